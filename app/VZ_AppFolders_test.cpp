@@ -37,10 +37,8 @@ protected:
 
     void TearDown() override
     {
-        if (m_hadConfig)
-            ::setenv("VZ_CONFIG_DIR", m_savedConfig.c_str(), 1);
-        else
-            ::unsetenv("VZ_CONFIG_DIR");
+        if (m_hadConfig) ::setenv("VZ_CONFIG_DIR", m_savedConfig.c_str(), 1);
+        else ::unsetenv("VZ_CONFIG_DIR");
     }
 
     void WriteFile(const std::string& relative, const std::string& text)
@@ -79,8 +77,8 @@ TEST_F(AppFoldersTest, DefaultsAndTheWorkingFolder)
 TEST_F(AppFoldersTest, GameSettingsNameTheResourcesAndPasswords)
 {
     ASSERT_EQ(::mkdir((m_root + "/res").c_str(), 0700), 0);
-    WriteFile("GameSettings.XML", "<Settings><Resources>" + m_root + "/res</Resources><Passwords>" + m_root +
-                                      "/pw</Passwords></Settings>");
+    WriteFile("GameSettings.XML",
+              "<Settings><Resources>" + m_root + "/res</Resources><Passwords>" + m_root + "/pw</Passwords></Settings>");
     m_folders.ReadResourcesFolder(m_working.c_str());
     EXPECT_EQ(ToUtf8(m_folders.m_szResources), m_root + "/res");
     EXPECT_EQ(ToUtf8(m_folders.m_szSounds), m_root + "/res\\Sounds");

@@ -29,9 +29,9 @@ namespace VZR::AppTest {
 // the first run's language choice, unless languageChosen is false (fresh settings: the question
 // is asked). beforeStart runs on the made application before its start-up (settings of the
 // program entry).
-inline std::unique_ptr<Zorvik2GameApplication> StartApplication(const std::string& folder, bool& started,
-                                                               const std::function<void(Zorvik2GameApplication&)>& beforeStart = {},
-                                                               bool languageChosen = true)
+inline std::unique_ptr<Zorvik2GameApplication>
+StartApplication(const std::string& folder, bool& started,
+                 const std::function<void(Zorvik2GameApplication&)>& beforeStart = {}, bool languageChosen = true)
 {
     started = false;
     if (::chdir(folder.c_str()) != 0) return nullptr;
@@ -60,8 +60,8 @@ inline const std::vector<std::string>& OwnWritableFolders()
 // Links every entry of the folder into the target folder, descending into the named folders
 // (so that what the game writes there stays in the target); below those, the writable folders
 // are made empty in the target instead of linked.
-inline void LinkTree(const std::filesystem::path& from, const std::filesystem::path& to, const std::vector<std::string>& descend,
-                     bool inside = false)
+inline void LinkTree(const std::filesystem::path& from, const std::filesystem::path& to,
+                     const std::vector<std::string>& descend, bool inside = false)
 {
     namespace fs = std::filesystem;
     fs::create_directories(to);
@@ -81,8 +81,8 @@ inline void LinkTree(const std::filesystem::path& from, const std::filesystem::p
 // what the game writes (settings, saved games, screenshots) stays in the scratch, and the
 // application started there.
 inline std::unique_ptr<Zorvik2GameApplication> StartOverContent(const char* scratchName, const std::string& gameDir,
-                                                               std::unique_ptr<TestSupport::ScopedTempFolder>& scratch,
-                                                               std::string& folder, bool& started)
+                                                                std::unique_ptr<TestSupport::ScopedTempFolder>& scratch,
+                                                                std::string& folder, bool& started)
 {
     started = false;
     scratch = std::make_unique<TestSupport::ScopedTempFolder>(scratchName);
@@ -98,12 +98,13 @@ inline bool SaveFrontBuffer(Zorvik2GameApplication& app, const std::string& name
     const D3DSURFACE_DESC& screen = VZ_Rendering::GetBackBufferDesc();
     IDirect3DSurface9* shown = nullptr;
     if (app.GetDevice() == nullptr ||
-        FAILED(app.GetDevice()->CreateOffscreenPlainSurface(screen.Width, screen.Height, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM,
-                                                            &shown, nullptr)))
+        FAILED(app.GetDevice()->CreateOffscreenPlainSurface(screen.Width, screen.Height, D3DFMT_A8R8G8B8,
+                                                            D3DPOOL_SYSTEMMEM, &shown, nullptr)))
         return false;
     const std::string frame = TestSupport::FramesFolder() + "/" + name;
-    const bool saved = SUCCEEDED(app.GetDevice()->GetFrontBufferData(0, shown)) &&
-                       D3DXSaveSurfaceToFileW(Platform::ToUtf16(frame).c_str(), D3DXIFF_PNG, shown, nullptr, nullptr) == D3D_OK;
+    const bool saved =
+        SUCCEEDED(app.GetDevice()->GetFrontBufferData(0, shown)) &&
+        D3DXSaveSurfaceToFileW(Platform::ToUtf16(frame).c_str(), D3DXIFF_PNG, shown, nullptr, nullptr) == D3D_OK;
     shown->Release();
     return saved;
 }
@@ -114,4 +115,4 @@ inline void StopApplication(std::unique_ptr<Zorvik2GameApplication>& app)
     app.reset();
 }
 
-} // namespace VZR::AppTest
+}  // namespace VZR::AppTest

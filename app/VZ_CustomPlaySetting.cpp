@@ -95,7 +95,8 @@ void FillCustomPlay(const VZ_CustomPlaySetting& setting, const std::u16string& d
     data.Weather = setting.weather;
     data.ProfilePaths.clear();
     for (int i = 0; i < setting.players; ++i) {
-        std::u16string name = i == 0 && !defaultPlayer.empty() ? defaultPlayer : u"Player " + Platform::ToUtf16(std::to_string(i + 1));
+        std::u16string name =
+            i == 0 && !defaultPlayer.empty() ? defaultPlayer : u"Player " + Platform::ToUtf16(std::to_string(i + 1));
         const size_t dot = name.rfind(u'.');
         if (dot != std::u16string::npos) name.resize(dot);
         const std::u16string path = PlayerFile(name);

@@ -35,6 +35,7 @@ bool ReadCustomPlaySetting(const char* text, VZ_CustomPlaySetting* out, std::str
 
 // Fills the set-up: course, holes, scoring, weather, the humans' player files (made when missing) and
 // the computer golfers. defaultPlayer: the options' default player file name (may be empty).
-void FillCustomPlay(const VZ_CustomPlaySetting& setting, const std::u16string& defaultPlayer, VZ_BaseGameModeData& data);
+void FillCustomPlay(const VZ_CustomPlaySetting& setting, const std::u16string& defaultPlayer,
+                    VZ_BaseGameModeData& data);
 
 }  // namespace VZR

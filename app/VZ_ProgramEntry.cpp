@@ -82,7 +82,8 @@ int WinMain(Zorvik2GameApplication& app, const char* commandLine)
     if (const char* scriptSeed = std::getenv("VZ_SCRIPT_SEED")) {
         uint32_t seed = 0;
         if (!ReadScriptSeed(scriptSeed, &seed)) {
-            std::fprintf(stderr, "VZ_SCRIPT_SEED must be a whole number from 0 to 4294967295, not \"%s\".\n", scriptSeed);
+            std::fprintf(stderr, "VZ_SCRIPT_SEED must be a whole number from 0 to 4294967295, not \"%s\".\n",
+                         scriptSeed);
             return kExitBadSetting;
         }
         app.SetScriptedRun(seed);
@@ -134,8 +135,8 @@ void WarnIfSettingsCannotBeSaved()
 {
     const std::string folder = Platform::GetRegistryFolder();
     if (Platform::CanWriteRegistryFolder()) return;
-    const std::u16string line =
-        u"Warning: settings will not be saved: the settings folder " + Platform::ToUtf16(folder) + u" cannot be written\n";
+    const std::u16string line = u"Warning: settings will not be saved: the settings folder " +
+                                Platform::ToUtf16(folder) + u" cannot be written\n";
     // The log's lines reach the terminal as well.
     LogMessage(u"%s", line.c_str());
 }

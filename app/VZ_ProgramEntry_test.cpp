@@ -163,15 +163,16 @@ TEST_F(ProgramTest, StartsHeadlessRunsTheFramesAndEndsCleanly)
     EXPECT_EQ(game.Wait(), 0) << game.Errors();
     const std::string log = game.Log();
     EXPECT_EQ(log.rfind("Exe Build: ", 0), 0u) << log;
-    ExpectInOrder(log, {"\r\nApp Started\r\n\r\n", "Attempting connection to portal...\r\n", "   Failed to open mapping\r\n",
-                        "->Zorvik2GameApplication::VInitialise\r\n", "   Set working folder to ",
-                        "   Created Render Window OK\r\n", "   DirectXGameApplication initialised OK\r\n",
-                        "   Timer initialised OK\r\n", "   Input initialised OK\r\n", "   Text initialised OK\r\n",
-                        // Fresh settings: the first run asks for the language, and the frame
-                        // limit ends the question unanswered rather than holding the program.
-                        "   No language chosen yet: asking\r\n",
-                        "<-Zorvik2GameApplication::VInitialise\r\n", "->Zorvik2GameApplication::VShutdown\r\n",
-                        "   Game options saved\r\n", "<-Zorvik2GameApplication::VShutdown\r\n"});
+    ExpectInOrder(log,
+                  {"\r\nApp Started\r\n\r\n", "Attempting connection to portal...\r\n", "   Failed to open mapping\r\n",
+                   "->Zorvik2GameApplication::VInitialise\r\n", "   Set working folder to ",
+                   "   Created Render Window OK\r\n", "   DirectXGameApplication initialised OK\r\n",
+                   "   Timer initialised OK\r\n", "   Input initialised OK\r\n", "   Text initialised OK\r\n",
+                   // Fresh settings: the first run asks for the language, and the frame
+                   // limit ends the question unanswered rather than holding the program.
+                   "   No language chosen yet: asking\r\n", "<-Zorvik2GameApplication::VInitialise\r\n",
+                   "->Zorvik2GameApplication::VShutdown\r\n", "   Game options saved\r\n",
+                   "<-Zorvik2GameApplication::VShutdown\r\n"});
     // Shutdown ends the log with a line a user recognises.
     const std::string last = "\r\nApp Closed\r\n";
     ASSERT_GE(log.size(), last.size());
@@ -179,7 +180,8 @@ TEST_F(ProgramTest, StartsHeadlessRunsTheFramesAndEndsCleanly)
     // Paths as the system names them, not the game's upper-case, backslash form.
     EXPECT_NE(log.find("   Set working folder to " + m_first + "\r\n"), std::string::npos) << log;
     // The player's own files go to the user's data folder (here under the run's home).
-    EXPECT_NE(log.find("Path to Players: " + m_shared + "/.local/share/zorvik2010/Players\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Path to Players: " + m_shared + "/.local/share/zorvik2010/Players\r\n"), std::string::npos)
+        << log;
     EXPECT_NE(log.find("(containing working folder '" + m_first + "')"), std::string::npos) << log;
     EXPECT_EQ(log.find("Warning: settings will not be saved"), std::string::npos) << log;
 }
@@ -193,7 +195,8 @@ TEST_F(ProgramTest, UnwritableSettingsFolderIsReportedOnce)
     GameProcess game(m_first, m_shared, "3", {"VZ_CONFIG_DIR=" + folder});
     ASSERT_TRUE(game.Start());
     EXPECT_EQ(game.Wait(), 0) << game.Errors();
-    const std::string warning = "Warning: settings will not be saved: the settings folder " + folder + " cannot be written";
+    const std::string warning =
+        "Warning: settings will not be saved: the settings folder " + folder + " cannot be written";
     const std::string log = game.Log();
     EXPECT_NE(log.find(warning), std::string::npos) << log;
     EXPECT_EQ(log.find(warning), log.rfind(warning)) << "more than once";
@@ -287,10 +290,8 @@ TEST_F(ProgramTest, FailedStartUpEndsWithAnErrorCode)
     Platform::RegistryKey key;
     ASSERT_TRUE(key.Create(Platform::RegistryRoot::CurrentUser, u"Software\\Tarvenn Games\\Zorvik 2010"));
     ASSERT_EQ(key.SetBinary(u"D3DDevice", stored, sizeof stored), Platform::RegistryResult::Ok);
-    if (previous != nullptr)
-        ::setenv("VZ_CONFIG_DIR", saved.c_str(), 1);
-    else
-        ::unsetenv("VZ_CONFIG_DIR");
+    if (previous != nullptr) ::setenv("VZ_CONFIG_DIR", saved.c_str(), 1);
+    else ::unsetenv("VZ_CONFIG_DIR");
 
     GameProcess game(m_first, m_shared, "5");
     ASSERT_TRUE(game.Start());
@@ -307,9 +308,22 @@ TEST(ProgramEntry, FrameLimitTakesOnlyAPositiveWholeNumber)
     const struct {
         const char* value;
         int frames;
-    } cases[] = {{nullptr, 0}, {"", 0},      {"5", 5},    {"120", 120}, {"0", -1},   {"-3", -1},
-                 {"-5", -1},   {"12x", -1}, {"x", -1},   {"abc", -1},  {"100 ", -1}, {" 100", -1},
-                 {"+5", -1},   {"1e3", -1}, {"99999999999", -1}, {"2147483647", 2147483647}};
+    } cases[] = {{nullptr, 0},
+                 {"", 0},
+                 {"5", 5},
+                 {"120", 120},
+                 {"0", -1},
+                 {"-3", -1},
+                 {"-5", -1},
+                 {"12x", -1},
+                 {"x", -1},
+                 {"abc", -1},
+                 {"100 ", -1},
+                 {" 100", -1},
+                 {"+5", -1},
+                 {"1e3", -1},
+                 {"99999999999", -1},
+                 {"2147483647", 2147483647}};
     for (const auto& c : cases) EXPECT_EQ(ReadFrameLimit(c.value), c.frames) << (c.value ? c.value : "null");
 }
 
@@ -319,8 +333,9 @@ TEST(ProgramEntry, ScriptSeedAndResumeNameTakeOnlyWhatTheySay)
         const char* value;
         bool ok;
         uint32_t seed;
-    } seeds[] = {{"0", true, 0},        {"17", true, 17},   {"4294967295", true, 4294967295u}, {"4294967296", false, 0},
-                 {"", false, 0},        {nullptr, false, 0}, {"-1", false, 0},  {" 5", false, 0},  {"5x", false, 0},
+    } seeds[] = {{"0", true, 0},           {"17", true, 17}, {"4294967295", true, 4294967295u},
+                 {"4294967296", false, 0}, {"", false, 0},   {nullptr, false, 0},
+                 {"-1", false, 0},         {" 5", false, 0}, {"5x", false, 0},
                  {"99999999999", false, 0}};
     for (const auto& c : seeds) {
         uint32_t seed = 12345;
@@ -332,9 +347,15 @@ TEST(ProgramEntry, ScriptSeedAndResumeNameTakeOnlyWhatTheySay)
     const struct {
         const char* value;
         const char16_t* name;  // null: refused
-    } names[] = {{"Round", u"Round.VZS"}, {"Round.VZS", u"Round.VZS"}, {"My round.vzs", u"My round.vzs"},
-                 {"", nullptr},           {"../Round", nullptr},       {"a/b", nullptr},
-                 {"a\\b", nullptr},       {"C:x", nullptr},            {"..", nullptr}};
+    } names[] = {{"Round", u"Round.VZS"},
+                 {"Round.VZS", u"Round.VZS"},
+                 {"My round.vzs", u"My round.vzs"},
+                 {"", nullptr},
+                 {"../Round", nullptr},
+                 {"a/b", nullptr},
+                 {"a\\b", nullptr},
+                 {"C:x", nullptr},
+                 {"..", nullptr}};
     for (const auto& c : names) {
         std::u16string name;
         EXPECT_EQ(ReadResumeName(c.value, &name), c.name != nullptr) << c.value;

@@ -87,8 +87,7 @@ public:
     }
     // get gives what to click (an interface item or a main-menu row), null while not shown;
     // button 0 the left, 1 the right.
-    template <class Get>
-    void Click(const std::string& what, Get get, int clicks = 1, int button = 0)
+    template <class Get> void Click(const std::string& what, Get get, int clicks = 1, int button = 0)
     {
         auto at = std::make_shared<std::pair<int, int>>();
         Then(what, [get, at] {
@@ -161,8 +160,8 @@ inline void OpenOwnLog(const WCHAR* title, const std::string& folder)
 // The game started in the folder as a scripted run from the seed, with the custom round the
 // setting describes (as VZ_CUSTOM_PLAY reads it); started tells whether it did (when not, the
 // application is already stopped).
-inline std::unique_ptr<Zorvik2GameApplication> StartScriptedRound(const std::string& folder, const char* customPlay, uint32_t seed,
-                                                                  bool& started)
+inline std::unique_ptr<Zorvik2GameApplication> StartScriptedRound(const std::string& folder, const char* customPlay,
+                                                                  uint32_t seed, bool& started)
 {
     bool read = false;
     std::unique_ptr<Zorvik2GameApplication> app = StartApplication(folder, started, [&](Zorvik2GameApplication& a) {
@@ -189,8 +188,8 @@ inline const VZ_MainMenuRow* MainMenuRow(Zorvik2GameApplication& game, int comma
 
 // From the main menu: the row that opens a page (Play, Communicate), then the row of that
 // command on the page.
-inline void OpenFromPage(Person& person, Zorvik2GameApplication*& game, const char* page, int pageCommand, const char* what,
-                         int command)
+inline void OpenFromPage(Person& person, Zorvik2GameApplication*& game, const char* page, int pageCommand,
+                         const char* what, int command)
 {
     person.WaitFor("the main menu", [&game, pageCommand] { return MainMenuRow(*game, pageCommand) != nullptr; });
     person.Wait(40);  // the rows grow in
@@ -239,7 +238,8 @@ inline const VZ_UI_Button* ButtonReading(const VZ_UI_Item& dialog, const WCHAR* 
 {
     for (size_t n = 0; n < dialog.GetChildCount(); ++n) {
         const auto* button = dynamic_cast<const VZ_UI_Button*>(dialog.GetChild(n));
-        if (button != nullptr && text != nullptr && button->GetText() != nullptr && std::u16string(button->GetText()) == text)
+        if (button != nullptr && text != nullptr && button->GetText() != nullptr &&
+            std::u16string(button->GetText()) == text)
             return button;
     }
     return nullptr;
@@ -321,7 +321,8 @@ inline bool HumanAtAddress(Zorvik2GameApplication& game)
 {
     Zorvik2GameModeController& round = game.GetRoundController();
     const VZ_Golfer* golfer = round.IsBegun() ? round.GetCurrentGolfer() : nullptr;
-    return golfer != nullptr && round.GetPhase() == RoundPhase::LineUpShot && golfer->GetType() == VZ_Golfer::kTypeHuman;
+    return golfer != nullptr && round.GetPhase() == RoundPhase::LineUpShot &&
+           golfer->GetType() == VZ_Golfer::kTypeHuman;
 }
 
 // Clicks in the middle of the screen through the fly-bys, overheads and the looks at the ball
@@ -333,8 +334,9 @@ inline void ClickThroughToAddress(Person& person, Zorvik2GameApplication*& game)
         if (HumanAtAddress(*game)) return true;
         Zorvik2GameModeController& round = game->GetRoundController();
         const RoundPhase phase = round.IsBegun() ? round.GetPhase() : RoundPhase::Count;
-        if (phase == RoundPhase::CourseFlyBy || phase == RoundPhase::HoleFlyBy || phase == RoundPhase::ShowCourseOverhead ||
-            phase == RoundPhase::EstablishBallPos || phase == RoundPhase::Reaction) {
+        if (phase == RoundPhase::CourseFlyBy || phase == RoundPhase::HoleFlyBy ||
+            phase == RoundPhase::ShowCourseOverhead || phase == RoundPhase::EstablishBallPos ||
+            phase == RoundPhase::Reaction) {
             const D3DSURFACE_DESC& screen = VZ_Rendering::GetBackBufferDesc();
             const int x = static_cast<int>(screen.Width / 2), y = static_cast<int>(screen.Height / 2);
             const int tick = (*clicks)++ % 20;
@@ -405,7 +407,8 @@ public:
                 m_eStep = Step::Done;
             }
             break;
-        case Step::Done: break;
+        case Step::Done:
+            break;
         }
         return false;
     }
@@ -437,8 +440,7 @@ private:
         const INT binding = GetGameOptions().m_xKeyBindings.m_aiKeys[kActionStartSwing];
         if ((binding & 0xFF) == VZ_KeyBindings::kMouseButtonMark)
             Platform::SendSyntheticMouseButton((binding >> 16) - 1, false, m_iX, m_iY);
-        else
-            Platform::SendSyntheticKey(static_cast<BYTE>(binding), false);
+        else Platform::SendSyntheticKey(static_cast<BYTE>(binding), false);
         m_bHeld = false;
     }
 
@@ -470,7 +472,8 @@ inline bool SavePlayerOne(const std::string& folder, int swingType)
 // step never done inside a modal dialog would never end that dialog's loop. False when the game
 // did not start.
 inline bool RunEditing(std::unique_ptr<Zorvik2GameApplication>& app, Zorvik2GameApplication*& game, Person& person,
-                       bool& drawNext, int& frames, const std::string& folder, uint32_t seed, int maxFrames, int drawEvery)
+                       bool& drawNext, int& frames, const std::string& folder, uint32_t seed, int maxFrames,
+                       int drawEvery)
 {
     bool started = false;
     // The input runs inside the game for as long as it does: it holds the caller's objects.
@@ -486,8 +489,10 @@ inline bool RunEditing(std::unique_ptr<Zorvik2GameApplication>& app, Zorvik2Game
             if (++*count == maxFrames && g.GetFramework() != nullptr) {
                 VZ_UI_Item* top = GetUIManager().GetTopDialog();
                 auto* dialog = dynamic_cast<VZ_UI_Dialog*>(top);
-                ADD_FAILURE() << "still waiting on " << who->Waiting() << ", on top: " << (top ? typeid(*top).name() : "nothing")
-                              << (dialog && dialog->GetTitle() ? " " + Platform::ToUtf8(dialog->GetTitle()) : std::string());
+                ADD_FAILURE() << "still waiting on " << who->Waiting()
+                              << ", on top: " << (top ? typeid(*top).name() : "nothing")
+                              << (dialog && dialog->GetTitle() ? " " + Platform::ToUtf8(dialog->GetTitle())
+                                                               : std::string());
                 g.GetFramework()->Shutdown(0);
             }
             who->Act();
@@ -502,10 +507,11 @@ inline bool RunEditing(std::unique_ptr<Zorvik2GameApplication>& app, Zorvik2Game
 // From the main menu's Create page into the editor on a new course, in the Surface mode.
 inline void OpenEditorOnNewCourse(Person& person, Zorvik2GameApplication*& game)
 {
-    OpenFromPage(person, game, "Create", VZ_NewMainMenuDlg::kOpenCreate, "Create Course", VZ_NewMainMenuDlg::kCreateCourse);
+    OpenFromPage(person, game, "Create", VZ_NewMainMenuDlg::kOpenCreate, "Create Course",
+                 VZ_NewMainMenuDlg::kCreateCourse);
     person.WaitFor("the editor", [&game] {
-        return game->GetStateMachine().GetTopState() == &game->GetCreateState() && !game->GetStateMachine().IsFading() &&
-               game->GetCreateState().m_iMode == EDITOR_MODE_SURFACE;
+        return game->GetStateMachine().GetTopState() == &game->GetCreateState() &&
+               !game->GetStateMachine().IsFading() && game->GetCreateState().m_iMode == EDITOR_MODE_SURFACE;
     });
 }
 
@@ -547,8 +553,7 @@ inline void FlyTowards(Person& person, const char* what, const VZ_Vector3& at, f
 }
 
 // The dialog on top of the interface, if it is one of those.
-template <class T>
-T* TopDialog()
+template <class T> T* TopDialog()
 {
     return dynamic_cast<T*>(GetUIManager().GetTopDialog());
 }
@@ -567,7 +572,10 @@ inline void Tap(Person& person, const char* what, BYTE key)
 
 // ---- The editor's own steps ------------------------------------------------------------------
 
-inline const VZ_UI_MenuItem* Visible(const VZ_UI_MenuItem* item) { return item && item->IsVisible() ? item : nullptr; }
+inline const VZ_UI_MenuItem* Visible(const VZ_UI_MenuItem* item)
+{
+    return item && item->IsVisible() ? item : nullptr;
+}
 
 // A menu bar row of the editor, then the row of the command in its menu.
 inline void MenuCommand(Person& person, Zorvik2GameApplication*& game, const char* what, int menu, int command)
@@ -645,4 +653,4 @@ inline int RunTool(const std::string& command, std::string& out)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-} // namespace VZR::AppTest
+}  // namespace VZR::AppTest

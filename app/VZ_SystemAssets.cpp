@@ -12,10 +12,10 @@ namespace VZR {
 namespace {
 
 constexpr const WCHAR* kTextureNames[VZ_SystemAssets::kTextureSlotCount] = {
-    u"__sys__No_Bmp.dds",   u"__sys__ClubSet.PNG",       u"__sys__ClubSet Specular.png", u"__sys__BallLogo.png",
-    u"__sys__BallBumpMap.png", u"__sys__White.png",       u"__sys__Driver.png",           u"__sys__Driver_Norm.png",
-    u"__sys__Driver_Spec.png", u"__sys__RedPaint.png",    u"__sys__RedPaint_Spec.png",    u"__sys__Blank.png",
-    u"__sys__Pin.png",         u"__sys__PinNml.png",      u"__sys__Putter.png",           u"__sys__Putter_Norm.png",
+    u"__sys__No_Bmp.dds",      u"__sys__ClubSet.PNG",  u"__sys__ClubSet Specular.png", u"__sys__BallLogo.png",
+    u"__sys__BallBumpMap.png", u"__sys__White.png",    u"__sys__Driver.png",           u"__sys__Driver_Norm.png",
+    u"__sys__Driver_Spec.png", u"__sys__RedPaint.png", u"__sys__RedPaint_Spec.png",    u"__sys__Blank.png",
+    u"__sys__Pin.png",         u"__sys__PinNml.png",   u"__sys__Putter.png",           u"__sys__Putter_Norm.png",
     u"__sys__Putter_Spec.png", u"__sys__Blues.png",
 };
 
@@ -43,7 +43,8 @@ void VZ_SystemAssets::LoadSystemAssets(const WCHAR* dataRoot)
     WCHAR archive[MAX_PATH];
     if (manager != nullptr && JoinFolder(archive, dataRoot, u"Textures.QXV")) {
         for (int slot = 0; slot < kTextureSlotCount; ++slot)
-            if (m_apxTextures[slot] == nullptr) m_apxTextures[slot] = manager->GetFromArchive(archive, kTextureNames[slot], 0);
+            if (m_apxTextures[slot] == nullptr)
+                m_apxTextures[slot] = manager->GetFromArchive(archive, kTextureNames[slot], 0);
     }
     if (manager != nullptr && m_pxMarker == nullptr && JoinFolder(archive, dataRoot, u"UI.QXV"))
         m_pxMarker = manager->GetFromArchive(archive, u"Marker.png", kMarkerFlags);

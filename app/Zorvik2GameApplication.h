@@ -100,7 +100,6 @@ public:
     static constexpr int kCommandLineCapacity = 4096;
     static constexpr int kDistanceTextCapacity = 64;
 
-
     Zorvik2GameApplication();
     ~Zorvik2GameApplication() override;
 
@@ -654,9 +653,9 @@ private:
     bool m_bEntityCallbacksMade = false;
     bool m_bPointSpritesReady = false;
     bool m_bTournamentStart = false;
-    bool m_bPublisher = false;      // "Publisher" present (read once)
-    Platform::ResourceBytes m_xIcon; // the program's icon (resource 104), set on the window
-    bool m_bReviewVersion = false;  // "ReviewVers" present (read once)
+    bool m_bPublisher = false;        // "Publisher" present (read once)
+    Platform::ResourceBytes m_xIcon;  // the program's icon (resource 104), set on the window
+    bool m_bReviewVersion = false;    // "ReviewVers" present (read once)
 
     int m_iFrameSkip = 0;
     bool m_bDebugOverlay = false;
@@ -711,4 +710,3 @@ private:
 };
 
 }  // namespace VZR
-

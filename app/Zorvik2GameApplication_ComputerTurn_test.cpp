@@ -44,7 +44,8 @@ TurnTimes PlayComputerTurn(int fps)
     auto app = AppTest::StartApplication(folder, started, [](Zorvik2GameApplication& a) {
         VZ_CustomPlaySetting setting;
         std::string error;
-        EXPECT_TRUE(ReadCustomPlaySetting("course=Sample Links;holes=1;players=1;computers=1", &setting, &error)) << error;
+        EXPECT_TRUE(ReadCustomPlaySetting("course=Sample Links;holes=1;players=1;computers=1", &setting, &error))
+            << error;
         a.SetCustomPlay(setting);
     });
     EXPECT_TRUE(started);
@@ -97,7 +98,8 @@ TurnTimes PlayComputerTurn(int fps)
             if (phase == RoundPhase::Shot && first != nullptr) struckAt = now;
             if (last == RoundPhase::Shot && struckAt >= 0.0f) times.moving = now - struckAt;
             // The reaction's clip follows the shot's result, which differs from run to run.
-            if (first != nullptr && last != RoundPhase::Shot && last != RoundPhase::Reaction) times.waits += now - phaseAt;
+            if (first != nullptr && last != RoundPhase::Shot && last != RoundPhase::Reaction)
+                times.waits += now - phaseAt;
             phaseAt = now;
             last = phase;
         }

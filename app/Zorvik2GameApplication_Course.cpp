@@ -19,7 +19,7 @@ std::u16string CoursePath(const WCHAR* folder, const WCHAR* name, const char16_t
     }
     return std::u16string(folder) + u"\\" + file;
 }
-} // namespace
+}  // namespace
 
 bool Zorvik2GameApplication::LoadCourse(const WCHAR* name)
 {
@@ -78,4 +78,4 @@ bool Zorvik2GameApplication::PublishCourse(const WCHAR* name, int maxTextureSize
     return !path.empty() && m_pxCourse->PublishFile(path.c_str(), maxTextureSize, courseType,
                                                     VZ_Course2::PasswordFieldChange(passwordField), passwordField);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -192,7 +192,10 @@ void Zorvik2GameApplication::InvalidateParticleSystems()
 }
 // The game draws all text from the glyph fonts (the second, D3DX, text path is off): the
 // fonts hold no device objects that a loss would take.
-void Zorvik2GameApplication::InvalidateFonts() { TraceOwner(u"fonts", true); }
+void Zorvik2GameApplication::InvalidateFonts()
+{
+    TraceOwner(u"fonts", true);
+}
 void Zorvik2GameApplication::InvalidateGrass()
 {
     if (VZ_Grass* pxGrass = TGlobal<VZ_Grass>::Get()) pxGrass->InvalidateDeviceObjects();
@@ -205,7 +208,10 @@ void Zorvik2GameApplication::InvalidateApplication()
     InvalidateDeviceObjects();
 }
 
-void Zorvik2GameApplication::RebuildFontGlyphs() { RebuildFonts(); }
+void Zorvik2GameApplication::RebuildFontGlyphs()
+{
+    RebuildFonts();
+}
 void Zorvik2GameApplication::ResetMouseCursor()
 {
     TraceOwner(u"mouse cursor", true);
@@ -222,7 +228,10 @@ void Zorvik2GameApplication::RestoreMovieRecorder()
     TraceOwner(u"movie recorder", true);
 }
 
-void Zorvik2GameApplication::WaitForMovieFrame() { g_xMovieRecorder.WaitForNextFrame(); }
+void Zorvik2GameApplication::WaitForMovieFrame()
+{
+    g_xMovieRecorder.WaitForNextFrame();
+}
 
 // The frame-end capture services' device objects (each does nothing while its round part is
 // not initialised).
@@ -237,25 +246,64 @@ void Zorvik2GameApplication::RestoreTreeEngine()
 }
 
 // The play layer's own device objects (each only while a course is played).
-void Zorvik2GameApplication::InvalidateTerrainTexture() { VZ_PlayLayer::InvalidateTerrainTexture(); }
-void Zorvik2GameApplication::RestoreTerrainTexture() { VZ_PlayLayer::RestoreTerrainTexture(); }
-void Zorvik2GameApplication::InvalidateShadowMaps() { VZ_PlayLayer::InvalidateShadowMaps(); }
-void Zorvik2GameApplication::RestoreShadowMaps() { VZ_PlayLayer::RestoreShadowMaps(); }
-void Zorvik2GameApplication::InvalidateMeshRenderer() { VZ_PlayLayer::InvalidateMeshRenderer(); }
-void Zorvik2GameApplication::RestoreMeshRenderer() { VZ_PlayLayer::RestoreMeshRenderer(); }
+void Zorvik2GameApplication::InvalidateTerrainTexture()
+{
+    VZ_PlayLayer::InvalidateTerrainTexture();
+}
+void Zorvik2GameApplication::RestoreTerrainTexture()
+{
+    VZ_PlayLayer::RestoreTerrainTexture();
+}
+void Zorvik2GameApplication::InvalidateShadowMaps()
+{
+    VZ_PlayLayer::InvalidateShadowMaps();
+}
+void Zorvik2GameApplication::RestoreShadowMaps()
+{
+    VZ_PlayLayer::RestoreShadowMaps();
+}
+void Zorvik2GameApplication::InvalidateMeshRenderer()
+{
+    VZ_PlayLayer::InvalidateMeshRenderer();
+}
+void Zorvik2GameApplication::RestoreMeshRenderer()
+{
+    VZ_PlayLayer::RestoreMeshRenderer();
+}
 
-void Zorvik2GameApplication::InvalidateRender2DObjects() { g_xRender2DObjects.InvalidateDeviceObjects(); }
-void Zorvik2GameApplication::RestoreRender2DObjects() { g_xRender2DObjects.RestoreDeviceObjects(); }
-void Zorvik2GameApplication::InvalidatePostProcessing() { g_xPostProcessing.InvalidateDeviceObjects(); }
-void Zorvik2GameApplication::RestorePostProcessing() { g_xPostProcessing.RestoreDeviceObjects(); }
-void Zorvik2GameApplication::InvalidateBallTrail() { g_xRenderBallTrail.InvalidateDeviceObjects(); }
-void Zorvik2GameApplication::RestoreBallTrail() { g_xRenderBallTrail.RestoreDeviceObjects(); }
+void Zorvik2GameApplication::InvalidateRender2DObjects()
+{
+    g_xRender2DObjects.InvalidateDeviceObjects();
+}
+void Zorvik2GameApplication::RestoreRender2DObjects()
+{
+    g_xRender2DObjects.RestoreDeviceObjects();
+}
+void Zorvik2GameApplication::InvalidatePostProcessing()
+{
+    g_xPostProcessing.InvalidateDeviceObjects();
+}
+void Zorvik2GameApplication::RestorePostProcessing()
+{
+    g_xPostProcessing.RestoreDeviceObjects();
+}
+void Zorvik2GameApplication::InvalidateBallTrail()
+{
+    g_xRenderBallTrail.InvalidateDeviceObjects();
+}
+void Zorvik2GameApplication::RestoreBallTrail()
+{
+    g_xRenderBallTrail.RestoreDeviceObjects();
+}
 void Zorvik2GameApplication::RestoreParticleSystems()
 {
     VZ_ParticleSystemManager::RestoreDeviceObjects();
     TraceOwner(u"particle systems", true);
 }
-void Zorvik2GameApplication::RestoreFonts() { TraceOwner(u"fonts", true); }
+void Zorvik2GameApplication::RestoreFonts()
+{
+    TraceOwner(u"fonts", true);
+}
 void Zorvik2GameApplication::RestoreGrass()
 {
     if (VZ_Grass* pxGrass = TGlobal<VZ_Grass>::Get()) pxGrass->RestoreDeviceObjects();

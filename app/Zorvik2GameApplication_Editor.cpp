@@ -65,7 +65,8 @@ std::u16string DefaultPlayerFile()
     WCHAR acBare[MAX_PATH];
     if (!MakeBareFileName(acBare, GetGameOptions().m_szDefaultPlayer, MAX_PATH) || !acBare[0]) return {};
     std::u16string sName = acBare;
-    if (sName.size() < 4 || Platform::WideCompareNoCase(sName.substr(sName.size() - 4).c_str(), u".PLR") != 0) sName += u".PLR";
+    if (sName.size() < 4 || Platform::WideCompareNoCase(sName.substr(sName.size() - 4).c_str(), u".PLR") != 0)
+        sName += u".PLR";
     return sName;
 }
 
@@ -80,7 +81,8 @@ void ContinueEditorPlay(Zorvik2GameStateViewPlayers&)
 void UpdateEditorToolsMenu(VZ_UI_Menu* pxTools)
 {
     Zorvik2GameApplication* pxApp = Zorvik2GameApplication::Get();
-    if (pxApp && pxTools) EditorCourseCommands::ShowToolsRows(*pxTools, pxApp->GetCreateState().m_iMode == EDITOR_MODE_SURFACE);
+    if (pxApp && pxTools)
+        EditorCourseCommands::ShowToolsRows(*pxTools, pxApp->GetCreateState().m_iMode == EDITOR_MODE_SURFACE);
 }
 
 // The application's Options rows: Terrain Detail in the Height mode only.
@@ -112,7 +114,7 @@ int OnEditorMenuBarCommand(int iCommand)
 bool EditorDistancesInYards()
 {
     const Zorvik2GameApplication* pxApp = Zorvik2GameApplication::Get();
-    return pxApp && pxApp->GetUnitOption() != 1; // 1: metric
+    return pxApp && pxApp->GetUnitOption() != 1;  // 1: metric
 }
 
 // The camera marker's model: the system camera.
@@ -146,7 +148,7 @@ const WCHAR* EditorFormatDistance(float fMetres, int iFlags)
     Zorvik2GameApplication* pxApp = Zorvik2GameApplication::Get();
     return pxApp ? pxApp->FormatDistance(fMetres, iFlags) : nullptr;
 }
-} // namespace
+}  // namespace
 
 void Zorvik2GameApplication::RegisterEditorHooks()
 {
@@ -267,4 +269,4 @@ bool Zorvik2GameApplication::OpenEditor(const WCHAR* name)
     m_xStateMachine.SetPendingState(&m_xCreateState);
     return bLoaded;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -3,9 +3,9 @@
 // copy of the sample course loaded from the editor's File menu: beside the first hole a "Forest"
 // stroke of trees, a "Forest 2D" stroke of bushes sized through "Dimensions" and a "Grass
 // Objects" stroke of wild flowers; the "Grass Objects" dialog of the rough bank by the pond with
-// reeds, previewed, then OK; a border on the second fairway and a blend on its bunker; the first green turned 30 degrees and its
-// texture scaled; F5 saves. The course loaded again holds the same objects,
-// and a play start scatters the bank's reeds where the preview showed them.
+// reeds, previewed, then OK; a border on the second fairway and a blend on its bunker; the first green turned 30
+// degrees and its texture scaled; F5 saves. The course loaded again holds the same objects, and a play start scatters
+// the bank's reeds where the preview showed them.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -87,8 +87,7 @@ std::vector<VZ_Vector3> Ring(const VZ_Vector3& centre, float rx, float rz)
     return points;
 }
 
-template <class T>
-T* Top()
+template <class T> T* Top()
 {
     const std::vector<VZ_UI_Item*>& modal = GetUIManager().GetModalStack();
     return modal.empty() ? nullptr : dynamic_cast<T*>(modal.front());
@@ -129,7 +128,8 @@ std::vector<Placed> PlacedOn(VZ_Course2& course, const VZ_Line* owner = nullptr)
         if (p == nullptr) continue;
         const bool grass = dynamic_cast<VZ_GrassObj3D*>(e) != nullptr || p->m_pxOwnerLine != nullptr;
         if (owner != nullptr) {
-            if (grass && p->m_pxOwnerLine == owner) out.push_back(Describe(5, p->GetPosition(), p->GetScale().x, p->GetRotationAngles().y));
+            if (grass && p->m_pxOwnerLine == owner)
+                out.push_back(Describe(5, p->GetPosition(), p->GetScale().x, p->GetRotationAngles().y));
             continue;
         }
         if (grass && p->m_pxOwnerLine != nullptr) continue;  // made again from the line at play start
@@ -142,7 +142,8 @@ std::vector<Placed> PlacedOn(VZ_Course2& course, const VZ_Line* owner = nullptr)
 
 int CountKind(const std::vector<Placed>& placed, int kind)
 {
-    return static_cast<int>(std::count_if(placed.begin(), placed.end(), [kind](const Placed& p) { return std::get<0>(p) == kind; }));
+    return static_cast<int>(
+        std::count_if(placed.begin(), placed.end(), [kind](const Placed& p) { return std::get<0>(p) == kind; }));
 }
 
 class EditorAreas : public ::testing::Test {
@@ -153,16 +154,21 @@ protected:
         // "Courses" is a real folder, so what the editor saves stays in the scratch; the copy of
         // the sample course is a file of its own, not a link into the build.
         AppTest::LinkTree(VZ_GAME_DIR, scratch.Path(), {"Sys", "Courses", "Objects"});
-        fs::copy_file(fs::path(VZ_GAME_DIR) / "Courses" / "Sample Links.VJ2", fs::path(Folder()) / "Courses" / "Areas Links.VJ2");
+        fs::copy_file(fs::path(VZ_GAME_DIR) / "Courses" / "Sample Links.VJ2",
+                      fs::path(Folder()) / "Courses" / "Areas Links.VJ2");
         // The objects chooser lists the placed objects' folder; the trees live in the tree
         // engine's ("Sys/Objects/Trees"), so they are offered here under the same name.
         const fs::path trees = fs::path(VZ_GAME_DIR) / "Sys" / "Objects" / "Trees";
-        if (!fs::exists(fs::path(Folder()) / "Objects" / "Trees")) fs::create_directory_symlink(trees, fs::path(Folder()) / "Objects" / "Trees");
+        if (!fs::exists(fs::path(Folder()) / "Objects" / "Trees"))
+            fs::create_directory_symlink(trees, fs::path(Folder()) / "Objects" / "Trees");
         ASSERT_TRUE(AppTest::SavePlayerOne(scratch.Path(), 0));
     }
     void TearDown() override { AppTest::StopApplication(app); }
 
-    bool Run() { return AppTest::RunEditing(app, game, person, drawNext, frames, scratch.Path(), kSeed, kMaxFrames, kDrawEvery); }
+    bool Run()
+    {
+        return AppTest::RunEditing(app, game, person, drawNext, frames, scratch.Path(), kSeed, kMaxFrames, kDrawEvery);
+    }
 
     void Look(const char* frame) { AppTest::Look(person, game, drawNext, frame); }
 
@@ -174,7 +180,10 @@ protected:
         person.Then("the mouse aside", [] { return Platform::SendSyntheticMouseMotion(8, 8, 0, 0), true; });
         person.Wait(4);
     }
-    void MenuCommand(const char* what, int menu, int command) { AppTest::MenuCommand(person, game, what, menu, command); }
+    void MenuCommand(const char* what, int menu, int command)
+    {
+        AppTest::MenuCommand(person, game, what, menu, command);
+    }
     static const VZ_UI_MenuItem* Visible(const VZ_UI_MenuItem* item) { return AppTest::Visible(item); }
     static bool OnScreen(const VZ_Vector3& at, ScreenSpot& spot) { return AppTest::GroundOnScreen(at, spot); }
     // The right button on the ground point, then the popup's rows.
@@ -192,7 +201,8 @@ protected:
             kind,
             [spot, kind]() -> const ScreenSpot* {
                 auto* requester = Top<VZ_UI_ListBoxDlg>();
-                return requester && RowReading(*requester->GetList(), Platform::ToUtf16(kind), *spot) ? spot.get() : nullptr;
+                return requester && RowReading(*requester->GetList(), Platform::ToUtf16(kind), *spot) ? spot.get()
+                                                                                                      : nullptr;
             },
             2);
     }
@@ -204,7 +214,8 @@ protected:
         const auto Row = [spot](const char* text) {
             return [spot, text]() -> const ScreenSpot* {
                 const VZ_UI_FileRequester* chooser = FileRequester();
-                return chooser && RowReading(*chooser->GetList(), Platform::ToUtf16(text), *spot) ? spot.get() : nullptr;
+                return chooser && RowReading(*chooser->GetList(), Platform::ToUtf16(text), *spot) ? spot.get()
+                                                                                                  : nullptr;
             };
         };
         if (folder != nullptr) person.Click(std::string(what) + ": the folder", Row(folder), 2);
@@ -213,8 +224,7 @@ protected:
     void ClickOk(const char* what) { AppTest::ClickOk(person, what); }
     // A slider of the dialog on top bound to the record it picks, clicked on its track near
     // one end (a big step that way), the given number of times.
-    template <class Dialog>
-    void StepSlider(const char* what, VZ_UI_SliderValue* (*record)(Dialog&), bool up, int times)
+    template <class Dialog> void StepSlider(const char* what, VZ_UI_SliderValue* (*record)(Dialog&), bool up, int times)
     {
         auto spot = std::make_shared<ScreenSpot>();
         for (int i = 0; i < times; ++i)
@@ -274,7 +284,9 @@ protected:
     VZ_Line* ReedLine()
     {
         for (VZ_Line* line : Course().GetLines())
-            if (line->m_iGrassObjectsEnabled && Platform::WideCompareNoCase(line->m_szGrassObjectPath, u"Grass\\Reeds.VQ2") == 0) return line;
+            if (line->m_iGrassObjectsEnabled &&
+                Platform::WideCompareNoCase(line->m_szGrassObjectPath, u"Grass\\Reeds.VQ2") == 0)
+                return line;
         return nullptr;
     }
     std::string Folder() const { return scratch.Path(); }
@@ -287,10 +299,22 @@ protected:
     int frames = 0;
 };
 
-VZ_UI_SliderValue* MinimumSpacing(VZ_UI_ForestDlg& d) { return &d.m_axRecords[2]; }
-VZ_UI_SliderValue* GrassMaximumSpacing(VZ_UI_GrassObjsDlg& d) { return &d.m_axRecords[3]; }
-VZ_UI_SliderValue* ObjectHeight(VZ_UI_Obj2DScaleDlg& d) { return &d.m_axRecords[1]; }
-VZ_UI_SliderValue* TextureScale(VZ_UI_TextureRotScale& d) { return &d.m_xScale; }
+VZ_UI_SliderValue* MinimumSpacing(VZ_UI_ForestDlg& d)
+{
+    return &d.m_axRecords[2];
+}
+VZ_UI_SliderValue* GrassMaximumSpacing(VZ_UI_GrassObjsDlg& d)
+{
+    return &d.m_axRecords[3];
+}
+VZ_UI_SliderValue* ObjectHeight(VZ_UI_Obj2DScaleDlg& d)
+{
+    return &d.m_axRecords[1];
+}
+VZ_UI_SliderValue* TextureScale(VZ_UI_TextureRotScale& d)
+{
+    return &d.m_xScale;
+}
 
 TEST_F(EditorAreas, VegetationAndAreasShapedSavedLoadedAndPlayed)
 {
@@ -298,7 +322,8 @@ TEST_F(EditorAreas, VegetationAndAreasShapedSavedLoadedAndPlayed)
     AppTest::OpenEditorOnNewCourse(person, game);
     MenuCommand("Load", EditorCmd::File, EditorCmd::Load);
     ChooseFile("Load", nullptr, "Areas Links.VJ2");
-    person.WaitFor("the sample course", [this] { return Course().GetLines().size() > 20 && GetUIManager().GetModalStack().empty(); });
+    person.WaitFor("the sample course",
+                   [this] { return Course().GetLines().size() > 20 && GetUIManager().GetModalStack().empty(); });
     std::vector<Placed> before;
     person.Then("what stands at the start", [this, &before] { return before = PlacedOn(Course()), true; });
 
@@ -315,7 +340,9 @@ TEST_F(EditorAreas, VegetationAndAreasShapedSavedLoadedAndPlayed)
     Stroke("the bushes' stroke", Ring(kBushes, 42.0f, 7.0f));
     ChooseKind("Forest 2D");
     ChooseFile("the bushes", nullptr, "Bush 2D.PNG");
-    person.Click("Dimensions", []() -> const VZ_UI_Item* { return Top<VZ_UI_ForestDlg>() ? Top<VZ_UI_ForestDlg>()->GetDimensionsButton() : nullptr; });
+    person.Click("Dimensions", []() -> const VZ_UI_Item* {
+        return Top<VZ_UI_ForestDlg>() ? Top<VZ_UI_ForestDlg>()->GetDimensionsButton() : nullptr;
+    });
     // Uniform from the start (10 by 10): 4 m smaller both ways.
     StepSlider<VZ_UI_Obj2DScaleDlg>("the height", &ObjectHeight, false, 4);
     Look("editorareas_dimensions.png");
@@ -355,7 +382,8 @@ TEST_F(EditorAreas, VegetationAndAreasShapedSavedLoadedAndPlayed)
         return d && !d->GetSwitchedItems().empty() ? d->GetSwitchedItems().front() : nullptr;
     });
     ChooseFile("the reeds", "Grass", "Reeds.VQ2");
-    person.WaitFor("the reeds chosen", [] { return Top<VZ_UI_GrassObjsDlg>() && Top<VZ_UI_GrassObjsDlg>()->GetModel(); });
+    person.WaitFor("the reeds chosen",
+                   [] { return Top<VZ_UI_GrassObjsDlg>() && Top<VZ_UI_GrassObjsDlg>()->GetModel(); });
     // Sparser than the tufts' default: up to ten reeds' sizes apart.
     StepSlider<VZ_UI_GrassObjsDlg>("Maximum Spacing", &GrassMaximumSpacing, true, 1);
     Look("editorareas_grass_objects_dialog.png");
@@ -375,7 +403,9 @@ TEST_F(EditorAreas, VegetationAndAreasShapedSavedLoadedAndPlayed)
     Look("editorareas_reeds_preview.png");
     Tap("Escape", Platform::DIK_ESCAPE);
     person.WaitFor("back in the dialog", [] { return Top<VZ_UI_GrassObjsDlg>() != nullptr; });
-    person.Then("the preview gone", [this, &bank, &afterPreview] { return afterPreview = bank ? PlacedOn(Course(), bank) : afterPreview, true; });
+    person.Then("the preview gone", [this, &bank, &afterPreview] {
+        return afterPreview = bank ? PlacedOn(Course(), bank) : afterPreview, true;
+    });
     ClickOk("Grass Objects");
     person.WaitFor("the dialog closed", [] { return GetUIManager().GetModalStack().empty(); });
 
@@ -391,8 +421,12 @@ TEST_F(EditorAreas, VegetationAndAreasShapedSavedLoadedAndPlayed)
     // The first green turned 30 degrees, its texture scaled.
     FlyTo("over the first green", kGreen, 110.0f);
     PopupCommand("Rotate", kGreen, PopupCmd::RotateLine);
-    person.Click("the angle", []() -> const VZ_UI_Item* { return Top<VZ_UI_NumberRequester>() ? Top<VZ_UI_NumberRequester>()->GetEditBox() : nullptr; });
-    person.Then("the angle", [] { return Top<VZ_UI_NumberRequester>() && (Top<VZ_UI_NumberRequester>()->GetEditBox()->VSetText(u""), true); });
+    person.Click("the angle", []() -> const VZ_UI_Item* {
+        return Top<VZ_UI_NumberRequester>() ? Top<VZ_UI_NumberRequester>()->GetEditBox() : nullptr;
+    });
+    person.Then("the angle", [] {
+        return Top<VZ_UI_NumberRequester>() && (Top<VZ_UI_NumberRequester>()->GetEditBox()->VSetText(u""), true);
+    });
     person.Type("30");
     ClickOk("Rotate");
     std::vector<float> scalesBefore, scalesAfter, scalesReloaded;
@@ -415,7 +449,9 @@ TEST_F(EditorAreas, VegetationAndAreasShapedSavedLoadedAndPlayed)
     auto copied = std::make_shared<fs::file_time_type>();
     person.Then("the copy as it was", [copy, copied] { return *copied = fs::last_write_time(copy), true; });
     Tap("F5", Platform::DIK_F5);
-    person.WaitFor("saved", [copy, copied] { return fs::last_write_time(copy) != *copied && GetUIManager().GetModalStack().empty(); });
+    person.WaitFor("saved", [copy, copied] {
+        return fs::last_write_time(copy) != *copied && GetUIManager().GetModalStack().empty();
+    });
     std::vector<Placed> saved, reloaded;
     person.Then("what was saved", [this, &saved] { return saved = PlacedOn(Course()), true; });
     MenuCommand("Load", EditorCmd::File, EditorCmd::Load);

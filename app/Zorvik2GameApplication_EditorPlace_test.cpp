@@ -105,7 +105,8 @@ std::vector<VZ_Entity*> PlacedThings(VZ_Course2* course)
     if (placed == nullptr) return found;
     for (VZ_Entity* entity : placed->GetEntities()) {
         const INT kind = PlacedKindOf(entity);
-        if (kind == PLACED_OBJ3D || kind == PLACED_TREE || kind == PLACED_MOVING_ENTITY || kind == PLACED_PARTICLE_SYSTEM)
+        if (kind == PLACED_OBJ3D || kind == PLACED_TREE || kind == PLACED_MOVING_ENTITY ||
+            kind == PLACED_PARTICLE_SYSTEM)
             found.push_back(entity);
     }
     return found;
@@ -165,13 +166,17 @@ protected:
     void ClickAt(const char* what, Spot spot, int button = 0)
     {
         auto at = std::make_shared<ScreenSpot>();
-        person.Click(what, [spot, at] { return *at = At(spot), at.get(); }, 1, button);
+        person.Click(
+            what, [spot, at] { return *at = At(spot), at.get(); }, 1, button);
     }
     void ClickOn(const char* what, VZ_Entity** entity, int button = 0)
     {
         auto at = std::make_shared<ScreenSpot>();
         person.Click(
-            what, [entity, at]() -> const ScreenSpot* { return *entity && OnScreen(Centre(**entity), *at) ? at.get() : nullptr; },
+            what,
+            [entity, at]() -> const ScreenSpot* {
+                return *entity && OnScreen(Centre(**entity), *at) ? at.get() : nullptr;
+            },
             1, button);
     }
     static VZ_Vector3 Centre(VZ_Entity& entity)
@@ -202,18 +207,21 @@ protected:
     }
     void ClickOk(const char* what)
     {
-        person.Click(what, []() -> const VZ_UI_Item* { return AppTest::TopDialog<VZ_UI_DlgOkCancel>() ? AppTest::TopDialog<VZ_UI_DlgOkCancel>()->GetOkButton() : nullptr; });
+        person.Click(what, []() -> const VZ_UI_Item* {
+            return AppTest::TopDialog<VZ_UI_DlgOkCancel>() ? AppTest::TopDialog<VZ_UI_DlgOkCancel>()->GetOkButton()
+                                                           : nullptr;
+        });
     }
     // The row of the list on top that begins with the text, double-clicked.
-    template <class Dialog>
-    void ChooseRow(const char* what, const char* text)
+    template <class Dialog> void ChooseRow(const char* what, const char* text)
     {
         auto spot = std::make_shared<ScreenSpot>();
         person.Click(
             what,
             [spot, text]() -> const ScreenSpot* {
                 auto* dialog = AppTest::TopDialog<Dialog>();
-                return dialog && AppTest::RowSpot(*dialog->GetList(), Platform::ToUtf16(text), *spot, true) ? spot.get() : nullptr;
+                return dialog && AppTest::RowSpot(*dialog->GetList(), Platform::ToUtf16(text), *spot, true) ? spot.get()
+                                                                                                            : nullptr;
             },
             2);
     }
@@ -223,7 +231,8 @@ protected:
         MenuCommand(what, EditorCmd::File, EditorCmd::Load);
         ChooseRow<VZ_UI_FileRequester>(what, kCourse);
         person.WaitFor(what, [this] {
-            return GetUIManager().GetTopDialog() == nullptr && Platform::ToUtf8(Course()->GetFileName()).find(kCourse) != std::string::npos;
+            return GetUIManager().GetTopDialog() == nullptr &&
+                   Platform::ToUtf8(Course()->GetFileName()).find(kCourse) != std::string::npos;
         });
     }
     // The hot-key dialog's Change of the key (1 to 9, 0): the chooser, in which the rows (a folder,
@@ -236,7 +245,8 @@ protected:
             // Each key's row: its label, its file, Change, Randomised, Settings.
             int box = 0;
             for (size_t i = 0; i + 1 < dialog->GetChildCount(); ++i)
-                if (dynamic_cast<VZ_UI_EditBox*>(dialog->GetChild(i)) && box++ == (label + 9) % 10) return dialog->GetChild(i + 1);
+                if (dynamic_cast<VZ_UI_EditBox*>(dialog->GetChild(i)) && box++ == (label + 9) % 10)
+                    return dialog->GetChild(i + 1);
             return nullptr;
         });
         for (const char* row : rows) ChooseRow<VZ_UI_ObjectPreview>("the chooser", row);
@@ -351,7 +361,8 @@ TEST_F(EditorPlace, ObjectsArePlacedEditedSavedAndLoadedAgain)
             if (!OnScreen(Centre(**signEntity), from)) return false;
             const ScreenSpot to = At(kCarryTo);
             const float t = static_cast<float>(step) / 6.0f;
-            Platform::SendSyntheticMouseMotion(static_cast<int>(from.x + (to.x - from.x) * t), static_cast<int>(from.y + (to.y - from.y) * t), 0, 0);
+            Platform::SendSyntheticMouseMotion(static_cast<int>(from.x + (to.x - from.x) * t),
+                                               static_cast<int>(from.y + (to.y - from.y) * t), 0, 0);
             return true;
         });
         person.Wait(1);
@@ -405,7 +416,8 @@ TEST_F(EditorPlace, ObjectsArePlacedEditedSavedAndLoadedAgain)
         return ++*next == 20;
     });
     Key("the path", Platform::DIK_SPACE, false);
-    person.WaitFor("the path made", [&] { return moving->GetPath() != nullptr && GetUIManager().GetTopDialog() == nullptr; });
+    person.WaitFor("the path made",
+                   [&] { return moving->GetPath() != nullptr && GetUIManager().GetTopDialog() == nullptr; });
 
     // A particle system, its template chosen from the list.
     Snapshot(before);
@@ -415,7 +427,8 @@ TEST_F(EditorPlace, ObjectsArePlacedEditedSavedAndLoadedAgain)
     person.Click("the first template", []() -> const ScreenSpot* {
         static ScreenSpot row;
         auto* dialog = AppTest::TopDialog<VZ_UI_ParticleSystemsDlg>();
-        return dialog && dialog->GetList()->GetRowCount() != 0 ? (row = AppTest::FirstRow(*dialog->GetList()), &row) : nullptr;
+        return dialog && dialog->GetList()->GetRowCount() != 0 ? (row = AppTest::FirstRow(*dialog->GetList()), &row)
+                                                               : nullptr;
     });
     ClickOk("the particle systems");
     std::vector<VZ_Entity*> smoke;
@@ -491,7 +504,8 @@ TEST_F(EditorPlace, ObjectsArePlacedEditedSavedAndLoadedAgain)
         trees += thing.kind == PLACED_TREE;
         objects += thing.kind == PLACED_OBJ3D;
         const auto same = std::find_if(reloaded.begin(), reloaded.end(), [&thing](const Placed& other) {
-            return other.kind == thing.kind && other.name == thing.name && (other.position - thing.position).Length() < 0.05f;
+            return other.kind == thing.kind && other.name == thing.name &&
+                   (other.position - thing.position).Length() < 0.05f;
         });
         ASSERT_NE(same, reloaded.end()) << "kind " << thing.kind << " " << Platform::ToUtf8(thing.name.c_str());
         EXPECT_NEAR((same->scale - thing.scale).Length(), 0.0f, 1e-4f) << Platform::ToUtf8(thing.name.c_str());
@@ -499,13 +513,16 @@ TEST_F(EditorPlace, ObjectsArePlacedEditedSavedAndLoadedAgain)
     }
     EXPECT_EQ(reloaded.size(), placed.size());
     EXPECT_EQ(objects, objectsAtStart + 4) << "the bench, the sign and their copies";
-    EXPECT_EQ(std::count_if(placed.begin(), placed.end(), [](const Placed& p) { return p.kind == PLACED_MOVING_ENTITY && p.name == u"GOOSE.VQ2"; }), 1);
+    EXPECT_EQ(std::count_if(placed.begin(), placed.end(),
+                            [](const Placed& p) { return p.kind == PLACED_MOVING_ENTITY && p.name == u"GOOSE.VQ2"; }),
+              1);
 
     // The course tool reads the saved file.
     std::string info;
     ASSERT_EQ(AppTest::RunTool(std::string("'") + VZ_COURSE_TOOL + "' info '" + file.string() + "'", info), 0) << info;
     std::smatch counts;
-    ASSERT_TRUE(std::regex_search(info, counts, std::regex("trees: (\\d+), grass trees \\d+\\nplaced objects: (\\d+)"))) << info;
+    ASSERT_TRUE(std::regex_search(info, counts, std::regex("trees: (\\d+), grass trees \\d+\\nplaced objects: (\\d+)")))
+        << info;
     EXPECT_EQ(std::stoul(counts[1]), trees);
     EXPECT_EQ(std::stoul(counts[2]), objects);
 }

@@ -72,8 +72,7 @@ const VZ_Vector3 kTapeFrom{-150.0f, 0.0f, -60.0f};
 const VZ_Vector3 kTapeTo{90.0f, 0.0f, -60.0f};
 
 // The nth child of that kind of an item, as a person finds a control by its place in a dialog.
-template <class T>
-T* ChildOfKind(const VZ_UI_Item* parent, size_t nth = 0)
+template <class T> T* ChildOfKind(const VZ_UI_Item* parent, size_t nth = 0)
 {
     if (parent == nullptr) return nullptr;
     for (size_t i = 0; i < parent->GetChildCount(); ++i)
@@ -102,7 +101,10 @@ protected:
     }
     void TearDown() override { AppTest::StopApplication(app); }
 
-    bool Run() { return AppTest::RunEditing(app, game, person, drawNext, frames, scratch.Path(), kSeed, kMaxFrames, kDrawEvery); }
+    bool Run()
+    {
+        return AppTest::RunEditing(app, game, person, drawNext, frames, scratch.Path(), kSeed, kMaxFrames, kDrawEvery);
+    }
 
     void Look(const char* frame) { AppTest::Look(person, game, drawNext, frame); }
     VZ_GameStateCreate& Editor() { return game->GetCreateState(); }
@@ -113,20 +115,23 @@ protected:
         person.Then(what, [key, down] { return Platform::SendSyntheticKey(key, down), true; });
         person.Wait(2);
     }
-    static const VZ_UI_MenuItem* Visible(const VZ_UI_MenuItem* item) { return item && item->IsVisible() ? item : nullptr; }
+    static const VZ_UI_MenuItem* Visible(const VZ_UI_MenuItem* item)
+    {
+        return item && item->IsVisible() ? item : nullptr;
+    }
     void MenuCommand(const char* what, int menu, int command)
     {
         person.Click(what, [this, menu] { return Visible(Editor().FindRow(menu)); });
         person.Click(what, [this, command] { return Visible(Editor().FindRow(command)); });
     }
-    template <class Dialog>
-    void ClickOk(const char* what)
+    template <class Dialog> void ClickOk(const char* what)
     {
-        person.Click(what, []() -> const VZ_UI_Item* { return TopDialog<Dialog>() ? TopDialog<Dialog>()->GetOkButton() : nullptr; });
+        person.Click(what, []() -> const VZ_UI_Item* {
+            return TopDialog<Dialog>() ? TopDialog<Dialog>()->GetOkButton() : nullptr;
+        });
     }
     // The row of a list reading that text, clicked (twice: chosen).
-    template <class GetList>
-    void ClickRow(const char* what, GetList list, const char16_t* text, int clicks)
+    template <class GetList> void ClickRow(const char* what, GetList list, const char16_t* text, int clicks)
     {
         auto spot = std::make_shared<ScreenSpot>();
         person.Click(
@@ -148,7 +153,8 @@ protected:
         });
         person.Wait(2);
         person.Then(what, [spot] {
-            return Platform::SendSyntheticMouseButton(0, true, static_cast<int>(spot->x), static_cast<int>(spot->y)), true;
+            return Platform::SendSyntheticMouseButton(0, true, static_cast<int>(spot->x), static_cast<int>(spot->y)),
+                   true;
         });
         person.Wait(2);
         for (int step = 1; step <= 8; ++step) {
@@ -160,7 +166,8 @@ protected:
             person.Wait(1);
         }
         person.Then(what, [spot] {
-            return Platform::SendSyntheticMouseButton(0, false, static_cast<int>(spot->x), static_cast<int>(spot->y)), true;
+            return Platform::SendSyntheticMouseButton(0, false, static_cast<int>(spot->x), static_cast<int>(spot->y)),
+                   true;
         });
         person.Wait(2);
     }
@@ -216,7 +223,8 @@ TEST_F(EditorPlans, ACourseIsLaidOutFromItsPlanAndDrawing)
     // The person's options show metres.
     person.Then("metres", [] { return GetGameOptions().m_iUnits = kUnitsMetric, true; });
     size_t linesAtStart = 0;
-    person.Then("a new course", [this, &linesAtStart] { return linesAtStart = game->GetCourse()->GetLines().size(), true; });
+    person.Then("a new course",
+                [this, &linesAtStart] { return linesAtStart = game->GetCourse()->GetLines().size(), true; });
     // The lines reach the running course and editor: its boundary, and its changed flag.
     person.Then("the lines' calls upwards", [this] {
         const VZ_LineServices& xLines = LineServices();
@@ -266,15 +274,20 @@ TEST_F(EditorPlans, ACourseIsLaidOutFromItsPlanAndDrawing)
     person.Click("Enabled", [] { return ChildOfKind<VZ_UI_TickItem>(TopDialog<VZ_UI_BlueprintDlg>()); });
     person.Click("Change", [] { return ButtonSaying(TopDialog<VZ_UI_BlueprintDlg>(), 140); });
     person.WaitFor("the pictures", [] { return AppTest::FileRequester() != nullptr; });
-    ClickRow("Course Plan.PNG", [] { return AppTest::FileRequester() ? AppTest::FileRequester()->GetList() : nullptr; },
-             u"Course Plan.PNG", 2);
-    person.WaitFor("the plan chosen", [] { return TopDialog<VZ_UI_BlueprintDlg>() && TopDialog<VZ_UI_BlueprintDlg>()->GetPreview(); });
-    auto widthBar = [] { return ChildOfKind<VZ_UI_SliderBar>(TopDialog<VZ_UI_BlueprintDlg>(), VZ_UI_BlueprintDlg::kDimensionX); };
+    ClickRow(
+        "Course Plan.PNG", [] { return AppTest::FileRequester() ? AppTest::FileRequester()->GetList() : nullptr; },
+        u"Course Plan.PNG", 2);
+    person.WaitFor("the plan chosen",
+                   [] { return TopDialog<VZ_UI_BlueprintDlg>() && TopDialog<VZ_UI_BlueprintDlg>()->GetPreview(); });
+    auto widthBar = [] {
+        return ChildOfKind<VZ_UI_SliderBar>(TopDialog<VZ_UI_BlueprintDlg>(), VZ_UI_BlueprintDlg::kDimensionX);
+    };
     DragThumb("as wide as the course", widthBar, 2000.0f);
     auto fade = std::make_shared<ScreenSpot>();
     for (int step = 0; step < 2; ++step)
         person.Click("fainter", [fade]() -> const ScreenSpot* {
-            const auto* bar = ChildOfKind<VZ_UI_SliderBar>(TopDialog<VZ_UI_BlueprintDlg>(), VZ_UI_BlueprintDlg::kTransparency);
+            const auto* bar =
+                ChildOfKind<VZ_UI_SliderBar>(TopDialog<VZ_UI_BlueprintDlg>(), VZ_UI_BlueprintDlg::kTransparency);
             if (bar == nullptr) return nullptr;
             float thumb[4];
             bar->VGetThumbRect(thumb);
@@ -290,32 +303,40 @@ TEST_F(EditorPlans, ACourseIsLaidOutFromItsPlanAndDrawing)
     person.WaitFor("the DXF window", [this] { return DxfWindow() != nullptr && DxfWindow()->IsVisible(); });
     person.Click("Open DXF", [this] { return ButtonSaying(DxfWindow(), 282); });
     person.WaitFor("the drawings", [] { return AppTest::FileRequester() != nullptr; });
-    ClickRow("Routing.DXF", [] { return AppTest::FileRequester() ? AppTest::FileRequester()->GetList() : nullptr; }, u"Routing.DXF",
-             2);
+    ClickRow(
+        "Routing.DXF", [] { return AppTest::FileRequester() ? AppTest::FileRequester()->GetList() : nullptr; },
+        u"Routing.DXF", 2);
     person.WaitFor("the layers", [this] { return DxfWindow() && DxfWindow()->GetShapes()->GetRowCount() > 0; });
     // The fairways with the "Fairway" template.
-    ClickRow("FAIRWAYS", [this] { return DxfWindow() ? DxfWindow()->GetShapes() : nullptr; }, u"FAIRWAYS", 1);
+    ClickRow(
+        "FAIRWAYS", [this] { return DxfWindow() ? DxfWindow()->GetShapes() : nullptr; }, u"FAIRWAYS", 1);
     person.Click("Template", [this]() -> const VZ_UI_Item* {
         const VZ_UI_Button* button = DxfWindow() ? DxfWindow()->GetTemplateButton() : nullptr;
         return button && button->IsEnabled() ? button : nullptr;
     });
     person.WaitFor("the templates", [] { return TopDialog<VZ_UI_ListBoxDlg>() != nullptr; });
-    ClickRow("Fairway", [] { return TopDialog<VZ_UI_ListBoxDlg>() ? TopDialog<VZ_UI_ListBoxDlg>()->GetList() : nullptr; }, u"Fairway", 2);
+    ClickRow(
+        "Fairway", [] { return TopDialog<VZ_UI_ListBoxDlg>() ? TopDialog<VZ_UI_ListBoxDlg>()->GetList() : nullptr; },
+        u"Fairway", 2);
     person.WaitFor("the fairways made", [this, &linesAtStart] {
         return GetUIManager().GetTopDialog() == nullptr && game->GetCourse()->GetLines().size() > linesAtStart;
     });
     // The ground's heights.
-    ClickRow("GROUND", [this] { return DxfWindow() ? DxfWindow()->GetMeshes() : nullptr; }, u"GROUND", 1);
+    ClickRow(
+        "GROUND", [this] { return DxfWindow() ? DxfWindow()->GetMeshes() : nullptr; }, u"GROUND", 1);
     const float flat = 0.0f;
     person.Click("Import Mesh", [this]() -> const VZ_UI_Item* {
         const VZ_UI_Button* button = DxfWindow() ? DxfWindow()->GetImportButton() : nullptr;
         return button && button->IsEnabled() ? button : nullptr;
     });
-    person.WaitFor("the heights", [this, flat] { return std::fabs(GroundAt(300.0f, 300.0f) - flat) > 1.0f || std::fabs(GroundAt(300.0f, -300.0f) - flat) > 1.0f; });
+    person.WaitFor("the heights", [this, flat] {
+        return std::fabs(GroundAt(300.0f, 300.0f) - flat) > 1.0f || std::fabs(GroundAt(300.0f, -300.0f) - flat) > 1.0f;
+    });
     person.Then("the mouse aside", [] { return Platform::SendSyntheticMouseMotion(1000, 8, 0, 0), true; });
     person.Wait(4);
     Look("editorplans_dxf.png");
-    person.Click("close the DXF window", [this]() -> const VZ_UI_Item* { return DxfWindow() ? DxfWindow()->GetOkButton() : nullptr; });
+    person.Click("close the DXF window",
+                 [this]() -> const VZ_UI_Item* { return DxfWindow() ? DxfWindow()->GetOkButton() : nullptr; });
     person.WaitFor("the window closed", [this] { return DxfWindow() == nullptr; });
     Look("editorplans_traced.png");
 
@@ -323,7 +344,9 @@ TEST_F(EditorPlans, ACourseIsLaidOutFromItsPlanAndDrawing)
     Key("F5", Platform::DIK_F5, true);
     Key("F5", Platform::DIK_F5, false);
     person.WaitFor("Save", [] { return TopDialog<VZ_UI_SaveRequester>() != nullptr; });
-    person.Click("the name", [] { return TopDialog<VZ_UI_SaveRequester>() ? TopDialog<VZ_UI_SaveRequester>()->GetNameBox() : nullptr; });
+    person.Click("the name", [] {
+        return TopDialog<VZ_UI_SaveRequester>() ? TopDialog<VZ_UI_SaveRequester>()->GetNameBox() : nullptr;
+    });
     person.Type("Plan Links");
     ClickOk<VZ_UI_SaveRequester>("Save");
     const std::string file = scratch.Join("Courses/Plan Links.VJ2");
@@ -346,7 +369,8 @@ TEST_F(EditorPlans, ACourseIsLaidOutFromItsPlanAndDrawing)
     EXPECT_EQ(grid.m_iEnabled, 1);
     EXPECT_FLOAT_EQ(grid.m_fSpacing, 10.0f);
     EXPECT_NEAR(tapeLength, (kTapeTo - kTapeFrom).Length(), 3.0f);
-    EXPECT_NE(Platform::ToUtf8(tapeLabel).find(std::to_string(static_cast<int>(std::lround(tapeLength)))), std::string::npos)
+    EXPECT_NE(Platform::ToUtf8(tapeLabel).find(std::to_string(static_cast<int>(std::lround(tapeLength)))),
+              std::string::npos)
         << Platform::ToUtf8(tapeLabel);
     EXPECT_EQ(armedAfter, 0) << "one measurement disarms the tape";
 

@@ -94,12 +94,16 @@ std::vector<VZ_Vector3> Ring(const VZ_Vector3& centre, float rx, float rz)
 // What a surface template shows and sounds like.
 struct Surface {
     std::u16string texture, ballSound, footstepSound;
-    static Surface Of(const VZ_BaseTemplate& t) { return {t.GetTexturePath(), t.GetCollisionSoundPath(), t.GetFootstepSoundPath()}; }
+    static Surface Of(const VZ_BaseTemplate& t)
+    {
+        return {t.GetTexturePath(), t.GetCollisionSoundPath(), t.GetFootstepSoundPath()};
+    }
     bool operator==(const Surface&) const = default;
 };
 std::ostream& operator<<(std::ostream& out, const Surface& s)
 {
-    return out << Platform::ToUtf8(s.texture) << ", " << Platform::ToUtf8(s.ballSound) << ", " << Platform::ToUtf8(s.footstepSound);
+    return out << Platform::ToUtf8(s.texture) << ", " << Platform::ToUtf8(s.ballSound) << ", "
+               << Platform::ToUtf8(s.footstepSound);
 }
 
 // Where the row of a list that reads that text shows, as the list is scrolled: 0 in view, -1
@@ -139,7 +143,10 @@ protected:
     }
     void TearDown() override { AppTest::StopApplication(app); }
 
-    bool Run() { return AppTest::RunEditing(app, game, person, drawNext, frames, scratch.Path(), kSeed, kMaxFrames, kDrawEvery); }
+    bool Run()
+    {
+        return AppTest::RunEditing(app, game, person, drawNext, frames, scratch.Path(), kSeed, kMaxFrames, kDrawEvery);
+    }
 
     void Look(const char* frame) { AppTest::Look(person, game, drawNext, frame); }
 
@@ -152,7 +159,10 @@ protected:
         Tap(what, key);
         Key(what, Platform::DIK_LCONTROL, false);
     }
-    void MenuCommand(const char* what, int menu, int command) { AppTest::MenuCommand(person, game, what, menu, command); }
+    void MenuCommand(const char* what, int menu, int command)
+    {
+        AppTest::MenuCommand(person, game, what, menu, command);
+    }
     static const VZ_UI_MenuItem* Visible(const VZ_UI_MenuItem* item) { return AppTest::Visible(item); }
     static bool OnScreen(const VZ_Vector3& at, ScreenSpot& spot) { return AppTest::GroundOnScreen(at, spot); }
     // The right button on the ground point, then the popup's row of that command (in the
@@ -165,8 +175,7 @@ protected:
     void Stroke(const char* what, const std::vector<VZ_Vector3>& points) { AppTest::Stroke(person, what, points); }
     // The row that reads that text in the list of the dialog on top once it is one of that kind,
     // double-clicked.
-    template <class Dialog>
-    void DoubleClickRow(const std::string& what, const char* text)
+    template <class Dialog> void DoubleClickRow(const std::string& what, const char* text)
     {
         auto spot = std::make_shared<ScreenSpot>();
         person.Click(
@@ -191,8 +200,7 @@ protected:
     }
     void ClickOk(const char* what) { AppTest::ClickOk(person, what); }
     // A child of the dialog on top once it is one of that kind.
-    template <class Dialog>
-    void ClickChildOf(const char* what, size_t child)
+    template <class Dialog> void ClickChildOf(const char* what, size_t child)
     {
         person.Click(what, [child]() -> const VZ_UI_Item* {
             Dialog* top = TopDialog<Dialog>();
@@ -211,7 +219,8 @@ protected:
             const int place = RowPlace(list, Platform::ToUtf16(file), row);
             if (place == 0) return true;
             if (place != 2) {
-                Platform::SendSyntheticMouseMotion(static_cast<int>(list.x + list.w / 2.0f), static_cast<int>(list.y + list.h / 2.0f), 0, 0);
+                Platform::SendSyntheticMouseMotion(static_cast<int>(list.x + list.w / 2.0f),
+                                                   static_cast<int>(list.y + list.h / 2.0f), 0, 0);
                 Platform::SendSyntheticMouseWheel(place < 0 ? 1 : -1);
             }
             return false;
@@ -246,12 +255,17 @@ protected:
     }
     // The forward key held (with Shift while far) until the camera stands within reach of the
     // ground point; let go in the frame it does.
-    void FlyTowards(const char* what, const VZ_Vector3& at, float distance) { AppTest::FlyTowards(person, what, at, distance); }
+    void FlyTowards(const char* what, const VZ_Vector3& at, float distance)
+    {
+        AppTest::FlyTowards(person, what, at, distance);
+    }
     // The save requester: the name typed, OK.
     void SaveAs(const char* what, const char* name)
     {
         person.WaitFor(what, [] { return TopDialog<VZ_UI_SaveRequester>() != nullptr; });
-        person.Click(what, []() -> const VZ_UI_Item* { return TopDialog<VZ_UI_SaveRequester>() ? TopDialog<VZ_UI_SaveRequester>()->GetNameBox() : nullptr; });
+        person.Click(what, []() -> const VZ_UI_Item* {
+            return TopDialog<VZ_UI_SaveRequester>() ? TopDialog<VZ_UI_SaveRequester>()->GetNameBox() : nullptr;
+        });
         person.Then(what, [] {
             // The name box starts with the course's name when it has one: emptied first.
             if (auto* requester = TopDialog<VZ_UI_SaveRequester>()) requester->GetNameBox()->VSetText(u"");
@@ -266,7 +280,9 @@ protected:
     {
         for (bool down : {true, false}) {
             person.Then(what + ": Escape", [down] {
-                return Platform::SendSyntheticKey(static_cast<BYTE>(GetGameOptions().m_xKeyBindings.m_aiKeys[kActionExit]), down), true;
+                return Platform::SendSyntheticKey(
+                           static_cast<BYTE>(GetGameOptions().m_xKeyBindings.m_aiKeys[kActionExit]), down),
+                       true;
             });
             person.Wait(2);
         }
@@ -279,14 +295,15 @@ protected:
     // The editor shows, settled, in its Surface mode.
     bool InEditor() const
     {
-        return game->GetStateMachine().GetTopState() == &game->GetCreateState() && !game->GetStateMachine().IsFading() &&
-               game->GetCreateState().m_iMode == EDITOR_MODE_SURFACE;
+        return game->GetStateMachine().GetTopState() == &game->GetCreateState() &&
+               !game->GetStateMachine().IsFading() && game->GetCreateState().m_iMode == EDITOR_MODE_SURFACE;
     }
     // The template of the tee drawn first.
     const VZ_BaseTemplate* TeeTemplate() const
     {
         for (VZ_Line* line : game->GetCourse()->GetLines())
-            if (line->GetTemplate() != nullptr && Platform::WideCompareNoCase(line->GetTemplate()->GetName(), u"Tee") == 0)
+            if (line->GetTemplate() != nullptr &&
+                Platform::WideCompareNoCase(line->GetTemplate()->GetName(), u"Tee") == 0)
                 return line->GetTemplate();
         return nullptr;
     }
@@ -331,7 +348,8 @@ TEST_F(EditorRun, ANewHoleIsDrawnSavedPublishedAndPlayed)
     std::vector<std::u16string> emptyHooks{u"not checked"};
     person.Then("the editor's hooks", [this, &emptyHooks] { return emptyHooks = game->EmptyProgramHooks(true), true; });
     size_t linesAtStart = 0;
-    person.Then("a new course", [this, &linesAtStart] { return linesAtStart = game->GetCourse()->GetLines().size(), true; });
+    person.Then("a new course",
+                [this, &linesAtStart] { return linesAtStart = game->GetCourse()->GetLines().size(), true; });
 
     // Close enough over the course's middle that the hole fills the screen.
     FlyTowards("down to the hole", VZ_Vector3(0.0f, 0.0f, 0.0f), 300.0f);
@@ -395,12 +413,15 @@ TEST_F(EditorRun, ANewHoleIsDrawnSavedPublishedAndPlayed)
     person.Wait(2);
     for (int step = 1; step <= 4; ++step) {
         person.Then("drag", [knob, step] {
-            return Platform::SendSyntheticMouseMotion(static_cast<int>(knob->x), static_cast<int>(knob->y) - 12 * step, 0, 0), true;
+            return Platform::SendSyntheticMouseMotion(static_cast<int>(knob->x), static_cast<int>(knob->y) - 12 * step,
+                                                      0, 0),
+                   true;
         });
         person.Wait(1);
     }
     person.Then("knob up", [knob] {
-        return Platform::SendSyntheticMouseButton(0, false, static_cast<int>(knob->x), static_cast<int>(knob->y) - 48), true;
+        return Platform::SendSyntheticMouseButton(0, false, static_cast<int>(knob->x), static_cast<int>(knob->y) - 48),
+               true;
     });
     person.Wait(4);
     person.Then("raised", [this, &raised] { return raised = GroundAt(kGreen), true; });
@@ -455,7 +476,8 @@ TEST_F(EditorRun, ANewHoleIsDrawnSavedPublishedAndPlayed)
     });
     Look("editorrun_walk.png");
     LeaveRound("Test");
-    person.Then("back from Test", [this, &backFromTest] { return backFromTest = !game->GetRoundController().IsBegun(), true; });
+    person.Then("back from Test",
+                [this, &backFromTest] { return backFromTest = !game->GetRoundController().IsBegun(), true; });
 
     // Play: the new hole from its tee, as the player sees it at address.
     person.Then("the player chosen", [] {
@@ -510,11 +532,13 @@ TEST_F(EditorRun, ANewHoleIsDrawnSavedPublishedAndPlayed)
     Look("editorrun_played.png");
     LeaveRound("Play");
     bool backFromPlay = false;
-    person.Then("back from Play", [this, &backFromPlay] { return backFromPlay = !game->GetRoundController().IsBegun(), true; });
+    person.Then("back from Play",
+                [this, &backFromPlay] { return backFromPlay = !game->GetRoundController().IsBegun(), true; });
     // File -> Quit after the walk and the round: the main menu, not the round again.
     MenuCommand("Quit", EditorCmd::File, EditorCmd::Quit);
     bool quitToMenu = false;
-    person.WaitFor("the main menu after Quit", [this] { return MainMenuRow(*game, VZ_NewMainMenuDlg::kOpenCreate) != nullptr; });
+    person.WaitFor("the main menu after Quit",
+                   [this] { return MainMenuRow(*game, VZ_NewMainMenuDlg::kOpenCreate) != nullptr; });
     person.Then("no round", [this, &quitToMenu] { return quitToMenu = !game->GetRoundController().IsBegun(), true; });
 
     ASSERT_TRUE(Run());
@@ -559,7 +583,8 @@ TEST_F(EditorRun, ANewHoleIsDrawnSavedPublishedAndPlayed)
         ASSERT_EQ(RunTool(std::string("'") + VZ_COURSE_TOOL + "' info '" + courses + file + "'", info), 0) << file;
         std::smatch hole1;
         ASSERT_TRUE(std::regex_search(info, hole1, std::regex("hole 1: par (\\d), length ([0-9.]+) m, tees 1, pins 1")))
-            << file << "\n" << info;
+            << file << "\n"
+            << info;
         EXPECT_EQ(std::stoi(hole1[1]), 4) << file;
         EXPECT_NEAR(std::stof(hole1[2]), 240.0f, 20.0f) << file;
     }

@@ -29,7 +29,7 @@ void PairUserFolders(const WCHAR* workingFolder, const WCHAR* dataRoot)
         const WCHAR* name;
     };
     const Pair pairs[] = {
-        {dataRoot, u"Players"}, {dataRoot, u"Saved Games"}, {dataRoot, u"CreatePlayer"}, {dataRoot, u"BallLogos"},
+        {dataRoot, u"Players"}, {dataRoot, u"Saved Games"},  {dataRoot, u"CreatePlayer"}, {dataRoot, u"BallLogos"},
         {dataRoot, u"SShots"},  {workingFolder, u"Replays"}, {workingFolder, u"Flybys"},
     };
     WCHAR folder[MAX_PATH];

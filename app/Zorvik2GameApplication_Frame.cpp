@@ -4,8 +4,8 @@
 // drives it:
 //   1. the window's messages: keys, mouse and characters are queued for the input;
 //   2. VUpdate: the game clock; the screenshot keys and the overlay toggle (on the key state of
-//      the last poll); what other threads posted to this one; the input poll and idle timers; the physics substeps through the play
-//      layer; the play camera; the front-end state machine, whose top state runs the rules;
+//      the last poll); what other threads posted to this one; the input poll and idle timers; the physics substeps
+//      through the play layer; the play camera; the front-end state machine, whose top state runs the rules;
 //   3. the frame-skip test (SkipNextRender);
 //   4. VRender: begin the frame (clear, scene, camera); the state machine draws the world or
 //      its screen; the user interface (UI manager); the end of the frame (overlay, 2D quads and
@@ -114,7 +114,10 @@ void Zorvik2GameApplication::VRender()
 
 // The end of a frame: the end-frame hook (the overlay), the queued 2D quads, the end of the
 // scene and, while a movie is recorded, the grab of the frame.
-void Zorvik2GameApplication::EndFrame() { VZ_Rendering::GrabMovieFrame(); }
+void Zorvik2GameApplication::EndFrame()
+{
+    VZ_Rendering::GrabMovieFrame();
+}
 
 void Zorvik2GameApplication::SkipNextRender()
 {
@@ -141,7 +144,8 @@ void Zorvik2GameApplication::DrawDebugOverlay()
     const float screenWidth = static_cast<float>(VZ_Rendering::GetBackBufferDesc().Width);
     const int font = VZ_Rendering::GetDefaultFont();
     if (m_bReviewVersion)
-        VZ_Rendering::DrawText(nullptr, screenWidth * 0.5f, 2.0f, kWhite, VZ_TextRecord::kCentred | VZ_TextRecord::kShadow,
+        VZ_Rendering::DrawText(nullptr, screenWidth * 0.5f, 2.0f, kWhite,
+                               VZ_TextRecord::kCentred | VZ_TextRecord::kShadow,
                                u"<<< 90% Complete - Not for release >>>", 0, kWhite, font, 1.0f, 1.0f);
     DrawStatusBadge();
     if (!m_bDebugOverlay) return;

@@ -158,7 +158,8 @@ TEST_F(FrontEndInGameTest, StatusBadgesShowTheirWords)
             return ((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff);
         };
         int iEdges = 0;
-        for (int x = 1; x < 126; ++x) iEdges += std::abs(static_cast<int>(Light(x)) - static_cast<int>(Light(x - 1))) > 150;
+        for (int x = 1; x < 126; ++x)
+            iEdges += std::abs(static_cast<int>(Light(x)) - static_cast<int>(Light(x - 1))) > 150;
         shown->UnlockRect();
         shown->Release();
         EXPECT_GE(iEdges, c.bRecording ? 6 : 16);
@@ -194,7 +195,9 @@ TEST_F(FrontEndInGameTest, LeavingARoundGoesToTheModesExitState)
         VZ_NewMainMenuDlg::s_eMainMenuStartPage = VZ_MainMenuPage::Create;
         app.VLeaveFor(c.exit);
         EXPECT_EQ(Machine().GetPendingState(), c.state) << static_cast<int>(c.exit);
-        if (c.exit != RoundExit::CourseEditor) { EXPECT_EQ(VZ_NewMainMenuDlg::s_eMainMenuStartPage, c.page); }
+        if (c.exit != RoundExit::CourseEditor) {
+            EXPECT_EQ(VZ_NewMainMenuDlg::s_eMainMenuStartPage, c.page);
+        }
         Machine().SetPendingState(nullptr);
     }
     VZ_NewMainMenuDlg::s_eMainMenuStartPage = VZ_MainMenuPage::None;
@@ -212,7 +215,8 @@ TEST_F(FrontEndInGameTest, LeavingARoundGoesToTheModesExitState)
 }
 
 // A custom round loads under the loading screen (seen climbing at the end of each frame it
-// draws; the frame of about 40 % kept for eyes), begins, and its mode's exit brings the main menu back at the play page.
+// draws; the frame of about 40 % kept for eyes), begins, and its mode's exit brings the main menu back at the play
+// page.
 TEST_F(FrontEndInGameTest, RoundLoadsUnderTheLoadingScreenAndLeavesToTheMenu)
 {
     Zorvik2GameApplication& app = *s_app;
@@ -230,7 +234,8 @@ TEST_F(FrontEndInGameTest, RoundLoadsUnderTheLoadingScreenAndLeavesToTheMenu)
     VZ_Rendering::SetGrabFrameHook([] {
         if (s_overlay) s_overlay();
         // The front buffer holds the frame presented before this one: the last screen seen.
-        if (!s_saved && s_previous >= 40) s_saved = AppTest::SaveFrontBuffer(*Zorvik2GameApplication::Get(), "app_round_loading.png");
+        if (!s_saved && s_previous >= 40)
+            s_saved = AppTest::SaveFrontBuffer(*Zorvik2GameApplication::Get(), "app_round_loading.png");
         VZ_UI_LoadingScreen* screen = Zorvik2GameApplication::Get()->GetLoadingScreen();
         // Every step shown, so that one frame catches the load under way.
         if (screen != nullptr) screen->SetMinRedrawSeconds(0.0f);
@@ -301,7 +306,8 @@ TEST_F(FrontEndInGameTest, CreateCourseOpensTheEditor)
     menu->OpenPage(VZ_MainMenuPage::Create);
     bool shown = false;
     for (const VZ_MainMenuRow& row : menu->GetPageList().GetRows())
-        shown = shown || (row.item->commandId == VZ_NewMainMenuDlg::kCreateCourse && menu->GetPageList().IsRowShown(row));
+        shown =
+            shown || (row.item->commandId == VZ_NewMainMenuDlg::kCreateCourse && menu->GetPageList().IsRowShown(row));
     ASSERT_TRUE(shown);
     menu->OnCommand(VZ_NewMainMenuDlg::kCreateCourse);
     EXPECT_FALSE(TGlobal<VZ_MusicPlayer>::Get()->HasCurrentTrack()) << "the menu's music stops";

@@ -94,7 +94,10 @@ void EditorCourseChanged()
 }
 
 // The tee peg is drawn under the current golfer's ball only; the round in play answers.
-bool IsCurrentGolfersBall(const VZ_GolfBall* ball) { return VZ_GolfBall::GetRound().IsCurrentBall(ball); }
+bool IsCurrentGolfersBall(const VZ_GolfBall* ball)
+{
+    return VZ_GolfBall::GetRound().IsCurrentBall(ball);
+}
 
 // The name the menu bar's information row shows: the object the editor has picked, while the
 // editor is the top state and no modal dialog covers it.
@@ -105,8 +108,8 @@ const WCHAR* PointedObjectName()
     const VZ_UI_Item* dialog = GetUIManager().GetTopDialog();
     if (dialog != nullptr && dialog->IsVisible()) return nullptr;
     VZ_GameStateCreate& editor = app->GetCreateState();
-    VZ_Entity* picked = editor.m_iMode == EDITOR_MODE_HEIGHT ? editor.GetHeight().GetSelected()
-                                                              : editor.GetSurface().GetSelected();
+    VZ_Entity* picked =
+        editor.m_iMode == EDITOR_MODE_HEIGHT ? editor.GetHeight().GetSelected() : editor.GetSurface().GetSelected();
     return picked != nullptr ? picked->GetDescription() : nullptr;
 }
 
@@ -133,32 +136,50 @@ struct ProgramHook {
 };
 
 const ProgramHook kProgramHooks[] = {
-    {u"VZ_Rendering::SetGrabFrameHook", false, [](Zorvik2GameApplication&) { return VZ_Rendering::GetGrabFrameHook() != nullptr; }},
-    {u"VZ_Animation::SetEmbeddedFileSource", false, [](Zorvik2GameApplication&) { return VZ_Animation::GetEmbeddedFileSource() != nullptr; }},
-    {u"VZ_RenderBallTrail::SetStateHook", false, [](Zorvik2GameApplication&) { return g_xRenderBallTrail.GetStateHook() != nullptr; }},
-    {u"VZ_Environment::SetTreeWindSink", false, [](Zorvik2GameApplication&) { return VZ_Environment::Get().GetTreeWindSink() != nullptr; }},
-    {u"VZ_Tee::SetCurrentBallTest", false, [](Zorvik2GameApplication&) { return VZ_Tee::GetCurrentBallTest() != nullptr; }},
-    {u"PlacedServices() terrain height", false, [](Zorvik2GameApplication&) { return PlacedServices().m_pfnTerrainHeight != nullptr; }},
-    {u"PlacedServices() terrain normal", false, [](Zorvik2GameApplication&) { return PlacedServices().m_pfnTerrainNormal != nullptr; }},
-    {u"PlacedServices() water level", false, [](Zorvik2GameApplication&) { return PlacedServices().m_pfnWaterLevelAt != nullptr; }},
-    {u"LineServices() world bounds", false, [](Zorvik2GameApplication&) { return LineServices().m_pfnWorldBoundsChanged != nullptr; }},
-    {u"LineServices() course boundary", false, [](Zorvik2GameApplication&) { return LineServices().m_pfnCourseBoundary != nullptr; }},
-    {u"LineServices() editor changed", false, [](Zorvik2GameApplication&) { return LineServices().m_pfnEditorChanged != nullptr; }},
-    {u"SetDefaultLineTemplate", false, [](Zorvik2GameApplication&) { return LineServices().m_pxDefaultTemplate != nullptr; }},
+    {u"VZ_Rendering::SetGrabFrameHook", false,
+     [](Zorvik2GameApplication&) { return VZ_Rendering::GetGrabFrameHook() != nullptr; }},
+    {u"VZ_Animation::SetEmbeddedFileSource", false,
+     [](Zorvik2GameApplication&) { return VZ_Animation::GetEmbeddedFileSource() != nullptr; }},
+    {u"VZ_RenderBallTrail::SetStateHook", false,
+     [](Zorvik2GameApplication&) { return g_xRenderBallTrail.GetStateHook() != nullptr; }},
+    {u"VZ_Environment::SetTreeWindSink", false,
+     [](Zorvik2GameApplication&) { return VZ_Environment::Get().GetTreeWindSink() != nullptr; }},
+    {u"VZ_Tee::SetCurrentBallTest", false,
+     [](Zorvik2GameApplication&) { return VZ_Tee::GetCurrentBallTest() != nullptr; }},
+    {u"PlacedServices() terrain height", false,
+     [](Zorvik2GameApplication&) { return PlacedServices().m_pfnTerrainHeight != nullptr; }},
+    {u"PlacedServices() terrain normal", false,
+     [](Zorvik2GameApplication&) { return PlacedServices().m_pfnTerrainNormal != nullptr; }},
+    {u"PlacedServices() water level", false,
+     [](Zorvik2GameApplication&) { return PlacedServices().m_pfnWaterLevelAt != nullptr; }},
+    {u"LineServices() world bounds", false,
+     [](Zorvik2GameApplication&) { return LineServices().m_pfnWorldBoundsChanged != nullptr; }},
+    {u"LineServices() course boundary", false,
+     [](Zorvik2GameApplication&) { return LineServices().m_pfnCourseBoundary != nullptr; }},
+    {u"LineServices() editor changed", false,
+     [](Zorvik2GameApplication&) { return LineServices().m_pfnEditorChanged != nullptr; }},
+    {u"SetDefaultLineTemplate", false,
+     [](Zorvik2GameApplication&) { return LineServices().m_pxDefaultTemplate != nullptr; }},
     {u"WaterSurfaceHooks()", false, [](Zorvik2GameApplication&) { return WaterSurfaceHooks().pfnCreate != nullptr; }},
     {u"PopulateTreeHooks()", false, [](Zorvik2GameApplication&) { return PopulateTreeHooks().pfnPlace != nullptr; }},
-    {u"VZ_Course2::SetTreeResourceHooks", false, [](Zorvik2GameApplication&) { return VZ_Course2::GetTreeResourceHooks().read != nullptr; }},
+    {u"VZ_Course2::SetTreeResourceHooks", false,
+     [](Zorvik2GameApplication&) { return VZ_Course2::GetTreeResourceHooks().read != nullptr; }},
     {u"VZ_Hole::SetPinFactory", false, [](Zorvik2GameApplication&) { return VZ_Hole::GetPinFactory() != nullptr; }},
-    {u"VZ_NormalMappedWater::SetReflectedWorldRender", false, [](Zorvik2GameApplication&) { return VZ_NormalMappedWater::GetReflectedWorldRender() != nullptr; }},
-    {u"VZ_Zorvik2Client::SetCourseIDReader", false, [](Zorvik2GameApplication&) { return VZ_Zorvik2Client::HasCourseIDReader(); }},
+    {u"VZ_NormalMappedWater::SetReflectedWorldRender", false,
+     [](Zorvik2GameApplication&) { return VZ_NormalMappedWater::GetReflectedWorldRender() != nullptr; }},
+    {u"VZ_Zorvik2Client::SetCourseIDReader", false,
+     [](Zorvik2GameApplication&) { return VZ_Zorvik2Client::HasCourseIDReader(); }},
     {u"SetUIHost", false, [](Zorvik2GameApplication&) { return IsUIHostInstalled(); }},
     {u"SetUISkinHooks", false, [](Zorvik2GameApplication& app) { return app.HasGameSkinInstalled(); }},
     {u"SetUIPointedObjectName", false, [](Zorvik2GameApplication&) { return GetUIPointedObjectNameHook() != nullptr; }},
-    {u"VZ_GameStateCreate::SetHooks", true, [](Zorvik2GameApplication& app) {
+    {u"VZ_GameStateCreate::SetHooks", true,
+     [](Zorvik2GameApplication& app) {
          const VZ_EditorHooks& hooks = app.GetCreateState().GetHooks();
-         return hooks.pfnEditorSave != nullptr && hooks.pfnOnMenuBarCommand != nullptr && hooks.pfnOnObjectCommand != nullptr;
+         return hooks.pfnEditorSave != nullptr && hooks.pfnOnMenuBarCommand != nullptr &&
+                hooks.pfnOnObjectCommand != nullptr;
      }},
-    {u"VZ_EditorCourseServices write recipe", true, [](Zorvik2GameApplication& app) { return static_cast<bool>(app.GetEditorServices().fnPrepareWrite); }},
+    {u"VZ_EditorCourseServices write recipe", true,
+     [](Zorvik2GameApplication& app) { return static_cast<bool>(app.GetEditorServices().fnPrepareWrite); }},
 };
 
 }  // namespace

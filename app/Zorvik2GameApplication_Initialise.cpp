@@ -62,17 +62,15 @@ constexpr DWORD kInputCooperativeFlags = 0;  // the keyboard adds non-exclusive 
 // The font table: face, size (fraction of the back-buffer height), italic, weight, gap.
 // Font 0 is the default interface font, font 1 the second default.
 const VZ_FontDescriptor kFontDescriptors[] = {
-    {u"Arial", 0.019f, 0, 400, 0.0f},       {u"Arial Narrow", 0.014f, 0, 400, 0.0f},
-    {u"Arial", 0.025f, 0, 550, 0.0f},       {u"Arial Narrow", 0.035f, 0, 800, 0.0f},
-    {u"Arial", 0.05f, 0, 500, 0.0f},
+    {u"Arial", 0.019f, 0, 400, 0.0f},        {u"Arial Narrow", 0.014f, 0, 400, 0.0f}, {u"Arial", 0.025f, 0, 550, 0.0f},
+    {u"Arial Narrow", 0.035f, 0, 800, 0.0f}, {u"Arial", 0.05f, 0, 500, 0.0f},
 };
 constexpr int kDefaultFont = 0;
 constexpr int kSecondDefaultFont = 1;
 constexpr DWORD kIconResource = 104;
 
 // The first block of a pool, made once; true when it was made now.
-template <class Pool>
-bool SetUpPool(Pool& pool)
+template <class Pool> bool SetUpPool(Pool& pool)
 {
     return pool.BlockCount() == 0 && pool.AddBlock();
 }
@@ -101,7 +99,8 @@ bool Zorvik2GameApplication::SetUpDuringFade()
 
 void Zorvik2GameApplication::LoadRemainingEffects()
 {
-    while (m_iEffectsLoaded < VZ_StandardEffectFiles::kCount) VZ_Rendering::LoadStandardEffect(m_iEffectsLoaded++, nullptr);
+    while (m_iEffectsLoaded < VZ_StandardEffectFiles::kCount)
+        VZ_Rendering::LoadStandardEffect(m_iEffectsLoaded++, nullptr);
 }
 
 bool Zorvik2GameApplication::FailStartup(const WCHAR* text)
@@ -114,24 +113,43 @@ bool Zorvik2GameApplication::FailStartup(const WCHAR* text)
 bool Zorvik2GameApplication::VInitialise()
 {
     static constexpr Step kSteps[] = {
-        &Zorvik2GameApplication::StepIconAndHooks,       &Zorvik2GameApplication::StepFolders,
-        &Zorvik2GameApplication::StepMigrateSystemFolder, &Zorvik2GameApplication::StepLogStart,
-        &Zorvik2GameApplication::StepNetwork,            &Zorvik2GameApplication::StepLanguage,
-        &Zorvik2GameApplication::StepFontGlyphs,         &Zorvik2GameApplication::StepMainWindow,
-        &Zorvik2GameApplication::StepDevice,             &Zorvik2GameApplication::StepRendererAndTimer,
-        &Zorvik2GameApplication::StepInput,              &Zorvik2GameApplication::StepTextures,
-        &Zorvik2GameApplication::StepFirstSplash,        &Zorvik2GameApplication::StepSoundAndOptions,
-        &Zorvik2GameApplication::StepFontTable,          &Zorvik2GameApplication::StepDeveloperSplash,
-        &Zorvik2GameApplication::StepMovieRecorder,      &Zorvik2GameApplication::StepFirstPool,
-        &Zorvik2GameApplication::StepPointSprites,       &Zorvik2GameApplication::StepEntityCallbacks,
-        &Zorvik2GameApplication::StepModels,             &Zorvik2GameApplication::StepTemplates,
-        &Zorvik2GameApplication::StepCamera,             &Zorvik2GameApplication::StepMorePools,
-        &Zorvik2GameApplication::StepSky,                &Zorvik2GameApplication::StepAnimationsAndAssets,
-        &Zorvik2GameApplication::StepLinesAndPools,      &Zorvik2GameApplication::StepRainNetworkWind,
-        &Zorvik2GameApplication::StepTrees,              &Zorvik2GameApplication::StepCourse,
-        &Zorvik2GameApplication::StepProgramHooks,       &Zorvik2GameApplication::StepFinishSetUp,        &Zorvik2GameApplication::StepCoursesFolderAndOptions,
-        &Zorvik2GameApplication::StepLanguageChoice,     &Zorvik2GameApplication::StepSelectFirstState,
-        &Zorvik2GameApplication::StepPresence,           &Zorvik2GameApplication::StepLogEnd,
+        &Zorvik2GameApplication::StepIconAndHooks,
+        &Zorvik2GameApplication::StepFolders,
+        &Zorvik2GameApplication::StepMigrateSystemFolder,
+        &Zorvik2GameApplication::StepLogStart,
+        &Zorvik2GameApplication::StepNetwork,
+        &Zorvik2GameApplication::StepLanguage,
+        &Zorvik2GameApplication::StepFontGlyphs,
+        &Zorvik2GameApplication::StepMainWindow,
+        &Zorvik2GameApplication::StepDevice,
+        &Zorvik2GameApplication::StepRendererAndTimer,
+        &Zorvik2GameApplication::StepInput,
+        &Zorvik2GameApplication::StepTextures,
+        &Zorvik2GameApplication::StepFirstSplash,
+        &Zorvik2GameApplication::StepSoundAndOptions,
+        &Zorvik2GameApplication::StepFontTable,
+        &Zorvik2GameApplication::StepDeveloperSplash,
+        &Zorvik2GameApplication::StepMovieRecorder,
+        &Zorvik2GameApplication::StepFirstPool,
+        &Zorvik2GameApplication::StepPointSprites,
+        &Zorvik2GameApplication::StepEntityCallbacks,
+        &Zorvik2GameApplication::StepModels,
+        &Zorvik2GameApplication::StepTemplates,
+        &Zorvik2GameApplication::StepCamera,
+        &Zorvik2GameApplication::StepMorePools,
+        &Zorvik2GameApplication::StepSky,
+        &Zorvik2GameApplication::StepAnimationsAndAssets,
+        &Zorvik2GameApplication::StepLinesAndPools,
+        &Zorvik2GameApplication::StepRainNetworkWind,
+        &Zorvik2GameApplication::StepTrees,
+        &Zorvik2GameApplication::StepCourse,
+        &Zorvik2GameApplication::StepProgramHooks,
+        &Zorvik2GameApplication::StepFinishSetUp,
+        &Zorvik2GameApplication::StepCoursesFolderAndOptions,
+        &Zorvik2GameApplication::StepLanguageChoice,
+        &Zorvik2GameApplication::StepSelectFirstState,
+        &Zorvik2GameApplication::StepPresence,
+        &Zorvik2GameApplication::StepLogEnd,
     };
     m_sStartupError.clear();
     for (Step step : kSteps)
@@ -225,7 +243,8 @@ bool Zorvik2GameApplication::StepRendererAndTimer()
     VZ_Rendering::SetClient(this);
     VZ_StandardEffectFiles none;
     for (VZ_StandardEffectFiles::Entry& entry : none.axEntries) entry.bEnabled = FALSE;
-    if (VZ_Rendering::Initialise(&none) == 0) return FailStartup(u"The graphics device's capabilities could not be read.");
+    if (VZ_Rendering::Initialise(&none) == 0)
+        return FailStartup(u"The graphics device's capabilities could not be read.");
     m_bRendererReady = true;
     g_xRender2DObjects.RestoreDeviceObjects();
     VZ_Rendering::SetClearColour(kClearColour);
@@ -390,7 +409,8 @@ bool Zorvik2GameApplication::StepSky()
     m_xSkySettings = VZ_SkySettings{};
     VZ_SkyDesc desc;
     desc.SetDefaults();
-    if (!JoinFolder(desc.szArchivePath, m_xFolders.m_szDataRoot, u"Sky.QXV")) return FailStartup(u"The sky could not be found.");
+    if (!JoinFolder(desc.szArchivePath, m_xFolders.m_szDataRoot, u"Sky.QXV"))
+        return FailStartup(u"The sky could not be found.");
     m_xSky.SetSettings(&m_xSkySettings);
     // A working folder without the game's content (the program's own tests run in bare
     // folders) runs without a sky; a sky archive that is there but cannot be read ends start-up.

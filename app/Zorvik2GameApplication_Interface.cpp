@@ -155,7 +155,8 @@ void Zorvik2GameApplication::RegisterFrontEndStates()
     // The other wizards' rows show once the play states they start are registered above.
     if (m_xStateMachine.HasState(VZ_FrontEndState::PracticePlay))
         m_xStateMachine.SetState(VZ_FrontEndState::PracticePlayMenu, &m_xPracticeMenu);
-    if (m_xStateMachine.HasState(VZ_FrontEndState::NearestPin) && m_xStateMachine.HasState(VZ_FrontEndState::LongestDrive))
+    if (m_xStateMachine.HasState(VZ_FrontEndState::NearestPin) &&
+        m_xStateMachine.HasState(VZ_FrontEndState::LongestDrive))
         m_xStateMachine.SetState(VZ_FrontEndState::ChallengesMenu, &m_xChallengesMenu);
     // They send to the online service instead of starting a round.
     m_xStateMachine.SetState(VZ_FrontEndState::CreateTournamentMenu, &m_xCreateTournamentMenu);

@@ -37,7 +37,7 @@ using AppTest::ScreenSpot;
 
 constexpr uint32_t kSeed = 20261216u;
 constexpr int kMaxFrames = 60 * 60 * 3;
-constexpr int kFrenchIndex = 1;       // the second flag
+constexpr int kFrenchIndex = 1;            // the second flag
 constexpr const WCHAR* kMark = u"\u00BB";  // before every French text
 
 void PutWord(std::vector<BYTE>& out, DWORD word)
@@ -73,14 +73,21 @@ std::vector<BYTE> EnglishAndFrench(int table)
     }
     DWORD check1 = 0, check2 = 0;
     GetLanguage().GetBuildStamp(table, check1, check2);
-    return Container({{VZ_Language::GetLanguageSectionId(0), VZ_LanguageTable::Build(english.GetFirstId(), plain, check1, check2)},
-                      {VZ_Language::GetLanguageSectionId(VZ_UI_GameOptionsDlg::LanguagePosition(kFrenchIndex)),
-                       VZ_LanguageTable::Build(english.GetFirstId(), marked, check1, check2)}});
+    return Container(
+        {{VZ_Language::GetLanguageSectionId(0), VZ_LanguageTable::Build(english.GetFirstId(), plain, check1, check2)},
+         {VZ_Language::GetLanguageSectionId(VZ_UI_GameOptionsDlg::LanguagePosition(kFrenchIndex)),
+          VZ_LanguageTable::Build(english.GetFirstId(), marked, check1, check2)}});
 }
 
-VZ_HUD2010* Hud(Zorvik2GameApplication& game) { return dynamic_cast<VZ_HUD2010*>(game.GetHUD()); }
+VZ_HUD2010* Hud(Zorvik2GameApplication& game)
+{
+    return dynamic_cast<VZ_HUD2010*>(game.GetHUD());
+}
 
-VZ_OptionsDlg* OptionsDialog() { return AppTest::TopDialog<VZ_OptionsDlg>(); }
+VZ_OptionsDlg* OptionsDialog()
+{
+    return AppTest::TopDialog<VZ_OptionsDlg>();
+}
 
 VZ_UI_GameOptionsDlg* GamePage()
 {
@@ -104,13 +111,15 @@ protected:
         if (!scratch.IsMade()) return false;
         AppTest::LinkTree(VZ_GAME_DIR, scratch.Path(), {"Sys"});
         if (!AppTest::SavePlayerOne(scratch.Path(), 0)) return false;
-        app = AppTest::StartScriptedRound(scratch.Path(), "course=Sample Links;holes=1;players=1;computers=0", kSeed, started);
+        app = AppTest::StartScriptedRound(scratch.Path(), "course=Sample Links;holes=1;players=1;computers=0", kSeed,
+                                          started);
         if (!started) return false;
         game = app.get();
         app->SetScriptedInput([this] { person.Act(); });
         for (int t = 0; t < 2; ++t) {
             tables[t] = EnglishAndFrench(t);
-            Platform::RegisterResource(kLanguageResourceType, t == VZ_Language::kEditorTable ? kEditorLanguageResource : kGameLanguageResource,
+            Platform::RegisterResource(kLanguageResourceType,
+                                       t == VZ_Language::kEditorTable ? kEditorLanguageResource : kGameLanguageResource,
                                        tables[t].data(), static_cast<DWORD>(tables[t].size()));
         }
         return true;

@@ -47,12 +47,12 @@ using Platform::ToUtf16;
 using Platform::ToUtf8;
 
 constexpr int kHoles = 2;
-constexpr int kMaxFrames = 60 * 60 * 12;     // twelve minutes of game time
-constexpr int kDrawEvery = 8;                // one frame in eight is drawn
-constexpr int kFullBackswing = 512;          // mouse counts from the ball to the top
+constexpr int kMaxFrames = 60 * 60 * 12;  // twelve minutes of game time
+constexpr int kDrawEvery = 8;             // one frame in eight is drawn
+constexpr int kFullBackswing = 512;       // mouse counts from the ball to the top
 constexpr int kBackswingFrames = 16;
 constexpr int kTopPause = 12;
-constexpr int kDownswingFrames = 8;          // well inside the 0.16 s that keeps the backswing's power
+constexpr int kDownswingFrames = 8;  // well inside the 0.16 s that keeps the backswing's power
 constexpr int kFlightFrames = 90;
 
 // One golfer's hole as the card holds it.
@@ -127,7 +127,8 @@ public:
             if (!meter.IsMouseSwing()) Next(Step::Done);
             else Move(-((m_iCounts + kDownswingFrames - 2) / (kDownswingFrames - 1)));
             break;
-        case Step::Done: break;
+        case Step::Done:
+            break;
         }
         return false;
     }
@@ -203,15 +204,17 @@ MatchRun PlayMatch(uint32_t seed)
     answers.onBoard = [&run](const VZ_UI_HudLeaderboardDlg& board) {
         run.boardRows.clear();
         for (const VZ_UI_HudLeaderboardDlg::Row& row : board.GetRows())
-            run.boardRows.push_back(ToUtf8(VZ_UI_HudLeaderboardDlg::PlaceText(row.entry)) + "|" + ToUtf8(row.entry.Golfer->GetName()) +
-                                    "|" + ToUtf8(board.ScoreText(*row.entry.Golfer)));
+            run.boardRows.push_back(ToUtf8(VZ_UI_HudLeaderboardDlg::PlaceText(row.entry)) + "|" +
+                                    ToUtf8(row.entry.Golfer->GetName()) + "|" +
+                                    ToUtf8(board.ScoreText(*row.entry.Golfer)));
         AppTest::SaveFrontBuffer(*Zorvik2GameApplication::Get(), "matchplay_leaderboard.png");
     };
     answers.onCard = [&run, &answers](const VZ_UI_HudScoresDlg& card) {
         const VZ_Golfer& shown = *card.GetShownGolfer();
         std::vector<CardHole>& holes = run.cards[ToUtf8(shown.GetName())];
         for (const VZ_HoleScore& s : shown.HoleScores) holes.push_back({s.HoleNum, s.NumShots, s.MatchPlayPts});
-        if (answers.shownCards.size() == 1) AppTest::SaveFrontBuffer(*Zorvik2GameApplication::Get(), "matchplay_scorecard.png");
+        if (answers.shownCards.size() == 1)
+            AppTest::SaveFrontBuffer(*Zorvik2GameApplication::Get(), "matchplay_scorecard.png");
     };
 
     Zorvik2GameModeController& round = app->GetRoundController();
@@ -237,7 +240,8 @@ MatchRun PlayMatch(uint32_t seed)
         run.frames = frame;
         if (round.IsBegun()) {
             begun = true;
-            if (answers.golfers == 0 && round.GetModeData() != nullptr) answers.golfers = round.GetModeData()->Players.size();
+            if (answers.golfers == 0 && round.GetModeData() != nullptr)
+                answers.golfers = round.GetModeData()->Players.size();
         }
         if (begun && !round.IsBegun() && app->GetStateMachine().GetTopState() == &g_xMainMenuState &&
             !app->GetStateMachine().IsFading()) {
@@ -258,15 +262,18 @@ MatchRun PlayMatch(uint32_t seed)
                     char line[200];
                     const float toPin = golfer->GetBall() != nullptr ? golfer->GetBall()->DistanceToPin() : 0.0f;
                     std::snprintf(line, sizeof line,
-                                  "hole %d stroke %d club %d from %.1f m (full %.1f m, scale %.2f): backswing %.4f power %.4f spin %.4f path %.4f\n", hole,
-                                  golfer->ShotsTaken, golfer->GetSelectedClubType(), toPin, hud->GetPredictedDistance(), hud->GetPowerScale(), swinger.Backswing(), meter.GetPower(),
-                                  meter.GetSpin(), meter.GetSwingPath());
+                                  "hole %d stroke %d club %d from %.1f m (full %.1f m, scale %.2f): backswing %.4f "
+                                  "power %.4f spin %.4f path %.4f\n",
+                                  hole, golfer->ShotsTaken, golfer->GetSelectedClubType(), toPin,
+                                  hud->GetPredictedDistance(), hud->GetPowerScale(), swinger.Backswing(),
+                                  meter.GetPower(), meter.GetSpin(), meter.GetSwingPath());
                     run.swings += line;
                     EXPECT_NEAR(meter.GetPower(), swinger.Backswing(), swinger.Tolerance()) << line;
                     EXPECT_EQ(meter.GetSpin(), 0.0f) << "a level stroke flies straight: " << line;
                     EXPECT_EQ(meter.GetSwingPath(), 0.0f) << line;
                     const VZ_GolfBall* ball = golfer->GetBall();
-                    const bool putt = golfer->GetSelectedClubType() == VZ_Golfer::kClubPutter && ball != nullptr && ball->IsOnGreen();
+                    const bool putt =
+                        golfer->GetSelectedClubType() == VZ_Golfer::kClubPutter && ball != nullptr && ball->IsOnGreen();
                     wanted = putt ? toPin : 0.0f;
                     rise = ball != nullptr ? ball->HeightAbovePin() : 0.0f;
                     if (ball != nullptr) struckFrom = ball->GetPosition();
@@ -302,7 +309,8 @@ MatchRun PlayMatch(uint32_t seed)
             last = phase;
         }
         ++phaseFrames;
-        if (phase == RoundPhase::CourseFlyBy || phase == RoundPhase::HoleFlyBy || phase == RoundPhase::ShowCourseOverhead) {
+        if (phase == RoundPhase::CourseFlyBy || phase == RoundPhase::HoleFlyBy ||
+            phase == RoundPhase::ShowCourseOverhead) {
             if (frame % 20 == 10) click(cx, cy, true);
             if (frame % 20 == 11) click(cx, cy, false);
         } else if (phase == RoundPhase::LineUpShot && human) {
@@ -350,7 +358,8 @@ TEST(ScriptedMatch, AMouseSwingerPlaysAMatchAgainstTheComputerToItsEnd)
 {
     const MatchRun run = PlayMatch(20261216u);
     std::string seen;
-    for (const auto& [key, count] : run.seen) seen += "hole " + std::to_string(key.first) + " " + key.second + ": " + std::to_string(count) + "\n";
+    for (const auto& [key, count] : run.seen)
+        seen += "hole " + std::to_string(key.first) + " " + key.second + ": " + std::to_string(count) + "\n";
     ASSERT_TRUE(run.backAtMenu) << "after " << run.frames << " frames\n" << run.swings << seen;
     EXPECT_GT(run.teeShot, 30.0f) << "the human's tee shot is on its way\n" << run.swings;
     ASSERT_EQ(run.cards.size(), 2u) << "both cards were shown";
@@ -398,15 +407,18 @@ TEST(ScriptedMatch, AMouseSwingerPlaysAMatchAgainstTheComputerToItsEnd)
     const std::string humanRow = "|" + run.human + "|" + Standing(lead, 0, true);
     const std::string otherRow = "|" + other + "|" + Standing(-lead, 0, true);
     if (lead == 0) {
-        EXPECT_EQ(run.boardRows[0], "1=" + (run.boardRows[0].find(run.human) != std::string::npos ? humanRow : otherRow));
-        EXPECT_EQ(run.boardRows[1], "1=" + (run.boardRows[1].find(run.human) != std::string::npos ? humanRow : otherRow));
+        EXPECT_EQ(run.boardRows[0],
+                  "1=" + (run.boardRows[0].find(run.human) != std::string::npos ? humanRow : otherRow));
+        EXPECT_EQ(run.boardRows[1],
+                  "1=" + (run.boardRows[1].find(run.human) != std::string::npos ? humanRow : otherRow));
     } else {
         EXPECT_EQ(run.boardRows[0], "1" + (lead > 0 ? humanRow : otherRow));
         EXPECT_EQ(run.boardRows[1], "2" + (lead > 0 ? otherRow : humanRow));
     }
     std::printf("%s%s", run.swings.c_str(), seen.c_str());
     for (const std::string& row : run.boardRows) std::printf("%s\n", row.c_str());
-    for (const auto& [key, text] : run.standing) std::printf("hole %d %s: %s\n", key.first, key.second.c_str(), text.c_str());
+    for (const auto& [key, text] : run.standing)
+        std::printf("hole %d %s: %s\n", key.first, key.second.c_str(), text.c_str());
     std::printf("(%d frames)\n", run.frames);
 }
 

@@ -22,12 +22,14 @@ namespace {
 constexpr int kMaxMovieNumber = 1000;
 
 // Rounded, then made even.
-int EvenSide(float value) { return static_cast<int>(std::lround(value)) & ~1; }
+int EvenSide(float value)
+{
+    return static_cast<int>(std::lround(value)) & ~1;
+}
 
 }  // namespace
 
-void Zorvik2GameApplication::ComputeMovieSize(int windowWidth, int windowHeight, int sizeKind, int& width,
-                                              int& height)
+void Zorvik2GameApplication::ComputeMovieSize(int windowWidth, int windowHeight, int sizeKind, int& width, int& height)
 {
     float w = static_cast<float>(windowWidth), h = static_cast<float>(windowHeight);
     const float divisor = sizeKind == 1 ? 2.0f : (sizeKind == 2 ? 4.0f : 1.0f);
@@ -48,10 +50,14 @@ void Zorvik2GameApplication::ComputeMovieSize(int windowWidth, int windowHeight,
 float Zorvik2GameApplication::MovieFrameRate(int rateKind)
 {
     switch (rateKind) {
-        case 0: return 24.0f;
-        case 1: return 25.0f;
-        case 3: return 60.0f;
-        default: return 30.0f;
+    case 0:
+        return 24.0f;
+    case 1:
+        return 25.0f;
+    case 3:
+        return 60.0f;
+    default:
+        return 30.0f;
     }
 }
 
@@ -69,10 +75,8 @@ bool Zorvik2GameApplication::FindFreeMoviePath(WCHAR* path)
     ChangeFileExtension(name, u"");
     for (int number = 2; number <= kMaxMovieNumber; ++number) {
         WCHAR candidate[MAX_PATH];
-        if (folder[0] != 0)
-            Platform::FormatWideBuffer(candidate, MAX_PATH, u"%s\\%s_%02d.WMV", folder, name, number);
-        else
-            Platform::FormatWideBuffer(candidate, MAX_PATH, u"%s_%02d.WMV", name, number);
+        if (folder[0] != 0) Platform::FormatWideBuffer(candidate, MAX_PATH, u"%s\\%s_%02d.WMV", folder, name, number);
+        else Platform::FormatWideBuffer(candidate, MAX_PATH, u"%s_%02d.WMV", name, number);
         if (!FileExists(candidate)) {
             Platform::FormatWideBuffer(path, MAX_PATH, u"%s", candidate);
             return true;
@@ -115,10 +119,8 @@ void Zorvik2GameApplication::StartMovieRecording(int sizeKind, int rateKind, int
 void Zorvik2GameApplication::TakeScreenshotOnKey()
 {
     const VZ_KeyBindings& keys = GetGameOptions().m_xKeyBindings;
-    if (keys.IsActionReleased(kActionTakeScreenshot))
-        VZ_Rendering::SaveScreenshot();
-    else if (keys.IsActionReleased(kActionTakeHighResScreenshot))
-        RenderCleanScreenshot();
+    if (keys.IsActionReleased(kActionTakeScreenshot)) VZ_Rendering::SaveScreenshot();
+    else if (keys.IsActionReleased(kActionTakeHighResScreenshot)) RenderCleanScreenshot();
 }
 
 }  // namespace VZR

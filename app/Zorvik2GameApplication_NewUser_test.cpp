@@ -77,7 +77,8 @@ VZ_BaseMenuScreen* ScreenOn(Zorvik2GameApplication& app, BaseGameState* state, i
 {
     Zorvik2GameStateMachine& machine = app.GetStateMachine();
     auto* menu = dynamic_cast<Zorvik2GameStateBaseMenuScreen*>(state);
-    if (menu == nullptr || machine.GetTopState() != state || machine.IsFading() || menu->GetScreen() == nullptr) return nullptr;
+    if (menu == nullptr || machine.GetTopState() != state || machine.IsFading() || menu->GetScreen() == nullptr)
+        return nullptr;
     return menu->GetScreen()->m_iPageNumber == page ? menu->GetScreen() : nullptr;
 }
 
@@ -99,7 +100,8 @@ struct LoadingWatch {
         VZ_UI_LoadingScreen* screen = Zorvik2GameApplication::Get()->GetLoadingScreen();
         if (screen == nullptr) return;
         screen->SetMinRedrawSeconds(0.0f);
-        if (!s_saved && s_highest >= 40) s_saved = AppTest::SaveFrontBuffer(*Zorvik2GameApplication::Get(), "newuser_loading.png");
+        if (!s_saved && s_highest >= 40)
+            s_saved = AppTest::SaveFrontBuffer(*Zorvik2GameApplication::Get(), "newuser_loading.png");
         s_highest = std::max(s_highest, screen->GetShownPercent());
     }
 };
@@ -195,7 +197,9 @@ TEST_F(ScriptedPerson, NewUserFromFreshSettingsToTheFirstAddress)
     auto editorPage = [this](int page) { return ScreenOn(*game, &g_xCreateEditPlayerState, page); };
     auto playerPanel = [this]() -> VZ_UI_PlayerSelect* {
         VZ_BaseMenuScreen* page = Page(kWizard, 2);
-        return page != nullptr ? static_cast<VZ_UI_PlayerSelect*>(static_cast<VZ_UI_TarvennPlayerSelect*>(page)->m_pxPanel) : nullptr;
+        return page != nullptr
+                   ? static_cast<VZ_UI_PlayerSelect*>(static_cast<VZ_UI_TarvennPlayerSelect*>(page)->m_pxPanel)
+                   : nullptr;
     };
 
     // Start-up asks for the language on the first run.
@@ -204,7 +208,9 @@ TEST_F(ScriptedPerson, NewUserFromFreshSettingsToTheFirstAddress)
     person.Click("the English flag", []() -> const VZ_UI_Item* {
         return LanguageQuestion() != nullptr ? LanguageQuestion()->GetFlags().front() : nullptr;
     });
-    person.Click("OK", []() -> const VZ_UI_Item* { return LanguageQuestion() != nullptr ? LanguageQuestion()->GetOkButton() : nullptr; });
+    person.Click("OK", []() -> const VZ_UI_Item* {
+        return LanguageQuestion() != nullptr ? LanguageQuestion()->GetOkButton() : nullptr;
+    });
 
     OpenFromPlayPage("Custom Play", VZ_NewMainMenuDlg::kCustomPlay);
 
@@ -213,14 +219,17 @@ TEST_F(ScriptedPerson, NewUserFromFreshSettingsToTheFirstAddress)
     person.Click("hole 3", [this]() -> const VZ_UI_Item* {
         VZ_BaseMenuScreen* page = Page(kWizard, 0);
         if (page == nullptr) return nullptr;
-        return static_cast<VZ_UI_CourseSelect*>(static_cast<VZ_UI_TarvennCourseSelect*>(page)->m_pxPanel)->m_apxHoleButtons[3];
+        return static_cast<VZ_UI_CourseSelect*>(static_cast<VZ_UI_TarvennCourseSelect*>(page)->m_pxPanel)
+            ->m_apxHoleButtons[3];
     });
     Look("newuser_course.png");
     person.Click("Next", NextOn(kWizard, 0));
 
     // No player yet: Create Player, a name typed, the editor's four pages.
     person.WaitFor("the players page", [&] { return playerPanel() != nullptr; });
-    person.Click("Create Player", [&]() -> const VZ_UI_Item* { return playerPanel() != nullptr ? playerPanel()->m_pxCreateButton : nullptr; });
+    person.Click("Create Player", [&]() -> const VZ_UI_Item* {
+        return playerPanel() != nullptr ? playerPanel()->m_pxCreateButton : nullptr;
+    });
     person.WaitFor("the player editor", [&] { return editorPage(VZ_PlayerPage::kPersonal) != nullptr; });
     person.Click("the name box", [&]() -> const VZ_UI_Item* {
         auto* page = static_cast<VZ_UI_PlayerPersonalInfo*>(editorPage(VZ_PlayerPage::kPersonal));
@@ -237,16 +246,22 @@ TEST_F(ScriptedPerson, NewUserFromFreshSettingsToTheFirstAddress)
     }
 
     // Back on the players page: the new player taken across, a computer player added.
-    person.WaitFor("the players page again", [&] { return playerPanel() != nullptr && playerPanel()->m_pxPlayerList->GetRowCount() == 1; });
+    person.WaitFor("the players page again",
+                   [&] { return playerPanel() != nullptr && playerPanel()->m_pxPlayerList->GetRowCount() == 1; });
     // The list's first row, where the list draws it.
     auto firstRow = std::make_shared<ScreenSpot>();
-    person.Click("the new player", [&, firstRow]() -> const ScreenSpot* {
-        VZ_UI_PlayerSelect* panel = playerPanel();
-        if (panel == nullptr || panel->m_pxPlayerList->GetRowCount() == 0) return nullptr;
-        *firstRow = FirstRow(*panel->m_pxPlayerList);
-        return firstRow.get();
-    }, 2);
-    person.Click("Add CPU Player", [&]() -> const VZ_UI_Item* { return playerPanel() != nullptr ? playerPanel()->m_pxAddComputerButton : nullptr; });
+    person.Click(
+        "the new player",
+        [&, firstRow]() -> const ScreenSpot* {
+            VZ_UI_PlayerSelect* panel = playerPanel();
+            if (panel == nullptr || panel->m_pxPlayerList->GetRowCount() == 0) return nullptr;
+            *firstRow = FirstRow(*panel->m_pxPlayerList);
+            return firstRow.get();
+        },
+        2);
+    person.Click("Add CPU Player", [&]() -> const VZ_UI_Item* {
+        return playerPanel() != nullptr ? playerPanel()->m_pxAddComputerButton : nullptr;
+    });
     Look("newuser_players.png");
     person.Click("Next", NextOn(kWizard, 2));
 
@@ -312,11 +327,13 @@ TEST_F(ScriptedPerson, AChallengesFirstLineUpOffersTheHoleChoice)
         VZ_BaseMenuScreen* page = Page(kWizard, 0);
         int seen = 0;
         for (size_t i = 0; page != nullptr && i < page->GetChildCount(); ++i)
-            if (dynamic_cast<VZ_UI_StickyButton*>(page->GetChild(i)) != nullptr && seen++ == 1) return page->GetChild(i);
+            if (dynamic_cast<VZ_UI_StickyButton*>(page->GetChild(i)) != nullptr && seen++ == 1)
+                return page->GetChild(i);
         return nullptr;
     });
     for (int page = 0; page <= 4; ++page) {
-        person.WaitFor("challenge page " + std::to_string(page), [this, page] { return Page(kWizard, page) != nullptr; });
+        person.WaitFor("challenge page " + std::to_string(page),
+                       [this, page] { return Page(kWizard, page) != nullptr; });
         person.Click("Next", NextOn(kWizard, page));
     }
 
@@ -329,9 +346,11 @@ TEST_F(ScriptedPerson, AChallengesFirstLineUpOffersTheHoleChoice)
         return true;
     });
     Look("challenge_select_hole.png");
-    person.Click("hole 3", []() -> const VZ_UI_Item* { return HoleChoice() != nullptr ? HoleChoice()->GetChild(2) : nullptr; });
+    person.Click("hole 3",
+                 []() -> const VZ_UI_Item* { return HoleChoice() != nullptr ? HoleChoice()->GetChild(2) : nullptr; });
     person.WaitFor("the golfer on hole 3", [this] {
-        return HoleChoice() == nullptr && HumanAtAddress(*game) && game->GetRoundController().World().VGetCurrentHoleNumber() == 3;
+        return HoleChoice() == nullptr && HumanAtAddress(*game) &&
+               game->GetRoundController().World().VGetCurrentHoleNumber() == 3;
     });
     Look("challenge_hole3_address.png");
 
@@ -369,7 +388,8 @@ TEST_F(ScriptedPerson, AQuickPlaySaveResumesThroughLoad)
     ASSERT_TRUE(SaveTemplate(data, state, Platform::ToUtf16(saved.string()).c_str()));
 
     OpenFromPlayPage("Load", VZ_NewMainMenuDlg::kLoad);
-    person.WaitFor("the saved games", [] { return FileRequester() != nullptr && FileRequester()->GetList()->GetRowCount() == 1; });
+    person.WaitFor("the saved games",
+                   [] { return FileRequester() != nullptr && FileRequester()->GetList()->GetRowCount() == 1; });
     auto row = std::make_shared<ScreenSpot>();
     person.Click("the saved round", [row]() -> const ScreenSpot* {
         if (FileRequester() == nullptr) return nullptr;
@@ -377,7 +397,9 @@ TEST_F(ScriptedPerson, AQuickPlaySaveResumesThroughLoad)
         return row.get();
     });
     Look("load_saved_round.png");
-    person.Click("OK", []() -> const VZ_UI_Item* { return FileRequester() != nullptr ? FileRequester()->GetOkButton() : nullptr; });
+    person.Click("OK", []() -> const VZ_UI_Item* {
+        return FileRequester() != nullptr ? FileRequester()->GetOkButton() : nullptr;
+    });
     ClickThroughToAddress(person, game);
 
     ASSERT_TRUE(Run(true, &MakePlayerDefault));
@@ -390,7 +412,6 @@ TEST_F(ScriptedPerson, AQuickPlaySaveResumesThroughLoad)
     EXPECT_EQ(round.World().VGetCurrentHoleNumber(), 2);
     EXPECT_EQ(std::u16string(round.GetCurrentGolfer()->GetName()), u"Player 1");
 }
-
 
 }  // namespace
 }  // namespace VZR

@@ -58,4 +58,4 @@ void Zorvik2GameApplication::ApplyOptionsInPlay()
     ApplyGameOptions(this);
 }
 
-} // namespace VZR
+}  // namespace VZR

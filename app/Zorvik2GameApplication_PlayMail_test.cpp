@@ -117,7 +117,9 @@ protected:
     {
         AppTest::StopApplication(app);
         if (linked) GetPortalLink().Detach();
-        if (launcher.Pid() > 0) { EXPECT_EQ(launcher.Release(), 0); }
+        if (launcher.Pid() > 0) {
+            EXPECT_EQ(launcher.Release(), 0);
+        }
         service.Stop();
         for (auto& [name, value] : savedEnv) {
             if (value.has_value()) ::setenv(name.c_str(), value->c_str(), 1);
@@ -148,13 +150,12 @@ protected:
     }
 
     // The play-by-mail wizard's page once the fades are over; null before.
-    template <class Page>
-    Page* WizardPage(int number)
+    template <class Page> Page* WizardPage(int number)
     {
         Zorvik2GameStateMachine& machine = game->GetStateMachine();
         auto* wizard = dynamic_cast<Zorvik2GameStateBaseMenuScreen*>(machine.GetState(VZ_FrontEndState::PlayMailMenu));
-        if (wizard == nullptr || machine.GetTopState() != wizard || machine.IsFading() || wizard->GetScreen() == nullptr ||
-            wizard->GetScreen()->m_iPageNumber != number)
+        if (wizard == nullptr || machine.GetTopState() != wizard || machine.IsFading() ||
+            wizard->GetScreen() == nullptr || wizard->GetScreen()->m_iPageNumber != number)
             return nullptr;
         return dynamic_cast<Page*>(wizard->GetScreen());
     }
@@ -164,7 +165,10 @@ protected:
         return page != nullptr ? static_cast<VZ_UI_CourseSelect*>(page->m_pxPanel) : nullptr;
     }
 
-    void Look(const char* frame) { AppTest::Look(person, game, drawNext, frame); }
+    void Look(const char* frame)
+    {
+        AppTest::Look(person, game, drawNext, frame);
+    }
 
     // Starts the game and runs frames until the person is done, the budget is spent or the
     // program ends.
@@ -226,8 +230,9 @@ TEST_F(PlayMailFromTheMenu, APlayerSendsTheFirstHoleToAFriendThroughTheMenus)
             return CoursePanel() != nullptr ? CoursePanel()->m_apxHoleButtons[hole] : nullptr;
         });
     person.Click("Next", [this]() -> const VZ_UI_Item* {
-        return WizardPage<VZ_UI_PlayMailCourseSelect>(0) != nullptr ? WizardPage<VZ_UI_PlayMailCourseSelect>(0)->GetNextButton()
-                                                                    : nullptr;
+        return WizardPage<VZ_UI_PlayMailCourseSelect>(0) != nullptr
+                   ? WizardPage<VZ_UI_PlayMailCourseSelect>(0)->GetNextButton()
+                   : nullptr;
     });
 
     // The e-mail page: "From" is the launcher's player, locked; the person fills the rest.
@@ -242,10 +247,12 @@ TEST_F(PlayMailFromTheMenu, APlayerSendsTheFirstHoleToAFriendThroughTheMenus)
     });
     person.Click("To", [email]() -> const VZ_UI_Item* { return email() != nullptr ? email()->m_pxToEdit : nullptr; });
     person.Type("friend@example.org");
-    person.Click("the message", [email]() -> const VZ_UI_Item* { return email() != nullptr ? email()->m_pxMessageEdit : nullptr; });
+    person.Click("the message",
+                 [email]() -> const VZ_UI_Item* { return email() != nullptr ? email()->m_pxMessageEdit : nullptr; });
     person.Type("Your turn. Mind the pond!");
     Look("playmail_menu_email.png");
-    person.Click("Send", [email]() -> const VZ_UI_Item* { return email() != nullptr ? email()->GetNextButton() : nullptr; });
+    person.Click("Send",
+                 [email]() -> const VZ_UI_Item* { return email() != nullptr ? email()->GetNextButton() : nullptr; });
 
     // The end of the send: a box with a button.
     auto ending = [] {
@@ -259,7 +266,8 @@ TEST_F(PlayMailFromTheMenu, APlayerSendsTheFirstHoleToAFriendThroughTheMenus)
         return true;
     });
     Look("playmail_menu_sent.png");
-    person.Click("OK", [ending]() -> const VZ_UI_Item* { return ending() != nullptr ? ending()->GetOkButton() : nullptr; });
+    person.Click("OK",
+                 [ending]() -> const VZ_UI_Item* { return ending() != nullptr ? ending()->GetOkButton() : nullptr; });
     person.WaitFor("the main menu", [this] {
         return game->GetStateMachine().GetTopState() == &g_xMainMenuState && !game->GetStateMachine().IsFading();
     });
@@ -274,9 +282,9 @@ TEST_F(PlayMailFromTheMenu, APlayerSendsTheFirstHoleToAFriendThroughTheMenus)
     EXPECT_TRUE(fromLocked);
     EXPECT_EQ(endText, GetUIString(PlayMailText::kSent));
     const std::u16string uploading = GetUIString(PlayMailText::kUploading);
-    const std::vector<std::u16string> steps = {GetUIString(PlayMailText::kLoading), GetUIString(PlayMailText::kCreating),
-                                               GetUIString(PlayMailText::kSaving), GetUIString(PlayMailText::kCompressing),
-                                               uploading};
+    const std::vector<std::u16string> steps = {GetUIString(PlayMailText::kLoading),
+                                               GetUIString(PlayMailText::kCreating), GetUIString(PlayMailText::kSaving),
+                                               GetUIString(PlayMailText::kCompressing), uploading};
     ASSERT_GE(progressTexts.size(), steps.size());
     EXPECT_EQ(std::vector<std::u16string>(progressTexts.begin(), progressTexts.begin() + steps.size()), steps);
     // Then the upload's percentages, rising, the last 100 (none when it ended before a poll).
@@ -288,7 +296,9 @@ TEST_F(PlayMailFromTheMenu, APlayerSendsTheFirstHoleToAFriendThroughTheMenus)
         EXPECT_GE(now, percent);
         percent = now;
     }
-    if (percent >= 0) { EXPECT_EQ(percent, 100); }
+    if (percent >= 0) {
+        EXPECT_EQ(percent, 100);
+    }
 
     // The launcher heard the sent game; no temporary is left.
     EXPECT_TRUE(launcher.WaitForPrinted("vzlauncher: play-by-mail game sent: VZT"));
@@ -313,7 +323,8 @@ TEST_F(PlayMailFromTheMenu, APlayerSendsTheFirstHoleToAFriendThroughTheMenus)
     const std::string unpacked = folder + "/got.VJP";
     std::ofstream(unpacked, std::ios::binary) << entries[0].bytes;
     VZ_Course2 received;
-    ASSERT_EQ(received.LoadFile(Platform::ToUtf16(unpacked).c_str(), COURSE_KIND_PUBLISHED, true), CourseLoadResult::Ok);
+    ASSERT_EQ(received.LoadFile(Platform::ToUtf16(unpacked).c_str(), COURSE_KIND_PUBLISHED, true),
+              CourseLoadResult::Ok);
     ASSERT_EQ(received.GetHoles().size(), 1u);
     EXPECT_EQ(received.GetHoles()[0]->m_iNumber, 1);
 }

@@ -111,8 +111,8 @@ TEST(GamePublish, TheToolPublishesAsTheGameDoesAndTheBuiltInCoursesLoad)
     AppTest::StopApplication(app);
 
     const std::string tool = folder + "/Courses/Tool Copy.VJP";
-    const std::string command = std::string("VZ_HEADLESS=1 '") + VZ_COURSE_TOOL + "' publish '" + editor + "' '" + tool +
-                                "' '" + VZ_GAME_DIR + "' > /dev/null 2>&1";
+    const std::string command = std::string("VZ_HEADLESS=1 '") + VZ_COURSE_TOOL + "' publish '" + editor + "' '" +
+                                tool + "' '" + VZ_GAME_DIR + "' > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     const std::vector<BYTE> game = ReadBytes(folder + "/Courses/Game Copy.VJP");
@@ -137,7 +137,7 @@ TEST(GamePublish, TheToolPublishesAsTheGameDoesAndTheBuiltInCoursesLoad)
             for (const auto& cell : cells) grass = grass || cell[0] == 1;
             break;
         }
-        case CourseSection::kMark: // its length is drawn at random
+        case CourseSection::kMark:  // its length is drawn at random
             break;
         case CourseSection::kTriMesh:
         case CourseSection::kWaterMesh:
@@ -154,5 +154,5 @@ TEST(GamePublish, TheToolPublishesAsTheGameDoesAndTheBuiltInCoursesLoad)
     EXPECT_TRUE(map);
     EXPECT_TRUE(trees);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -58,13 +58,20 @@ public:
     {
         VZ_CourseRoundWorld::VBeginRoundStep(eStep, xData);
         switch (eStep) {
-            case VZ_RoundStartStep::SkyTime: m_xApp.BeginRoundSky(xData.Time); return;
-            case VZ_RoundStartStep::Weather: m_xApp.BeginRoundWeather(xData.Weather); return;
-            case VZ_RoundStartStep::Music: m_xApp.StopRoundMusic(); return;
-            case VZ_RoundStartStep::PostProcessing:
-                m_xApp.BeginRoundPostProcessing(m_xCourse.GetBloomScale(), xData.Weather);
-                return;
-            default: break;
+        case VZ_RoundStartStep::SkyTime:
+            m_xApp.BeginRoundSky(xData.Time);
+            return;
+        case VZ_RoundStartStep::Weather:
+            m_xApp.BeginRoundWeather(xData.Weather);
+            return;
+        case VZ_RoundStartStep::Music:
+            m_xApp.StopRoundMusic();
+            return;
+        case VZ_RoundStartStep::PostProcessing:
+            m_xApp.BeginRoundPostProcessing(m_xCourse.GetBloomScale(), xData.Weather);
+            return;
+        default:
+            break;
         }
         if (eStep != VZ_RoundStartStep::Grass) return;
         VZ_Grass* pxGrass = TGlobal<VZ_Grass>::Get();
@@ -107,7 +114,9 @@ IVZ_RoundView* Zorvik2GameApplication::VGetView()
         screen.registry = &m_xEntityRegistry;
         screen.camera = m_pxCamera.get();
         screen.course = [this] { return m_pxCourse.get(); };
-        screen.formatDistance = [this](float fMetres, int iFlags) { return std::u16string(FormatDistance(fMetres, iFlags)); };
+        screen.formatDistance = [this](float fMetres, int iFlags) {
+            return std::u16string(FormatDistance(fMetres, iFlags));
+        };
         screen.startMovie = [this](const WCHAR* pszPath, int iSize, int iRate, int iQuality) {
             StartMovieRecording(iSize, iRate, iQuality, pszPath);
             return true;  // the recorder reports its own failures
@@ -188,7 +197,7 @@ void EnterTournamentPlay(Zorvik2GameStateViewPlayers&)
     Zorvik2GameStateMachine& xMachine = pxApp->GetStateMachine();
     if (BaseGameState* pxTour = xMachine.GetState(VZ_FrontEndState::TournamentPlay)) xMachine.SetPendingState(pxTour);
 }
-} // namespace
+}  // namespace
 
 void Zorvik2GameApplication::VLeaveFor(RoundExit eExit)
 {
@@ -221,9 +230,15 @@ Zorvik2GameStateQuickPlay& Zorvik2GameApplication::GetQuickPlayState()
     return *m_pxQuickPlay;
 }
 
-std::u16string Zorvik2GameApplication::VGetDataFolder() { return GetDataRootFolder(); }
+std::u16string Zorvik2GameApplication::VGetDataFolder()
+{
+    return GetDataRootFolder();
+}
 
-std::u16string Zorvik2GameApplication::VGetDefaultPlayer() { return GetGameOptions().m_szDefaultPlayer; }
+std::u16string Zorvik2GameApplication::VGetDefaultPlayer()
+{
+    return GetGameOptions().m_szDefaultPlayer;
+}
 
 void Zorvik2GameApplication::SetCustomPlay(const VZ_CustomPlaySetting& setting)
 {
@@ -241,9 +256,10 @@ DWORD ScriptInputTime()
 INT64 ScriptCounter()
 {
     const double frames = static_cast<double>(VZ_GameClock::GetFrameCount());
-    return static_cast<INT64>(frames * VZ_GameClock::GetCounterFrequency() / Zorvik2GameApplication::kScriptFramesPerSecond);
+    return static_cast<INT64>(frames * VZ_GameClock::GetCounterFrequency() /
+                              Zorvik2GameApplication::kScriptFramesPerSecond);
 }
-} // namespace
+}  // namespace
 
 void Zorvik2GameApplication::SetScriptedRun(uint32_t seed)
 {

@@ -139,14 +139,16 @@ protected:
         IDirect3DDevice9* device = s_app->GetDevice();
         const D3DSURFACE_DESC& screen = VZ_Rendering::GetBackBufferDesc();
         IDirect3DSurface9* shown = nullptr;
-        if (device == nullptr || FAILED(device->CreateOffscreenPlainSurface(screen.Width, screen.Height, D3DFMT_A8R8G8B8,
-                                                                            D3DPOOL_SYSTEMMEM, &shown, nullptr)))
+        if (device == nullptr || FAILED(device->CreateOffscreenPlainSurface(
+                                     screen.Width, screen.Height, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &shown, nullptr)))
             return -1;
         int count = 0;
         D3DLOCKED_RECT locked;
-        if (SUCCEEDED(device->GetFrontBufferData(0, shown)) && SUCCEEDED(shown->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+        if (SUCCEEDED(device->GetFrontBufferData(0, shown)) &&
+            SUCCEEDED(shown->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
             for (UINT y = 0; y < screen.Height; ++y) {
-                const DWORD* row = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch);
+                const DWORD* row =
+                    reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch);
                 for (UINT x = 0; x < screen.Width; ++x) {
                     const int r = (row[x] >> 16) & 0xFF, g = (row[x] >> 8) & 0xFF, b = row[x] & 0xFF;
                     if (r > 120 && r > g + 40 && g > b + 30) ++count;
@@ -170,15 +172,17 @@ TEST_F(RoundInGameTest, ReadsTheCustomPlaySetting)
 {
     VZ_CustomPlaySetting s;
     std::string error;
-    ASSERT_TRUE(ReadCustomPlaySetting("course=Sample Links;holes=3,1;players=2;computers=1;scoring=3;weather=2", &s, &error));
+    ASSERT_TRUE(
+        ReadCustomPlaySetting("course=Sample Links;holes=3,1;players=2;computers=1;scoring=3;weather=2", &s, &error));
     EXPECT_EQ(s.course, u"Sample Links");
     EXPECT_EQ(s.holes, (std::vector<int>{3, 1}));
     EXPECT_EQ(s.players, 2);
     EXPECT_EQ(s.computers, 1);
     EXPECT_EQ(s.scoring, 3);
     EXPECT_EQ(s.weather, 2);
-    for (const char* bad : {"", "holes=1", "course=", "course=../x", "course=A;holes=0", "course=A;holes=1,,2",
-                            "course=A;players=5", "course=A;computers=-1", "course=A;scoring=9", "course=A;weather=4", "course=A;colour=3"}) {
+    for (const char* bad :
+         {"", "holes=1", "course=", "course=../x", "course=A;holes=0", "course=A;holes=1,,2", "course=A;players=5",
+          "course=A;computers=-1", "course=A;scoring=9", "course=A;weather=4", "course=A;colour=3"}) {
         EXPECT_FALSE(ReadCustomPlaySetting(bad, &s, &error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;
     }
@@ -325,14 +329,16 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
         const struct {
             int action;
             uint32_t flag;
-        } toggles[] = {{kActionToggleGrid, VZ_HUD::kFlagGridsOn}, {kActionToggleHUD, VZ_HUD::kFlagDisplay},
+        } toggles[] = {{kActionToggleGrid, VZ_HUD::kFlagGridsOn},
+                       {kActionToggleHUD, VZ_HUD::kFlagDisplay},
                        {kActionToggleAimingStick, VZ_HUD::kFlagAimMarker}};
         for (const auto& toggle : toggles) {
             const BYTE key = static_cast<BYTE>(GetGameOptions().m_xKeyBindings.m_aiKeys[toggle.action]);
             for (int press = 0; press < 2; ++press) {
                 const bool before = (hud->GetFlags() & toggle.flag) != 0;
                 PressKey(key);
-                EXPECT_NE((hud->GetFlags() & toggle.flag) != 0, before) << "action " << toggle.action << " press " << press;
+                EXPECT_NE((hud->GetFlags() & toggle.flag) != 0, before)
+                    << "action " << toggle.action << " press " << press;
                 if (toggle.action == kActionToggleGrid && press == 0) {
                     EXPECT_NE(hud->GetFlags() & VZ_HUD::kFlagGridsPlaced, 0u) << "the grids are laid out";
                 }

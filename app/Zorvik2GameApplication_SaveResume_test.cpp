@@ -39,9 +39,9 @@ using AppTest::Person;
 using AppTest::Player;
 
 constexpr uint32_t kSeed = 20261215u;
-constexpr int kMaxFrames = 60 * 60 * 2;     // two minutes of game time
+constexpr int kMaxFrames = 60 * 60 * 2;  // two minutes of game time
 constexpr int kDrawEvery = 4;
-constexpr int kQuitQuestion = 1000512;      // "Are you sure you want to quit?"
+constexpr int kQuitQuestion = 1000512;  // "Are you sure you want to quit?"
 
 // What a person sees of the golfer at address, and where the ball lies.
 struct Lie {
@@ -151,7 +151,8 @@ TEST_F(SaveAndResume, ARoundSavedMidHoleResumesThroughLoad)
     auto escape = [](bool down) {
         return [down] {
             // The binding as the game reads it once its options are loaded.
-            return Platform::SendSyntheticKey(static_cast<BYTE>(GetGameOptions().m_xKeyBindings.m_aiKeys[kActionExit]), down);
+            return Platform::SendSyntheticKey(static_cast<BYTE>(GetGameOptions().m_xKeyBindings.m_aiKeys[kActionExit]),
+                                              down);
         };
     };
     person.Then("Escape down", escape(true));
@@ -166,10 +167,14 @@ TEST_F(SaveAndResume, ARoundSavedMidHoleResumesThroughLoad)
         return MessageBox(kSaveGameTitle, true) != nullptr ? MessageBox(kSaveGameTitle, true)->GetOkButton() : nullptr;
     });
     person.WaitFor("the save requester", [] { return SaveRequester() != nullptr; });
-    person.Click("the name box", []() -> const VZ_UI_Item* { return SaveRequester() != nullptr ? SaveRequester()->GetNameBox() : nullptr; });
+    person.Click("the name box", []() -> const VZ_UI_Item* {
+        return SaveRequester() != nullptr ? SaveRequester()->GetNameBox() : nullptr;
+    });
     person.Type("Mid round");
     Look("saveresume_requester.png");
-    person.Click("OK", []() -> const VZ_UI_Item* { return SaveRequester() != nullptr ? SaveRequester()->GetOkButton() : nullptr; });
+    person.Click("OK", []() -> const VZ_UI_Item* {
+        return SaveRequester() != nullptr ? SaveRequester()->GetOkButton() : nullptr;
+    });
     person.WaitFor("the main menu", [this] {
         return game->GetStateMachine().GetTopState() == &g_xMainMenuState && !game->GetStateMachine().IsFading();
     });
@@ -177,14 +182,17 @@ TEST_F(SaveAndResume, ARoundSavedMidHoleResumesThroughLoad)
     person.Then("back at the menu", [&menuAfterSave] { return menuAfterSave = true; });
     // Load, the save picked by its row, OK: the round plays on.
     AppTest::OpenFromPlayPage(person, game, "Load", VZ_NewMainMenuDlg::kLoad);
-    person.WaitFor("the saved games", [] { return FileRequester() != nullptr && FileRequester()->GetList()->GetRowCount() == 1; });
+    person.WaitFor("the saved games",
+                   [] { return FileRequester() != nullptr && FileRequester()->GetList()->GetRowCount() == 1; });
     auto row = std::make_shared<AppTest::ScreenSpot>();
     person.Click("the saved round", [row]() -> const AppTest::ScreenSpot* {
         if (FileRequester() == nullptr) return nullptr;
         *row = FirstRow(*FileRequester()->GetList());
         return row.get();
     });
-    person.Click("OK", []() -> const VZ_UI_Item* { return FileRequester() != nullptr ? FileRequester()->GetOkButton() : nullptr; });
+    person.Click("OK", []() -> const VZ_UI_Item* {
+        return FileRequester() != nullptr ? FileRequester()->GetOkButton() : nullptr;
+    });
     ClickThroughToAddress(person, game);
     person.Wait(20);
     Lie resumed;
@@ -196,7 +204,9 @@ TEST_F(SaveAndResume, ARoundSavedMidHoleResumesThroughLoad)
     ASSERT_TRUE(Run([](Zorvik2GameApplication& a) {
         VZ_CustomPlaySetting setting;
         std::string error;
-        EXPECT_TRUE(ReadCustomPlaySetting("course=Sample Links;holes=1,2;players=1;computers=0;scoring=0", &setting, &error)) << error;
+        EXPECT_TRUE(
+            ReadCustomPlaySetting("course=Sample Links;holes=1,2;players=1;computers=0;scoring=0", &setting, &error))
+            << error;
         a.SetCustomPlay(setting);
     }));
     ASSERT_TRUE(person.Done()) << "waiting on " << person.Waiting();

@@ -53,7 +53,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kMaxFrames = 60 * 60;  // a minute of game time to reach the first address
+constexpr int kMaxFrames = 60 * 60;                              // a minute of game time to reach the first address
 constexpr float kHeight = -25.0f, kTurn = 40.0f, kSize = 0.12f;  // hills along the horizon
 
 // The scratch folder over the game's content with player one saved in it; empty when it
@@ -110,8 +110,8 @@ bool PublishPanoramaCourse(const std::string& folder)
 
 // The game started on a one-hole round of the course for one player, by the custom-play setting
 // (with the weather of that setting's entry).
-std::unique_ptr<Zorvik2GameApplication> StartOneHoleRound(const std::string& folder, const std::string& course, bool& started,
-                                                          int weather = 0)
+std::unique_ptr<Zorvik2GameApplication> StartOneHoleRound(const std::string& folder, const std::string& course,
+                                                          bool& started, int weather = 0)
 {
     return AppTest::StartApplication(folder, started, [&course, weather](Zorvik2GameApplication& a) {
         VZ_CustomPlaySetting setting;
@@ -135,7 +135,8 @@ bool RunToAddress(Zorvik2GameApplication& app)
     int atAddress = 0;
     for (int frame = 0; frame < kMaxFrames && atAddress < 20; ++frame) {
         const RoundPhase phase = round.IsBegun() ? round.GetPhase() : RoundPhase::Count;
-        if (phase == RoundPhase::CourseFlyBy || phase == RoundPhase::HoleFlyBy || phase == RoundPhase::ShowCourseOverhead) {
+        if (phase == RoundPhase::CourseFlyBy || phase == RoundPhase::HoleFlyBy ||
+            phase == RoundPhase::ShowCourseOverhead) {
             if (frame % 20 == 10) player.Click(cx, cy, true);
             if (frame % 20 == 11) player.Click(cx, cy, false);
         }
@@ -226,7 +227,8 @@ float EffectFogDensity()
         ID3DXEffect* compiled = effect->GetEffect();
         D3DXHANDLE fog = compiled != nullptr ? compiled->GetParameterByName(nullptr, "g_FogDensity") : nullptr;
         float density = 0.0f;
-        if (fog != nullptr && SUCCEEDED(compiled->GetFloatArray(fog, &density, 1))) densest = std::max(densest, density);
+        if (fog != nullptr && SUCCEEDED(compiled->GetFloatArray(fog, &density, 1)))
+            densest = std::max(densest, density);
     }
     return densest;
 }
@@ -240,15 +242,16 @@ std::vector<DWORD> DrawStill(Zorvik2GameApplication& app)
     const D3DSURFACE_DESC& screen = VZ_Rendering::GetBackBufferDesc();
     std::vector<DWORD> pixels;
     IDirect3DSurface9* shown = nullptr;
-    if (FAILED(device->CreateOffscreenPlainSurface(screen.Width, screen.Height, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &shown,
-                                                   nullptr)))
+    if (FAILED(device->CreateOffscreenPlainSurface(screen.Width, screen.Height, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM,
+                                                   &shown, nullptr)))
         return pixels;
     D3DLOCKED_RECT locked;
-    if (SUCCEEDED(device->GetFrontBufferData(0, shown)) && SUCCEEDED(shown->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+    if (SUCCEEDED(device->GetFrontBufferData(0, shown)) &&
+        SUCCEEDED(shown->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
         pixels.resize(static_cast<size_t>(screen.Width) * screen.Height);
         for (UINT y = 0; y < screen.Height; ++y)
-            std::memcpy(&pixels[static_cast<size_t>(y) * screen.Width], static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch,
-                        screen.Width * sizeof(DWORD));
+            std::memcpy(&pixels[static_cast<size_t>(y) * screen.Width],
+                        static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch, screen.Width * sizeof(DWORD));
         shown->UnlockRect();
     }
     shown->Release();

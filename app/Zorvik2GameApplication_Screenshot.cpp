@@ -64,7 +64,7 @@ void UseSceneCamera(const VZ_SceneCamera& camera)
 constexpr float kReflectionClipRaise = 0.1f;  // m: the banks' feet stay out of the mirror
 constexpr int kReflectionTreeList = 4;
 
-} // namespace
+}  // namespace
 
 HRESULT Zorvik2GameApplication::RenderCleanScreenshot()
 {
@@ -244,4 +244,4 @@ void Zorvik2GameApplication::RenderReflection(const D3DXMATRIX& reflection, floa
     UseSceneCamera(main);
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -85,7 +85,7 @@ public:
     void VDrawRoundPicture() override { calls += shown ? "picture(shown) " : "picture "; }
 
     bool shown = true;
-    HudBar* bar = nullptr; // owned by the UI manager
+    HudBar* bar = nullptr;  // owned by the UI manager
     std::string calls;
 };
 
@@ -103,7 +103,7 @@ public:
     void VRenderSpeedTrees() override { calls += "trees "; }
 
     bool underWay = true;
-    VZ_Entity* flagstick = nullptr; // the hole's pin, drawn among the round's objects
+    VZ_Entity* flagstick = nullptr;  // the hole's pin, drawn among the round's objects
     std::string calls;
 };
 
@@ -216,7 +216,7 @@ protected:
     static inline std::unique_ptr<Zorvik2GameApplication> s_app;
     static inline bool s_started = false;
 
-    IdleGameState m_play; // the play state a round runs under
+    IdleGameState m_play;  // the play state a round runs under
     TestRound m_round;
     TestHUD m_hud;
 };
@@ -297,7 +297,8 @@ std::vector<DWORD> SurfacePixels(IDirect3DSurface9* surface)
     D3DLOCKED_RECT locked;
     if (FAILED(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY))) return pixels;
     for (UINT y = 0; y < desc.Height; ++y) {
-        const DWORD* row = static_cast<const DWORD*>(static_cast<const void*>(static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch));
+        const DWORD* row = static_cast<const DWORD*>(
+            static_cast<const void*>(static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch));
         for (UINT x = 0; x < desc.Width; ++x) pixels.push_back(row[x] & 0xFFFFFF);
     }
     surface->UnlockRect();
@@ -361,5 +362,5 @@ TEST_F(CleanScreenshotTest, BoundActionThreeTakesOne)
     EXPECT_TRUE(m_hud.VIsShown());
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -64,11 +64,11 @@ namespace fs = std::filesystem;
 using AppTest::Player;
 using Platform::ToUtf16;
 
-constexpr int kMaxFrames = 60 * 60 * 10;    // ten minutes of game time
-constexpr int kDrawEvery = 4;               // one frame in four is drawn
-constexpr int kDrawRarely = 30;             // the second run draws one frame in thirty
-constexpr int kFlightFrames = 90;           // the flight followed after the strike
-constexpr int kFlightLook = 75;             // mid-flight, the ball climbing over the course
+constexpr int kMaxFrames = 60 * 60 * 10;  // ten minutes of game time
+constexpr int kDrawEvery = 4;             // one frame in four is drawn
+constexpr int kDrawRarely = 30;           // the second run draws one frame in thirty
+constexpr int kFlightFrames = 90;         // the flight followed after the strike
+constexpr int kFlightLook = 75;           // mid-flight, the ball climbing over the course
 
 std::string Hex(float value)
 {
@@ -80,21 +80,21 @@ std::string Hex(float value)
 }
 
 struct ScriptedRound {
-    std::string shots;  // one line a stroke: golfer, hole, stroke, ball position (float bits)
-    std::string cards;  // each golfer's hole scores
-    std::string shotLog;  // the log's shot records, as the ball wrote them
-    std::string board;  // the leaderboard's rows as drawn: place, name, score
+    std::string shots;                    // one line a stroke: golfer, hole, stroke, ball position (float bits)
+    std::string cards;                    // each golfer's hole scores
+    std::string shotLog;                  // the log's shot records, as the ball wrote them
+    std::string board;                    // the leaderboard's rows as drawn: place, name, score
     std::vector<std::string> shownCards;  // the golfers the scorecard showed, in turn
     bool finished = false;
     bool backAtMenu = false;
     std::string firstHoleShots, firstHoleLog;  // the same, up to the end of the first hole
-    int firstHoleStrokes = 0;                   // shot records written by then
+    int firstHoleStrokes = 0;                  // shot records written by then
     bool missingFile = false;
     std::string dialogs;  // other dialogs answered, and files the game could not find
     int mostStrokes = 0;
     int frames = 0;
-    float travelled = 0.0f;  // metres across the ground after the strike's flight frames
-    std::string heard;        // each strike and cup drop: its frame, the sound's start, the mix
+    float travelled = 0.0f;                // metres across the ground after the strike's flight frames
+    std::string heard;                     // each strike and cup drop: its frame, the sound's start, the mix
     int strikes = 0, drops = 0;            // seen in the game
     std::string underWater;                // the first frame whose view stood under a water surface
     int strikesHeard = 0, dropsHeard = 0;  // with their sound in the mix within a frame
@@ -160,8 +160,8 @@ void Hear(const std::string& wave, const Listened& l, const std::vector<std::pai
                 mixed ? SoundCapture::FindOnset(mix, l.openings.at(s.start.buffer), at - frameLength, at + lateness)
                       : SoundCapture::Onset{};
             char text[160];
-            std::snprintf(text, sizeof text, "; started at frame %d, mixed at %lld, heard at %lld (match %.2f)", s.frame, at,
-                          onset.frame, onset.match);
+            std::snprintf(text, sizeof text, "; started at frame %d, mixed at %lld, heard at %lld (match %.2f)",
+                          s.frame, at, onset.frame, onset.match);
             line += text;
             // Heard through what else plays (the course's birds, the crowd, footsteps).
             heard = heard || SoundCapture::Heard(onset);
@@ -213,7 +213,8 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, int drawEvery, const std
         if (!result.board.empty()) return;
         for (const VZ_UI_HudLeaderboardDlg::Row& row : board.GetRows())
             result.board += Platform::ToUtf8(VZ_UI_HudLeaderboardDlg::PlaceText(row.entry)) + " " +
-                            Platform::ToUtf8(row.entry.Golfer->GetName()) + " " + std::to_string(row.entry.Score) + "\n";
+                            Platform::ToUtf8(row.entry.Golfer->GetName()) + " " + std::to_string(row.entry.Score) +
+                            "\n";
         if (saveFrames) AppTest::SaveFrontBuffer(*Zorvik2GameApplication::Get(), "scripted_leaderboard.png");
     };
     answers.onCard = [&answers, saveFrames](const VZ_UI_HudScoresDlg&) {
@@ -243,7 +244,7 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, int drawEvery, const std
     const Listened listened = wave.empty() ? Listened{} : ListenFor();
     std::vector<std::pair<int, Listened::Kind>> events;
     std::vector<FrameStart> starts;
-    std::map<const VZ_Golfer*, float> fall;  // each ball's vertical speed in the last frame
+    std::map<const VZ_Golfer*, float> fall;      // each ball's vertical speed in the last frame
     std::map<const VZ_Golfer*, int> dropStroke;  // the stroke of each golfer's last drop
     DirectSoundTakeStarts();
     auto look = [&](const std::string& name) {
@@ -271,14 +272,16 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, int drawEvery, const std
             phaseFrames = 0;
             if (phase == RoundPhase::Shot && golfer != nullptr && golfer->GetBall() != nullptr) {
                 const VZ_Vector3 at = golfer->GetBall()->GetPosition();
-                result.shots += "golfer " + std::to_string(golfer->LocalID) + " stroke " + std::to_string(golfer->ShotsTaken) +
-                                " from " + Hex(at.x) + " " + Hex(at.y) + " " + Hex(at.z) + "\n";
+                result.shots += "golfer " + std::to_string(golfer->LocalID) + " stroke " +
+                                std::to_string(golfer->ShotsTaken) + " from " + Hex(at.x) + " " + Hex(at.y) + " " +
+                                Hex(at.z) + "\n";
                 ++tally[{golfer->LocalID, holeIndex}].struck;
                 if (struck < 0 && human) {
                     struck = frame;
                     from = at;
                     if (auto* hud = dynamic_cast<VZ_HUD*>(app->GetHUD()))
-                        result.shots += "meter power " + Hex(hud->GetMeter().GetPower()) + " spin " + Hex(hud->GetMeter().GetSpin()) + "\n";
+                        result.shots += "meter power " + Hex(hud->GetMeter().GetPower()) + " spin " +
+                                        Hex(hud->GetMeter().GetSpin()) + "\n";
                 }
             }
             if (phase == RoundPhase::DropBall && golfer != nullptr) ++tally[{golfer->LocalID, holeIndex}].dropped;
@@ -301,7 +304,8 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, int drawEvery, const std
                     const Tally& t = tally[{g->LocalID, holeIndex}];
                     if (static_cast<size_t>(holeIndex) < g->HoleScores.size()) {
                         EXPECT_EQ(g->HoleScores[static_cast<size_t>(holeIndex)].NumShots, t.struck + t.dropped)
-                            << "golfer " << g->LocalID << " hole " << g->HoleScores[static_cast<size_t>(holeIndex)].HoleNum;
+                            << "golfer " << g->LocalID << " hole "
+                            << g->HoleScores[static_cast<size_t>(holeIndex)].HoleNum;
                     }
                 }
                 if (holeIndex == 0) {
@@ -315,7 +319,8 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, int drawEvery, const std
             last = phase;
         }
         ++phaseFrames;
-        if (phase == RoundPhase::CourseFlyBy || phase == RoundPhase::HoleFlyBy || phase == RoundPhase::ShowCourseOverhead) {
+        if (phase == RoundPhase::CourseFlyBy || phase == RoundPhase::HoleFlyBy ||
+            phase == RoundPhase::ShowCourseOverhead) {
             if (frame % 20 == 10) player.Click(cx, cy, true);
             if (frame % 20 == 11) player.Click(cx, cy, false);
         } else if (phase == RoundPhase::LineUpShot && human) {
@@ -375,7 +380,8 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, int drawEvery, const std
                 const float before = fall.count(g) ? fall[g] : 0.0f;
                 const VZ_Vector3 at = ball->GetPosition();
                 const bool inCup = ball->DistanceToPin() < 0.054f && at.y < ground->GetHeight(at.x, at.z);
-                if (inCup && before < -0.2f && vy > before * 0.5f && (!dropStroke.count(g) || dropStroke[g] != g->ShotsTaken)) {
+                if (inCup && before < -0.2f && vy > before * 0.5f &&
+                    (!dropStroke.count(g) || dropStroke[g] != g->ShotsTaken)) {
                     events.emplace_back(frame, Listened::kDrop);
                     dropStroke[g] = g->ShotsTaken;
                 }
@@ -385,7 +391,8 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, int drawEvery, const std
         if (round.IsBegun() && app->GetCamera() != nullptr) {
             VZ_WaterMarker* pond = nullptr;
             const VZ_Vector3 eye = app->GetCamera()->GetPosition();
-            if (VZ_GolfBall::IsInWater(eye, &pond) && pond != nullptr && eye.y < pond->m_fLevel && result.underWater.empty())
+            if (VZ_GolfBall::IsInWater(eye, &pond) && pond != nullptr && eye.y < pond->m_fLevel &&
+                result.underWater.empty())
                 result.underWater = "frame " + std::to_string(frame) + " phase " + RoundPhaseName(round.GetPhase());
         }
         if (!pendingFrame.empty()) {
@@ -432,7 +439,8 @@ void PlayTheRoundTwice()
     ASSERT_FALSE(wave.empty());
     const ScriptedRound first = PlayRound(20261215u, true, kDrawEvery, wave);
     ::unsetenv("ALSOFT_CONF");
-    ASSERT_TRUE(first.backAtMenu) << "after " << first.frames << " frames\n" << first.shots << first.cards << first.dialogs;
+    ASSERT_TRUE(first.backAtMenu) << "after " << first.frames << " frames\n"
+                                  << first.shots << first.cards << first.dialogs;
     EXPECT_GT(first.travelled, 30.0f) << "the tee shot is on its way\n" << first.shots;
     EXPECT_FALSE(first.missingFile) << first.dialogs;
     EXPECT_LE(first.mostStrokes, 12) << first.cards;
@@ -467,8 +475,8 @@ void PlayTheRoundTwice()
     EXPECT_EQ(second.cards, first.cards);
     EXPECT_EQ(second.board, first.board);
 
-    std::printf("%s%s%s%s(%d frames)\n", first.shots.c_str(), first.cards.c_str(), first.board.c_str(), first.heard.c_str(),
-                first.frames);
+    std::printf("%s%s%s%s(%d frames)\n", first.shots.c_str(), first.cards.c_str(), first.board.c_str(),
+                first.heard.c_str(), first.frames);
 }
 
 TEST(ScriptedRound, ARoundPlaysToTheEnd)
@@ -476,7 +484,8 @@ TEST(ScriptedRound, ARoundPlaysToTheEnd)
     // OpenAL reads its configuration once per process: the rounds play in a process started
     // afresh, so that the mix is heard even where one process runs every test.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(PlayTheRoundTwice(); std::exit(::testing::Test::HasFailure() ? 1 : 0), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(PlayTheRoundTwice();
+                std::exit(::testing::Test::HasFailure() ? 1 : 0), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -20,7 +20,6 @@ namespace VZR {
 
 using Platform::FormatWideBuffer;
 
-
 int Zorvik2GameApplication::GetUnitOption() const
 {
     return GetGameOptions().m_iUnits;
@@ -94,9 +93,15 @@ bool Zorvik2GameApplication::IsMouseInRect(int x, int y, int width, int height)
     return mouse.GetX() >= x && mouse.GetX() <= x + width && mouse.GetY() >= y && mouse.GetY() <= y + height;
 }
 
-void Zorvik2GameApplication::HideMouseCursor() { VZR::HideMouseCursor(); }
+void Zorvik2GameApplication::HideMouseCursor()
+{
+    VZR::HideMouseCursor();
+}
 
-void Zorvik2GameApplication::ShowMouseCursor() { VZR::ShowMouseCursor(); }
+void Zorvik2GameApplication::ShowMouseCursor()
+{
+    VZR::ShowMouseCursor();
+}
 
 void Zorvik2GameApplication::SetCommandLine(const char* commandLine)
 {

@@ -87,8 +87,8 @@ protected:
         Zorvik2GameStateMachine& machine = app->GetStateMachine();
         auto* wizard = dynamic_cast<Zorvik2GameStateBaseMenuScreen*>(machine.GetState(VZ_FrontEndState::TarvennMenu));
         for (int i = 0; i < 300; ++i) {
-            if (wizard != nullptr && machine.GetTopState() == wizard && !machine.IsFading() && wizard->GetScreen() != nullptr &&
-                wizard->GetScreen()->m_iPageNumber == number)
+            if (wizard != nullptr && machine.GetTopState() == wizard && !machine.IsFading() &&
+                wizard->GetScreen() != nullptr && wizard->GetScreen()->m_iPageNumber == number)
                 return wizard->GetScreen();
             app->RunFrame();
         }
@@ -190,5 +190,5 @@ TEST_F(SetupInGameTest, AnEditedPlayerKeepsOneRowWithItsNewName)
     Frames(2);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -105,10 +105,8 @@ void Zorvik2GameApplication::VShutdown()
     LogMessage(u"   Object pools and entities released\n");
     // Only a record that start-up read is written back: defaults never replace the user's.
     if (m_bOptionsLoaded) {
-        if (SaveGameOptions() == Platform::RegistryResult::Ok)
-            LogMessage(u"   Game options saved\n");
-        else
-            LogMessage(u"The options could not be saved to the settings store\n");
+        if (SaveGameOptions() == Platform::RegistryResult::Ok) LogMessage(u"   Game options saved\n");
+        else LogMessage(u"The options could not be saved to the settings store\n");
     }
     m_bOptionsLoaded = false;
     ShutdownUserInterface();

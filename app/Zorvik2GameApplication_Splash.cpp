@@ -26,7 +26,7 @@ void RunUntilSettled(Zorvik2GameApplication& app, Zorvik2GameStateMachine& machi
     }
 }
 
-} // namespace
+}  // namespace
 
 void Zorvik2GameApplication::ShowFirstSplash()
 {
@@ -41,4 +41,4 @@ void Zorvik2GameApplication::ShowDeveloperSplash()
     m_iSplashStart = VZ_GameClock::GetCounter();
 }
 
-} // namespace VZR
+}  // namespace VZR

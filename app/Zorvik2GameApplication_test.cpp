@@ -82,9 +82,12 @@ TEST_F(ApplicationTest, StartUpLeavesTheGameReadyToRunFrames)
     // first splash's fade, the rest by their steps), and the program's icon (built into it) is
     // on the window; new areas take the default surface template.
     const std::pair<const char*, int> pools[] = {
-        {"spatial nodes", SpatialNodePool().BlockCount()},   {"terrain nodes", QTNodePool().BlockCount()},
-        {"terrain vertices", QTVertexPool().BlockCount()},   {"outline triangles", TriangleRecordPool().BlockCount()},
-        {"line nodes", SimpleLineNodePool().BlockCount()},   {"line points", LinePointPool().BlockCount()},
+        {"spatial nodes", SpatialNodePool().BlockCount()},
+        {"terrain nodes", QTNodePool().BlockCount()},
+        {"terrain vertices", QTVertexPool().BlockCount()},
+        {"outline triangles", TriangleRecordPool().BlockCount()},
+        {"line nodes", SimpleLineNodePool().BlockCount()},
+        {"line points", LinePointPool().BlockCount()},
         {"control points", LineControlPointPool().BlockCount()},
     };
     for (const auto& [name, blocks] : pools) EXPECT_EQ(blocks, 1) << name;
@@ -103,7 +106,8 @@ TEST_F(ApplicationTest, StartUpLeavesTheGameReadyToRunFrames)
     ASSERT_NE(trees, nullptr);
     VZ_GameOptions& options = GetGameOptions();
     const VZ_GameOptions saved = options;
-    for (const auto& [detail, distance] : {std::pair{options.m_iTreeDetail, options.m_fTreeLod}, {0, 1.0f}, {2, 0.0f}}) {
+    for (const auto& [detail, distance] :
+         {std::pair{options.m_iTreeDetail, options.m_fTreeLod}, {0, 1.0f}, {2, 0.0f}}) {
         options.m_iTreeDetail = detail;
         options.m_fTreeLod = distance;
         ApplyGameOptions(&app);
@@ -168,20 +172,45 @@ TEST_F(ApplicationTest, DeviceLossAndResetReachEveryOwnerInOrder)
 
     const std::vector<std::string> expected = {
         // Lost: the renderer's clients, then the application's owners.
-        "point sprites", "movie recorder", "particle systems",
-        "fonts", "grass", "application", "2D render objects",
-        "HUD", "interactive lines", "tree engine",
-        "height layer", "terrain texture", "shadow maps",
-        "triangle-mesh renderer", "post-processing render targets",
+        "point sprites",
+        "movie recorder",
+        "particle systems",
+        "fonts",
+        "grass",
+        "application",
+        "2D render objects",
+        "HUD",
+        "interactive lines",
+        "tree engine",
+        "height layer",
+        "terrain texture",
+        "shadow maps",
+        "triangle-mesh renderer",
+        "post-processing render targets",
         "ball trail",
         // Reset.
-        "font glyphs", "mouse cursor", "point sprites",
-        "movie recorder", "particle systems", "fonts",
-        "grass", "application", "2D render objects", "tree engine",
-        "height layer", "terrain texture", "shadow maps",
-        "triangle-mesh renderer", "HUD", "interactive lines",
-        "post-processing render targets", "ball trail", "font glyphs",
-        "course ambience", "weather sounds", "terrain texture update",
+        "font glyphs",
+        "mouse cursor",
+        "point sprites",
+        "movie recorder",
+        "particle systems",
+        "fonts",
+        "grass",
+        "application",
+        "2D render objects",
+        "tree engine",
+        "height layer",
+        "terrain texture",
+        "shadow maps",
+        "triangle-mesh renderer",
+        "HUD",
+        "interactive lines",
+        "post-processing render targets",
+        "ball trail",
+        "font glyphs",
+        "course ambience",
+        "weather sounds",
+        "terrain texture update",
     };
     std::vector<std::string> got;
     for (const std::u16string& name : trace) got.push_back(ToUtf8(name));
@@ -232,14 +261,18 @@ TEST_F(ApplicationTest, QuickCtrlMBetweenTwoFramesStillToggles)
     Zorvik2GameApplication& app = App();
     app.RunFrame();
     const bool before = app.IsDebugOverlayOn();
-    for (const auto& [code, down] : {std::pair{Platform::DIK_LCONTROL, true}, {Platform::DIK_M, true},
-                                     {Platform::DIK_M, false}, {Platform::DIK_LCONTROL, false}})
+    for (const auto& [code, down] : {std::pair{Platform::DIK_LCONTROL, true},
+                                     {Platform::DIK_M, true},
+                                     {Platform::DIK_M, false},
+                                     {Platform::DIK_LCONTROL, false}})
         Platform::SendSyntheticKey(code, down);
     for (int i = 0; i < 5; ++i) app.RunFrame();
     EXPECT_EQ(app.IsDebugOverlayOn(), !before);
     // Ctrl let go before M: no chord.
-    for (const auto& [code, down] : {std::pair{Platform::DIK_LCONTROL, true}, {Platform::DIK_M, true},
-                                     {Platform::DIK_LCONTROL, false}, {Platform::DIK_M, false}})
+    for (const auto& [code, down] : {std::pair{Platform::DIK_LCONTROL, true},
+                                     {Platform::DIK_M, true},
+                                     {Platform::DIK_LCONTROL, false},
+                                     {Platform::DIK_M, false}})
         Platform::SendSyntheticKey(code, down);
     for (int i = 0; i < 5; ++i) app.RunFrame();
     EXPECT_EQ(app.IsDebugOverlayOn(), !before);
@@ -289,9 +322,11 @@ int LitPixelsTopRight(IDirect3DDevice9* device)
         return -1;
     int lit = 0;
     D3DLOCKED_RECT locked;
-    if (SUCCEEDED(device->GetFrontBufferData(0, screen)) && SUCCEEDED(screen->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+    if (SUCCEEDED(device->GetFrontBufferData(0, screen)) &&
+        SUCCEEDED(screen->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
         for (UINT y = 0; y < 60 && y < back.Height; ++y) {
-            const DWORD* row = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch);
+            const DWORD* row =
+                reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch);
             for (UINT x = back.Width > 320 ? back.Width - 320 : 0; x < back.Width; ++x)
                 if ((row[x] & 0xFFFFFF) != (Zorvik2GameApplication::kClearColour & 0xFFFFFF)) ++lit;
         }
@@ -353,7 +388,7 @@ TEST_F(ApplicationTest, FormatDistanceInTheUsersUnits)
         {2.6f, 0x10, kMetres, "3"},
         {12.345f, 0x4, kMetres, "12.35"},
         {10.0f, 0x4, kYards, "10.94"},
-        {3.0f, 0x11, kYards, "9' 10\""},  // feet and inches take no unit name
+        {3.0f, 0x11, kYards, "9' 10\""},       // feet and inches take no unit name
         {3.0f, 0x11, kYardsOther, "3 Yards"},  // automatic feet only for unit option 0
         {7.0f, 0x10, kYards, "8"},
         {-0.1f, 0x8, kYards, "-3\""},
@@ -388,8 +423,8 @@ TEST(ApplicationCommandLine, TourIsFoundInAnyCaseAnywhere)
     const struct {
         const char* line;
         bool tour;
-    } cases[] = {{"", false},           {"-tour", true},     {"-TOUR", true},       {"x -ToUr y", true},
-                 {"--tournament", true}, {"tour", false},     {"-tou r", false},     {nullptr, false}};
+    } cases[] = {{"", false},     {"-tour", true},   {"-TOUR", true}, {"x -ToUr y", true}, {"--tournament", true},
+                 {"tour", false}, {"-tou r", false}, {nullptr, false}};
     for (const auto& c : cases)
         EXPECT_EQ(Zorvik2GameApplication::CommandLineAsksForTour(c.line), c.tour) << (c.line ? c.line : "null");
     std::string longLine(5000, 'x');

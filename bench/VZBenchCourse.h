@@ -76,7 +76,8 @@ public:
         loaded.emplace();
         loaded->textures.Initialise(Platform::ToUtf16((game / "Textures").string()).c_str());
         loaded->library.Initialise(&loaded->defaultTemplate, u"");
-        if (loaded->course.LoadFile(Platform::ToUtf16(file.string()).c_str(), COURSE_KIND_EDITOR, false) != CourseLoadResult::Ok) {
+        if (loaded->course.LoadFile(Platform::ToUtf16(file.string()).c_str(), COURSE_KIND_EDITOR, false) !=
+            CourseLoadResult::Ok) {
             state.SkipWithError("the sample course did not load");
             return false;
         }
@@ -98,4 +99,4 @@ private:
     std::optional<Loaded> loaded;
 };
 
-} // namespace VZR::Bench
+}  // namespace VZR::Bench

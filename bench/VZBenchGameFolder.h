@@ -30,4 +30,4 @@ inline bool LinkGameFolder(const std::string& gameDir, const std::string& folder
     return fs::is_directory(logs, error);
 }
 
-} // namespace VZR::Bench
+}  // namespace VZR::Bench

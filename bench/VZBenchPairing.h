@@ -80,4 +80,4 @@ private:
     std::vector<Pair> pairs;
 };
 
-} // namespace VZR::Bench
+}  // namespace VZR::Bench

@@ -56,4 +56,4 @@ inline Zorvik2GameApplication* RoundAtAddress()
     return running.app.get();
 }
 
-} // namespace VZR::Bench
+}  // namespace VZR::Bench

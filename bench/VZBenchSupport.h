@@ -159,4 +159,4 @@ private:
     IDirect3DDevice9* m_device;
 };
 
-} // namespace VZR::Bench
+}  // namespace VZR::Bench

@@ -62,10 +62,8 @@ const std::string& GameFolder()
 // it did not start.
 std::vector<double> RunFrames(bool headless)
 {
-    if (headless)
-        ::setenv("VZ_HEADLESS", "1", 1);
-    else
-        ::unsetenv("VZ_HEADLESS");
+    if (headless) ::setenv("VZ_HEADLESS", "1", 1);
+    else ::unsetenv("VZ_HEADLESS");
     std::vector<double> times;
     auto app = std::make_unique<VZR::Zorvik2GameApplication>();
     app->SetWorkingFolder(VZR::Platform::ToUtf16(GameFolder()).c_str());
@@ -101,7 +99,8 @@ void BM_SplashFrameWindowOverHeadless(benchmark::State& state)
         std::vector<double>& windowed = windowFirst ? first : second;
         std::vector<double>& drawn = windowFirst ? second : first;
         if (windowed.empty() || drawn.empty()) {
-            state.SkipWithError(windowed.empty() ? "the windowed application did not start" : "the headless one did not");
+            state.SkipWithError(windowed.empty() ? "the windowed application did not start"
+                                                 : "the headless one did not");
             return;
         }
         window.insert(window.end(), windowed.begin(), windowed.end());

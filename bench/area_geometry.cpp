@@ -10,8 +10,7 @@
 #include "features/VZ_SimpleLine.h"
 #include "features/VZ_TriangleList.h"
 
-namespace
-{
+namespace {
 using namespace VZR;
 using namespace VZR::AreaTest;
 
@@ -25,8 +24,7 @@ Points Outline(int n, INT cx, INT cz, uint32_t uSeed)
 void RingTriangulate(benchmark::State& state, INT iTakeFirstEar)
 {
     const Points xShape = Outline(static_cast<int>(state.range(0)), 0, 0, 1);
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         VZ_SimpleLine xRing;
         Fill(xRing, xShape);
         VZ_TriangleList xList;
@@ -52,10 +50,8 @@ void BM_OutlinePolygonTriangulate(benchmark::State& state)
 {
     const Points xShape = Outline(static_cast<int>(state.range(0)), 0, 0, 2);
     VZ_OutlinePolygon xSource;
-    for (const VZ_RingPoint& p : xShape)
-        xSource.AddVertex(VZ_Vector3(RingToMetres(p.x), 0.0f, RingToMetres(p.z)));
-    for (auto _ : state)
-    {
+    for (const VZ_RingPoint& p : xShape) xSource.AddVertex(VZ_Vector3(RingToMetres(p.x), 0.0f, RingToMetres(p.z)));
+    for (auto _ : state) {
         VZ_OutlinePolygon xPolygon;
         xPolygon.CopyFrom(xSource);
         VZ_OutlineTriangleSet xSet;
@@ -80,8 +76,7 @@ void BM_RingIntersect(benchmark::State& state)
     VZ_SimpleLine xOther;
     Fill(xOther, B);
     bool bDone = false;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         VZ_SimpleLine xRing;
         Fill(xRing, A);
         bDone = xRing.Intersect(xOther);
@@ -102,8 +97,7 @@ void BM_RingClipHole(benchmark::State& state)
     const Points H = Reversed(RandomStar(xRandom, 10000, 0, 20000, 40000, n / 4));
     VZ_SimpleLine xHole;
     Fill(xHole, H);
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         VZ_SimpleLine xRing;
         Fill(xRing, A);
         xRing.Clip(xHole);
@@ -123,12 +117,10 @@ void BM_RingProcessHoles(benchmark::State& state)
     std::vector<Points> xHoles;
     for (int i = 0; i < 10; ++i)
         xHoles.push_back(RandomStar(xRandom, -60000 + (i % 5) * 30000, (i / 5) * 40000 - 20000, 4000, 12000, n / 10));
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         VZ_SimpleLine xRing;
         Fill(xRing, A);
-        for (const Points& h : xHoles)
-        {
+        for (const Points& h : xHoles) {
             VZ_SimpleLine xHole;
             Fill(xHole, h);
             xRing.AddHole(xHole);
@@ -149,8 +141,7 @@ void BM_ClipOutlinePolygons(benchmark::State& state)
     const Points xShape = RandomStar(xRandom, 0, 0, 15000, 20000, n);
     std::vector<VZ_OutlineTriangle> xTriangles;
     for (int gx = -10; gx < 10; ++gx)
-        for (int gz = -10; gz < 10; ++gz)
-        {
+        for (int gz = -10; gz < 10; ++gz) {
             auto Corner = [](float x, float z) {
                 VZ_OutlineVertex v{};
                 v.position = VZ_Vector3(x, 0.0f, z);
@@ -161,8 +152,7 @@ void BM_ClipOutlinePolygons(benchmark::State& state)
             xTriangles.push_back({{Corner(x0, z0), Corner(x0, z0 + 2), Corner(x0 + 2, z0)}});
             xTriangles.push_back({{Corner(x0 + 2, z0), Corner(x0, z0 + 2), Corner(x0 + 2, z0 + 2)}});
         }
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         VZ_OutlinePolygonList xPieces;
         xPieces.push_back(std::make_unique<VZ_OutlinePolygon>());
         for (const VZ_RingPoint& p : xShape)
@@ -174,4 +164,4 @@ void BM_ClipOutlinePolygons(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_ClipOutlinePolygons)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
-} // namespace
+}  // namespace

@@ -91,5 +91,5 @@ void BM_SampleCourseGrassObjectsAtPlayStart(benchmark::State& state)
     Bench::StopInterfaceScreen(source);
 }
 BENCHMARK(BM_SampleCourseGrassObjectsAtPlayStart)->Unit(benchmark::kMillisecond);
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

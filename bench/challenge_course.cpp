@@ -84,4 +84,4 @@ void BM_PlainReadOfTheHeaders(benchmark::State& state)
 }
 BENCHMARK(BM_PlainReadOfTheHeaders)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

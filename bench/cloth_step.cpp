@@ -15,11 +15,11 @@ void BM_ClothStep(benchmark::State& state)
     VZ_Environment::Get().SetWindSpeed(6.0f);
     VZ_Environment::Get().SetWindAngle(1.2f);
     SeedRandom(7);
-    VZ_Flag flag(VZ_Vector3{0.0f, 2.2f, 0.0f}, 0.5f, 0.5f); // the largest grid, 7 x 7
+    VZ_Flag flag(VZ_Vector3{0.0f, 2.2f, 0.0f}, 0.5f, 0.5f);  // the largest grid, 7 x 7
     const VZ_Vector3 top{0.0f, 2.2f, 0.0f}, bottom{0.0f, 1.7f, 0.0f};
     for (auto _ : state) {
         flag.Place(top, bottom);
-        flag.UpdateBy(0.06f); // three steps
+        flag.UpdateBy(0.06f);  // three steps
         benchmark::DoNotOptimize(flag.GetVertices());
     }
     state.counters["particles"] = flag.GetParticleCount();
@@ -27,4 +27,4 @@ void BM_ClothStep(benchmark::State& state)
 }
 BENCHMARK(BM_ClothStep)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 
-} // namespace
+}  // namespace

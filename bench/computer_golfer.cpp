@@ -20,7 +20,8 @@ using namespace VZR;
 std::unique_ptr<AITest::SampleCourse> OpenSample(benchmark::State& state)
 {
     const std::filesystem::path game = Bench::GameDataRoot().parent_path();
-    auto sample = std::make_unique<AITest::SampleCourse>(game.string(), (game / "Courses" / "Sample Links.VJ2").string());
+    auto sample =
+        std::make_unique<AITest::SampleCourse>(game.string(), (game / "Courses" / "Sample Links.VJ2").string());
     if (!sample->Ok()) {
         state.SkipWithError("the sample course is not in the build's game folder");
         return nullptr;
@@ -72,7 +73,10 @@ void ComputeShotFrom(benchmark::State& state, float distance, bool onGreen, int 
     }
 }
 
-void BM_ComputeShotPutt10m(benchmark::State& state) { ComputeShotFrom(state, 10.0f, true, VZ_Golfer::kClubPutter, 0); }
+void BM_ComputeShotPutt10m(benchmark::State& state)
+{
+    ComputeShotFrom(state, 10.0f, true, VZ_Golfer::kClubPutter, 0);
+}
 BENCHMARK(BM_ComputeShotPutt10m)->Unit(benchmark::kMillisecond);
 
 void BM_ComputeShotChip30m(benchmark::State& state)
@@ -135,10 +139,16 @@ void TurnFrames(benchmark::State& state, bool tee)
     state.counters["ratio"] = longest / 16.0;
 }
 
-void BM_TurnFramesFromParFiveTee(benchmark::State& state) { TurnFrames(state, true); }
+void BM_TurnFramesFromParFiveTee(benchmark::State& state)
+{
+    TurnFrames(state, true);
+}
 BENCHMARK(BM_TurnFramesFromParFiveTee)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_TurnFramesChip30m(benchmark::State& state) { TurnFrames(state, false); }
+void BM_TurnFramesChip30m(benchmark::State& state)
+{
+    TurnFrames(state, false);
+}
 BENCHMARK(BM_TurnFramesChip30m)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -98,13 +98,14 @@ void BM_ShippedSampleLoadOverPlainRead(benchmark::State& state)
     std::vector<char> bytes(static_cast<size_t>(size) + 1);
     Bench::Pairing pairing(1.0);
     for (auto _ : state) {
-        pairing.Run([&] { benchmark::DoNotOptimize(s.sample.course.LoadFile(path.c_str(), COURSE_KIND_PUBLISHED, false)); },
-                    [&] {
-                        std::FILE* f = std::fopen(file.c_str(), "rb");
-                        size_t n = f ? std::fread(bytes.data(), 1, bytes.size(), f) : 0;
-                        if (f) std::fclose(f);
-                        benchmark::DoNotOptimize(n);
-                    });
+        pairing.Run(
+            [&] { benchmark::DoNotOptimize(s.sample.course.LoadFile(path.c_str(), COURSE_KIND_PUBLISHED, false)); },
+            [&] {
+                std::FILE* f = std::fopen(file.c_str(), "rb");
+                size_t n = f ? std::fread(bytes.data(), 1, bytes.size(), f) : 0;
+                if (f) std::fclose(f);
+                benchmark::DoNotOptimize(n);
+            });
     }
     state.counters["file_mib"] = static_cast<double>(size) / (1024.0 * 1024.0);
     pairing.Report(state, "load", "read");
@@ -131,7 +132,8 @@ void PerVertexNormals(VZ_QTNode* pxNode, std::vector<VZ_QTVertex*>& xDone)
 void BM_NormalsPassOverPerVertexForm(benchmark::State& state)
 {
     Setup& s = Get();
-    if (!s.ok || s.sample.course.LoadFile(s.sample.path.c_str(), COURSE_KIND_PUBLISHED, false) != CourseLoadResult::Ok) {
+    if (!s.ok ||
+        s.sample.course.LoadFile(s.sample.path.c_str(), COURSE_KIND_PUBLISHED, false) != CourseLoadResult::Ok) {
         state.SkipWithError("sample course not built");
         return;
     }
@@ -144,7 +146,8 @@ void BM_NormalsPassOverPerVertexForm(benchmark::State& state)
                     [&] {
                         xDone.clear();
                         PerVertexNormals(pxRoot, xDone);
-                        for (VZ_QTVertex* pxVertex : xDone) pxVertex->m_wFlags &= static_cast<WORD>(~VZ_QTV_NORMAL_DONE);
+                        for (VZ_QTVertex* pxVertex : xDone)
+                            pxVertex->m_wFlags &= static_cast<WORD>(~VZ_QTV_NORMAL_DONE);
                     });
     }
     state.counters["vertices"] = static_cast<double>(xDone.size());
@@ -160,4 +163,4 @@ void BM_EditorSaveOfTheSampleCourse(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(s.sample.course.SaveEditorFile(saved.c_str()));
 }
 BENCHMARK(BM_EditorSaveOfTheSampleCourse)->Unit(benchmark::kMillisecond);
-} // namespace
+}  // namespace

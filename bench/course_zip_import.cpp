@@ -113,4 +113,4 @@ void BM_ImportOlderCourse500SplinesMillionSamples(benchmark::State& state)
     course.Reset();
 }
 BENCHMARK(BM_ImportOlderCourse500SplinesMillionSamples)->Unit(benchmark::kMillisecond)->Iterations(2);
-} // namespace
+}  // namespace

@@ -84,7 +84,8 @@ void BM_CpuSkinning30Bones(benchmark::State& state)
                 t += 0.016f;
                 for (int b = 0; b < kBones; ++b) {
                     const float angle = 0.05f * std::sin(t + 0.2f * static_cast<float>(b));
-                    character.GetBoneRotations()[b] = VZ_Quaternion(std::sin(angle * 0.5f), 0.0f, 0.0f, std::cos(angle * 0.5f));
+                    character.GetBoneRotations()[b] =
+                        VZ_Quaternion(std::sin(angle * 0.5f), 0.0f, 0.0f, std::cos(angle * 0.5f));
                 }
                 character.Update();
                 benchmark::DoNotOptimize(character.GetVertexCopy().data());

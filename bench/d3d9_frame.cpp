@@ -33,16 +33,18 @@ struct Vertex {
     float u, v;
 };
 constexpr DWORD kFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
-const Vertex kQuad[4] = {{-1, 1, 0, 0xFFFFFFFF, 0, 0}, {1, 1, 0, 0xFFFFFFFF, 1, 0},
-                         {-1, -1, 0, 0xFFFFFFFF, 0, 1}, {1, -1, 0, 0xFFFFFFFF, 1, 1}};
+const Vertex kQuad[4] = {{-1, 1, 0, 0xFFFFFFFF, 0, 0},
+                         {1, 1, 0, 0xFFFFFFFF, 1, 0},
+                         {-1, -1, 0, 0xFFFFFFFF, 0, 1},
+                         {1, -1, 0, 0xFFFFFFFF, 1, 1}};
 
 // Quad i's world matrix: small, spread over the screen.
 void WorldOf(int i, D3DXMATRIX& world)
 {
     D3DXMATRIX scale, move;
     D3DXMatrixScaling(&scale, 0.02f, 0.02f, 1.0f);
-    D3DXMatrixTranslation(&move, -0.95f + 0.0375f * static_cast<float>(i % 50), -0.95f + 0.0475f * static_cast<float>(i / 50),
-                          0.5f);
+    D3DXMatrixTranslation(&move, -0.95f + 0.0375f * static_cast<float>(i % 50),
+                          -0.95f + 0.0475f * static_cast<float>(i / 50), 0.5f);
     D3DXMatrixMultiply(&world, &scale, &move);
 }
 
@@ -52,8 +54,7 @@ class StandIn {
 public:
     bool Start()
     {
-        if (!VZR::Bench::CreateHeadlessDevice(kWidth, kHeight, &m_d3d, &m_device))
-            return false;
+        if (!VZR::Bench::CreateHeadlessDevice(kWidth, kHeight, &m_d3d, &m_device)) return false;
         if (FAILED(m_device->CreateVertexBuffer(sizeof(kQuad), D3DUSAGE_WRITEONLY, kFvf, D3DPOOL_MANAGED, &m_vertices,
                                                 nullptr)))
             return false;
@@ -62,7 +63,8 @@ public:
         std::memcpy(data, kQuad, sizeof(kQuad));
         m_vertices->Unlock();
         for (int t = 0; t < kTextures; ++t) {
-            if (FAILED(m_device->CreateTexture(16, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &m_textures[t], nullptr)))
+            if (FAILED(
+                    m_device->CreateTexture(16, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &m_textures[t], nullptr)))
                 return false;
             D3DLOCKED_RECT locked;
             m_textures[t]->LockRect(0, &locked, nullptr, 0);
@@ -148,8 +150,9 @@ public:
         m_display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         if (m_display == EGL_NO_DISPLAY || !eglInitialize(m_display, nullptr, nullptr)) return false;
         eglBindAPI(EGL_OPENGL_API);
-        const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                                     EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+        const EGLint attributes[] = {
+            EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+            EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
         m_context = eglCreateContext(m_display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
         if (m_context == EGL_NO_CONTEXT || !MakeCurrent()) return false;
         m_program = Link();
@@ -207,10 +210,8 @@ public:
             glBindTexture(GL_TEXTURE_2D, m_textures[i % kTextures]);
             const bool blend = i % 4 == 0;
             if (blend != blending) {
-                if (blend)
-                    glEnable(GL_BLEND);
-                else
-                    glDisable(GL_BLEND);
+                if (blend) glEnable(GL_BLEND);
+                else glDisable(GL_BLEND);
                 blending = blend;
             }
             glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
@@ -244,7 +245,8 @@ private:
     static GLuint Link()
     {
         GLuint program = glCreateProgram();
-        GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader), fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+        GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader),
+               fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
         glAttachShader(program, vertex);
         glAttachShader(program, fragment);
         glLinkProgram(program);

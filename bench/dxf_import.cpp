@@ -26,7 +26,9 @@ constexpr int kSpotHeights = 100000 - 2 * kGroundCells * kGroundCells - 5 * kHol
 // The drawing, written once per run and removed at exit.
 class DrawingFile {
 public:
-    DrawingFile() : m_xPath(std::filesystem::temp_directory_path() / ("vz_bench_dxf_" + std::to_string(::getpid()) + ".DXF")) {
+    DrawingFile()
+        : m_xPath(std::filesystem::temp_directory_path() / ("vz_bench_dxf_" + std::to_string(::getpid()) + ".DXF"))
+    {
         DXFTest::SampleRouting routing;
         routing.holes = kHoles;
         routing.groundCells = kGroundCells;
@@ -50,12 +52,14 @@ private:
     size_t m_uBytes = 0;
 };
 
-const DrawingFile& Drawing() {
+const DrawingFile& Drawing()
+{
     static const DrawingFile file;
     return file;
 }
 
-void BM_ImportDrawing100kEntities(benchmark::State& state) {
+void BM_ImportDrawing100kEntities(benchmark::State& state)
+{
     const DrawingFile& file = Drawing();
     size_t entities = 0;
     for (auto _ : state) {
@@ -69,13 +73,15 @@ void BM_ImportDrawing100kEntities(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportDrawing100kEntities)->Unit(benchmark::kMillisecond);
 
-std::unique_ptr<VZ_DXF_FaceMesh> GroundMesh() {
+std::unique_ptr<VZ_DXF_FaceMesh> GroundMesh()
+{
     VZ_DXF_Document document;
     if (!document.Import(Drawing().Path())) return nullptr;
     return document.BuildFaceMesh(*document.FindLayer(DXFNameKey("GROUND")));
 }
 
-void BM_FaceMeshQuadTree80kFaces(benchmark::State& state) {
+void BM_FaceMeshQuadTree80kFaces(benchmark::State& state)
+{
     std::unique_ptr<VZ_DXF_FaceMesh> mesh = GroundMesh();
     if (!mesh) return state.SkipWithError("no ground mesh");
     for (auto _ : state) {
@@ -86,7 +92,8 @@ void BM_FaceMeshQuadTree80kFaces(benchmark::State& state) {
 BENCHMARK(BM_FaceMeshQuadTree80kFaces)->Unit(benchmark::kMillisecond);
 
 // Heights at 10k points spread over the mesh, as the terrain asks them vertex by vertex.
-void BM_FaceMeshHeights(benchmark::State& state) {
+void BM_FaceMeshHeights(benchmark::State& state)
+{
     std::unique_ptr<VZ_DXF_FaceMesh> mesh = GroundMesh();
     if (!mesh) return state.SkipWithError("no ground mesh");
     mesh->BuildQuadTree();

@@ -57,7 +57,8 @@ void BM_HoverPick5000Objects500Lines(benchmark::State& state)
     for (int i = 0; i < 5000; ++i)
         new BoxObject(xCourse.GetRegistry(), VZ_Vector3(RandomFloat(-1000, 1000), 0, RandomFloat(-500, 500)));
     for (int i = 0; i < 500; ++i)
-        xCourse.AddEntity(Ring(xCourse.GetRegistry(), RandomFloat(-950, 950), RandomFloat(-450, 450), RandomFloat(10, 40), 12, 1));
+        xCourse.AddEntity(
+            Ring(xCourse.GetRegistry(), RandomFloat(-950, 950), RandomFloat(-450, 450), RandomFloat(10, 40), 12, 1));
     std::vector<VZ_Vector3> xTargets(1024);
     for (VZ_Vector3& v : xTargets) v = VZ_Vector3(RandomFloat(-1000, 1000), 0, RandomFloat(-500, 500));
     size_t i = 0;
@@ -75,8 +76,8 @@ void BM_UndoRedoDeleteLongLineWithBorderAndBlend(benchmark::State& state)
 {
     VZ_UndoStack xStack;
     VZ_Course2 xCourse;
-    xCourse.AddEntity(Ring(xCourse.GetRegistry(), 0, 0, 900, 8, 1)); // the boundary
-    VZ_Hybrid* pxLine = Ring(xCourse.GetRegistry(), 0, 0, 600, 200, 1); // 200 segments of 8
+    xCourse.AddEntity(Ring(xCourse.GetRegistry(), 0, 0, 900, 8, 1));     // the boundary
+    VZ_Hybrid* pxLine = Ring(xCourse.GetRegistry(), 0, 0, 600, 200, 1);  // 200 segments of 8
     xCourse.AddEntity(pxLine);
     auto* pxBorder = new VZ_Border(xCourse.GetRegistry(), pxLine, 3.0f);
     xCourse.AddEntity(pxBorder);
@@ -92,4 +93,4 @@ void BM_UndoRedoDeleteLongLineWithBorderAndBlend(benchmark::State& state)
     xStack.ClearAll();
 }
 BENCHMARK(BM_UndoRedoDeleteLongLineWithBorderAndBlend)->Unit(benchmark::kMicrosecond);
-} // namespace
+}  // namespace

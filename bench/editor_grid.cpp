@@ -34,4 +34,4 @@ void BM_GridOn4KmCourseAt1m(benchmark::State& state)
     FreeEntityDestroyCallbacks();
 }
 BENCHMARK(BM_GridOn4KmCourseAt1m)->Unit(benchmark::kMicrosecond);
-} // namespace
+}  // namespace

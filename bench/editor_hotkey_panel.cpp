@@ -144,4 +144,4 @@ void BM_HotKeyPanelFrame(benchmark::State& state)
 }
 BENCHMARK(BM_HotKeyPanelFrame)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

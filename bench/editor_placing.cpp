@@ -33,12 +33,14 @@ std::unique_ptr<VZ_Model> BoxModel()
     return pxModel;
 }
 
-VZ_Vector3 SomewhereOnTheCourse() { return VZ_Vector3(RandomFloat(-1000, 1000), 0, RandomFloat(-500, 500)); }
+VZ_Vector3 SomewhereOnTheCourse()
+{
+    return VZ_Vector3(RandomFloat(-1000, 1000), 0, RandomFloat(-500, 500));
+}
 
 // Six thousand things placed by fnPlace (every sixth the other kind), then the timed Delete All
 // Of Type on the first and its Undo.
-template <class Place>
-void DeleteAllOfType5000AndUndo(benchmark::State& state, VZ_Course2& xCourse, Place fnPlace)
+template <class Place> void DeleteAllOfType5000AndUndo(benchmark::State& state, VZ_Course2& xCourse, Place fnPlace)
 {
     VZ_UndoStack xStack;
     VZ_CreateStateSurfaceHeight xState;
@@ -100,4 +102,4 @@ void BM_DeleteAllOfType5000TreesAndUndo(benchmark::State& state)
     FreeEntityDestroyCallbacks();
 }
 BENCHMARK(BM_DeleteAllOfType5000TreesAndUndo)->Unit(benchmark::kMillisecond);
-} // namespace
+}  // namespace

@@ -31,7 +31,8 @@ void BM_TopView2048Written(benchmark::State& state)
     if (!sample.Load(state)) return;
     const std::string picture = sample.scratch.Join("Top View.BMP");
     for (auto _ : state)
-        if (!SaveCourseOverviewImage(sample.Course(), Platform::ToUtf16(picture))) state.SkipWithError("the top view was not written");
+        if (!SaveCourseOverviewImage(sample.Course(), Platform::ToUtf16(picture)))
+            state.SkipWithError("the top view was not written");
     std::error_code error;
     const auto bytes = std::filesystem::file_size(picture, error);
     state.counters["MB"] = error ? 0.0 : static_cast<double>(bytes) / (1 << 20);
@@ -89,4 +90,4 @@ void BM_ImportMesh100kFacesOn2KmCourse(benchmark::State& state)
 }
 BENCHMARK(BM_ImportMesh100kFacesOn2KmCourse)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-} // namespace
+}  // namespace

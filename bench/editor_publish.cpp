@@ -66,4 +66,4 @@ void BM_PublishWithProgressBar(benchmark::State& state)
 }
 BENCHMARK(BM_PublishWithProgressBar)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

@@ -23,12 +23,14 @@ namespace {
 constexpr size_t kFileBytes = 16 << 20;
 
 // The program's scratch folder, removed with its files at exit.
-const TestSupport::ScopedTempFolder& Scratch() {
+const TestSupport::ScopedTempFolder& Scratch()
+{
     static const TestSupport::ScopedTempFolder folder("vz-bench-stream");
     return folder;
 }
 
-const char* TestFile() {
+const char* TestFile()
+{
     static const std::string path = [] {
         const std::string file = Scratch().Join("stream.bin");
         std::vector<BYTE> bytes(kFileBytes);
@@ -44,7 +46,8 @@ const char* TestFile() {
 
 // Reads the whole file through the stream in pieces of the benchmark's argument (bytes), as
 // record readers do.
-void BM_StreamRead(benchmark::State& state) {
+void BM_StreamRead(benchmark::State& state)
+{
     const std::u16string path = Platform::ToUtf16(TestFile());
     const DWORD piece = static_cast<DWORD>(state.range(0));
     std::vector<BYTE> buffer(piece);
@@ -60,7 +63,8 @@ void BM_StreamRead(benchmark::State& state) {
 BENCHMARK(BM_StreamRead)->Arg(4)->Arg(16)->Arg(4096)->Arg(65536);
 
 // The same file read with fread in the same pieces (the C library's own 4 KB buffering).
-void BM_PlainRead(benchmark::State& state) {
+void BM_PlainRead(benchmark::State& state)
+{
     const size_t piece = static_cast<size_t>(state.range(0));
     std::vector<BYTE> buffer(piece);
     for (auto _ : state) {
@@ -111,7 +115,8 @@ void BM_StreamOverFread(benchmark::State& state)
 BENCHMARK(BM_StreamOverFread)->Arg(4)->Arg(4096)->Arg(65536)->Arg(1 << 20)->MinTime(1.0);
 
 // Writes 4 MB in pieces, including the temporary-file commit (flush, sync, rename).
-void BM_StreamWrite(benchmark::State& state) {
+void BM_StreamWrite(benchmark::State& state)
+{
     const std::u16string path = Platform::ToUtf16(Scratch().Join("write.bin"));
     const DWORD piece = static_cast<DWORD>(state.range(0));
     constexpr size_t kBytes = 4 << 20;
@@ -127,14 +132,16 @@ void BM_StreamWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_StreamWrite)->Arg(16)->Arg(65536)->Unit(benchmark::kMillisecond);
 
-void BM_ComputeCRC32(benchmark::State& state) {
+void BM_ComputeCRC32(benchmark::State& state)
+{
     std::vector<BYTE> bytes(static_cast<size_t>(state.range(0)), 0xA5);
     for (auto _ : state) benchmark::DoNotOptimize(ComputeCRC32(bytes.data(), bytes.size()));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_ComputeCRC32)->Arg(16)->Arg(1 << 20);
 
-void BM_Crc32(benchmark::State& state) {
+void BM_Crc32(benchmark::State& state)
+{
     ComputeCRC32Table();
     std::vector<BYTE> bytes(static_cast<size_t>(state.range(0)), 0xA5);
     for (auto _ : state) benchmark::DoNotOptimize(Crc32(bytes.data(), bytes.size()));
@@ -147,7 +154,7 @@ void BM_Crc32OverZlib(benchmark::State& state)
 {
     std::vector<BYTE> bytes(static_cast<size_t>(state.range(0)));
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<BYTE>(i * 131 + (i >> 11));
-    constexpr int kRepeats = 16; // several buffers a pair, so small sizes stay above the clock's grain
+    constexpr int kRepeats = 16;  // several buffers a pair, so small sizes stay above the clock's grain
     Bench::Pairing pairing(static_cast<double>(bytes.size()) * kRepeats);
     for (auto _ : state) {
         pairing.Run(

@@ -145,7 +145,8 @@ void PairDriveWithPointMass(benchmark::State& state, VZ_ShotRange& range)
             const auto start = std::chrono::steady_clock::now();
             if ((side == 0) == pathFirst) shot = range.Strike(CLUB_DRIVER, 1.0f);
             else floorCarry = PointMassDrive(&floorSteps);
-            const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+            const double ns =
+                std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
             ((side == 0) == pathFirst ? pathNs : floorNs) = ns;
         }
         benchmark::DoNotOptimize(shot);
@@ -186,7 +187,8 @@ void BM_CourseDriveStepAgainstPointMassStep(benchmark::State& state)
     VZ_WaterManager water;
     VZ_GolfTemplate defaultTemplate;
     VZ_GolfTemplateLibrary library;
-    library.Initialise(&defaultTemplate, Platform::ToUtf16(std::string(VZ_SOURCE_ROOT) + "/data/Templates/Golf").c_str());
+    library.Initialise(&defaultTemplate,
+                       Platform::ToUtf16(std::string(VZ_SOURCE_ROOT) + "/data/Templates/Golf").c_str());
     VZ_Course2 course;
     if (course.LoadFile(Platform::ToUtf16(file.string()).c_str(), COURSE_KIND_EDITOR, false) != CourseLoadResult::Ok ||
         course.FindHole(1) == nullptr) {
@@ -205,4 +207,4 @@ void BM_CourseDriveStepAgainstPointMassStep(benchmark::State& state)
 }
 BENCHMARK(BM_CourseDriveStepAgainstPointMassStep)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

@@ -76,7 +76,8 @@ public:
     std::unique_ptr<VZ_Character> MakeGolfer(float x)
     {
         auto c = std::make_unique<VZ_Character>(nullptr, u"Male 01.VQ2", 0);
-        if (c->GetModel() == nullptr || !HasSwingEvents(GetGolferAnimation(GOLFER_ANIM_DRIVER_SWING_PART1))) return nullptr;
+        if (c->GetModel() == nullptr || !HasSwingEvents(GetGolferAnimation(GOLFER_ANIM_DRIVER_SWING_PART1)))
+            return nullptr;
         c->SetRound(&m_xRound);
         c->ClearFlags(VZ_ENTITY_HIDDEN);
         c->SetPosition(VZ_Vector3(x, 0.0f, 0.0f));

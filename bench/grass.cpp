@@ -90,12 +90,12 @@ struct OneKilometreCourse {
         course.m_fCourseWidth = 1000.0f;
         course.m_fCourseDepth = 1000.0f;
         course.CreateEmpty();
-        Polygon(course, {{-500, 0, -500}, {500, 0, -500}, {500, 0, 500}, {-500, 0, 500}}, true); // the rough
+        Polygon(course, {{-500, 0, -500}, {500, 0, -500}, {500, 0, 500}, {-500, 0, 500}}, true);  // the rough
         for (int h = 0; h < 9; ++h) {
             const float x = -400.0f + 100.0f * static_cast<float>(h);
             const float z0 = h % 2 == 0 ? -420.0f : 380.0f, z1 = h % 2 == 0 ? 300.0f : -340.0f;
             Polygon(course, Fairway(x, z0, x + 20.0f, z1), false);
-            Polygon(course, Circle(x + 22.0f, z1 + (h % 2 == 0 ? 40.0f : -40.0f), 16.0f), false); // the green
+            Polygon(course, Circle(x + 22.0f, z1 + (h % 2 == 0 ? 40.0f : -40.0f), 16.0f), false);  // the green
         }
         VZ_AABB box;
         course.GetTerrain()->GetBounds(box);
@@ -206,7 +206,7 @@ void BM_GrassGridSampleCourseOverHeights(benchmark::State& state)
     VZ_Grass grass;
     SeedRandom(1);
     grass.BuildGrid(c.tree, terrain);
-    std::vector<std::pair<float, float>> corners; // of the cells with grass
+    std::vector<std::pair<float, float>> corners;  // of the cells with grass
     for (int r = 0; r < grass.GetCellsAcross(); ++r)
         for (int col = 0; col < grass.GetCellsAcross(); ++col)
             if (grass.GetCell(col, r)->m_pxSamples)
@@ -273,4 +273,4 @@ void BM_GrassFrameHighestDetail(benchmark::State& state)
 }
 BENCHMARK(BM_GrassFrameHighestDetail)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
-} // namespace
+}  // namespace

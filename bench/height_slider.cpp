@@ -32,10 +32,10 @@ struct SlopedGround {
         auto Distance = [](const VZ_Vector3& p) { return std::hypot(p.x, p.z); };
         const VZ_QTNode::LineTest fnRed = [=](const VZ_Vector3& p) { return Distance(p) < 760.0f; };
         const VZ_QTNode::LineTest fnYellow = [=](const VZ_Vector3& p) { return Distance(p) < 880.0f; };
-        xLayer.SelectByLines(fnRed, VZ_AABB(VZ_Vector3(-760, -100, -760), VZ_Vector3(760, 100, 760)), &fnYellow,
-                             VZ_AABB(VZ_Vector3(-880, -100, -880), VZ_Vector3(880, 100, 880)),
-                             [=](const VZ_Vector3& p) { return (Distance(p) - 760.0f) / 120.0f; },
-                             VZ_HeightLayer::FALLOFF_SQUARE);
+        xLayer.SelectByLines(
+            fnRed, VZ_AABB(VZ_Vector3(-760, -100, -760), VZ_Vector3(760, 100, 760)), &fnYellow,
+            VZ_AABB(VZ_Vector3(-880, -100, -880), VZ_Vector3(880, 100, 880)),
+            [=](const VZ_Vector3& p) { return (Distance(p) - 760.0f) / 120.0f; }, VZ_HeightLayer::FALLOFF_SQUARE);
     }
     ~SlopedGround()
     {
@@ -75,4 +75,4 @@ void BM_UndoOfADrag(benchmark::State& state)
     state.counters["changed"] = static_cast<double>(xRecord.size());
 }
 BENCHMARK(BM_UndoOfADrag)->Unit(benchmark::kMillisecond);
-} // namespace
+}  // namespace

@@ -42,4 +42,3 @@ void BM_CoarseGridPlace(benchmark::State& state)
 BENCHMARK(BM_CoarseGridPlace)->Arg(1)->Arg(0)->ArgNames({"aim_moves"})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-

@@ -44,4 +44,4 @@ void BM_LanAnswerUnderFlood(benchmark::State& state)
 }
 BENCHMARK(BM_LanAnswerUnderFlood)->Arg(0)->Arg(16)->Arg(256)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace

@@ -78,7 +78,7 @@ void BM_LoadUnderTheLoadingScreen(benchmark::State& state)
 }
 BENCHMARK(BM_LoadUnderTheLoadingScreen)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -107,4 +107,4 @@ void BM_LoadWithSilentProgress(benchmark::State& state)
 }
 BENCHMARK(BM_LoadWithSilentProgress)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

@@ -8,12 +8,10 @@
 #include "foundation/VZ_Matrix.h"
 #include "foundation/VZ_Random.h"
 
-namespace
-{
+namespace {
 using namespace VZR;
 
-struct Triangle
-{
+struct Triangle {
     VZ_Vector3 a, b, c;
 };
 
@@ -21,8 +19,7 @@ std::vector<Triangle> MakeTriangles(int iCount)
 {
     SeedRandom(1234);
     std::vector<Triangle> axTriangles(iCount);
-    for (Triangle& t : axTriangles)
-    {
+    for (Triangle& t : axTriangles) {
         const VZ_Vector3 o(RandomFloat(-50, 50), RandomFloat(-2, 2), RandomFloat(-50, 50));
         t.a = o;
         t.b = o + VZ_Vector3(RandomFloat(0.5f, 3), RandomFloat(-0.5f, 0.5f), 0);
@@ -37,10 +34,8 @@ void BM_RayTriangle(benchmark::State& state)
     const VZ_Vector3 vOrigin(0, 30, 0);
     const VZ_Vector3 vDir(0.05f, -1, 0.03f);
     int iHits = 0;
-    for (auto _ : state)
-    {
-        for (const Triangle& t : axTriangles)
-        {
+    for (auto _ : state) {
+        for (const Triangle& t : axTriangles) {
             float fT;
             iHits += IntersectRayTriangle(vOrigin, vDir, t.a, t.b, t.c, fT) ? 1 : 0;
         }
@@ -55,8 +50,7 @@ void BM_MatrixMultiply(benchmark::State& state)
     VZ_Matrix a, b, c;
     VZ_Matrix::RotationYawPitchRoll(a, 0.3f, 0.2f, 0.1f);
     VZ_Matrix::Translation(b, 1, 2, 3);
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         VZ_Matrix::Multiply(c, a, b);
         benchmark::DoNotOptimize(c);
         VZ_Matrix::Multiply(a, c, b);
@@ -71,8 +65,7 @@ void BM_MatrixInverse(benchmark::State& state)
     VZ_Matrix a, r;
     VZ_Matrix::RotationYawPitchRoll(a, 0.3f, 0.2f, 0.1f);
     a.m[3][0] = 5;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         benchmark::DoNotOptimize(VZ_Matrix::Inverse(r, nullptr, a));
         benchmark::DoNotOptimize(r);
     }
@@ -87,10 +80,8 @@ void BM_ClassifyBoxFrustum(benchmark::State& state)
     const std::vector<Triangle> axTriangles = MakeTriangles(4096);
     const VZ_Vector3 vHalf(1, 1, 1);
     int iInside = 0;
-    for (auto _ : state)
-    {
-        for (const Triangle& t : axTriangles)
-            iInside += ClassifyBoxFrustum(axPlanes, t.a, vHalf);
+    for (auto _ : state) {
+        for (const Triangle& t : axTriangles) iInside += ClassifyBoxFrustum(axPlanes, t.a, vHalf);
         benchmark::DoNotOptimize(iInside);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(axTriangles.size()));
@@ -100,8 +91,7 @@ BENCHMARK(BM_ClassifyBoxFrustum);
 void BM_SineCosine(benchmark::State& state)
 {
     float fAngle = 0.1f, fSum = 0;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         fSum += Sine(fAngle) + Cosine(fAngle);
         fAngle += 0.001f;
         benchmark::DoNotOptimize(fSum);
@@ -109,4 +99,4 @@ void BM_SineCosine(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 2);
 }
 BENCHMARK(BM_SineCosine);
-} // namespace
+}  // namespace

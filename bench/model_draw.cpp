@@ -37,7 +37,8 @@ VZ_MeshSource SphereSource()
     constexpr int rings = 24, segments = 24;
     for (int i = 0; i <= rings; ++i)
         for (int j = 0; j <= segments; ++j) {
-            const float a = 3.14159265f * static_cast<float>(i) / rings, b = 6.2831853f * static_cast<float>(j) / segments;
+            const float a = 3.14159265f * static_cast<float>(i) / rings,
+                        b = 6.2831853f * static_cast<float>(j) / segments;
             const VZ_Vector3 n(std::sin(a) * std::cos(b), -std::cos(a), std::sin(a) * std::sin(b));
             mesh.vertices.push_back({n * 0.5f, n, static_cast<float>(j) / segments, static_cast<float>(i) / rings});
         }
@@ -83,7 +84,8 @@ public:
         ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF8DB6E2, 1.0f, 0);
         for (int i = 0; i < kInstances; ++i) {
             VZ_RenderInstance instance;
-            instance.xPosition = VZ_Vector3(static_cast<float>(i % 20) - 10.0f, 0.0f, static_cast<float>(i / 20) * 1.5f + 3.0f);
+            instance.xPosition =
+                VZ_Vector3(static_cast<float>(i % 20) - 10.0f, 0.0f, static_cast<float>(i / 20) * 1.5f + 3.0f);
             instance.xAngles = VZ_Vector3(0.0f, static_cast<float>(i) * 0.37f, 0.0f);
             instance.pxTextureOverride = m_texture;
             instance.dwFlags = kInstanceTextureOverride;

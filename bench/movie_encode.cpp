@@ -23,10 +23,9 @@ std::vector<uint32_t> Frame(int index)
     std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
-            pixels[static_cast<size_t>(y) * kWidth + x] = 0xFF000000u |
-                                                          static_cast<uint32_t>((x + 4 * index) & 0xFF) << 16 |
-                                                          static_cast<uint32_t>((y + 2 * index) & 0xFF) << 8 |
-                                                          static_cast<uint32_t>(((x ^ y) >> 3) & 0xFF);
+            pixels[static_cast<size_t>(y) * kWidth + x] =
+                0xFF000000u | static_cast<uint32_t>((x + 4 * index) & 0xFF) << 16 |
+                static_cast<uint32_t>((y + 2 * index) & 0xFF) << 8 | static_cast<uint32_t>(((x ^ y) >> 3) & 0xFF);
     return pixels;
 }
 
@@ -51,13 +50,15 @@ void BM_EncodeSixtyFramesOf720p(benchmark::State& state)
             state.SkipWithError(error.c_str());
             break;
         }
-        for (int i = 0; i < kFrames; ++i) movie.WriteFrame(frames[static_cast<size_t>(i % 8)].data(), kWidth, kHeight, true);
+        for (int i = 0; i < kFrames; ++i)
+            movie.WriteFrame(frames[static_cast<size_t>(i % 8)].data(), kWidth, kHeight, true);
         if (!movie.Close(&error)) {
             state.SkipWithError(error.c_str());
             break;
         }
     }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(kFrames) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(kFrames) * state.iterations(), benchmark::Counter::kIsRate);
     fs::remove_all(folder);
 }
 BENCHMARK(BM_EncodeSixtyFramesOf720p)->Unit(benchmark::kMillisecond)->Repetitions(3);

@@ -54,8 +54,7 @@ constexpr int kFramesPerRound = 2;
 constexpr int kArrivalsPerRound = kFramesPerRound * kClients * kClients;
 
 // The round's aim and target of one player.
-template <class Queue>
-void SendRound(Queue queue, DWORD sender, int round)
+template <class Queue> void SendRound(Queue queue, DWORD sender, int round)
 {
     VZ_NetAim aim;
     aim.m_uPlayerID = sender;
@@ -74,10 +73,8 @@ int RoundOf(const VZ_NetMessage& message)
 {
     VZ_NetAim aim;
     VZ_NetTarget target;
-    if (message.GetID() == MSGID_AIM && ParseRecordMessage(message, aim))
-        return int(aim.m_fAngle);
-    if (message.GetID() == MSGID_TARGET && ParseRecordMessage(message, target))
-        return int(target.m_Point[0]);
+    if (message.GetID() == MSGID_AIM && ParseRecordMessage(message, aim)) return int(aim.m_fAngle);
+    if (message.GetID() == MSGID_TARGET && ParseRecordMessage(message, target)) return int(target.m_Point[0]);
     return -1;
 }
 
@@ -96,14 +93,12 @@ struct Figures {
         state.counters["latency_p50_us"] = percentile(0.50);
         state.counters["latency_p99_us"] = percentile(0.99);
         state.counters["relays_delivered"] = delivered;
-        if (delivered != kRounds * kArrivalsPerRound)
-            state.SkipWithError("not every relay arrived");
+        if (delivered != kRounds * kArrivalsPerRound) state.SkipWithError("not every relay arrived");
     }
 };
 
 // Runs the rounds: send(i, round) makes client i send; poll(i, message) takes one message.
-template <class Send, class Poll>
-Figures RunRounds(Send send, Poll poll)
+template <class Send, class Poll> Figures RunRounds(Send send, Poll poll)
 {
     Figures figures;
     figures.latencies.reserve(size_t(kRounds) * kArrivalsPerRound);
@@ -112,14 +107,12 @@ Figures RunRounds(Send send, Poll poll)
     VZ_NetMessage message;
     for (int round = 0; round < kRounds && Clock::now() < deadline; ++round) {
         const auto sent = Clock::now();
-        for (int i = 0; i < kClients; ++i)
-            send(i, round);
+        for (int i = 0; i < kClients; ++i) send(i, round);
         int arrivals = 0;
         while (arrivals < kArrivalsPerRound && Clock::now() < deadline) {
             for (int i = 0; i < kClients; ++i) {
                 while (poll(i, message)) {
-                    if (RoundOf(message) != round)
-                        continue;
+                    if (RoundOf(message) != round) continue;
                     figures.latencies.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sent).count());
                     ++arrivals;
                 }
@@ -171,8 +164,7 @@ void BM_ClientRelay(benchmark::State& state)
         while (!joined && Clock::now() < joinEnd) {
             joined = true;
             for (auto& client : clients) {
-                while (client->PollMessage(message)) {
-                }
+                while (client->PollMessage(message)) {}
                 joined = joined && client->GetStatus() == VZ_CLIENT_CONNECTED && client->GetPlayerCount() == kClients &&
                          client->GetOwnPlayerID() != 0;
             }
@@ -210,10 +202,8 @@ void BM_LoopbackEcho(benchmark::State& state)
             client->ConnectTo(kLoopback, listener.GetPort());
             std::unique_ptr<VZ_SocketWrapper> accepted;
             const auto end = Clock::now() + std::chrono::seconds(2);
-            while (!(accepted = listener.Accept()) && Clock::now() < end)
-                client->PollConnected();
-            while (!client->PollConnected() && Clock::now() < end) {
-            }
+            while (!(accepted = listener.Accept()) && Clock::now() < end) client->PollConnected();
+            while (!client->PollConnected() && Clock::now() < end) {}
             if (!accepted) {
                 state.SkipWithError("no connection");
                 return;
@@ -230,26 +220,30 @@ void BM_LoopbackEcho(benchmark::State& state)
                 for (auto& socket : served) {
                     while (socket->ReceiveMessage(message)) {
                         any = true;
-                        for (auto& target : served)
-                            target->QueueMessage(message);
+                        for (auto& target : served) target->QueueMessage(message);
                     }
                 }
-                if (!any)
-                    std::this_thread::sleep_for(std::chrono::microseconds(50));
+                if (!any) std::this_thread::sleep_for(std::chrono::microseconds(50));
             }
         });
         Figures figures = RunRounds(
             [&](int i, int round) {
                 SendRound([&](const VZ_NetMessage& m) { clients[size_t(i)]->QueueMessage(m); }, DWORD(i + 1), round);
             },
-                                    [&](int i, VZ_NetMessage& m) { return clients[size_t(i)]->ReceiveMessage(m); });
+            [&](int i, VZ_NetMessage& m) { return clients[size_t(i)]->ReceiveMessage(m); });
         stop = true;
         echo.join();
         figures.Report(state);
     }
 }
 
-BENCHMARK(BM_ClientRelay)->ArgName("nodelay")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClientRelay)
+    ->ArgName("nodelay")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_LoopbackEcho)
     ->ArgNames({"nodelay", "echo_nodelay"})
     ->ArgsProduct({{0, 1}, {0, 1}})

@@ -47,12 +47,10 @@ const DWORD kLoopback = ResolveHostAddress("127.0.0.1");
 
 bool Connect(VZ_SocketWrapper& socket, WORD port)
 {
-    if (!socket.ConnectTo(kLoopback, port))
-        return false;
+    if (!socket.ConnectTo(kLoopback, port)) return false;
     const auto end = Clock::now() + std::chrono::seconds(2);
     while (!socket.PollConnected()) {
-        if (Clock::now() > end || socket.GetState() == VZ_SOCKET_IDLE)
-            return false;
+        if (Clock::now() > end || socket.GetState() == VZ_SOCKET_IDLE) return false;
         std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     return true;
@@ -62,8 +60,7 @@ bool Receive(VZ_SocketWrapper& socket, VZ_NetMessage& message, int milliseconds)
 {
     const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
     while (!socket.ReceiveMessage(message)) {
-        if (Clock::now() > end || socket.GetState() == VZ_SOCKET_IDLE)
-            return false;
+        if (Clock::now() > end || socket.GetState() == VZ_SOCKET_IDLE) return false;
         std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
     return true;
@@ -95,15 +92,13 @@ void Inspect(WORD port, int count, std::atomic<int>& answered, std::atomic<int>&
     for (int i = 0; i < count; ++i) {
         VZ_SocketWrapper socket;
         VZ_NetMessage message;
-        if (!Connect(socket, port) || !Receive(socket, message, 2000))
-            continue;
+        if (!Connect(socket, port) || !Receive(socket, message, 2000)) continue;
         if (message.GetID() == MSGID_SERVER_FULL) {
             ++refused;
             continue;
         }
         socket.QueueMessage(VZ_NetMessage(MSGID_SERVER_INFO));
-        if (Receive(socket, message, 2000) && message.GetID() == MSGID_SERVER_INFO)
-            ++answered;
+        if (Receive(socket, message, 2000) && message.GetID() == MSGID_SERVER_INFO) ++answered;
     }
 }
 
@@ -116,8 +111,7 @@ void Hostile(WORD port, const std::atomic<bool>& stop, std::atomic<int>& frames,
     while (!stop.load()) {
         if (socket->GetState() != VZ_SOCKET_CONNECTED) {
             socket = std::make_unique<VZ_SocketWrapper>();
-            if (!Connect(*socket, port))
-                continue;
+            if (!Connect(*socket, port)) continue;
             ++reconnects;
         }
         const int kind = int(random() % 4);
@@ -128,15 +122,13 @@ void Hostile(WORD port, const std::atomic<bool>& stop, std::atomic<int>& frames,
             // Known ids with wrong sizes, unknown ids, and spoofs in other players' names.
             VZ_NetMessage message(WORD(kind == 1 ? random() % 50 : 10 + random() % 37));
             const size_t length = random() % (kind == 3 ? 2000 : 40);
-            for (size_t i = 0; i < length; ++i)
-                junk[i] = BYTE(random());
+            for (size_t i = 0; i < length; ++i) junk[i] = BYTE(random());
             message.Append(junk.data(), length);
             socket->QueueMessage(message);
         }
         ++frames;
         VZ_NetMessage reply;
-        while (socket->ReceiveMessage(reply)) {
-        }
+        while (socket->ReceiveMessage(reply)) {}
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 }
@@ -161,12 +153,10 @@ VZ_NetMessage StampedMessage(int round, DWORD sender)
 int RoundOf(const VZ_NetMessage& message)
 {
     float value;
-    if (message.GetID() == MSGID_AIM && message.GetLength() == 8)
-        std::memcpy(&value, message.GetPayload() + 4, 4);
+    if (message.GetID() == MSGID_AIM && message.GetLength() == 8) std::memcpy(&value, message.GetPayload() + 4, 4);
     else if (message.GetID() == MSGID_BALL_STATE && message.GetLength() == 108)
         std::memcpy(&value, message.GetPayload(), 4);
-    else
-        return -1;
+    else return -1;
     return int(value);
 }
 
@@ -191,8 +181,7 @@ void BM_ServerRelayUnderLoad(benchmark::State& state)
         // Drain the announcements of later arrivals.
         VZ_NetMessage message;
         for (auto& player : players)
-            while (Receive(player->socket, message, 20)) {
-            }
+            while (Receive(player->socket, message, 20)) {}
 
         std::atomic<bool> stop{false};
         std::atomic<int> answered{0}, refused{0}, hostileFrames{0}, hostileReconnects{0};
@@ -208,14 +197,12 @@ void BM_ServerRelayUnderLoad(benchmark::State& state)
         int delivered = 0;
         for (int round = 0; round < kRounds && Clock::now() < deadline; ++round) {
             const auto sent = Clock::now();
-            for (auto& player : players)
-                player->socket.QueueMessage(StampedMessage(round, player->id));
+            for (auto& player : players) player->socket.QueueMessage(StampedMessage(round, player->id));
             int arrivals = 0;
             while (arrivals < kPlayers * kPlayers && Clock::now() < deadline) {
                 for (auto& player : players) {
                     while (player->socket.ReceiveMessage(message)) {
-                        if (RoundOf(message) != round)
-                            continue;
+                        if (RoundOf(message) != round) continue;
                         latencies.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sent).count());
                         ++arrivals;
                     }
@@ -225,21 +212,18 @@ void BM_ServerRelayUnderLoad(benchmark::State& state)
             delivered += arrivals;
         }
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        for (auto& inspector : inspectors)
-            inspector.join();
+        for (auto& inspector : inspectors) inspector.join();
         stop = true;
         hostile.join();
 
         int stillConnected = 0;
-        for (auto& player : players)
-            stillConnected += player->socket.GetState() == VZ_SOCKET_CONNECTED ? 1 : 0;
+        for (auto& player : players) stillConnected += player->socket.GetState() == VZ_SOCKET_CONNECTED ? 1 : 0;
         std::sort(latencies.begin(), latencies.end());
         const auto percentile = [&](double p) {
             return latencies.empty() ? 0.0 : latencies[size_t(p * double(latencies.size() - 1))];
         };
         double sum = 0.0;
-        for (double l : latencies)
-            sum += l;
+        for (double l : latencies) sum += l;
         state.counters["relays_delivered"] = delivered;
         state.counters["relays_expected"] = double(kRounds) * kPlayers * kPlayers;
         state.counters["relays_per_s"] = seconds > 0.0 ? delivered / seconds : 0.0;
@@ -282,14 +266,10 @@ public:
     ~PlainRelay()
     {
         m_Stop = true;
-        if (m_Thread.joinable())
-            m_Thread.join();
-        for (auto& client : m_Clients)
-            close(client.fd);
-        if (m_Epoll >= 0)
-            close(m_Epoll);
-        if (m_Listener >= 0)
-            close(m_Listener);
+        if (m_Thread.joinable()) m_Thread.join();
+        for (auto& client : m_Clients) close(client.fd);
+        if (m_Epoll >= 0) close(m_Epoll);
+        if (m_Listener >= 0) close(m_Listener);
     }
     WORD GetPort() const { return m_Port; }
 
@@ -317,11 +297,9 @@ private:
     }
     void Flush(Client& client)
     {
-        if (client.out.empty())
-            return;
+        if (client.out.empty()) return;
         const ssize_t sent = send(client.fd, client.out.data(), client.out.size(), MSG_NOSIGNAL);
-        if (sent > 0)
-            client.out.erase(client.out.begin(), client.out.begin() + sent);
+        if (sent > 0) client.out.erase(client.out.begin(), client.out.begin() + sent);
     }
     void Run()
     {
@@ -340,25 +318,22 @@ private:
                     }
                     continue;
                 }
-                auto it = std::find_if(m_Clients.begin(), m_Clients.end(), [fd](const Client& c) { return c.fd == fd; });
-                if (it == m_Clients.end())
-                    continue;
+                auto it =
+                    std::find_if(m_Clients.begin(), m_Clients.end(), [fd](const Client& c) { return c.fd == fd; });
+                if (it == m_Clients.end()) continue;
                 Flush(*it);
                 for (ssize_t got; (got = recv(fd, buffer, sizeof(buffer), 0)) > 0;)
                     it->in.insert(it->in.end(), buffer, buffer + got);
                 size_t at = 0;
                 while (it->in.size() - at >= 4) {
                     const size_t frame = 4 + size_t(it->in[at] | it->in[at + 1] << 8);
-                    if (it->in.size() - at < frame)
-                        break;
-                    for (auto& client : m_Clients)
-                        Send(client, it->in.data() + at, frame);
+                    if (it->in.size() - at < frame) break;
+                    for (auto& client : m_Clients) Send(client, it->in.data() + at, frame);
                     at += frame;
                 }
                 it->in.erase(it->in.begin(), it->in.begin() + std::ptrdiff_t(at));
             }
-            for (auto& client : m_Clients)
-                Flush(client);
+            for (auto& client : m_Clients) Flush(client);
         }
     }
     int m_Listener = -1, m_Epoll = -1;
@@ -381,28 +356,23 @@ struct RelayRig {
             server = std::make_unique<VZ_Zorvik2Server>();
             server->SetPorts(0, 0);
             server->SetMaxPlayers(DWORD(clients));
-            if (liftBudget)
-                server->SetRelayBudget(1u << 30, 1u << 30, 1u << 30);
-            if (!server->Start())
-                return false;
+            if (liftBudget) server->SetRelayBudget(1u << 30, 1u << 30, 1u << 30);
+            if (!server->Start()) return false;
             port = server->GetGamePort();
         } else {
             plain = std::make_unique<PlainRelay>();
-            if (!plain->Start())
-                return false;
+            if (!plain->Start()) return false;
             port = plain->GetPort();
         }
         for (int i = 0; i < clients; ++i) {
             players.push_back(std::make_unique<Player>());
             Player& player = *players.back();
             player.id = gameServer ? Join(player, port) : DWORD(i + 1);
-            if (!player.id || (!gameServer && !Connect(player.socket, port)))
-                return false;
+            if (!player.id || (!gameServer && !Connect(player.socket, port))) return false;
         }
         VZ_NetMessage message;
         for (auto& player : players)
-            while (Receive(player->socket, message, 20)) {
-            }
+            while (Receive(player->socket, message, 20)) {}
         return true;
     }
 };
@@ -435,14 +405,12 @@ void BM_RelayLatency(benchmark::State& state)
         int delivered = 0;
         for (int round = 0; round < 500 && Clock::now() < deadline; ++round) {
             const auto sent = Clock::now();
-            for (auto& player : rig.players)
-                player->socket.QueueMessage(AimMessage(player->id, float(round)));
+            for (auto& player : rig.players) player->socket.QueueMessage(AimMessage(player->id, float(round)));
             int arrivals = 0;
             while (arrivals < kPlayers * kPlayers && Clock::now() < deadline) {
                 for (auto& player : rig.players) {
                     while (player->socket.ReceiveMessage(message)) {
-                        if (RoundOf(message) != round)
-                            continue;
+                        if (RoundOf(message) != round) continue;
                         latencies.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sent).count());
                         ++arrivals;
                     }
@@ -488,12 +456,10 @@ void BM_RelayCapacity(benchmark::State& state)
                        player.socket.QueueMessage(AimMessage(player.id, float(sent[size_t(i)]))))
                     ++sent[size_t(i)];
                 while (player.socket.ReceiveMessage(message)) {
-                    if (message.GetID() != MSGID_AIM)
-                        continue;
+                    if (message.GetID() != MSGID_AIM) continue;
                     ++delivered;
                     VZ_NetAim aim;
-                    if (ParseRecordMessage(message, aim) && aim.m_uPlayerID == player.id)
-                        ++ownBack[size_t(i)];
+                    if (ParseRecordMessage(message, aim) && aim.m_uPlayerID == player.id) ++ownBack[size_t(i)];
                 }
             }
         }
@@ -501,13 +467,17 @@ void BM_RelayCapacity(benchmark::State& state)
         state.counters["frames_in_per_s"] = double(std::accumulate(sent.begin(), sent.end(), 0L)) / seconds;
         state.counters["frames_delivered_per_s"] = double(delivered) / seconds;
         int connected = 0;
-        for (auto& player : rig.players)
-            connected += player->socket.GetState() == VZ_SOCKET_CONNECTED ? 1 : 0;
+        for (auto& player : rig.players) connected += player->socket.GetState() == VZ_SOCKET_CONNECTED ? 1 : 0;
         state.counters["clients_connected"] = connected;
     }
 }
 BENCHMARK(BM_RelayCapacity)
-    ->Args({0, 8})->Args({1, 8})->Args({0, 32})->Args({1, 32})
-    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Args({0, 8})
+    ->Args({1, 8})
+    ->Args({0, 32})
+    ->Args({1, 32})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

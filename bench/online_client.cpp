@@ -96,8 +96,7 @@ bool BareVersionRequest(unsigned short port)
 void BM_VersionRequests(benchmark::State& state)
 {
     Service service;
-    if (!service.Start(state))
-        return;
+    if (!service.Start(state)) return;
     VZ_ClientSock client(service.settings);
     Bench::Pairing pairing(kRequestsPerRun);
     bool ok = true;
@@ -113,8 +112,7 @@ void BM_VersionRequests(benchmark::State& state)
                 for (int i = 0; i < kRequestsPerRun; ++i) ok = ok && BareVersionRequest(service.process.GetPort());
             });
     }
-    if (!ok)
-        state.SkipWithError("a request failed");
+    if (!ok) state.SkipWithError("a request failed");
     pairing.Report(state, "client", "bare");
     state.SetItemsProcessed(state.iterations() * kRequestsPerRun);
 }
@@ -123,8 +121,7 @@ BENCHMARK(BM_VersionRequests)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 void BM_FortyClientsPolling(benchmark::State& state)
 {
     Service service;
-    if (!service.Start(state))
-        return;
+    if (!service.Start(state)) return;
     std::vector<std::unique_ptr<VZ_ClientSock>> clients;
     for (int i = 0; i < kClients; ++i) clients.push_back(std::make_unique<VZ_ClientSock>(service.settings));
     bool ok = true;
@@ -132,8 +129,7 @@ void BM_FortyClientsPolling(benchmark::State& state)
         for (auto& client : clients) client->RequestVersion(Online::kProtocolVersion);
         for (auto& client : clients) ok = ok && client->AwaitResult(10000) == VZ_ClientSock::kSucceeded;
     }
-    if (!ok)
-        state.SkipWithError("a request failed");
+    if (!ok) state.SkipWithError("a request failed");
     state.SetItemsProcessed(state.iterations() * kClients);
 }
 BENCHMARK(BM_FortyClientsPolling)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
@@ -185,8 +181,7 @@ bool PlainLoopbackSend(const std::vector<char>& bytes)
 void BM_TenMegabyteUpload(benchmark::State& state)
 {
     Service service;
-    if (!service.Start(state))
-        return;
+    if (!service.Start(state)) return;
     std::vector<char> bytes(kUploadBytes);
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 31 + (i >> 9));
     const std::string path = service.scratch.root + "/package.zip";
@@ -205,8 +200,7 @@ void BM_TenMegabyteUpload(benchmark::State& state)
         std::filesystem::remove_all(service.scratch.root + "/service/uploads");
         std::filesystem::create_directories(service.scratch.root + "/service/uploads");
     }
-    if (!ok)
-        state.SkipWithError("an upload failed");
+    if (!ok) state.SkipWithError("an upload failed");
     pairing.Report(state, "upload", "plain");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kUploadBytes));
 }

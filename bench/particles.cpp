@@ -89,4 +89,4 @@ void BM_ParticleRender(benchmark::State& state)
 }
 BENCHMARK(BM_ParticleRender)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-} // namespace
+}  // namespace

@@ -21,8 +21,7 @@ class Module {
 public:
     Module()
     {
-        if (!m_source.Create())
-            return;
+        if (!m_source.Create()) return;
         VZ_Rendering::SetDeviceSource(&m_source);
         VZ_StandardEffectFiles none;
         for (auto& entry : none.axEntries) entry.bEnabled = FALSE;
@@ -59,15 +58,13 @@ void QueueFull(const Module& module, bool alternate)
     quad.Initialise();
     quad.SetUVCorners(0.0f, 0.0f, 1.0f, 1.0f);
     for (int i = 0; i < kQuads; ++i) {
-        quad.SetRect(static_cast<float>((i * 16) % kWidth), static_cast<float>(((i * 16) / kWidth * 16) % kHeight), 16.0f,
-                     16.0f);
+        quad.SetRect(static_cast<float>((i * 16) % kWidth), static_cast<float>(((i * 16) / kWidth * 16) % kHeight),
+                     16.0f, 16.0f);
         quad.SetColour(0xFF000000u | static_cast<DWORD>(i * 2654435761u >> 8));
         quad.pxTexture = module.Texture(alternate ? i & 1 : 0);
         quad.iLayer = i % 98;
-        if (i % 2 == 0)
-            VZ_Rendering::AddOpaqueQuad(quad, 0);
-        else
-            VZ_Rendering::AddQuad(quad, 1);
+        if (i % 2 == 0) VZ_Rendering::AddOpaqueQuad(quad, 0);
+        else VZ_Rendering::AddQuad(quad, 1);
     }
 }
 

@@ -20,7 +20,8 @@ void BM_RoundVisibility(benchmark::State& state)
     std::vector<VZ_Entity*> xEntities;
     for (int i = 0; i < iCount; ++i) {
         xOwned.push_back(std::make_unique<VZ_Entity>(
-            nullptr, VZ_Vector3(RandomFloat(-1000.0f, 1000.0f), 0.0f, RandomFloat(-1000.0f, 1000.0f)), 4.0f, 4.0f, 4.0f));
+            nullptr, VZ_Vector3(RandomFloat(-1000.0f, 1000.0f), 0.0f, RandomFloat(-1000.0f, 1000.0f)), 4.0f, 4.0f,
+            4.0f));
         xEntities.push_back(xOwned.back().get());
     }
     const std::vector<VZ_Entity*>* lists[] = {&xEntities};
@@ -46,4 +47,4 @@ void BM_RoundVisibility(benchmark::State& state)
     state.counters["visible"] = static_cast<double>(xPass.GetFirst().size());
 }
 BENCHMARK(BM_RoundVisibility)->Arg(1000)->Arg(4000);
-} // namespace
+}  // namespace

@@ -49,7 +49,8 @@ void BM_SettingsStoreStartUp(benchmark::State& state)
             RegistryKey key;
             const std::u16string path = u"Software\\Game\\Key" + ToUtf16(std::to_string(i * (keys / reads)));
             DWORD value = 0;
-            if (key.Open(RegistryRoot::CurrentUser, path.c_str()) && key.GetDword(u"Value", value) == RegistryResult::Ok)
+            if (key.Open(RegistryRoot::CurrentUser, path.c_str()) &&
+                key.GetDword(u"Value", value) == RegistryResult::Ok)
                 sum += value;
         }
         benchmark::DoNotOptimize(sum);

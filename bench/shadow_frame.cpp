@@ -52,7 +52,8 @@ struct Caster final : public VZ_Entity {
     INT RenderToShadowMap() override
     {
         VZ_ShadowMapManager::Current()->SetWorldMatrix(&world, true);
-        if (sphere) VZ_Rendering::DrawSphere(); else VZ_Rendering::DrawPrimitive2();
+        if (sphere) VZ_Rendering::DrawSphere();
+        else VZ_Rendering::DrawPrimitive2();
         return 0;
     }
 };
@@ -76,7 +77,8 @@ void BM_ShadowedFrameOfAHundredCasters(benchmark::State& state)
     for (int i = 0; i < kCasters; ++i) {
         const float x = -18.0f + 4.0f * static_cast<float>(i % 10), z = -8.0f + 4.0f * static_cast<float>(i / 10);
         const float size = 0.4f + 0.1f * static_cast<float>(i % 4);
-        casters.push_back(std::make_unique<Caster>(VZ_Vector3(x, size + 0.5f * static_cast<float>(i % 3), z), size, i % 2 == 0));
+        casters.push_back(
+            std::make_unique<Caster>(VZ_Vector3(x, size + 0.5f * static_cast<float>(i % 3), z), size, i % 2 == 0));
         list.push_back(casters.back().get());
     }
     D3DXMATRIX groundScale, groundMove, ground;
@@ -97,7 +99,8 @@ void BM_ShadowedFrameOfAHundredCasters(benchmark::State& state)
             g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kWorldViewProjection).SetMatrix(&wvp);
             manager.SetEffectMatrices(&world, g_xObjectsEffect);
             g_xObjectsEffect.CommitChanges();
-            if (sphere) VZ_Rendering::DrawSphere(); else VZ_Rendering::DrawPrimitive2();
+            if (sphere) VZ_Rendering::DrawSphere();
+            else VZ_Rendering::DrawPrimitive2();
         };
         for (auto _ : state) {
             device->BeginScene();

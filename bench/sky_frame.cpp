@@ -85,4 +85,4 @@ void BM_SkyFrame(benchmark::State& state)
 }
 BENCHMARK(BM_SkyFrame)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
-} // namespace
+}  // namespace

@@ -40,4 +40,4 @@ void BM_SmoothTerrain(benchmark::State& xState)
     VZ_TerrainSection::FreeTree(pxRoot);
 }
 BENCHMARK(BM_SmoothTerrain)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
-} // namespace
+}  // namespace

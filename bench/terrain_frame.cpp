@@ -37,7 +37,7 @@ void SplitTo(VZ_QTNode* pxNode, int iLevel)
 void BM_TerrainFrame(benchmark::State& xState)
 {
     VZ_QTNode* pxRoot = QTTest::MakeLeafRoot(kHalf);
-    SplitTo(pxRoot, 8); // 8-metre leaves
+    SplitTo(pxRoot, 8);  // 8-metre leaves
     for (const VZ_QTVertex* p : QTTest::DistinctVertices(pxRoot)) {
         VZ_Vector3& v = const_cast<VZ_QTVertex*>(p)->m_vPosition;
         v.y = 12.0f * std::sin(v.x * 0.004f) * std::cos(v.z * 0.003f) + 2.0f * std::sin(v.x * 0.04f + v.z * 0.03f);
@@ -101,4 +101,4 @@ void BM_TerrainFrame(benchmark::State& xState)
     VZ_TerrainSection::FreeTree(pxRoot);
 }
 BENCHMARK(BM_TerrainFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-} // namespace
+}  // namespace

@@ -27,11 +27,10 @@
 
 using namespace VZR;
 
-namespace
-{
+namespace {
 constexpr float kHalf = 2048.0f;
-constexpr int kUniformLevel = 8;       // 16-metre leaves, 8-metre vertex spacing
-constexpr int kGridSize = 513;         // vertices per side at that spacing
+constexpr int kUniformLevel = 8;  // 16-metre leaves, 8-metre vertex spacing
+constexpr int kGridSize = 513;    // vertices per side at that spacing
 constexpr int kQueries = 1000000;
 constexpr int kTargetVertices = 300000;
 
@@ -42,17 +41,14 @@ float Ground(float x, float z)
 
 void SplitUniform(VZ_QTNode* pxNode, int iLevels)
 {
-    if (pxNode->m_sLevel >= iLevels || !pxNode->Split())
-        return;
-    for (VZ_QTNode* pxChild : pxNode->m_apxChildren)
-        SplitUniform(pxChild, iLevels);
+    if (pxNode->m_sLevel >= iLevels || !pxNode->Split()) return;
+    for (VZ_QTNode* pxChild : pxNode->m_apxChildren) SplitUniform(pxChild, iLevels);
 }
 
-struct Terrain
-{
+struct Terrain {
     VZ_QTNode* pxRoot = nullptr;
     size_t uVertices = 0;
-    std::vector<float> afGrid; // kGridSize x kGridSize heights, row by z
+    std::vector<float> afGrid;  // kGridSize x kGridSize heights, row by z
     std::vector<float> afX, afZ;
 
     Terrain()
@@ -62,8 +58,7 @@ struct Terrain
         std::mt19937 xRandom(42);
         std::uniform_real_distribution<float> xCoord(-kHalf, kHalf);
         // Finer patches, as the editor leaves them, up to the vertex count.
-        while ((uVertices = QTTest::DistinctVertices(pxRoot).size()) < kTargetVertices)
-        {
+        while ((uVertices = QTTest::DistinctVertices(pxRoot).size()) < kTargetVertices) {
             for (int i = 0; i < 200; ++i)
                 pxRoot->SplitAtPointToLevel(xCoord(xRandom), xCoord(xRandom), kUniformLevel + 3);
         }
@@ -76,15 +71,13 @@ struct Terrain
 
         afGrid.resize(size_t(kGridSize) * kGridSize);
         const float fSpacing = 2.0f * kHalf / float(kGridSize - 1);
-        for (int iz = 0; iz < kGridSize; ++iz)
-        {
+        for (int iz = 0; iz < kGridSize; ++iz) {
             for (int ix = 0; ix < kGridSize; ++ix)
                 afGrid[size_t(iz) * kGridSize + ix] = Ground(-kHalf + ix * fSpacing, -kHalf + iz * fSpacing);
         }
         afX.resize(kQueries);
         afZ.resize(kQueries);
-        for (int i = 0; i < kQueries; ++i)
-        {
+        for (int i = 0; i < kQueries; ++i) {
             afX[i] = xCoord(xRandom);
             afZ[i] = xCoord(xRandom);
         }
@@ -98,10 +91,8 @@ struct Terrain
         float fv = (z + kHalf) * fScale;
         int iu = static_cast<int>(fu);
         int iv = static_cast<int>(fv);
-        if (iu >= kGridSize - 1)
-            iu = kGridSize - 2;
-        if (iv >= kGridSize - 1)
-            iv = kGridSize - 2;
+        if (iu >= kGridSize - 1) iu = kGridSize - 2;
+        if (iv >= kGridSize - 1) iv = kGridSize - 2;
         fu -= float(iu);
         fv -= float(iv);
         const float* pfRow = &afGrid[size_t(iv) * kGridSize + iu];
@@ -120,24 +111,21 @@ Terrain& SharedTerrain()
 float SumTerrain(const Terrain& xTerrain)
 {
     float fSum = 0.0f;
-    for (int i = 0; i < kQueries; ++i)
-        fSum += xTerrain.pxRoot->GetHeight(xTerrain.afX[i], xTerrain.afZ[i]);
+    for (int i = 0; i < kQueries; ++i) fSum += xTerrain.pxRoot->GetHeight(xTerrain.afX[i], xTerrain.afZ[i]);
     return fSum;
 }
 
 float SumGrid(const Terrain& xTerrain)
 {
     float fSum = 0.0f;
-    for (int i = 0; i < kQueries; ++i)
-        fSum += xTerrain.GridHeight(xTerrain.afX[i], xTerrain.afZ[i]);
+    for (int i = 0; i < kQueries; ++i) fSum += xTerrain.GridHeight(xTerrain.afX[i], xTerrain.afZ[i]);
     return fSum;
 }
 
 void BM_GetHeight(benchmark::State& xState)
 {
     const Terrain& xTerrain = SharedTerrain();
-    for (auto _ : xState)
-        benchmark::DoNotOptimize(SumTerrain(xTerrain));
+    for (auto _ : xState) benchmark::DoNotOptimize(SumTerrain(xTerrain));
     xState.SetItemsProcessed(xState.iterations() * kQueries);
     xState.counters["vertices"] = double(xTerrain.uVertices);
 }
@@ -146,8 +134,7 @@ BENCHMARK(BM_GetHeight)->Unit(benchmark::kMillisecond);
 void BM_GridBilinear(benchmark::State& xState)
 {
     const Terrain& xTerrain = SharedTerrain();
-    for (auto _ : xState)
-        benchmark::DoNotOptimize(SumGrid(xTerrain));
+    for (auto _ : xState) benchmark::DoNotOptimize(SumGrid(xTerrain));
     xState.SetItemsProcessed(xState.iterations() * kQueries);
 }
 BENCHMARK(BM_GridBilinear)->Unit(benchmark::kMillisecond);
@@ -157,8 +144,7 @@ BENCHMARK(BM_GridBilinear)->Unit(benchmark::kMillisecond);
 void BM_GetHeightLocal(benchmark::State& xState)
 {
     const Terrain& xTerrain = SharedTerrain();
-    for (auto _ : xState)
-    {
+    for (auto _ : xState) {
         float fSum = 0.0f;
         for (int i = 0; i < kQueries; ++i)
             fSum += xTerrain.pxRoot->GetHeight(100.0f + xTerrain.afX[i] * 0.001f, -300.0f + xTerrain.afZ[i] * 0.001f);
@@ -174,14 +160,12 @@ void HeightOverGrid(benchmark::State& xState, float fScale, float fX, float fZ)
 {
     const Terrain& xTerrain = SharedTerrain();
     std::vector<float> afX(kQueries), afZ(kQueries);
-    for (int i = 0; i < kQueries; ++i)
-    {
+    for (int i = 0; i < kQueries; ++i) {
         afX[i] = fX + xTerrain.afX[i] * fScale;
         afZ[i] = fZ + xTerrain.afZ[i] * fScale;
     }
     Bench::Pairing xPairing(kQueries);
-    for (auto _ : xState)
-    {
+    for (auto _ : xState) {
         xPairing.Run(
             [&] {
                 float fSum = 0.0f;
@@ -274,11 +258,9 @@ BENCHMARK(BM_PathFromRootOverGrid)->Arg(2)->Arg(70)->Unit(benchmark::kMillisecon
 void BM_GetNormal(benchmark::State& xState)
 {
     const Terrain& xTerrain = SharedTerrain();
-    for (auto _ : xState)
-    {
+    for (auto _ : xState) {
         VZ_Vector3 vSum(0, 0, 0), vNormal(0, 1, 0);
-        for (int i = 0; i < kQueries; ++i)
-        {
+        for (int i = 0; i < kQueries; ++i) {
             xTerrain.pxRoot->GetNormal(xTerrain.afX[i], xTerrain.afZ[i], vNormal);
             vSum += vNormal;
         }
@@ -294,20 +276,17 @@ void BM_LoadSection(benchmark::State& xState)
     const Terrain& xTerrain = SharedTerrain();
     const std::string sPath = QTTest::ScratchPath("bench_section.bin");
     const std::vector<BYTE> auBytes = QTTest::SectionBytes(xTerrain.pxRoot, sPath + ".w");
-    if (auBytes.empty() || !QTTest::WriteFileBytes(sPath, auBytes.data(), auBytes.size()))
-    {
+    if (auBytes.empty() || !QTTest::WriteFileBytes(sPath, auBytes.data(), auBytes.size())) {
         xState.SkipWithError("could not write the section");
         return;
     }
     const std::u16string sWide = Platform::ToUtf16(sPath);
-    for (auto _ : xState)
-    {
+    for (auto _ : xState) {
         VZ_FileStream xStream;
         FileSectionHeader xHeader;
         VZ_QTNode* pxRoot = nullptr;
         if (!xStream.OpenRead(sWide.c_str()) || !xHeader.Read(&xStream) ||
-            !VZ_TerrainSection::Read(xStream, xHeader.dwLength, nullptr, pxRoot))
-        {
+            !VZ_TerrainSection::Read(xStream, xHeader.dwLength, nullptr, pxRoot)) {
             xState.SkipWithError("could not read the section");
             break;
         }
@@ -321,7 +300,7 @@ void BM_LoadSection(benchmark::State& xState)
     xState.SetItemsProcessed(xState.iterations() * int64_t(xTerrain.uVertices));
 }
 BENCHMARK(BM_LoadSection)->Unit(benchmark::kMillisecond);
-} // namespace
+}  // namespace
 
 // The root walk's prefetching against the same walk without it: the descent GetHeight takes
 // (children by the centre comparisons, ties west and south), written here without the
@@ -332,11 +311,9 @@ const VZ_QTNode* PlainDescent(const VZ_QTNode* pxRoot, float x, float z)
 {
     const VZ_Vector3& vSW = pxRoot->Corner(VZ_QT_SW);
     const VZ_Vector3& vNE = pxRoot->Corner(VZ_QT_NE);
-    if (!(x >= vSW.x && x <= vNE.x && z >= vSW.z && z <= vNE.z))
-        return nullptr;
+    if (!(x >= vSW.x && x <= vNE.x && z >= vSW.z && z <= vNE.z)) return nullptr;
     const VZ_QTNode* pxNode = pxRoot;
-    while (pxNode->HasChildren())
-    {
+    while (pxNode->HasChildren()) {
         const VZ_Vector3& vC = pxNode->Corner(VZ_QT_CENTRE);
         const float dx = x - vC.x, dz = z - vC.z;
         pxNode = pxNode->m_apxChildren[dx <= 0.0f ? (dz > 0.0f ? 0 : 3) : (dz > 0.0f ? 1 : 2)];
@@ -348,17 +325,13 @@ void BM_RootWalkAgainstPlainDescent(benchmark::State& xState)
 {
     const Terrain& xTerrain = SharedTerrain();
     std::vector<float> afX, afZ;
-    if (xState.range(0) == 2)
-    {
+    if (xState.range(0) == 2) {
         const PathPoints xPoints(0.02f);
         afX = xPoints.afX, afZ = xPoints.afZ;
-    }
-    else
-    {
+    } else {
         const float fScale = xState.range(0) == 1 ? 0.001f : 1.0f;
         const float fX = xState.range(0) == 1 ? 100.0f : 0.0f, fZ = xState.range(0) == 1 ? -300.0f : 0.0f;
-        for (int i = 0; i < kQueries; ++i)
-        {
+        for (int i = 0; i < kQueries; ++i) {
             afX.push_back(fX + xTerrain.afX[i] * fScale);
             afZ.push_back(fZ + xTerrain.afZ[i] * fScale);
         }
@@ -366,8 +339,7 @@ void BM_RootWalkAgainstPlainDescent(benchmark::State& xState)
     const size_t uCount = afX.size();
     float fCheck = 0.0f;
     Bench::Pairing xPairing(static_cast<double>(uCount));
-    for (auto _ : xState)
-    {
+    for (auto _ : xState) {
         float fWalk = 0.0f, fPlain = 0.0f;
         xPairing.Run(
             [&] {
@@ -375,8 +347,7 @@ void BM_RootWalkAgainstPlainDescent(benchmark::State& xState)
                 benchmark::DoNotOptimize(fWalk);
             },
             [&] {
-                for (size_t i = 0; i < uCount; ++i)
-                {
+                for (size_t i = 0; i < uCount; ++i) {
                     const VZ_QTNode* pxLeaf = PlainDescent(xTerrain.pxRoot, afX[i], afZ[i]);
                     fPlain += pxLeaf ? pxLeaf->GetHeightNear(afX[i], afZ[i]) : 0.0f;
                 }
@@ -384,8 +355,7 @@ void BM_RootWalkAgainstPlainDescent(benchmark::State& xState)
             });
         fCheck = fWalk - fPlain;
     }
-    if (fCheck != 0.0f)
-        xState.SkipWithError("the plain descent found other heights");
+    if (fCheck != 0.0f) xState.SkipWithError("the plain descent found other heights");
     xPairing.Report(xState, "walk", "plain");
 }
 BENCHMARK(BM_RootWalkAgainstPlainDescent)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(15);

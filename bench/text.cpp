@@ -34,8 +34,9 @@ VZ_FontDescriptor Descriptor(const WCHAR* face, float size, int weight)
 }
 
 const VZ_FontDescriptor kFonts[5] = {
-    Descriptor(u"Arial", 0.019f, 400), Descriptor(u"Arial Narrow", 0.014f, 400), Descriptor(u"Arial", 0.025f, 550),
-    Descriptor(u"Arial Narrow", 0.035f, 800), Descriptor(u"Arial", 0.05f, 500),
+    Descriptor(u"Arial", 0.019f, 400), Descriptor(u"Arial Narrow", 0.014f, 400),
+    Descriptor(u"Arial", 0.025f, 550), Descriptor(u"Arial Narrow", 0.035f, 800),
+    Descriptor(u"Arial", 0.05f, 500),
 };
 
 // The rendering module with its fonts on a headless device of its own.
@@ -43,15 +44,15 @@ class TextScreen {
 public:
     bool Start()
     {
-        if (!m_source.Create())
-            return false;
+        if (!m_source.Create()) return false;
         VZ_Rendering::SetDeviceSource(&m_source);
         VZ_StandardEffectFiles none;
         for (auto& entry : none.axEntries) entry.bEnabled = FALSE;
         if (VZ_Rendering::Initialise(&none) != 1) return false;
         if (VZ_Rendering::InitialiseFonts(kFonts, 5, 0, 1) != 1) return false;
         if (FAILED(m_source.device->CreateQuery(D3DQUERYTYPE_EVENT, &m_finished))) return false;
-        const std::u16string sample = u"The quick brown fox jumps over the lazy dog; Hole 12, Par 4, 385 yds - 0123456789 ";
+        const std::u16string sample =
+            u"The quick brown fox jumps over the lazy dog; Hole 12, Par 4, 385 yds - 0123456789 ";
         for (int i = 0; i < kLines; ++i) {
             std::u16string line;
             while (line.size() < 110) line += sample.substr(static_cast<size_t>(i) % 7);
@@ -87,8 +88,7 @@ public:
         VZ_Rendering::FlushQuads();
         device->EndScene();
         m_finished->Issue(D3DISSUE_END);
-        while (m_finished->GetData(nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE) {
-        }
+        while (m_finished->GetData(nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE) {}
         return quads;
     }
 

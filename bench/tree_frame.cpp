@@ -143,4 +143,4 @@ void BM_ComputeLods2000(benchmark::State& state)
 }
 BENCHMARK(BM_ComputeLods2000)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace

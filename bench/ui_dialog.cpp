@@ -46,8 +46,7 @@ public:
                 m_dialog->AddChild(new VZ_UI_Button(x, y, 300.0f, 24.0f, text.c_str(), nullptr, 0, nullptr, 0));
             else if (i % 10 < 7)
                 m_dialog->AddChild(new VZ_UI_TickItem(x, y, 300.0f, 24.0f, text.c_str(), &m_ticks[i], 0));
-            else
-                m_dialog->AddChild(new VZ_UI_StaticText(x, y, 300.0f, 24.0f, text.c_str(), 0xFF000000u, 0));
+            else m_dialog->AddChild(new VZ_UI_StaticText(x, y, 300.0f, 24.0f, text.c_str(), 0xFF000000u, 0));
         }
         m_model.total = 4000;
         m_model.page = 800;

@@ -142,4 +142,4 @@ void TexturePreviewLoad(benchmark::State& state)
 }
 BENCHMARK(TexturePreviewLoad)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

@@ -42,4 +42,4 @@ void BM_WaterAreaLakeWithFiveIslands(benchmark::State& state)
     PlacedServices().m_pfnTerrainHeight = nullptr;
 }
 BENCHMARK(BM_WaterAreaLakeWithFiveIslands)->Unit(benchmark::kMillisecond);
-} // namespace
+}  // namespace

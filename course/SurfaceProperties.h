@@ -25,12 +25,14 @@ struct SurfaceProperties {
     // Values read from course files and template XML come from outside: one that is not a
     // finite number (it would make every ball contact on the surface NaN, and the ball fall
     // through) takes its default. Returns how many were replaced.
-    int ReplaceNonFinite() {
+    int ReplaceNonFinite()
+    {
         const SurfaceProperties defaults;
         float SurfaceProperties::*const fields[] = {
-            &SurfaceProperties::KineticFriction, &SurfaceProperties::CoR,         &SurfaceProperties::Rolling,
-            &SurfaceProperties::MinPower,        &SurfaceProperties::MaxPower,    &SurfaceProperties::SpinPurchase,
-            &SurfaceProperties::Softness,        &SurfaceProperties::CollisionScalar,
+            &SurfaceProperties::KineticFriction,   &SurfaceProperties::CoR,
+            &SurfaceProperties::Rolling,           &SurfaceProperties::MinPower,
+            &SurfaceProperties::MaxPower,          &SurfaceProperties::SpinPurchase,
+            &SurfaceProperties::Softness,          &SurfaceProperties::CollisionScalar,
             &SurfaceProperties::CompressionScalar, &SurfaceProperties::AngularCollisionScalar};
         int replaced = 0;
         for (float SurfaceProperties::*field : fields) {
@@ -43,7 +45,8 @@ struct SurfaceProperties {
     }
 
     // All ten floats exactly equal, in order.
-    static bool Equal(const SurfaceProperties& a, const SurfaceProperties& b) {
+    static bool Equal(const SurfaceProperties& a, const SurfaceProperties& b)
+    {
         return a.KineticFriction == b.KineticFriction && a.CoR == b.CoR && a.Rolling == b.Rolling &&
                a.MinPower == b.MinPower && a.MaxPower == b.MaxPower && a.SpinPurchase == b.SpinPurchase &&
                a.Softness == b.Softness && a.CollisionScalar == b.CollisionScalar &&

@@ -24,7 +24,7 @@ template <size_t N> void Terminate(WCHAR (&acText)[N])
 {
     acText[N - 1] = 0;
 }
-} // namespace
+}  // namespace
 
 VZCFileHeader::VZCFileHeader() : VZ_SaveData(kSize, "VZC", kVersion)
 {
@@ -150,4 +150,4 @@ bool VZCFileHeader::HasPassword() const
     for (BYTE b : m_xData.abyPasswordDigest) byAny |= b;
     return byAny != 0;
 }
-} // namespace VZR
+}  // namespace VZR

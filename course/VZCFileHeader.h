@@ -19,8 +19,8 @@
 
 namespace VZR {
 struct AmbientSoundEntry {
-    WCHAR acFile[260]; // relative to the sound folder
-    float fMinDelay;   // seconds
+    WCHAR acFile[260];  // relative to the sound folder
+    float fMinDelay;    // seconds
     float fMaxDelay;
     INT aiValues[2];
 };
@@ -52,7 +52,7 @@ struct CourseSettingsPayload {
     float afScenery[3];
     WCHAR acScenery2[260];
     float afEnvironment[3];
-    float afSun[3]; // distance, first angle, second angle
+    float afSun[3];  // distance, first angle, second angle
     INT iE52;
     float fE8;
     INT iE56;
@@ -88,11 +88,11 @@ struct CourseSettingsPayload {
     float fPanoramaAngle;
     float fPanoramaSize;
     INT iUpperCasePassword;
-    WCHAR acLogo[260]; // textures folder: the fly-bys' logo and the course lists' preview
+    WCHAR acLogo[260];  // textures folder: the fly-bys' logo and the course lists' preview
     WCHAR aacTeeSetNames[5][32];
     WCHAR acCompositeTexture[260];
-    float fPlay11664; // the editor's course overlay blend
-    float fBloomScale; // the post-processing's bloom before sun and weather take theirs off
+    float fPlay11664;   // the editor's course overlay blend
+    float fBloomScale;  // the post-processing's bloom before sun and weather take theirs off
 };
 static_assert(sizeof(CourseSettingsPayload) == 11672 - 16);
 static_assert(offsetof(CourseSettingsPayload, iReserved) == 1040 - 16);
@@ -133,4 +133,4 @@ public:
 protected:
     BYTE* GetPayload() override { return reinterpret_cast<BYTE*>(&m_xData); }
 };
-} // namespace VZR
+}  // namespace VZR

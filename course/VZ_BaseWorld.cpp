@@ -77,4 +77,4 @@ void VZ_BaseWorld::MoveEntityAfter(VZ_Line* pxLine, VZ_Line* pxReference)
     auto it = std::find(m_xLines.begin(), m_xLines.end(), pxReference);
     if (it != m_xLines.end()) m_xLines.insert(it + 1, pxLine);
 }
-} // namespace VZR
+}  // namespace VZR

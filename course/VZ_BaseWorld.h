@@ -118,10 +118,16 @@ public:
     INT WriteLines(VZ_FileStream* pxStream);
     INT WriteTerrain(VZ_FileStream* pxStream);
     // The placed-entity sections, each written with its count (0 when none).
-    INT WritePlacedObjects(VZ_FileStream* pxStream) { return WritePlacedSection(pxStream, CourseSection::kPlacedObjects); }
+    INT WritePlacedObjects(VZ_FileStream* pxStream)
+    {
+        return WritePlacedSection(pxStream, CourseSection::kPlacedObjects);
+    }
     INT WriteTrees(VZ_FileStream* pxStream) { return WritePlacedSection(pxStream, CourseSection::kTrees); }
     INT WriteObjects2D(VZ_FileStream* pxStream) { return WritePlacedSection(pxStream, CourseSection::kObjects2D); }
-    INT WriteGrassObjects(VZ_FileStream* pxStream) { return WritePlacedSection(pxStream, CourseSection::kGrassObjects); }
+    INT WriteGrassObjects(VZ_FileStream* pxStream)
+    {
+        return WritePlacedSection(pxStream, CourseSection::kGrassObjects);
+    }
     INT WriteGrassTrees(VZ_FileStream* pxStream) { return WritePlacedSection(pxStream, CourseSection::kGrassTrees); }
     INT WriteParticleSystems(VZ_FileStream* pxStream);
     INT WriteMovingEntities(VZ_FileStream* pxStream);
@@ -136,7 +142,10 @@ public:
     {
         return ReadPlacedSection(pxStream, dwEnd, CourseSection::kPlacedObjects);
     }
-    bool ReadTrees(VZ_FileStream* pxStream, DWORD dwEnd) { return ReadPlacedSection(pxStream, dwEnd, CourseSection::kTrees); }
+    bool ReadTrees(VZ_FileStream* pxStream, DWORD dwEnd)
+    {
+        return ReadPlacedSection(pxStream, dwEnd, CourseSection::kTrees);
+    }
     bool ReadObjects2D(VZ_FileStream* pxStream, DWORD dwEnd)
     {
         return ReadPlacedSection(pxStream, dwEnd, CourseSection::kObjects2D);
@@ -191,8 +200,8 @@ private:
         VZ_QTNode* pxNode = nullptr;
         std::unique_ptr<VZ_CollisionMesh> apxMeshes[2];
     };
-    std::vector<CollisionPatch> m_xPatches; // newest first
+    std::vector<CollisionPatch> m_xPatches;  // newest first
     std::unordered_set<const VZ_QTNode*> m_xNodesBeforeCut;
     bool m_bTerrainRemembered = false;
 };
-} // namespace VZR
+}  // namespace VZR

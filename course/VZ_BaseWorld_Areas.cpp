@@ -11,7 +11,7 @@ bool HasSurface(const VZ_Line* pxLine)
         return pxLine->GetBlendSource() && pxLine->GetBlendSource()->GetTemplate();
     return pxLine->GetTemplate() != nullptr;
 }
-} // namespace
+}  // namespace
 
 // Only lines of these roles are painted areas; the load step keeps their closed outlines at
 // one winding, and the mesh cutting relies on it, so a stray winding-2 outline is turned here.
@@ -27,4 +27,4 @@ void VZ_BaseWorld::CollectAreaPolygons(std::vector<VZ_AreaPolygon>& xOut) const
         if (xArea.xPolygon.GetWinding() == 2) xArea.xPolygon.Reverse();
     }
 }
-} // namespace VZR
+}  // namespace VZR

@@ -36,10 +36,10 @@ TEST_F(AreaPolygonsTest, TakesClosedSurfacedAreasOfRolesZeroAndOneInLineOrder)
     course.CreateEmpty();
     course.GetBoundary()->SetTemplate(&defaultTemplate);
     VZ_Line* fairway = AddLine(-100.0f, -20.0f, 100.0f, 20.0f, LINE_ROLE_DERIVED_SHAPE);
-    AddLine(-50.0f, -5.0f, -40.0f, 5.0f, LINE_ROLE_DEFAULT);               // not an area
-    AddLine(-30.0f, -5.0f, -20.0f, 5.0f, LINE_ROLE_FINE_STEP);             // not an area
-    AddLine(0.0f, -5.0f, 10.0f, 5.0f, LINE_ROLE_DERIVED_SHAPE, 0);         // open: no outline
-    AddLine(20.0f, -5.0f, 30.0f, 5.0f, LINE_ROLE_DERIVED_SHAPE, 1, false); // no surface
+    AddLine(-50.0f, -5.0f, -40.0f, 5.0f, LINE_ROLE_DEFAULT);                // not an area
+    AddLine(-30.0f, -5.0f, -20.0f, 5.0f, LINE_ROLE_FINE_STEP);              // not an area
+    AddLine(0.0f, -5.0f, 10.0f, 5.0f, LINE_ROLE_DERIVED_SHAPE, 0);          // open: no outline
+    AddLine(20.0f, -5.0f, 30.0f, 5.0f, LINE_ROLE_DERIVED_SHAPE, 1, false);  // no surface
     VZ_Line* green = AddLine(60.0f, -10.0f, 80.0f, 10.0f, LINE_ROLE_DERIVED_SHAPE);
     ASSERT_NE(course.GetBoundary(), nullptr);
     ASSERT_NE(fairway->GetTemplate(), nullptr);
@@ -87,12 +87,12 @@ TEST_F(AreaPolygonsTest, OutlineWoundTheOtherWayIsTurnedAndLineLeftAlone)
 
     std::vector<VZ_AreaPolygon> areas;
     course.CollectAreaPolygons(areas);
-    ASSERT_EQ(areas.size(), 1u); // the boundary has no surface here
+    ASSERT_EQ(areas.size(), 1u);  // the boundary has no surface here
     EXPECT_EQ(areas[0].pxOwner, line);
     EXPECT_EQ(areas[0].xPolygon.GetWinding(), 1);
     EXPECT_EQ(line->GetWinding(), 2);
 }
-} // namespace
+}  // namespace
 
 namespace {
 // The built-in course paints its fairways, greens, bunkers and water as role-0 areas.
@@ -108,7 +108,7 @@ TEST(AreaPolygons, SampleCourseGivesItsPaintedAreas)
     std::vector<VZ_AreaPolygon> areas;
     course.CollectAreaPolygons(areas);
     ASSERT_GE(areas.size(), 3u);
-    size_t next = 0; // owners follow the course's line order
+    size_t next = 0;  // owners follow the course's line order
     for (const VZ_AreaPolygon& area : areas) {
         const auto* line = static_cast<const VZ_Line*>(area.pxOwner);
         EXPECT_TRUE(line->m_iRole == LINE_ROLE_DERIVED_SHAPE || line->m_iRole == LINE_ROLE_COURSE_BOUNDARY);
@@ -118,4 +118,4 @@ TEST(AreaPolygons, SampleCourseGivesItsPaintedAreas)
         EXPECT_LT(next, course.GetLines().size());
     }
 }
-} // namespace
+}  // namespace

@@ -78,5 +78,5 @@ TEST_F(ParticleSections, SystemsTemplatesAndTestStartTravel)
     loaded.Reset();
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

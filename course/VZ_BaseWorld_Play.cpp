@@ -56,11 +56,17 @@ void VZ_BaseWorld::DrawBatches(const VZ_QTNode* pxNode, const VZ_AABB& xTerrainS
             n = n * ((n.y < 0.0f ? -1.0f : 1.0f) / fLength);
             VZ_TriMeshVertex axOut[3];
             for (int i = 0; i < 3; ++i)
-                axOut[i] = {v[i].x, v[i].y, v[i].z, n.x, n.y, n.z, (v[i].x - xTerrainSquare.m_vMin.x) / fWidth,
+                axOut[i] = {v[i].x,
+                            v[i].y,
+                            v[i].z,
+                            n.x,
+                            n.y,
+                            n.z,
+                            (v[i].x - xTerrainSquare.m_vMin.x) / fWidth,
                             1.0f - (v[i].z - xTerrainSquare.m_vMin.z) / fDepth};
             xSink.Append(axOut, 3);
         }
-        return; // the newest patch of a node wins
+        return;  // the newest patch of a node wins
     }
 }
 
@@ -114,7 +120,7 @@ void MergeNew(VZ_QTNode* pxRoot, const std::unordered_set<const VZ_QTNode*>& xOl
         for (VZ_QTNode*& pxChild : pxTop->m_apxChildren) pxChild = nullptr;
     }
 }
-} // namespace
+}  // namespace
 
 void VZ_BaseWorld::RememberTerrainShape()
 {
@@ -174,7 +180,7 @@ template <class F> void ForParticleSystems(VZ_EntityRegistry& xRegistry, F fn)
         if (auto* pxSystem = dynamic_cast<VZ_PlacedPS*>(pxEntity)) fn(*pxSystem);
     }
 }
-} // namespace
+}  // namespace
 
 void VZ_BaseWorld::StartParticleSystems()
 {
@@ -192,4 +198,4 @@ bool VZ_BaseWorld::HasPlacedEntities() const
         if (m_xRegistry.GetAt(i)->GetType() == VZ_ENTITY_TYPE_PLACED) return true;
     return false;
 }
-} // namespace VZR
+}  // namespace VZR

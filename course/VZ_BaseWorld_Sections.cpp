@@ -52,7 +52,7 @@ void PatchCount(VZ_FileStream* pxStream, DWORD dwAt, DWORD dwCount)
     pxStream->Write(&dwCount, 4);
     pxStream->Seek(dwEnd);
 }
-} // namespace
+}  // namespace
 
 bool VZ_BaseWorld::IsStoredLineType(INT iType)
 {
@@ -135,7 +135,7 @@ INT VZ_BaseWorld::WriteTerrain(VZ_FileStream* pxStream)
 {
     INT iWritten = 0;
     VZ_TerrainSection::Write(*pxStream, GetTerrain(), iWritten);
-    return 1; // the section stands in the file either way (12 bytes without a terrain)
+    return 1;  // the section stands in the file either way (12 bytes without a terrain)
 }
 
 bool VZ_BaseWorld::ReadTerrain(VZ_FileStream* pxStream, DWORD dwEnd, bool bOld)
@@ -209,7 +209,7 @@ bool VZ_BaseWorld::ReadPlacedSection(VZ_FileStream* pxStream, DWORD dwEnd, DWORD
         JXMObj2D xObject;
         for (DWORD i = 0; i < dwCount; ++i) {
             if (!xObject.Read(pxStream) || pxStream->Tell() > dwEnd) return false;
-            new VZ_Obj2D(&m_xRegistry, xObject); // files itself in the registry
+            new VZ_Obj2D(&m_xRegistry, xObject);  // files itself in the registry
         }
         return true;
     }
@@ -218,7 +218,8 @@ bool VZ_BaseWorld::ReadPlacedSection(VZ_FileStream* pxStream, DWORD dwEnd, DWORD
         for (DWORD i = 0; i < dwCount; ++i) {
             if (!xRecord.Read(pxStream) || pxStream->Tell() > dwEnd) return false;
             // Files itself in the registry; it reads its model and path records itself.
-            if (!VZ_MovingEntity::Load(pxStream, &m_xRegistry, xRecord, dwEnd) || pxStream->Tell() > dwEnd) return false;
+            if (!VZ_MovingEntity::Load(pxStream, &m_xRegistry, xRecord, dwEnd) || pxStream->Tell() > dwEnd)
+                return false;
         }
         return true;
     }
@@ -227,7 +228,7 @@ bool VZ_BaseWorld::ReadPlacedSection(VZ_FileStream* pxStream, DWORD dwEnd, DWORD
     for (DWORD i = 0; i < dwCount; ++i) {
         if (!xRecord.Read(pxStream) || pxStream->Tell() > dwEnd) return false;
         xRecord.m_xData.acModel[259] = 0;
-        if (xRecord.m_xData.acModel[0] == 0) continue; // a tree without a model is skipped
+        if (xRecord.m_xData.acModel[0] == 0) continue;  // a tree without a model is skipped
         pxTrees->push_back(xRecord.m_xData);
     }
     return true;
@@ -244,7 +245,7 @@ std::vector<VZ_PlacedEntity*> PlacedOfKind(VZ_EntityRegistry& xRegistry, INT iKi
                 axFound.push_back(pxObject);
     return axFound;
 }
-} // namespace
+}  // namespace
 
 INT VZ_BaseWorld::WriteParticleSystems(VZ_FileStream* pxStream)
 {
@@ -315,7 +316,8 @@ INT VZ_BaseWorld::WriteParticleTemplates(VZ_FileStream* pxStream)
         VZ_ParticleSystemTemplate* pxUsed = static_cast<VZ_PlacedPS*>(pxEntity)->GetTemplate();
         if (!pxUsed || pxUsed->GetID().IsNull()) continue;
         bool bKnown = false;
-        for (VZ_ParticleSystemTemplate* pxTemplate : axTemplates) bKnown = bKnown || pxTemplate->GetID() == pxUsed->GetID();
+        for (VZ_ParticleSystemTemplate* pxTemplate : axTemplates)
+            bKnown = bKnown || pxTemplate->GetID() == pxUsed->GetID();
         if (!bKnown) axTemplates.push_back(pxUsed);
     }
     const DWORD dwStart = WriteSectionStart(pxStream, CourseSection::kParticleTemplates);
@@ -424,4 +426,4 @@ bool VZ_BaseWorld::ReadWorldSection(VZ_FileStream* pxStream, DWORD dwID, DWORD d
         return false;
     }
 }
-} // namespace VZR
+}  // namespace VZR

@@ -34,7 +34,7 @@ bool FindSection(VZ_FileStream& stream, DWORD limit, DWORD id, DWORD& end)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 bool IsChallengeCourse(const WCHAR* path)
 {
@@ -58,4 +58,4 @@ bool IsChallengeCourse(const WCHAR* path)
     return real > kChallengeCourseMinimumExclusive;
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -19,4 +19,4 @@ constexpr int kChallengeCourseMinimumExclusive = 8;
 
 bool IsChallengeCourse(const WCHAR* path);
 
-} // namespace VZR
+}  // namespace VZR

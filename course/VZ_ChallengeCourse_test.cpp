@@ -82,5 +82,5 @@ TEST_F(ChallengeCourseTest, DamagedPackagesAreNotChallengeCourses)
     EXPECT_TRUE(IsChallengeCourse(good.c_str()));
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -56,7 +56,8 @@ void VZ_Course2::Reset()
 
 void VZ_Course2::PurgeUnusedResources()
 {
-    if (VZ_GolfTemplateLibrary* pxLibrary = TGlobal<VZ_GolfTemplateLibrary>::Get()) PurgeUnreferencedGolfTemplates(*pxLibrary);
+    if (VZ_GolfTemplateLibrary* pxLibrary = TGlobal<VZ_GolfTemplateLibrary>::Get())
+        PurgeUnreferencedGolfTemplates(*pxLibrary);
     if (VZ_ModelManager* pxModels = TGlobal<VZ_ModelManager>::Get()) pxModels->PurgeUnreferenced();
     // The tree engine sits above the course; without its hook there are no tree models.
     if (const auto pfnPurgeTrees = s_xTreeHooks.purgeUnusedModels) pfnPurgeTrees();
@@ -165,7 +166,7 @@ long ExtensionDot(const WCHAR* pszName)
     }
     return iDot;
 }
-} // namespace
+}  // namespace
 
 const WCHAR* VZ_Course2::LastComponent(const WCHAR* pszPath)
 {
@@ -282,4 +283,4 @@ void VZ_Course2::UpdateEditLock()
     if (HasEditPassword()) s_dwEditorPermissionFlags &= ~kEditingAllowed;
     else s_dwEditorPermissionFlags |= kEditingAllowed;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -45,11 +45,11 @@ struct VZ_TriMeshCutPolygon;
 // Outcome of a course load; the failure codes are those written to the debugger output.
 enum class CourseLoadResult : INT {
     Ok = 0,
-    BadHeader = 1,    // "Fail 01"
-    WrongKind = 2,    // "Fail 02"
-    BadContainer = 3, // "Fail 03"
-    BadSection = 4,   // "Fail 04"
-    ReaderFailed = 5, // "Fail 05"
+    BadHeader = 1,     // "Fail 01"
+    WrongKind = 2,     // "Fail 02"
+    BadContainer = 3,  // "Fail 03"
+    BadSection = 4,    // "Fail 04"
+    ReaderFailed = 5,  // "Fail 05"
     CannotOpen = 6,
 };
 
@@ -104,7 +104,8 @@ public:
     // The lines' ray test: every line in list order is asked and the last one that reports a hit
     // wins (the topmost drawn). With iSkipLocked a hit on a line's body (not on a control point)
     // counts only for lines of role 0, 2, 3 or 4.
-    VZ_Entity* RayIntersect(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, float* pfT, INT iSkipLocked) override;
+    VZ_Entity* RayIntersect(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, float* pfT,
+                            INT iSkipLocked) override;
     void DeleteAllEntities() override { Reset(); }
     // The boundary (2000 m by 1000 m unless set otherwise) and a flat terrain.
     void CreateEmpty();
@@ -218,8 +219,8 @@ public:
     // The author's edit password accepted (true) or a protected course loaded (false).
     static void SetEditingAllowed(bool bAllowed)
     {
-        s_dwEditorPermissionFlags = bAllowed ? s_dwEditorPermissionFlags | kEditingAllowed
-                                             : s_dwEditorPermissionFlags & ~kEditingAllowed;
+        s_dwEditorPermissionFlags =
+            bAllowed ? s_dwEditorPermissionFlags | kEditingAllowed : s_dwEditorPermissionFlags & ~kEditingAllowed;
     }
 
     // --- Logo and bloom (kept in the settings record) --------------------------------------------
@@ -308,7 +309,7 @@ public:
     DWORD GetTerrainMeshVertexBytes() const { return m_uMeshVertexBytes; }
     DWORD GetTerrainMeshIndexBytes() const { return m_uMeshIndexBytes; }
     static constexpr float kMeshNodeSize = 64.0f;
-    static constexpr DWORD kMeshVertexFormat = 274; // position, normal, one texture pair
+    static constexpr DWORD kMeshVertexFormat = 274;  // position, normal, one texture pair
     static constexpr DWORD kMeshVertexStride = 32;
     INT WriteGrass(VZ_FileStream* pxStream);
     // The composite map texture: the one the settings name, from the textures folder, encoded
@@ -350,7 +351,8 @@ public:
     std::u16string GetZipPath() const;
     // Packs every listed file (textures limited to iMaxTextureSize; no sounds in play-by-mail).
     INT WriteResourcesChunk(VZ_FileStream* pxStream, INT iMaxTextureSize, bool bPlayMail, const WCHAR* pszFallback);
-    INT WriteTextureResources(VZ_FileStream* pxStream, const VZ_ResourceList& xList, INT iMaxTextureSize, bool bPlayMail);
+    INT WriteTextureResources(VZ_FileStream* pxStream, const VZ_ResourceList& xList, INT iMaxTextureSize,
+                              bool bPlayMail);
     INT WriteSoundResources(VZ_FileStream* pxStream, const VZ_ResourceList& xList);
     // Objects and trees whose files are missing are taken from the fallback course file (a
     // published file) when one is given: an object's sub-section whole, a tree's file.
@@ -397,14 +399,14 @@ public:
     VZCFileHeader m_xSettings;
     VZ_FlyByList m_xFlyBys;
     std::unique_ptr<VZ_Hybrid> m_pxSpecialLine[2];
-    std::vector<char> m_xSpatialReference; // 8-bit text with its terminator, or empty
-    std::vector<BYTE> m_xCompositeTexture; // PNG file image, or empty
+    std::vector<char> m_xSpatialReference;  // 8-bit text with its terminator, or empty
+    std::vector<BYTE> m_xCompositeTexture;  // PNG file image, or empty
     float m_fCourseWidth = 2000.0f;
     float m_fCourseDepth = 1000.0f;
     bool m_bTriMeshesRead = false;
     DWORD m_uMeshVertexBytes = 0;
     DWORD m_uMeshIndexBytes = 0;
-    DWORD m_dwFileKind = 0; // kind word of the last file read
+    DWORD m_dwFileKind = 0;  // kind word of the last file read
 
 private:
     // The course from 1000 m above into a target of the size, as PNG or JPEG bytes.
@@ -438,4 +440,4 @@ private:
     static inline bool s_bHasWaterSurfaces = false;
     static inline WCHAR s_acCoursesFolder[MAX_PATH] = {};
 };
-} // namespace VZR
+}  // namespace VZR

@@ -19,7 +19,7 @@ void ScalePaths(VZ_FlyByList& xList, float f)
         for (VZ_FlyByKey& xKey : pxPath->m_xKeys) xKey.vPosition = xKey.vPosition * f;
     }
 }
-} // namespace
+}  // namespace
 
 bool VZ_Course2::ReplaceTerrain(bool bKeepHeights)
 {
@@ -49,7 +49,10 @@ bool VZ_Course2::ReplaceTerrain(bool bKeepHeights)
     return true;
 }
 
-bool VZ_Course2::RebuildTerrain() { return ReplaceTerrain(true); }
+bool VZ_Course2::RebuildTerrain()
+{
+    return ReplaceTerrain(true);
+}
 
 bool VZ_Course2::TerrainCoversLines() const
 {
@@ -102,4 +105,4 @@ void VZ_Course2::ScaleCourse(float fFactor)
     ReplaceTerrain(false);
     for (VZ_WaterMarker* pxWater : xWater) delete pxWater;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -125,7 +125,7 @@ TEST_F(CourseEditorOpsTest, LayingFlatAndPuttingBackKeepEveryHeightAndSavesWrite
     course.FlattenForSurfaceMode();
     ASSERT_TRUE(course.IsLaidFlat());
     for (const VZ_Obj3D* p : {pxRaised, pxMoved, pxStays}) EXPECT_EQ(p->GetPosition().y, 0.0f);
-    course.FlattenForSurfaceMode(); // again: nothing changes, nothing is forgotten
+    course.FlattenForSurfaceMode();  // again: nothing changes, nothing is forgotten
     pxMoved->SetPosition(VZ_Vector3(20, 0, -20));
     auto* pxNew = new VZ_Obj3D(course.GetRegistry(), VZ_Vector3(-30, 0, 30), nullptr, u"New");
 
@@ -147,7 +147,7 @@ TEST_F(CourseEditorOpsTest, LayingFlatAndPuttingBackKeepEveryHeightAndSavesWrite
     ASSERT_NE(pxPlaced, nullptr);
     ASSERT_EQ(pxPlaced->GetEntities().size(), 4u);
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(pxPlaced->GetEntities()[i]->GetPosition(), axCases[i].vAt) << i;
-    course.DrapeForHeightMode(); // not flat: nothing
+    course.DrapeForHeightMode();  // not flat: nothing
     EXPECT_EQ(pxRaised->GetPosition().y, 6.5f);
 
     // Moved away and brought back to the very place (as an Undo does): its height there again.
@@ -169,8 +169,8 @@ TEST_F(CourseEditorOpsTest, LayingFlatAndPuttingBackKeepEveryHeightAndSavesWrite
     course.DrapeForHeightMode();
     EXPECT_EQ(pxStays->GetPosition().y, fRaised);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR
 
 namespace VZR {
 namespace {
@@ -209,5 +209,5 @@ TEST(CourseRebuild, RebuildingTheSampleCourseAgainChangesNothing)
         EXPECT_TRUE(xRebuilt.xLeaves == xLoaded.xLeaves) << "rebuild " << i;
     }
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

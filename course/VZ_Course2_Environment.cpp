@@ -40,8 +40,11 @@ template <class Copy> void EachField(CourseSettingsPayload& d, VZ_CourseEnvironm
     copy(e.axAmbient, d.axAmbient);
 }
 
-template <class T> void Assign(T& to, const T& from) { std::memcpy(&to, &from, sizeof(T)); }
-} // namespace
+template <class T> void Assign(T& to, const T& from)
+{
+    std::memcpy(&to, &from, sizeof(T));
+}
+}  // namespace
 
 void VZ_Course2::ApplySettings()
 {
@@ -72,4 +75,4 @@ void VZ_Course2::StoreSettings()
     for (INT i = d.iAmbientCount; i < VZCFileHeader::kMaxAmbient; ++i) d.axAmbient[i] = axStored[i];
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -41,4 +41,4 @@ bool VZ_Course2::ImportOldCourseFromFile(const WCHAR* pszPath)
     return false;
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -7,17 +7,15 @@
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_FileStream.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 using namespace CourseInfoSection;
 constexpr DWORD kInfoNames = kNames;
 constexpr DWORD kInfoHoleNumbers = kHoleNumbers;
 constexpr DWORD kInfoTeeSets = kTees;
 constexpr DWORD kInfoCourseType = kCourseKind;
 using TeeSetSummary = VZ_CourseTeeSummary;
-} // namespace
+}  // namespace
 
 INT VZ_Course2::WriteInfoChunk(VZ_FileStream* pxStream, INT iCourseType)
 {
@@ -62,18 +60,15 @@ INT VZ_Course2::WriteInfoHoleSummaries(VZ_FileStream* pxStream)
     bool bAnyNumbered = false;
     for (const auto& pxHole : m_xHoles) bAnyNumbered |= pxHole->m_iNumber >= 0;
     std::vector<TeeSetSummary> xSets;
-    for (INT iTee = 1; iTee <= 5; ++iTee)
-    {
+    for (INT iTee = 1; iTee <= 5; ++iTee) {
         TeeSetSummary xSet{};
         xSet.iSize = sizeof(TeeSetSummary);
         xSet.iTeeNumber = iTee;
         std::memcpy(xSet.acName, d.aacTeeSetNames[iTee - 1], sizeof(xSet.acName));
         bool bKeep = true;
-        for (const auto& pxHole : m_xHoles)
-        {
+        for (const auto& pxHole : m_xHoles) {
             if (bAnyNumbered && pxHole->m_iNumber < 0) continue;
-            if (!pxHole->FindTeeByIndex(iTee))
-            {
+            if (!pxHole->FindTeeByIndex(iTee)) {
                 bKeep = false;
                 break;
             }
@@ -97,4 +92,4 @@ INT VZ_Course2::WriteInfoValue(VZ_FileStream* pxStream, DWORD dwID, INT iValue)
     WriteSectionEnd(pxStream, dwSub, dwID);
     return 1;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -16,4 +16,4 @@ int VZ_Course2::StopLineDecorations()
     for (VZ_Line* pxLine : GetLines()) iRemoved += pxLine->RemoveGrassObjects();
     return iRemoved;
 }
-} // namespace VZR
+}  // namespace VZR

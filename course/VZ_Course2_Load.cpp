@@ -164,7 +164,7 @@ CourseLoadResult VZ_Course2::ReadChunks(VZ_FileStream* pxStream, DWORD dwExpecte
                     pxGrass->ReadGrassData(pxStream, dwEnd, *this);
                 break;
             default:
-                break; // Info, play-by-mail record and unknown sections are skipped
+                break;  // Info, play-by-mail record and unknown sections are skipped
             }
         if (!bOk) return Fail(CourseLoadResult::ReaderFailed);
         dwPos = dwEnd;
@@ -196,4 +196,4 @@ INT VZ_Course2::CheckFileIdentity() const
     if (xID.IsNull()) return 1;
     return xID == m_xWorldID ? 0 : 1;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -69,7 +69,8 @@ uint64_t LineHash(const VZ_Course2& xCourse)
         for (UINT i = 0; i < uCount; ++i, p = p->next) xHash.Add(&p->x, 3 * sizeof(float));
         if (iType == VZ_ENTITY_TYPE_BLEND_LINE) {
             const auto* pxBlend = static_cast<const VZ_BlendLine*>(pxLine);
-            xHash.Add(pxBlend->GetBandVertices().data(), pxBlend->GetBandVertices().size() * sizeof(VZ_BlendLine::BandVertex));
+            xHash.Add(pxBlend->GetBandVertices().data(),
+                      pxBlend->GetBandVertices().size() * sizeof(VZ_BlendLine::BandVertex));
             xHash.Add(pxBlend->GetBandIndices().data(), pxBlend->GetBandIndices().size() * sizeof(WORD));
         }
     }
@@ -100,5 +101,5 @@ TEST(CourseLoadBits, SampleCourseTerrainAndMeshesKeepTheirBits)
     EXPECT_EQ(xLoaded, xFresh);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -13,8 +13,8 @@ constexpr float kFar = 1e30f;
 
 bool BodyCountsWhenSkippingLocked(INT iRole)
 {
-    return iRole == LINE_ROLE_DERIVED_SHAPE || iRole == LINE_ROLE_RAISED_POINTS || iRole == LINE_ROLE_SELECTION_SPLINE ||
-           iRole == LINE_ROLE_FALLOFF_SPLINE;
+    return iRole == LINE_ROLE_DERIVED_SHAPE || iRole == LINE_ROLE_RAISED_POINTS ||
+           iRole == LINE_ROLE_SELECTION_SPLINE || iRole == LINE_ROLE_FALLOFF_SPLINE;
 }
 
 // The nearest camera marker (a placed entity of kind 3) of the registry.
@@ -35,7 +35,7 @@ VZ_Entity* NearestCameraMarker(VZ_EntityRegistry* pxRegistry, const VZ_Vector3& 
     }
     return pxBest;
 }
-} // namespace
+}  // namespace
 
 VZ_Entity* VZ_Course2::PickEntity(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, INT iSkipLocked,
                                   INT iHeightRules, DWORD dwViewFlags, VZ_EntityRegistry* pxMarkers)
@@ -72,18 +72,19 @@ VZ_Entity* VZ_Course2::PickEntity(const VZ_Vector3& vOrigin, const VZ_Vector3& v
     return pxHit ? pxHit : &xLine;
 }
 
-VZ_Entity* VZ_Course2::RayIntersect(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, float* pfT, INT iSkipLocked)
+VZ_Entity* VZ_Course2::RayIntersect(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, float* pfT,
+                                    INT iSkipLocked)
 {
     VZ_Entity* pxFound = nullptr;
     for (VZ_Line* pxLine : GetLines()) {
         float t = kFar;
         VZ_Entity* pxHit = pxLine->RayIntersect(vOrigin, vDirection, &t, iSkipLocked);
         if (!pxHit) continue;
-        const bool bOnPoint = pxHit != pxLine; // a control point
+        const bool bOnPoint = pxHit != pxLine;  // a control point
         if (iSkipLocked && !bOnPoint && !BodyCountsWhenSkippingLocked(pxLine->m_iRole)) continue;
         pxFound = pxHit;
         if (pfT) *pfT = t;
     }
     return pxFound;
 }
-} // namespace VZR
+}  // namespace VZR

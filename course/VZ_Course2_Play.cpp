@@ -118,4 +118,4 @@ void VZ_Course2::ReleaseWaterSurfaces()
         if (m_xRegistry.GetAt(i)->GetType() == VZ_ENTITY_TYPE_WATER_MARKER)
             static_cast<VZ_WaterMarker*>(m_xRegistry.GetAt(i))->SetWaterSurface(nullptr);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -59,13 +59,13 @@ bool NamedPicture(const WCHAR* pszName, std::vector<BYTE>& xOut, D3DXIMAGE_FILEF
     WCHAR acPath[MAX_PATH];
     Platform::FormatWideBuffer(acPath, MAX_PATH, u"%s\\%s", pxTextures->GetTexturesFolder(), acFound);
     Held<IDirect3DTexture9> xTexture;
-    xTexture.p = CreateTextureFromFileChecked(acPath, D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2, 1, 0,
-                                              D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
+    xTexture.p = CreateTextureFromFileChecked(acPath, D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2, 1, 0, D3DFMT_A8R8G8B8,
+                                              D3DPOOL_MANAGED);
     Held<IDirect3DSurface9> xSurface;
     return xTexture.p && SUCCEEDED(xTexture.p->GetSurfaceLevel(0, &xSurface.p)) &&
            EncodeSurface(xSurface.p, eFormat, xOut);
 }
-} // namespace
+}  // namespace
 
 bool VZ_Course2::EncodeNamedCompositeTexture(std::vector<BYTE>& xPng) const
 {
@@ -170,4 +170,4 @@ INT VZ_Course2::WriteInfoPreview(VZ_FileStream* pxStream)
     WriteSectionEnd(pxStream, dwStart, kInfoPreview);
     return 1;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -73,8 +73,8 @@ protected:
     VZ_Course2 course;
 };
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR
 
 namespace VZR {
 namespace {
@@ -152,7 +152,7 @@ TEST_F(CoursePreview, ThePreviewPaintsTheAreasThroughTheWorldDrawing)
         return dw & 0x00FFFFFF;
     };
     const VZ_SceneCamera xBefore = GetSceneCamera();
-    EXPECT_NE(CentreOfMap(), 0x617AA1u); // the course
+    EXPECT_NE(CentreOfMap(), 0x617AA1u);  // the course
     VZ_SceneCamera xFar = xBefore;
     xFar.fNearPlane = 1500.0f;
     xFar.fFarPlane = 3000.0f;
@@ -170,8 +170,9 @@ TEST_F(CoursePreview, PublishPacksTheNamedCompositeTexture)
     const std::string texturesFolder = folder.Join("Textures");
     ASSERT_TRUE(std::filesystem::create_directories(texturesFolder));
     IDirect3DTexture9* pxPicture = nullptr;
-    ASSERT_EQ(VZ_Rendering::GetDevice()->CreateTexture(2, 3, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pxPicture, nullptr),
-              D3D_OK);
+    ASSERT_EQ(
+        VZ_Rendering::GetDevice()->CreateTexture(2, 3, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pxPicture, nullptr),
+        D3D_OK);
     IDirect3DSurface9* pxSurface = nullptr;
     pxPicture->GetSurfaceLevel(0, &pxSurface);
     const HRESULT hSaved = D3DXSaveSurfaceToFileW(Platform::ToUtf16(texturesFolder + "/Map.png").c_str(), D3DXIFF_PNG,
@@ -195,8 +196,8 @@ TEST_F(CoursePreview, PublishPacksTheNamedCompositeTexture)
     EXPECT_EQ(xPng[19], 2);
     EXPECT_EQ(xPng[23], 3);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR
 
 namespace VZR {
 namespace {
@@ -242,8 +243,9 @@ TEST_F(CoursePreview, PackedTexturesKeepTheirFlagsAndOnlyNeverShrinkKeepsItsSize
     IDirect3DTexture9* wide = nullptr;
     ASSERT_EQ(D3DXCreateTexture(source.device, 1024, 256, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &wide), D3D_OK);
     for (const char* name : {"Preview.png", "Flag.png"})
-        EXPECT_EQ(D3DXSaveTextureToFileW(WidePath(std::string("res/Textures/") + name).c_str(), D3DXIFF_PNG, wide, nullptr),
-                  D3D_OK);
+        EXPECT_EQ(
+            D3DXSaveTextureToFileW(WidePath(std::string("res/Textures/") + name).c_str(), D3DXIFF_PNG, wide, nullptr),
+            D3D_OK);
     wide->Release();
     struct Folders {
         explicit Folders(const VZ_ResourceFolders& xFolders) { VZ_ResourceList::SetFolders(xFolders); }
@@ -265,5 +267,5 @@ TEST_F(CoursePreview, PackedTexturesKeepTheirFlagsAndOnlyNeverShrinkKeepsItsSize
     EXPECT_EQ(PackedTextures(CourseTest::ReadBytes(Path("mail.VJP"))),
               (Packed{{u"Textures\\Preview.png", {3, 32, 8}}, {u"Textures\\Flag.png", {0, 32, 8}}}));
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

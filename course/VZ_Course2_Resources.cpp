@@ -105,8 +105,8 @@ template <class Record>
 PackedRead ReadPacked(VZ_FileStream* pxStream, DWORD dwSubEnd, Record& xRecord, std::vector<BYTE>& xData,
                       WCHAR* pszName)
 {
-    if (!xRecord.Read(pxStream) ||
-        !ReadRecordAndData(pxStream, dwSubEnd, xRecord, xRecord.m_xData.dwDataOffset, xRecord.m_xData.dwDataSize, xData))
+    if (!xRecord.Read(pxStream) || !ReadRecordAndData(pxStream, dwSubEnd, xRecord, xRecord.m_xData.dwDataOffset,
+                                                      xRecord.m_xData.dwDataSize, xData))
         return PackedRead::Damaged;
     TerminateField(xRecord.m_xData.acName);
     if (!RegisteredName(pszName, xRecord.m_xData.acName)) {
@@ -115,7 +115,7 @@ PackedRead ReadPacked(VZ_FileStream* pxStream, DWORD dwSubEnd, Record& xRecord, 
     }
     return PackedRead::Ok;
 }
-} // namespace
+}  // namespace
 
 void VZ_Course2::SetTreeResourceHooks(const TreeResourceHooks& xHooks)
 {
@@ -165,7 +165,7 @@ void VZ_Course2::CollectEntityResources(VZ_ResourceList* pxList)
 }
 
 INT VZ_Course2::WriteResourcesChunk(VZ_FileStream* pxStream, INT iMaxTextureSize, bool bPlayMail,
-                                   const WCHAR* pszFallback)
+                                    const WCHAR* pszFallback)
 {
     const DWORD dwStart = WriteSectionStart(pxStream, CourseSection::kResources);
     const DWORD dwContainer = WriteContainerStart(pxStream);
@@ -297,7 +297,7 @@ INT VZ_Course2::WriteTreeResources(VZ_FileStream* pxStream, const VZ_ResourceLis
             if (!pszFallback || !ExtractFallbackTree(pszFallback, xEntry.path, acExtracted)) continue;
             Platform::WideCopy(acFile, MAX_PATH, acExtracted);
         }
-        std::vector<BYTE> xBytes; // the tree's record and file, as the engine writes them
+        std::vector<BYTE> xBytes;  // the tree's record and file, as the engine writes them
         const bool bGathered = GatherBytes(
             [&](VZ_FileStream* pxTemp) {
                 return s_xTreeHooks.write(pxTemp, xEntry.path, acFile, static_cast<DWORD>(xEntry.value),
@@ -469,8 +469,8 @@ bool VZ_Course2::ReadTextureResources(VZ_FileStream* pxStream, DWORD dwSubEnd)
     const PackedRead eRead = ReadPacked(pxStream, dwSubEnd, xRecord, xData, acName);
     if (eRead != PackedRead::Ok) return eRead == PackedRead::Refused;
     if (VZ_TextureManager* pxTextures = TGlobal<VZ_TextureManager>::Get()) {
-        VZ_Texture* pxTexture =
-            pxTextures->CreateFromMemory(acName, xData.data(), static_cast<UINT>(xData.size()), xRecord.m_xData.dwFlags);
+        VZ_Texture* pxTexture = pxTextures->CreateFromMemory(acName, xData.data(), static_cast<UINT>(xData.size()),
+                                                             xRecord.m_xData.dwFlags);
         // Only the cache keeps it: the objects that use it ask by name.
         if (pxTexture) ReleaseTextureRef(pxTexture);
     }
@@ -560,4 +560,4 @@ std::FILE* VZ_Course2::OpenEmbeddedFile(const WCHAR* pszName, DWORD* pdwSize) co
     }
     return nullptr;
 }
-} // namespace VZR
+}  // namespace VZR

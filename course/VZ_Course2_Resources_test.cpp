@@ -69,8 +69,8 @@ TEST_F(CourseResources, AnAmbientSoundTravelsAsAnOtherFile)
     ASSERT_EQ(GetWord(xBytes, dwResources + 16), 1u);
     const DWORD dwSub = GetWord(xBytes, dwResources + 24);
     EXPECT_EQ(GetWord(xBytes, dwSub + 4), ResourceSection::kOther);
-    EXPECT_EQ(GetWord(xBytes, dwSub + 12 + 536), 544u); // data offset
-    EXPECT_EQ(GetWord(xBytes, dwSub + 12 + 540), 7u);   // data size
+    EXPECT_EQ(GetWord(xBytes, dwSub + 12 + 536), 544u);  // data offset
+    EXPECT_EQ(GetWord(xBytes, dwSub + 12 + 540), 7u);    // data size
 
     VZ_Course2 loaded;
     ASSERT_EQ(loaded.LoadFile(WidePath("r.VJP").c_str(), COURSE_KIND_PUBLISHED, false), CourseLoadResult::Ok);
@@ -112,7 +112,7 @@ TEST_F(CourseResources, ATextureThatDoesNotLoadIsLoggedOnceAndLeftOut)
     EXPECT_NE(sLog.find("<Publish>: Failed to load texture"), std::string::npos) << sLog;
     EXPECT_EQ(sLog.find("[Publish] Failed to output texture"), std::string::npos) << sLog;
     ASSERT_NE(dwResources, 0u);
-    EXPECT_EQ(GetWord(xBytes, dwResources + 16), 1u); // the ambient sound only
+    EXPECT_EQ(GetWord(xBytes, dwResources + 16), 1u);  // the ambient sound only
 }
 
 // A publish shows the triangle meshes as a stage of one step for every 64-metre node, each
@@ -166,7 +166,8 @@ TEST_F(CourseResources, DamagedOrHostileRecordsAreRefused)
         {"name leaving its folder",
          [&](auto& b) {
              const char16_t* psz = u"..\\..\\x";
-             for (int i = 0; psz[i]; ++i) b[dwRecord + 16 + 2 * i] = static_cast<BYTE>(psz[i]), b[dwRecord + 17 + 2 * i] = 0;
+             for (int i = 0; psz[i]; ++i)
+                 b[dwRecord + 16 + 2 * i] = static_cast<BYTE>(psz[i]), b[dwRecord + 17 + 2 * i] = 0;
          },
          CourseLoadResult::Ok, 0},
         {"absolute name",
@@ -185,7 +186,7 @@ TEST_F(CourseResources, DamagedOrHostileRecordsAreRefused)
         EXPECT_EQ(loaded.GetOtherResources().size(), x.others) << x.what;
     }
 }
-} // namespace
+}  // namespace
 
 namespace {
 // A model file the course's objects use, listed as the model manager would list it.
@@ -294,7 +295,7 @@ TEST_F(PlayMailFallback, MissingObjectsAndTreesComeFromThePublishedCourse)
     const std::vector<BYTE>* pxTree = Find(xPublished, ResourceSection::kTree);
     ASSERT_NE(pxObject, nullptr);
     ASSERT_NE(pxTree, nullptr);
-    EXPECT_EQ(GetWord(*pxTree, 12 + 540), 77u); // the kit's integer travels as the second value
+    EXPECT_EQ(GetWord(*pxTree, 12 + 540), 77u);  // the kit's integer travels as the second value
 
     std::filesystem::remove(Path("res/Objects/Shed.VQ2"));
     std::filesystem::remove(Path("sys/Objects/Trees/OAK.VZM"));
@@ -311,9 +312,12 @@ TEST_F(PlayMailFallback, MissingObjectsAndTreesComeFromThePublishedCourse)
     EXPECT_EQ(loaded.LoadFile(WidePath("mail.VJP").c_str(), COURSE_KIND_PUBLISHED, false), CourseLoadResult::Ok);
 
     for (const char* pszFallback : {"", "none.VJP", "editor.VJ2"}) {
-        if (std::string(pszFallback) == "editor.VJ2") { ASSERT_TRUE(course.SaveEditorFile(WidePath("editor.VJ2").c_str())); }
+        if (std::string(pszFallback) == "editor.VJ2") {
+            ASSERT_TRUE(course.SaveEditorFile(WidePath("editor.VJ2").c_str()));
+        }
         const std::u16string sFallback = pszFallback[0] ? WidePath(pszFallback) : u"";
-        ASSERT_TRUE(shed.SavePlayMailFile(WidePath("bare.VJP").c_str(), 32, 0, pszFallback[0] ? sFallback.c_str() : nullptr))
+        ASSERT_TRUE(
+            shed.SavePlayMailFile(WidePath("bare.VJP").c_str(), 32, 0, pszFallback[0] ? sFallback.c_str() : nullptr))
             << pszFallback;
         const auto xBare = Packed(ReadBytes(Path("bare.VJP")));
         EXPECT_EQ(Find(xBare, ResourceSection::kObject), nullptr) << pszFallback;
@@ -330,8 +334,10 @@ TEST_F(PlayMailFallback, FallbackLookupMatchesBareNamesOfItsKind)
     EXPECT_TRUE(VZ_Course2::FindFallbackResource(WidePath("game.VJP").c_str(), ResourceSection::kObject,
                                                  u"Elsewhere\\SHED.vq2", xSub));
     EXPECT_EQ(GetWord(xSub, 4), ResourceSection::kObject);
-    EXPECT_FALSE(VZ_Course2::FindFallbackResource(WidePath("game.VJP").c_str(), ResourceSection::kTree, u"Shed.VQ2", xSub));
-    EXPECT_FALSE(VZ_Course2::FindFallbackResource(WidePath("game.VJP").c_str(), ResourceSection::kObject, u"Barn.VQ2", xSub));
+    EXPECT_FALSE(
+        VZ_Course2::FindFallbackResource(WidePath("game.VJP").c_str(), ResourceSection::kTree, u"Shed.VQ2", xSub));
+    EXPECT_FALSE(
+        VZ_Course2::FindFallbackResource(WidePath("game.VJP").c_str(), ResourceSection::kObject, u"Barn.VQ2", xSub));
     WCHAR acTemp[MAX_PATH];
     ASSERT_TRUE(VZ_Course2::ExtractFallbackTree(WidePath("game.VJP").c_str(), u"oak.vzm", acTemp));
     EXPECT_EQ(ReadGameFile(acTemp), (std::vector<BYTE>{'o', 'a', 'k', '!', '!'}));
@@ -342,10 +348,11 @@ TEST_F(PlayMailFallback, FallbackLookupMatchesBareNamesOfItsKind)
     for (size_t uCut : {size_t(10), size_t(60), xGood.size() / 2, xGood.size() - 3}) {
         WriteBytes(Path("cut.VJP"), std::vector<BYTE>(xGood.begin(), xGood.begin() + static_cast<long>(uCut)));
         VZ_Course2::FindFallbackResource(WidePath("cut.VJP").c_str(), ResourceSection::kObject, u"Shed.VQ2", xSub);
-        if (VZ_Course2::ExtractFallbackTree(WidePath("cut.VJP").c_str(), u"OAK.VZM", acTemp)) Platform::DeleteFile(acTemp);
+        if (VZ_Course2::ExtractFallbackTree(WidePath("cut.VJP").c_str(), u"OAK.VZM", acTemp))
+            Platform::DeleteFile(acTemp);
     }
 }
-} // namespace
+}  // namespace
 
 // The play-by-mail record names the course's first hole in the player's language: "Hole" and
 // the number, or a practice range's abbreviation. A German table shows the texts are looked up.
@@ -380,9 +387,12 @@ protected:
         at(1000994) = u"AB";
         at(1000996) = u"CB";
         at(1000998) = u"PB";
-        m_game = Container(VZ_LanguageTable::Build(1000378, {u"Hole"}, 1, 2), VZ_LanguageTable::Build(1000201, texts, 1, 2));
-        m_editor = Container(VZ_LanguageTable::Build(0, {u"Select"}, 3, 4), VZ_LanguageTable::Build(0, {u"Auswahl"}, 3, 4));
-        Platform::RegisterResource(kLanguageResourceType, kGameResource, m_game.data(), static_cast<DWORD>(m_game.size()));
+        m_game =
+            Container(VZ_LanguageTable::Build(1000378, {u"Hole"}, 1, 2), VZ_LanguageTable::Build(1000201, texts, 1, 2));
+        m_editor =
+            Container(VZ_LanguageTable::Build(0, {u"Select"}, 3, 4), VZ_LanguageTable::Build(0, {u"Auswahl"}, 3, 4));
+        Platform::RegisterResource(kLanguageResourceType, kGameResource, m_game.data(),
+                                   static_cast<DWORD>(m_game.size()));
         Platform::RegisterResource(kLanguageResourceType, kEditorResource, m_editor.data(),
                                    static_cast<DWORD>(m_editor.size()));
         VZ_Language& language = GetLanguage();
@@ -481,13 +491,13 @@ TEST_F(PlayMailFallback, ZipPackageHoldsTheCourseAndEveryFileItUses)
     shed.m_xSettings.m_xData.iAmbientCount = 1;
     std::filesystem::create_directories(Path("my.courses"));
     VZ_Course2::SetCoursesFolder(WidePath("my.courses").c_str());
-    EXPECT_FALSE(shed.ZipResources()); // never saved: no file name
+    EXPECT_FALSE(shed.ZipResources());  // never saved: no file name
     ASSERT_TRUE(shed.SaveEditorFile(WidePath("my.courses\\Shed Links.VJ2").c_str()));
     ASSERT_TRUE(shed.ZipResources());
     const auto xEntries = ZipTest::ReadWithPython(Path("my.courses/Shed Links.ZIP"));
     const std::pair<const char*, std::string> kExpected[] = {
-        {"SHED LINKS.VJ2", "my.courses/Shed Links.VJ2"},   {"TEXTURES/PREVIEW.PNG", "res/Textures/Preview.png"},
-        {"SOUNDS/BIRDS.WAV", "res/Sounds/Birds.wav"},       {"OBJECTS/SHED.VQ2", "res/Objects/Shed.VQ2"},
+        {"SHED LINKS.VJ2", "my.courses/Shed Links.VJ2"},        {"TEXTURES/PREVIEW.PNG", "res/Textures/Preview.png"},
+        {"SOUNDS/BIRDS.WAV", "res/Sounds/Birds.wav"},           {"OBJECTS/SHED.VQ2", "res/Objects/Shed.VQ2"},
         {"OBJECTS/TREES/OAK.VZM", "sys/Objects/Trees/OAK.VZM"},
     };
     ASSERT_EQ(xEntries.size(), std::size(kExpected));
@@ -499,7 +509,7 @@ TEST_F(PlayMailFallback, ZipPackageHoldsTheCourseAndEveryFileItUses)
         EXPECT_EQ(it->bytes, std::string(xBytes.begin(), xBytes.end())) << pszName;
         EXPECT_TRUE(it->crcOk) << pszName;
     }
-    EXPECT_EQ(xEntries[0].name, "SHED LINKS.VJ2"); // the course comes first
+    EXPECT_EQ(xEntries[0].name, "SHED LINKS.VJ2");  // the course comes first
 
     VZ_Course2 plain;
     plain.CreateEmpty();
@@ -509,4 +519,4 @@ TEST_F(PlayMailFallback, ZipPackageHoldsTheCourseAndEveryFileItUses)
     ASSERT_EQ(xPlain.size(), 1u);
     EXPECT_EQ(xPlain[0].name, "PLAIN.VJ2");
 }
-} // namespace
+}  // namespace

@@ -76,15 +76,14 @@ bool VZ_Course2::SaveEditorFile(const WCHAR* pszPath, PasswordChange ePassword, 
     const bool bOk = SaveWith(pszPath, COURSE_KIND_EDITOR, [&](VZ_FileStream* pxStream) {
         return WriteStandardChunks(pxStream, COURSE_KIND_EDITOR);
     });
-    if (!bOk) m_xSettings.m_xData = xBefore; // a failed save changes nothing
+    if (!bOk) m_xSettings.m_xData = xBefore;  // a failed save changes nothing
     else FixFileName(LastComponent(pszPath));
     return bOk;
 }
 
 namespace {
 // Runs one step of a save and logs the bytes it added, as "<format's name> = B bytes / K Kb / M MB".
-template <class Step>
-INT LoggedStep(VZ_FileStream* pxStream, const WCHAR* pszFormat, Step step)
+template <class Step> INT LoggedStep(VZ_FileStream* pxStream, const WCHAR* pszFormat, Step step)
 {
     const DWORD dwStart = pxStream->Tell();
     const INT n = step();
@@ -92,7 +91,7 @@ INT LoggedStep(VZ_FileStream* pxStream, const WCHAR* pszFormat, Step step)
     LogMessage(pszFormat, iBytes, iBytes / 1024, iBytes / 1024 / 1024);
     return n;
 }
-} // namespace
+}  // namespace
 
 bool VZ_Course2::PublishFile(const WCHAR* pszPath, INT iMaxTextureSize, INT iCourseType, PasswordChange ePassword,
                              const WCHAR* pszPassword)
@@ -107,10 +106,12 @@ bool VZ_Course2::PublishFile(const WCHAR* pszPath, INT iMaxTextureSize, INT iCou
         n += LoggedStep(pxStream, u"   Standard save chunks = %d bytes / %d Kb / %d MB\n",
                         [&] { return WriteStandardChunks(pxStream, COURSE_KIND_PUBLISHED); });
         if (m_pxProgress) m_pxProgress->SetMessage("Tri Mesh Chunk");
-        n += LoggedStep(pxStream, u"   Tri Mesh chunks = %d bytes / %d Kb / %d MB\n", [&] { return WriteTriMesh(pxStream); });
+        n += LoggedStep(pxStream, u"   Tri Mesh chunks = %d bytes / %d Kb / %d MB\n",
+                        [&] { return WriteTriMesh(pxStream); });
         n += WriteWaterMeshes(pxStream);
         if (m_pxProgress) m_pxProgress->SetMessage("Grass Chunk");
-        n += LoggedStep(pxStream, u"   Grass Data chunks = %d bytes / %d Kb / %d MB\n", [&] { return WriteGrass(pxStream); });
+        n += LoggedStep(pxStream, u"   Grass Data chunks = %d bytes / %d Kb / %d MB\n",
+                        [&] { return WriteGrass(pxStream); });
         // The map texture's size goes under the grass's text, as the save has always logged it.
         n += LoggedStep(pxStream, u"   Grass Data chunks = %d bytes / %d Kb / %d MB\n",
                         [&] { return WriteCompositeTexture(pxStream); });
@@ -126,7 +127,8 @@ INT VZ_Course2::WriteWaterMeshes(VZ_FileStream* pxStream)
 {
     VZ_WaterManager* pxWater = TGlobal<VZ_WaterManager>::Get();
     if (!pxWater) return 0;
-    const INT n = LoggedStep(pxStream, u"   Water Mesh Chunk = %d bytes / %d Kb / %d MB\n", [&] { return pxWater->Write(pxStream); });
+    const INT n = LoggedStep(pxStream, u"   Water Mesh Chunk = %d bytes / %d Kb / %d MB\n",
+                             [&] { return pxWater->Write(pxStream); });
     pxWater->ReleaseMesh();
     return n;
 }
@@ -135,7 +137,8 @@ INT VZ_Course2::WriteWaterMeshes(VZ_FileStream* pxStream)
 bool VZ_Course2::SavePlayMailFile(const WCHAR* pszPath, INT iMaxTextureSize, INT iCourseType, const WCHAR* pszFallback)
 {
     return SaveWith(pszPath, COURSE_KIND_PUBLISHED, [&](VZ_FileStream* pxStream) {
-        INT n = LoggedStep(pxStream, u"   PlayMail chunk = %d bytes / %d Kb / %d MB\n", [&] { return WritePlayMail(pxStream); });
+        INT n = LoggedStep(pxStream, u"   PlayMail chunk = %d bytes / %d Kb / %d MB\n",
+                           [&] { return WritePlayMail(pxStream); });
         n += LoggedStep(pxStream, u"   Info chunk = %d bytes / %d Kb / %d MB\n",
                         [&] { return WriteInfoChunk(pxStream, iCourseType); });
         n += LoggedStep(pxStream, u"   Resources chunk = %d bytes / %d Kb / %d MB\n",
@@ -146,4 +149,4 @@ bool VZ_Course2::SavePlayMailFile(const WCHAR* pszPath, INT iMaxTextureSize, INT
         return n;
     });
 }
-} // namespace VZR
+}  // namespace VZR

@@ -47,7 +47,7 @@ template <class Body> INT Section(VZ_FileStream* pxStream, DWORD dwID, Body xBod
     WriteSectionEnd(pxStream, dwStart, dwID);
     return 1;
 }
-} // namespace
+}  // namespace
 
 namespace {
 std::minstd_rand& MarkRandom()
@@ -56,7 +56,7 @@ std::minstd_rand& MarkRandom()
         static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
     return s_xRandom;
 }
-} // namespace
+}  // namespace
 
 void VZ_Course2::SeedMark(unsigned uSeed)
 {
@@ -204,7 +204,7 @@ bool VZ_Course2::ReadWaterMarkers(VZ_FileStream* pxStream, DWORD dwEnd)
     for (DWORD i = 0; i < dwCount; ++i) {
         VZ_WaterMarker_SaveData xRecord;
         if (!xRecord.Read(pxStream) || pxStream->Tell() > dwEnd) return false;
-        new VZ_WaterMarker(&m_xRegistry, xRecord); // files itself in the registry
+        new VZ_WaterMarker(&m_xRegistry, xRecord);  // files itself in the registry
     }
     return true;
 }
@@ -234,7 +234,7 @@ bool VZ_Course2::ReadWaterBodiesOld(VZ_FileStream* pxStream, DWORD dwEnd)
 {
     DWORD dwCount = 0;
     if (ReadWord(pxStream, dwEnd, dwCount)) VZ_WaterMarker::LoadOldBodies(pxStream, dwCount, &m_xRegistry, dwEnd);
-    return true; // the older form never fails the load
+    return true;  // the older form never fails the load
 }
 
 namespace {
@@ -255,7 +255,7 @@ void TraceWaterMarkers(VZ_Course2& xCourse)
     if (xCourse.GetBoundary()) xServices.m_xCourseBox = xCourse.GetBoundary()->GetBounds();
     for (VZ_WaterMarker* pxMarker : xCourse.GetWaterMarkers()) pxMarker->RebuildAgainstTerrain();
 }
-} // namespace
+}  // namespace
 
 void VZ_Course2::RefreshWaterMarkers()
 {
@@ -356,7 +356,7 @@ bool VZ_Course2::ReadGPSChunk(VZ_FileStream* pxStream, DWORD dwEnd)
     if (!ReadWord(pxStream, dwEnd, n) || n == 0 || n > Remaining(pxStream, dwEnd)) return false;
     m_xSpatialReference.assign(n, 0);
     if (pxStream->Read(m_xSpatialReference.data(), n) != n) return false;
-    m_xSpatialReference.back() = 0; // the text always ends inside its buffer
+    m_xSpatialReference.back() = 0;  // the text always ends inside its buffer
     LogMessage(u"VZ_Course2::ReadGPSChunk() - spatial ref %S\n", m_xSpatialReference.data());
     return true;
 }
@@ -415,4 +415,4 @@ INT VZ_Course2::WritePlayMail(VZ_FileStream* pxStream)
         xRecord.Write(pxStream);
     });
 }
-} // namespace VZR
+}  // namespace VZR

@@ -13,7 +13,7 @@
 
 namespace VZR {
 namespace {
-constexpr INT kFollowsTerrain = 46; // the hole-spline type of surfaces draped on the ground
+constexpr INT kFollowsTerrain = 46;  // the hole-spline type of surfaces draped on the ground
 
 // The entity and the place it stands at (x and z, bit for bit).
 std::string KeyOf(const VZ_Entity& xEntity)
@@ -26,14 +26,17 @@ std::string KeyOf(const VZ_Entity& xEntity)
     return std::string(reinterpret_cast<const char*>(ab), sizeof ab);
 }
 
-float GroundAt(const VZ_QTNode* pxTerrain, float x, float z) { return pxTerrain ? pxTerrain->GetHeight(x, z) : 0.0f; }
+float GroundAt(const VZ_QTNode* pxTerrain, float x, float z)
+{
+    return pxTerrain ? pxTerrain->GetHeight(x, z) : 0.0f;
+}
 
 std::vector<VZ_Entity*> PlacedOf(VZ_EntityRegistry& xRegistry)
 {
     VZ_EntityRegistry* pxPlaced = xRegistry.GetTypeRegistry(VZ_ENTITY_TYPE_PLACED, false);
     return pxPlaced ? pxPlaced->GetEntities() : std::vector<VZ_Entity*>{};
 }
-} // namespace
+}  // namespace
 
 void VZ_Course2::FlattenForSurfaceMode()
 {
@@ -62,13 +65,15 @@ void VZ_Course2::DrapeForHeightMode()
         float y = fGround;
         const auto it = m_xKeptHeights.find(KeyOf(*pxEntity));
         if (it != m_xKeptHeights.end())
-            y = it->second.fGround == fGround ? it->second.fHeight : fGround + (it->second.fHeight - it->second.fGround);
+            y = it->second.fGround == fGround ? it->second.fHeight
+                                              : fGround + (it->second.fHeight - it->second.fGround);
         pxEntity->SetPosition(VZ_Vector3(v.x, y, v.z));
     }
     for (VZ_Line* pxLine : GetLines()) {
         const auto* pxTemplate = dynamic_cast<const VZ_GolfTemplate*>(pxLine->GetTemplate());
-        if (pxLine->GetType() == VZ_ENTITY_TYPE_HYBRID && pxTemplate && pxTemplate->GetHoleSplineType() == kFollowsTerrain)
+        if (pxLine->GetType() == VZ_ENTITY_TYPE_HYBRID && pxTemplate &&
+            pxTemplate->GetHoleSplineType() == kFollowsTerrain)
             pxLine->Rebuild(0);
     }
 }
-} // namespace VZR
+}  // namespace VZR

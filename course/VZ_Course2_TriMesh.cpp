@@ -31,7 +31,7 @@ void CupOutline(const VZ_QTNode* pxTerrain, const VZ_Vector3& vPin, VZ_OutlinePo
         v.normal = VZ_Vector3(0.0f, 1.0f, 0.0f);
     }
 }
-} // namespace
+}  // namespace
 
 void VZ_Course2::CollectCupOutlines(std::vector<VZ_AreaPolygon>& xOut) const
 {
@@ -86,7 +86,7 @@ INT VZ_Course2::WriteTriMesh(VZ_FileStream* pxStream)
             }
         }
         VZ_CourseTriMeshLinks xLinks(*this);
-        UpdateWorldBounds(); // the nodes beyond the boundary's box get no mesh
+        UpdateWorldBounds();  // the nodes beyond the boundary's box get no mesh
         VZ_AreaMeshBuilder xBuilder(xLinks, GetOwnBounds());
         int iWritten = 0;
         xBuilder.BuildNodeMesh(*pxTerrain, xAreas, kMeshNodeSize, m_pxProgress, iTotal, iWritten, *pxStream);
@@ -143,4 +143,4 @@ void VZ_Course2::BuildTerrainMeshes()
         if (pxMesh) pxMesh->PrepareGeometry(m_uMeshVertexBytes, m_uMeshIndexBytes, &xCutouts);
     });
 }
-} // namespace VZR
+}  // namespace VZR

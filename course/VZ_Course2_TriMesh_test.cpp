@@ -68,7 +68,7 @@ protected:
         params.m_vCornerB = {x1, 0.0f, z1};
         params.m_iClosed = 1;
         params.m_iFilled = 1;
-        params.m_iRole = 0; // a painted area
+        params.m_iRole = 0;  // a painted area
         params.m_iCanAddRemove = 1;
         auto* line = new VZ_Hybrid(course.GetRegistry(), params);
         course.AddEntity(line);
@@ -135,7 +135,7 @@ protected:
 TEST_F(CourseTriMesh, PublishWritesTheMeshesTheLoadPutsThemBackAndARepublishMatches)
 {
     ASSERT_TRUE(course.PublishFile(WidePath("p.VJP").c_str(), 512, 0));
-    EXPECT_EQ(course.GetTerrain()->FindMeshNode(kPinA.x, kPinA.z), nullptr); // a save keeps none
+    EXPECT_EQ(course.GetTerrain()->FindMeshNode(kPinA.x, kPinA.z), nullptr);  // a save keeps none
     const std::vector<BYTE> bytes = ReadBytes(Path("p.VJP"));
     const SectionInfo section = MeshSection(bytes);
     const DWORD count = GetWord(bytes, section.dwOffset + 12);
@@ -151,7 +151,7 @@ TEST_F(CourseTriMesh, PublishWritesTheMeshesTheLoadPutsThemBackAndARepublishMatc
     // The node under the green is tiled whole by rough and green, and both cup rings are cut
     // into it: their 18 corners are vertices of the mesh.
     const VZ_TriMeshGeometry& g = MeshAt(loaded, kPinA);
-    EXPECT_EQ(g.m_xSurfaces.size(), 2u); // rough and green
+    EXPECT_EQ(g.m_xSurfaces.size(), 2u);  // rough and green
     EXPECT_NEAR(Area(g), 64.0 * 64.0, kQuantisedArea);
     for (const VZ_Vector3& pin : {kPinA, kPinB}) {
         int onRing = 0;
@@ -261,5 +261,5 @@ TEST_F(CourseTriMesh, DamagedMeshSectionsFailTheLoadAndAnEmptyOneReadsAsNone)
         EXPECT_FALSE(loaded.m_bTriMeshesRead) << c.what;
     }
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -7,4 +7,4 @@ VZ_WaterMarker* VZ_Course2::CreateWaterMarker(const VZ_Vector3& vPosition)
 {
     return new VZ_WaterMarker(GetRegistry(), vPosition);
 }
-} // namespace VZR
+}  // namespace VZR

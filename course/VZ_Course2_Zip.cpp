@@ -47,4 +47,4 @@ bool VZ_Course2::ZipResources()
     return WriteZipArchive(xFiles, GetZipPath().c_str());
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -39,7 +39,7 @@ protected:
         params.m_iClosed = 1;
         params.m_iFilled = 1;
         params.m_iRole = role;
-        params.m_iCanAddRemove = 1; // what a load gives lines of these roles
+        params.m_iCanAddRemove = 1;  // what a load gives lines of these roles
         auto* line = new VZ_Hybrid(course.GetRegistry(), params);
         course.AddEntity(line);
         return line;
@@ -75,7 +75,7 @@ std::vector<BYTE> Comparable(std::vector<BYTE> bytes)
             std::fill(bytes.begin() + s.dwOffset + 12, bytes.begin() + s.dwOffset + s.dwLength, 0);
     return bytes;
 }
-} // namespace
+}  // namespace
 
 TEST_F(CourseFileTest, NewCourseHasBoundaryAndFlatTerrain)
 {
@@ -318,7 +318,7 @@ TEST_F(CourseFileTest, DamagedFilesFailWithTheirCodeAndLeaveAnEmptyCourse)
         VZ_Course2 loaded;
         EXPECT_EQ(loaded.LoadFile(WidePath("bad.VJ2").c_str(), c.kind, false), c.expected);
         EXPECT_TRUE(loaded.GetHoles().empty());
-        EXPECT_EQ(loaded.GetLines().size(), 1u); // the boundary of an empty new course
+        EXPECT_EQ(loaded.GetLines().size(), 1u);  // the boundary of an empty new course
     }
     VZ_Course2 loaded;
     EXPECT_EQ(loaded.LoadFile(WidePath("missing.VJ2").c_str(), COURSE_KIND_EDITOR, false),
@@ -370,7 +370,9 @@ TEST_F(CourseFileTest, TerrainSectionOfTwelveBytesReadsAsNoTerrain)
     course.SetTerrain(nullptr);
     ASSERT_TRUE(course.SaveEditorFile(WidePath("t.VJ2").c_str()));
     for (const SectionInfo& s : Sections(ReadBytes(Path("t.VJ2"))))
-        if (s.dwID == CourseSection::kTerrain) { EXPECT_EQ(s.dwLength, 12u); }
+        if (s.dwID == CourseSection::kTerrain) {
+            EXPECT_EQ(s.dwLength, 12u);
+        }
     VZ_Course2 loaded;
     ASSERT_EQ(loaded.LoadFile(WidePath("t.VJ2").c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
     EXPECT_EQ(loaded.GetTerrain(), nullptr);
@@ -512,11 +514,14 @@ TEST_F(CourseFileTest, PublishedFileCarriesInfoAndLoadsOnlyAsPublished)
     EXPECT_EQ(GetWord(bytes, info + 24), info + 28);
     DWORD sub = info + 28;
     std::vector<DWORD> ids;
-    for (int i = 0; i < 4; ++i)
-    {
+    for (int i = 0; i < 4; ++i) {
         ids.push_back(GetWord(bytes, sub + 4));
-        if (i == 2) { EXPECT_EQ(GetWord(bytes, sub + 12), 1u); } // tee-set count
-        if (i == 3) { EXPECT_EQ(GetWord(bytes, sub + 12), 2u); } // putter only
+        if (i == 2) {
+            EXPECT_EQ(GetWord(bytes, sub + 12), 1u);
+        }  // tee-set count
+        if (i == 3) {
+            EXPECT_EQ(GetWord(bytes, sub + 12), 2u);
+        }  // putter only
         sub += GetWord(bytes, sub + 8);
     }
     EXPECT_EQ(ids, (std::vector<DWORD>{0x365B0394, 0xBF2C6EAB, 0xC12BAE8F, 0x54152F32}));
@@ -565,7 +570,7 @@ TEST_F(CourseFileTest, WaterMarkersAndTheirBodiesTravelOnlyWhenThereAreAny)
     WriteBytes(Path("bad.VJ2"), bytes);
     EXPECT_EQ(loaded.LoadFile(WidePath("bad.VJ2").c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::ReaderFailed);
 }
-} // namespace
+}  // namespace
 
 namespace {
 TEST_F(CourseFileTest, MovingEntitiesTravelWithTheirModelAndPath)
@@ -593,7 +598,7 @@ TEST_F(CourseFileTest, MovingEntitiesTravelWithTheirModelAndPath)
     ASSERT_NE(back->GetPath(), nullptr);
     EXPECT_NEAR(back->GetPathLength(), mover->GetPathLength(), 1e-3f);
 }
-} // namespace
+}  // namespace
 
 // The logo and the bloom scale travel in the settings record; a record written before they
 // existed (shorter) and a reset give no logo and the bloom of 0.96, whatever the course held.

@@ -26,15 +26,15 @@ public:
     INT iE44 = 0;
     DWORD dwE48 = 0;
     INT iE52 = 0, iE56 = 0, iE60 = 0;
-    float afSun[3] = {};            // distance, polar angle, azimuth (radians)
-    VZ_Vector3 vLightDirection{};   // towards the ground: the sun's position negated, normalised
+    float afSun[3] = {};           // distance, polar angle, azimuth (radians)
+    VZ_Vector3 vLightDirection{};  // towards the ground: the sun's position negated, normalised
     WCHAR acPanorama1[260] = {};
     WCHAR acPanorama2[260] = {};
-    float afPanorama[3] = {};       // height offset, turn (degrees), size
+    float afPanorama[3] = {};                   // height offset, turn (degrees), size
     DWORD dwSceneColour = kDefaultSceneColour;  // the terrain, water and grass effects read it
     float fPanoramaValue = 0.0f;
-    INT iAmbientCount = 0;          // entries in use, 0..8
+    INT iAmbientCount = 0;  // entries in use, 0..8
     AmbientSoundEntry axAmbient[VZCFileHeader::kMaxAmbient] = {};
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -11,8 +11,8 @@
 namespace VZR {
 // CourseKind: the kind word of the header; it also keys the mark section.
 enum CourseKind : DWORD {
-    COURSE_KIND_EDITOR = 0xA86374F1,    // ".VJ2", written by the editor save
-    COURSE_KIND_PUBLISHED = 0x844A68BB, // ".VJP", written by publish and the play-by-mail save
+    COURSE_KIND_EDITOR = 0xA86374F1,     // ".VJ2", written by the editor save
+    COURSE_KIND_PUBLISHED = 0x844A68BB,  // ".VJP", written by publish and the play-by-mail save
 };
 
 namespace CourseSection {
@@ -46,7 +46,7 @@ constexpr DWORD kTriMesh = 0x317BE68C;
 constexpr DWORD kWaterMesh = 0x345E57DA;
 constexpr DWORD kGrass = 0xFB3F9109;
 constexpr DWORD kCompositeTexture = 0xB61DF7E5;
-} // namespace CourseSection
+}  // namespace CourseSection
 
 namespace HoleSection {
 constexpr DWORD kTee = 0x2D248D34;
@@ -55,7 +55,7 @@ constexpr DWORD kFlyBy = 0x7FAE4B42;
 constexpr DWORD kPinDesc = 0xFD12AC74;
 constexpr DWORD kFlagDesc = 0xCC9B4EDC;
 constexpr DWORD kShotMarker = 0xDF5F4E0C;
-} // namespace HoleSection
+}  // namespace HoleSection
 
 // Entity type codes of the course layer.
 constexpr INT kEntityTypeCourse = 1021;
@@ -63,4 +63,4 @@ constexpr INT kEntityTypeShotMarker = 1022;
 
 // The largest composite map texture a file may carry (100 MiB).
 constexpr DWORD kMaxCompositeTextureBytes = 104857600;
-} // namespace VZR
+}  // namespace VZR

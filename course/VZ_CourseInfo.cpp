@@ -87,7 +87,7 @@ bool ReadSettingsPicture(VZ_FileStream* pxStream, DWORD dwEnd, VZ_CourseInfo* px
     pxInfo->acSettingsPicture[259] = 0;
     return true;
 }
-} // namespace
+}  // namespace
 
 INT CourseKindForGenre(INT iGenre)
 {
@@ -107,31 +107,31 @@ bool ReadCourseInfoChunk(VZ_FileStream* pxStream, DWORD dwEnd, INT iRequestedKin
         if (!xSection.Read(pxStream, dwEnd)) return false;
         const DWORD dwSectionEnd = dwPos + xSection.dwLength;
         switch (xSection.dwID) {
-            case CourseInfoSection::kNames:
-                if (xSection.GetDataLength() >= sizeof(pxInfo->acName) + sizeof(pxInfo->acAuthor) +
-                                                    sizeof(pxInfo->acDescription)) {
-                    ReadText(pxStream, pxInfo->acName);
-                    ReadText(pxStream, pxInfo->acAuthor);
-                    ReadText(pxStream, pxInfo->acDescription);
-                }
-                break;
-            case CourseInfoSection::kCourseKind:
-                if (iRequestedKind != kCourseKindAny) {
-                    const INT iKind = StoredKind(pxStream, dwSectionEnd);
-                    if (iKind != iRequestedKind && iKind != kCourseKindAny) return false;
-                }
-                break;
-            case CourseInfoSection::kHoleNumbers:
-                bResult = ReadHoleNumbers(pxStream, dwSectionEnd, bAcceptPracticeOnly, pxInfo);
-                break;
-            case CourseInfoSection::kTees:
-                if (!ReadTees(pxStream, dwSectionEnd, pxInfo)) return false;
-                break;
-            case CourseInfoSection::kPreview:
-                ReadPreview(pxStream, dwSectionEnd, pxInfo);
-                break;
-            default:
-                break;
+        case CourseInfoSection::kNames:
+            if (xSection.GetDataLength() >=
+                sizeof(pxInfo->acName) + sizeof(pxInfo->acAuthor) + sizeof(pxInfo->acDescription)) {
+                ReadText(pxStream, pxInfo->acName);
+                ReadText(pxStream, pxInfo->acAuthor);
+                ReadText(pxStream, pxInfo->acDescription);
+            }
+            break;
+        case CourseInfoSection::kCourseKind:
+            if (iRequestedKind != kCourseKindAny) {
+                const INT iKind = StoredKind(pxStream, dwSectionEnd);
+                if (iKind != iRequestedKind && iKind != kCourseKindAny) return false;
+            }
+            break;
+        case CourseInfoSection::kHoleNumbers:
+            bResult = ReadHoleNumbers(pxStream, dwSectionEnd, bAcceptPracticeOnly, pxInfo);
+            break;
+        case CourseInfoSection::kTees:
+            if (!ReadTees(pxStream, dwSectionEnd, pxInfo)) return false;
+            break;
+        case CourseInfoSection::kPreview:
+            ReadPreview(pxStream, dwSectionEnd, pxInfo);
+            break;
+        default:
+            break;
         }
         dwPos = dwSectionEnd;
     }
@@ -168,4 +168,4 @@ bool ReadCourseInfo(VZ_FileStream* pxStream, INT iRequestedKind, bool bAcceptPra
     }
     return bHaveInfo && bResult;
 }
-} // namespace VZR
+}  // namespace VZR

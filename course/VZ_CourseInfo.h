@@ -31,7 +31,7 @@ constexpr DWORD kCourseKind = 0x54152F32;
 constexpr DWORD kHoleNumbers = 0xBF2C6EAB;
 constexpr DWORD kTees = 0xC12BAE8F;
 constexpr DWORD kPreview = 0xE67FCB10;
-} // namespace CourseInfoSection
+}  // namespace CourseInfoSection
 
 // Requested course kinds.
 constexpr INT kCourseKindGolf = 0;
@@ -69,10 +69,9 @@ INT CourseKindForGenre(INT iGenre);
 // Reads a published course's header and its information and settings sections into pxInfo.
 // True when the course suits the request: the information names at least one hole, one above
 // 0 unless practice-only courses are accepted, and its kind matches iRequestedKind.
-bool ReadCourseInfo(VZ_FileStream* pxStream, INT iRequestedKind, bool bAcceptPracticeOnly,
-                    VZ_CourseInfo* pxInfo);
+bool ReadCourseInfo(VZ_FileStream* pxStream, INT iRequestedKind, bool bAcceptPracticeOnly, VZ_CourseInfo* pxInfo);
 
 // The information section's nested container, the stream at its start and dwEnd its end.
-bool ReadCourseInfoChunk(VZ_FileStream* pxStream, DWORD dwEnd, INT iRequestedKind,
-                         bool bAcceptPracticeOnly, VZ_CourseInfo* pxInfo);
-} // namespace VZR
+bool ReadCourseInfoChunk(VZ_FileStream* pxStream, DWORD dwEnd, INT iRequestedKind, bool bAcceptPracticeOnly,
+                         VZ_CourseInfo* pxInfo);
+}  // namespace VZR

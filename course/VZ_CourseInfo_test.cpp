@@ -28,7 +28,10 @@ void Section(VZ_FileStream* s, DWORD id, const Writer& body)
     WriteSectionEnd(s, start, id);
 }
 
-void Word(VZ_FileStream* s, DWORD v) { s->Write(&v, 4); }
+void Word(VZ_FileStream* s, DWORD v)
+{
+    s->Write(&v, 4);
+}
 
 // A published course file whose information section holds the given sub-sections.
 class InfoFile {
@@ -218,5 +221,5 @@ TEST(CourseInfo, SamplePublishedCourseReadsBack)
     EXPECT_FALSE(ReadCourseInfo(&s, CourseKindForGenre(2), false, &xMini));
 }
 #endif
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -232,8 +232,8 @@ public:
 
 #pragma pack(push, 2)
 struct PlayMailPayload {
-    BYTE byMarker;  // 0x81
-    BYTE byVersion; // 2
+    BYTE byMarker;   // 0x81
+    BYTE byVersion;  // 2
     WCHAR acCourseName[260];
     WCHAR acHoleTitle[260];
     WCHAR acAuthor[260];
@@ -249,4 +249,4 @@ public:
         m_xData.byVersion = 2;
     }
 };
-} // namespace VZR
+}  // namespace VZR

@@ -90,8 +90,8 @@ struct Tee {
 
 // A published package holding only a header and the information's kind, hole and tee
 // sections: what course lists and set-ups read of a package.
-inline bool WriteInfoPackage(const std::u16string& path, const std::vector<INT>& holes, const std::vector<Tee>& tees = {},
-                         INT kind = 0)
+inline bool WriteInfoPackage(const std::u16string& path, const std::vector<INT>& holes,
+                             const std::vector<Tee>& tees = {}, INT kind = 0)
 {
     VZ_FileStream stream;
     if (!stream.OpenWrite(path.c_str())) return false;
@@ -133,4 +133,4 @@ inline std::vector<INT> Holes(int first, int last, std::vector<INT> extra = {})
     return extra;
 }
 
-} // namespace VZR::CourseTest
+}  // namespace VZR::CourseTest

@@ -21,7 +21,7 @@ VZ_GolfTemplate* DefaultTemplate()
     VZ_GolfTemplateLibrary* pxLibrary = TGlobal<VZ_GolfTemplateLibrary>::Get();
     return pxLibrary ? pxLibrary->GetDefault() : nullptr;
 }
-} // namespace
+}  // namespace
 
 VZ_CourseTriMeshLinks::VZ_CourseTriMeshLinks(VZ_Course2& xCourse) : m_xCourse(xCourse)
 {
@@ -106,4 +106,4 @@ VZ_Texture* VZ_CourseTriMeshLinks::GetLineTexture(const VZ_Entity* pxLine)
     const auto* pxBlend = dynamic_cast<const VZ_BlendLine*>(pxLine);
     return pxBlend ? pxBlend->GetBlendTexture() : nullptr;
 }
-} // namespace VZR
+}  // namespace VZR

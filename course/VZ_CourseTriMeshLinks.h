@@ -31,6 +31,6 @@ public:
 
 private:
     VZ_Course2& m_xCourse;
-    std::unordered_map<const VZ_Entity*, int> m_xOrder; // line -> position in the line list
+    std::unordered_map<const VZ_Entity*, int> m_xOrder;  // line -> position in the line list
 };
-} // namespace VZR
+}  // namespace VZR

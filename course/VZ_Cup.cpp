@@ -23,7 +23,7 @@ VZ_Model* TakeSharedModel()
     if (pxModel) pxModel->AddReference();
     return pxModel;
 }
-} // namespace
+}  // namespace
 
 VZ_Cup::VZ_Cup(VZ_EntityRegistry* pxRegistry, const VZ_Vector3& vPosition, const VZ_QTNode* pxTerrain)
     : VZ_Obj3D(pxRegistry, vPosition, TakeSharedModel(), u"UnitCup.VQ2")
@@ -115,4 +115,4 @@ VZ_RigidBody* VZ_Cup::GetRigidBody(INT iWhich)
 {
     return iWhich != 0 ? m_pxRimBody.get() : m_pxRigidBody.get();
 }
-} // namespace VZR
+}  // namespace VZR

@@ -66,4 +66,4 @@ private:
     static inline VZ_Model* s_pxSharedModel = nullptr;
     static inline bool s_bRoundRunning = false;
 };
-} // namespace VZR
+}  // namespace VZR

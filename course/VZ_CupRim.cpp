@@ -15,4 +15,4 @@ VZ_SoundWrapper* VZ_CupRim::GetSurfaceSound(const VZ_Vector3&)
 {
     return VZ_SoundEffectTable::GetSound(kSoundRow);
 }
-} // namespace VZR
+}  // namespace VZR

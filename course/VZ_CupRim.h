@@ -21,4 +21,4 @@ public:
     VZ_SoundWrapper* GetSurfaceSound(const VZ_Vector3& vPoint) override;
     static constexpr int kSoundRow = 3;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -16,4 +16,4 @@ void AddCupRing(const VZ_Vector3& vPosition, VZ_SimpleLine& xRing)
         a = static_cast<float>(static_cast<double>(a) + kStep);
     }
 }
-} // namespace VZR
+}  // namespace VZR

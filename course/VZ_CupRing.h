@@ -14,4 +14,4 @@ void AddCupRing(const VZ_Vector3& vPosition, VZ_SimpleLine& xRing);
 
 // Radius of the hole cut into the ground, metres.
 constexpr float kCupRadius = 0.06f;
-} // namespace VZR
+}  // namespace VZR

@@ -33,7 +33,7 @@ TEST(CupRing, EighteenPointsFromNorthTurningWestWoundAsAHole)
     EXPECT_EQ(xRing.GetWinding(), 2);
     for (const VZ_SimpleLineNode* n = pxFirst;; n = n->next) {
         const double dx = n->x - 10000.0, dz = n->z + 20000.0;
-        EXPECT_NEAR(std::sqrt(dx * dx + dz * dz), 60.0, 1.5); // truncated to whole millimetres
+        EXPECT_NEAR(std::sqrt(dx * dx + dz * dz), 60.0, 1.5);  // truncated to whole millimetres
         if (n->next == pxFirst) break;
     }
 }
@@ -181,7 +181,7 @@ TEST_F(CupTest, CuttingOpensTheGroundOnlyOverTheCupAndReleasingClosesIt)
     ASSERT_EQ(pxHole->m_iCurrentPin, 0);
     m_xCourse.CutCups();
     ASSERT_NE(pxHole->GetCurrentCup(), nullptr);
-    EXPECT_EQ(pxHole->m_xPins[1].pxCup, nullptr); // not the current pin: no cup, no patch
+    EXPECT_EQ(pxHole->m_xPins[1].pxCup, nullptr);  // not the current pin: no cup, no patch
     EXPECT_GE(m_xCourse.GetCollisionPatchCount(), 1);
     EXPECT_LE(m_xCourse.GetCollisionPatchCount(), 4);
     EXPECT_GT(CountNodes(m_xCourse.GetTerrain()), iNodes);
@@ -214,7 +214,7 @@ TEST_F(CupTest, ReleasingMergesTheRoundsSplitsWithoutLinksToFreedNodes)
 {
     VZ_QTNode* pxTerrain = m_xCourse.GetTerrain();
     const int iNodes = CountNodes(pxTerrain);
-    m_xCourse.CutCups(); // no holes: the shape remembered alone
+    m_xCourse.CutCups();  // no holes: the shape remembered alone
     VZ_QTNode* pxLeaf = pxTerrain;
     while (pxLeaf->HasChildren()) pxLeaf = pxLeaf->m_apxChildren[0];
     ASSERT_TRUE(pxLeaf->Split());
@@ -309,7 +309,7 @@ TEST(WaterLevels, MarkersWithinFiveCentimetresShareASurface)
     EXPECT_EQ(VZ_Course2::WaterLevelCentimetres(10.0f), 1000);
     EXPECT_EQ(VZ_Course2::WaterLevelCentimetres(10.05f), 1005);
     EXPECT_EQ(VZ_Course2::WaterLevelCentimetres(10.1f), 1010);
-    EXPECT_EQ(VZ_Course2::WaterLevelCentimetres(10.04f), 1003); // 10.04f is 10.0399999...
+    EXPECT_EQ(VZ_Course2::WaterLevelCentimetres(10.04f), 1003);  // 10.04f is 10.0399999...
     EXPECT_EQ(VZ_Course2::WaterLevelCentimetres(-0.5f), -50);
     EXPECT_EQ(VZ_Course2::GroupWaterLevels({1000, 1005, 1010}), (std::vector<INT>{1000, 1010}));
     EXPECT_EQ(VZ_Course2::GroupWaterLevels({1010, 1000, 1005}), (std::vector<INT>{1010, 1000}));
@@ -323,5 +323,5 @@ TEST_F(CupTest, ACourseWithoutWaterMarkersHasNoWaterSurfaces)
     EXPECT_EQ(VZ_Course2::GetWaterSurfaceCount(), 0);
     m_xCourse.ReleaseWaterSurfaces();
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

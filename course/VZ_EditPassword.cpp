@@ -45,7 +45,7 @@ void Block(DWORD h[5], const BYTE* pbyBlock)
     h[3] += d;
     h[4] += e;
 }
-} // namespace
+}  // namespace
 
 void VZ_EditPassword::ComputeSHA1(const WCHAR* pszText, size_t uLength, BYTE abyDigest[kDigestSize])
 {
@@ -92,4 +92,4 @@ bool VZ_EditPassword::Matches(const WCHAR* pszEntered, bool bUpperCase, const BY
     for (size_t i = 0; i < n; ++i) pxWipe[i] = 0;
     return DigestsEqual(abyDigest, pbyStored);
 }
-} // namespace VZR
+}  // namespace VZR

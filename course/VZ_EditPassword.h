@@ -22,4 +22,4 @@ public:
     // True when the entered text, upper-cased first when bUpperCase, gives the stored digest.
     static bool Matches(const WCHAR* pszEntered, bool bUpperCase, const BYTE* pbyStored);
 };
-} // namespace VZR
+}  // namespace VZR

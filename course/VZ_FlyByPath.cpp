@@ -155,7 +155,7 @@ float Clamp01(float f)
 {
     return f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f);
 }
-} // namespace
+}  // namespace
 
 VZ_Vector3 VZ_FlyByPath::Sample(float t, bool bLoop) const
 {
@@ -196,4 +196,4 @@ void VZ_FlyByPath::KeyAtTime(float t, const VZ_FlyByKey** ppxKey, const VZ_FlyBy
     for (const VZ_FlyByKey& x : m_xKeys) bSomeAtOrAfter = bSomeAtOrAfter || x.fTime >= t;
     if (bSomeAtOrAfter && k + 1 < m_xKeys.size()) *ppxNext = &m_xKeys[k + 1];
 }
-} // namespace VZR
+}  // namespace VZR

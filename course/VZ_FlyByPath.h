@@ -39,7 +39,7 @@ public:
     float m_fDuration = 50.0f;
     INT m_iLookAtMode = 0;
     VZ_Vector3 m_vLookAt{0.0f, 0.0f, 0.0f};
-    std::vector<VZ_FlyByKey> m_xKeys; // ordered by time
+    std::vector<VZ_FlyByKey> m_xKeys;  // ordered by time
     INT m_iExtra = 0;
 
     // --- List operations -------------------------------------------------------------------------
@@ -73,4 +73,4 @@ public:
     // without keys.
     void KeyAtTime(float t, const VZ_FlyByKey** ppxKey, const VZ_FlyByKey** ppxNext) const;
 };
-} // namespace VZR
+}  // namespace VZR

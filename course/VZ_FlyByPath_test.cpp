@@ -22,13 +22,10 @@ TEST(FlyByPath, KeyAtTimeFindsTheLastKeyBeforeAndTheOneAfter)
         float t;
         int key, next;  // indices, -1 for none
     } kCases[] = {
-        {0.0f, 0, 1},   // before every key: the first, and the one after it
-        {0.2f, 0, 1},   // at a key: the last one strictly before is none, so the first
-        {0.3f, 0, 1},
-        {0.5f, 0, 1},   // at the second key's time: the first is still the last before
-        {0.6f, 1, 2},
-        {0.8f, 1, 2},
-        {0.9f, 2, -1},  // after every key: the last, nothing after
+        {0.0f, 0, 1},                               // before every key: the first, and the one after it
+        {0.2f, 0, 1},                               // at a key: the last one strictly before is none, so the first
+        {0.3f, 0, 1}, {0.5f, 0, 1},                 // at the second key's time: the first is still the last before
+        {0.6f, 1, 2}, {0.8f, 1, 2}, {0.9f, 2, -1},  // after every key: the last, nothing after
     };
     for (const auto& c : kCases) {
         xPath.KeyAtTime(c.t, &K, &N);
@@ -49,10 +46,9 @@ TEST(FlyByPath, NextAndPreviousKeysGoRoundTheRoute)
         const VZ_FlyByKey* key;
         const VZ_FlyByKey *next, *prev;
     } kCases[] = {
-        {&k[0], &k[1], &k[2]},         // the first: before it, the last
-        {&k[1], &k[2], &k[0]},
-        {&k[2], &k[0], &k[1]},         // the last: after it, the first
-        {&xElsewhere, &k[0], &k[2]},   // not in the path
+        {&k[0], &k[1], &k[2]},                               // the first: before it, the last
+        {&k[1], &k[2], &k[0]},       {&k[2], &k[0], &k[1]},  // the last: after it, the first
+        {&xElsewhere, &k[0], &k[2]},                         // not in the path
         {nullptr, &k[0], &k[2]},
     };
     for (const auto& c : kCases) {
@@ -60,7 +56,7 @@ TEST(FlyByPath, NextAndPreviousKeysGoRoundTheRoute)
         EXPECT_EQ(xPath.PrevKey(c.key), c.prev);
     }
     xPath.m_xKeys.resize(1);
-    EXPECT_EQ(xPath.NextKey(k), k); // one key: itself both ways
+    EXPECT_EQ(xPath.NextKey(k), k);  // one key: itself both ways
     EXPECT_EQ(xPath.PrevKey(k), k);
 }
 

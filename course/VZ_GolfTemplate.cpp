@@ -10,11 +10,15 @@
 
 namespace VZR {
 
-VZ_GolfTemplate::VZ_GolfTemplate() { VZ_GolfTemplate::SetDefaults(); }
+VZ_GolfTemplate::VZ_GolfTemplate()
+{
+    VZ_GolfTemplate::SetDefaults();
+}
 
 VZ_GolfTemplate::~VZ_GolfTemplate() = default;
 
-void VZ_GolfTemplate::SetDefaults() {
+void VZ_GolfTemplate::SetDefaults()
+{
     m_pActive = nullptr;
     SetName(u"Default");
     SetTexturePath(u"Default Grass.tga");
@@ -36,12 +40,14 @@ void VZ_GolfTemplate::SetDefaults() {
     m_szCladdingTexturePath[0] = 0;
 }
 
-void VZ_GolfTemplate::Release() {
+void VZ_GolfTemplate::Release()
+{
     if (m_iRefCount <= 0) return;
     if (--m_iRefCount == 0) ReleaseResources();
 }
 
-void VZ_GolfTemplate::CopyFrom(const VZ_GolfTemplate& other) {
+void VZ_GolfTemplate::CopyFrom(const VZ_GolfTemplate& other)
+{
     if (&other == this) return;
     CopyBase(other);
     m_iBlendEdges = other.m_iBlendEdges;
@@ -65,18 +71,22 @@ void VZ_GolfTemplate::CopyFrom(const VZ_GolfTemplate& other) {
     m_iFeature = other.m_iFeature;
 }
 
-float VZ_GolfTemplate::GetKineticFriction() const { return GetActiveProperties().KineticFriction; }
+float VZ_GolfTemplate::GetKineticFriction() const
+{
+    return GetActiveProperties().KineticFriction;
+}
 
-void VZ_GolfTemplate::SelectCondition(int courseCondition) {
+void VZ_GolfTemplate::SelectCondition(int courseCondition)
+{
     m_pActive = courseCondition == 0 ? &m_xSoft : (courseCondition == 2 ? &m_xDry : &m_xNormal);
 }
 
-bool VZ_GolfTemplate::TemplatesEqual(const VZ_GolfTemplate& a, const VZ_GolfTemplate& b) {
+bool VZ_GolfTemplate::TemplatesEqual(const VZ_GolfTemplate& a, const VZ_GolfTemplate& b)
+{
     if (!BaseEqual(a, b)) return false;
     if (a.m_iBlendEdges != b.m_iBlendEdges) return false;
-    if (a.m_iBlendEdges == 1 &&
-        (a.m_fBlendDistance != b.m_fBlendDistance || a.m_fBlendVariance != b.m_fBlendVariance ||
-         !EqualNoCaseAZ(a.m_szBlendTexturePath, b.m_szBlendTexturePath))) {
+    if (a.m_iBlendEdges == 1 && (a.m_fBlendDistance != b.m_fBlendDistance || a.m_fBlendVariance != b.m_fBlendVariance ||
+                                 !EqualNoCaseAZ(a.m_szBlendTexturePath, b.m_szBlendTexturePath))) {
         return false;
     }
     if (!SurfacePropertiesEqual(a.m_xSoft, b.m_xSoft) || !SurfacePropertiesEqual(a.m_xNormal, b.m_xNormal) ||
@@ -85,22 +95,21 @@ bool VZ_GolfTemplate::TemplatesEqual(const VZ_GolfTemplate& a, const VZ_GolfTemp
     }
     if (!EqualNoCaseAZ(a.m_szLieText, b.m_szLieText) || a.m_iHoleSplineType != b.m_iHoleSplineType) return false;
     if (a.m_iHazardMarkers != b.m_iHazardMarkers) return false;
-    if (a.m_iHazardMarkers == 1 &&
-        (a.m_fHazardHeight != b.m_fHazardHeight || a.m_fHazardWidth != b.m_fHazardWidth ||
-         a.m_fHazardSpacing != b.m_fHazardSpacing ||
-         !EqualNoCaseAZ(a.m_szHazardTexturePath, b.m_szHazardTexturePath))) {
+    if (a.m_iHazardMarkers == 1 && (a.m_fHazardHeight != b.m_fHazardHeight || a.m_fHazardWidth != b.m_fHazardWidth ||
+                                    a.m_fHazardSpacing != b.m_fHazardSpacing ||
+                                    !EqualNoCaseAZ(a.m_szHazardTexturePath, b.m_szHazardTexturePath))) {
         return false;
     }
     if (a.m_iCladding != b.m_iCladding) return false;
-    if (a.m_iCladding == 1 &&
-        (a.m_fCladdingWidth != b.m_fCladdingWidth || a.m_fCladdingAngle != b.m_fCladdingAngle ||
-         !EqualNoCaseAZ(a.m_szCladdingTexturePath, b.m_szCladdingTexturePath))) {
+    if (a.m_iCladding == 1 && (a.m_fCladdingWidth != b.m_fCladdingWidth || a.m_fCladdingAngle != b.m_fCladdingAngle ||
+                               !EqualNoCaseAZ(a.m_szCladdingTexturePath, b.m_szCladdingTexturePath))) {
         return false;
     }
     return a.m_iFeature == b.m_iFeature;
 }
 
-void VZ_GolfTemplate::Assign(VZ_GolfTemplate& target, const VZ_GolfTemplate& source) {
+void VZ_GolfTemplate::Assign(VZ_GolfTemplate& target, const VZ_GolfTemplate& source)
+{
     if (&target == &source) return;
     // Paths with the source's references, name, Translucency, Colour and the own fields, then
     // the rest. The references are counted like any other copy's: each holder gives its own
@@ -110,13 +119,14 @@ void VZ_GolfTemplate::Assign(VZ_GolfTemplate& target, const VZ_GolfTemplate& sou
     target.m_iLoaded = source.m_iLoaded;
     target.m_iRefCount = source.m_iRefCount;
     // The active variant must point into the target, not into the source.
-    target.m_pActive = source.m_pActive == &source.m_xSoft   ? &target.m_xSoft
-                       : source.m_pActive == &source.m_xDry  ? &target.m_xDry
-                       : source.m_pActive                    ? &target.m_xNormal
-                                                             : nullptr;
+    target.m_pActive = source.m_pActive == &source.m_xSoft  ? &target.m_xSoft
+                       : source.m_pActive == &source.m_xDry ? &target.m_xDry
+                       : source.m_pActive                   ? &target.m_xNormal
+                                                            : nullptr;
 }
 
-bool VZ_GolfTemplate::ToTemplateFileName(WCHAR* output, int capacity, const WCHAR* name) {
+bool VZ_GolfTemplate::ToTemplateFileName(WCHAR* output, int capacity, const WCHAR* name)
+{
     if (!output || capacity <= 0) return false;
     output[0] = 0;
     if (!name) return false;
@@ -128,16 +138,21 @@ bool VZ_GolfTemplate::ToTemplateFileName(WCHAR* output, int capacity, const WCHA
     return Platform::WideCopy(output, static_cast<size_t>(capacity), start);
 }
 
-void VZ_GolfTemplate::SetBlendEdges(bool on, float distance, float variance, const WCHAR* texturePath) {
+void VZ_GolfTemplate::SetBlendEdges(bool on, float distance, float variance, const WCHAR* texturePath)
+{
     m_iBlendEdges = on ? 1 : 0;
     m_fBlendDistance = distance;
     m_fBlendVariance = variance;
     CopyField(m_szBlendTexturePath, kPathLength, texturePath);
 }
 
-void VZ_GolfTemplate::SetLieText(const WCHAR* text) { CopyField(m_szLieText, kLieTextLength, text); }
+void VZ_GolfTemplate::SetLieText(const WCHAR* text)
+{
+    CopyField(m_szLieText, kLieTextLength, text);
+}
 
-void VZ_GolfTemplate::SetHazardMarkers(bool on, float height, float width, float spacing, const WCHAR* texturePath) {
+void VZ_GolfTemplate::SetHazardMarkers(bool on, float height, float width, float spacing, const WCHAR* texturePath)
+{
     m_iHazardMarkers = on ? 1 : 0;
     m_fHazardHeight = height;
     m_fHazardWidth = width;
@@ -145,7 +160,8 @@ void VZ_GolfTemplate::SetHazardMarkers(bool on, float height, float width, float
     CopyField(m_szHazardTexturePath, kPathLength, texturePath);
 }
 
-void VZ_GolfTemplate::SetCladding(bool on, float width, float angle, const WCHAR* texturePath) {
+void VZ_GolfTemplate::SetCladding(bool on, float width, float angle, const WCHAR* texturePath)
+{
     m_iCladding = on ? 1 : 0;
     m_fCladdingWidth = width;
     m_fCladdingAngle = angle;
@@ -154,7 +170,8 @@ void VZ_GolfTemplate::SetCladding(bool on, float width, float angle, const WCHAR
 
 // --- TMPL records -------------------------------------------------------------------------
 
-void VZ_GolfTemplate::FillRecord(VZ_GolfTemplate_SaveData& record) const {
+void VZ_GolfTemplate::FillRecord(VZ_GolfTemplate_SaveData& record) const
+{
     TmplPayload& d = record.m_xData;
     d.xID = m_xID;
     CopyField(d.szName, kNameLength, m_szName);
@@ -185,7 +202,8 @@ void VZ_GolfTemplate::FillRecord(VZ_GolfTemplate_SaveData& record) const {
     d.xDry = VZ_GolfTemplate_SaveData::ToStored(m_xDry);
 }
 
-void VZ_GolfTemplate::TakeRecord(const VZ_GolfTemplate_SaveData& record) {
+void VZ_GolfTemplate::TakeRecord(const VZ_GolfTemplate_SaveData& record)
+{
     const TmplPayload& d = record.m_xData;
     m_xID = d.xID;
     CopyStoredField(m_szName, kNameLength, d.szName, kNameLength);
@@ -215,7 +233,8 @@ void VZ_GolfTemplate::TakeRecord(const VZ_GolfTemplate_SaveData& record) {
     Colour = d.iColour;
 }
 
-bool VZ_GolfTemplate::ReadChunk(VZ_FileStream* stream) {
+bool VZ_GolfTemplate::ReadChunk(VZ_FileStream* stream)
+{
     // The record starts as the library's default template, so that an older, shorter record
     // keeps the default's values in the part it does not cover.
     VZ_GolfTemplate_SaveData record;
@@ -241,7 +260,8 @@ bool VZ_GolfTemplate::ReadChunk(VZ_FileStream* stream) {
     return true;
 }
 
-bool VZ_GolfTemplate::WriteChunk(VZ_FileStream* stream) {
+bool VZ_GolfTemplate::WriteChunk(VZ_FileStream* stream)
+{
     VZ_GolfTemplate_SaveData record;
     FillRecord(record);
     return record.Write(stream);

@@ -68,7 +68,8 @@ public:
     // Whether two templates describe the same surface (name, identifier, counts and active
     // variant do not take part; hazard and cladding values only while switched on).
     static bool TemplatesEqual(const VZ_GolfTemplate& a, const VZ_GolfTemplate& b);
-    static bool SurfacePropertiesEqual(const SurfaceProperties& a, const SurfaceProperties& b) {
+    static bool SurfacePropertiesEqual(const SurfaceProperties& a, const SurfaceProperties& b)
+    {
         return SurfaceProperties::Equal(a, b);
     }
     // Copies every field, identifier, loaded flag and count included; held references are

@@ -13,7 +13,8 @@ namespace VZR {
 
 namespace {
 
-bool NamesEqualNoCaseAZ(const WCHAR* a, const WCHAR* b) {
+bool NamesEqualNoCaseAZ(const WCHAR* a, const WCHAR* b)
+{
     auto upper = [](WCHAR c) -> WCHAR { return (c >= u'a' && c <= u'z') ? static_cast<WCHAR>(c - 32) : c; };
     for (;; ++a, ++b) {
         if (upper(*a) != upper(*b)) return false;
@@ -22,7 +23,8 @@ bool NamesEqualNoCaseAZ(const WCHAR* a, const WCHAR* b) {
 }
 
 // The file's name without folder and extension.
-std::u16string BaseName(const WCHAR* path) {
+std::u16string BaseName(const WCHAR* path)
+{
     WCHAR name[MAX_PATH];
     GetFileNameFromPath(name, path);
     std::u16string base(name);
@@ -34,7 +36,8 @@ std::u16string BaseName(const WCHAR* path) {
 
 VZ_GolfTemplateLibrary::~VZ_GolfTemplateLibrary() = default;
 
-void VZ_GolfTemplateLibrary::Initialise(VZ_GolfTemplate* defaultTemplate, const WCHAR* folder) {
+void VZ_GolfTemplateLibrary::Initialise(VZ_GolfTemplate* defaultTemplate, const WCHAR* folder)
+{
     // The current template may be a list template about to go.
     m_pCurrent = nullptr;
     m_xTemplates.clear();
@@ -47,7 +50,8 @@ void VZ_GolfTemplateLibrary::Initialise(VZ_GolfTemplate* defaultTemplate, const 
     m_pDefault->Resolve();
 }
 
-void VZ_GolfTemplateLibrary::SetCurrent(VZ_GolfTemplate* golfTemplate) {
+void VZ_GolfTemplateLibrary::SetCurrent(VZ_GolfTemplate* golfTemplate)
+{
     if (!golfTemplate || golfTemplate == m_pCurrent) return;
     golfTemplate->AddRef();
     golfTemplate->Resolve();
@@ -55,17 +59,20 @@ void VZ_GolfTemplateLibrary::SetCurrent(VZ_GolfTemplate* golfTemplate) {
     m_pCurrent = golfTemplate;
 }
 
-VZ_GolfTemplate* VZ_GolfTemplateLibrary::GetTemplate(size_t index) const {
+VZ_GolfTemplate* VZ_GolfTemplateLibrary::GetTemplate(size_t index) const
+{
     return index < m_xTemplates.size() ? m_xTemplates[index].get() : nullptr;
 }
 
-VZ_GolfTemplate* VZ_GolfTemplateLibrary::Add(std::unique_ptr<VZ_GolfTemplate> golfTemplate) {
+VZ_GolfTemplate* VZ_GolfTemplateLibrary::Add(std::unique_ptr<VZ_GolfTemplate> golfTemplate)
+{
     if (!golfTemplate) return nullptr;
     m_xTemplates.push_back(std::move(golfTemplate));
     return m_xTemplates.back().get();
 }
 
-VZ_GolfTemplate* VZ_GolfTemplateLibrary::FindOrAdd(const VZ_GolfTemplate& t, const WCHAR* name) {
+VZ_GolfTemplate* VZ_GolfTemplateLibrary::FindOrAdd(const VZ_GolfTemplate& t, const WCHAR* name)
+{
     for (const auto& existing : m_xTemplates) {
         if (VZ_GolfTemplate::TemplatesEqual(*existing, t)) return existing.get();
     }
@@ -76,20 +83,23 @@ VZ_GolfTemplate* VZ_GolfTemplateLibrary::FindOrAdd(const VZ_GolfTemplate& t, con
     return Add(std::move(copy));
 }
 
-VZ_GolfTemplate* VZ_GolfTemplateLibrary::FindByID(const VZ_UniqueID& id) const {
+VZ_GolfTemplate* VZ_GolfTemplateLibrary::FindByID(const VZ_UniqueID& id) const
+{
     if (VZ_GolfTemplate* found = FindLoadedByID(id)) return found;
     if (m_pDefault && m_pDefault->GetID() == id) return m_pDefault;
     return nullptr;
 }
 
-VZ_GolfTemplate* VZ_GolfTemplateLibrary::FindLoadedByID(const VZ_UniqueID& id) const {
+VZ_GolfTemplate* VZ_GolfTemplateLibrary::FindLoadedByID(const VZ_UniqueID& id) const
+{
     for (const auto& t : m_xTemplates) {
         if (t->GetID() == id) return t.get();
     }
     return nullptr;
 }
 
-VZ_GolfTemplate* VZ_GolfTemplateLibrary::FindOrLoad(const WCHAR* name) {
+VZ_GolfTemplate* VZ_GolfTemplateLibrary::FindOrLoad(const WCHAR* name)
+{
     if (!name) return nullptr;
     for (const auto& t : m_xTemplates) {
         if (NamesEqualNoCaseAZ(t->GetName(), name)) return t.get();
@@ -117,7 +127,8 @@ VZ_GolfTemplate* VZ_GolfTemplateLibrary::FindOrLoad(const WCHAR* name) {
     return Add(std::move(t));
 }
 
-void VZ_GolfTemplateLibrary::FillListBox(const AddRowFunction& addRow) const {
+void VZ_GolfTemplateLibrary::FillListBox(const AddRowFunction& addRow) const
+{
     if (!addRow) return;
     for (const auto& t : m_xTemplates) addRow(t->GetName(), t.get());
 
@@ -134,20 +145,23 @@ void VZ_GolfTemplateLibrary::FillListBox(const AddRowFunction& addRow) const {
     work.ReleaseResources();
 }
 
-bool VZ_GolfTemplateLibrary::WriteAll(VZ_FileStream* stream) const {
+bool VZ_GolfTemplateLibrary::WriteAll(VZ_FileStream* stream) const
+{
     bool ok = true;
     for (const auto& t : m_xTemplates) ok = t->WriteChunk(stream) && ok;
     return ok;
 }
 
-int PurgeUnreferencedGolfTemplates(VZ_GolfTemplateLibrary& library) {
+int PurgeUnreferencedGolfTemplates(VZ_GolfTemplateLibrary& library)
+{
     auto& list = library.m_xTemplates;
     const size_t before = list.size();
     std::erase_if(list, [](const std::unique_ptr<VZ_GolfTemplate>& t) { return t->GetRefCount() == 0; });
     return static_cast<int>(before - list.size());
 }
 
-void ReplaceTextureByName(VZ_Texture*& reference, WCHAR* name) {
+void ReplaceTextureByName(VZ_Texture*& reference, WCHAR* name)
+{
     const WCHAR* wanted = name != nullptr ? name : u"";
     if (reference != nullptr && Platform::WideCompareNoCase(reference->GetRelativePath(), wanted) == 0) return;
     ReleaseTextureRef(reference);

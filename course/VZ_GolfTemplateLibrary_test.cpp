@@ -20,12 +20,14 @@ namespace fs = std::filesystem;
 namespace {
 
 // The shipped content: data/ of the source tree.
-fs::path DataFolder() {
+fs::path DataFolder()
+{
     if (const char* env = std::getenv("VZ_TEST_DATA")) return env;
     return fs::path(VZ_SOURCE_ROOT) / "data";
 }
 
-std::string TemplateXml(const std::string& name, const std::string& uid, const std::string& rolling = "0.200000") {
+std::string TemplateXml(const std::string& name, const std::string& uid, const std::string& rolling = "0.200000")
+{
     return "<?xml version=\"1.0\" ?>\n<Template Version=\"3\" Name=\"" + name + "\" UID=\"" + uid +
            "\">\n  <Texture Translucency=\"0\" Colour=\"-1\">" + name +
            ".png</Texture>\n  <SurfaceProperties Rolling=\"" + rolling + "\" />\n</Template>\n";
@@ -36,7 +38,8 @@ const char* const kUidB = "100-1-2-{BBBBBBBB-0000-0000-0000-000000000002}";
 
 class GolfTemplateLibraryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         root = FileTest::ScratchPath("vzlib");
         folder = root / "Templates" / "Golf";
         fs::create_directories(folder);
@@ -55,7 +58,8 @@ protected:
 
 }  // namespace
 
-TEST_F(GolfTemplateLibraryTest, InitialiseMakesTheDefault) {
+TEST_F(GolfTemplateLibraryTest, InitialiseMakesTheDefault)
+{
     EXPECT_EQ(TGlobal<VZ_GolfTemplateLibrary>::Get(), &library);
     EXPECT_EQ(library.GetDefault(), &defaultTemplate);
     EXPECT_TRUE(defaultTemplate.GetID().IsNull());
@@ -69,7 +73,8 @@ TEST_F(GolfTemplateLibraryTest, InitialiseMakesTheDefault) {
     EXPECT_EQ(library.FindByID(unknown), nullptr);
 }
 
-TEST_F(GolfTemplateLibraryTest, FindOrLoadLoadsOnDemandAndShares) {
+TEST_F(GolfTemplateLibraryTest, FindOrLoadLoadsOnDemandAndShares)
+{
     Put("Green.XML", TemplateXml("Green", kUidA, "0.033000"));
     EXPECT_EQ(library.GetCount(), 0u);  // nothing is read before it is asked for
 
@@ -88,7 +93,8 @@ TEST_F(GolfTemplateLibraryTest, FindOrLoadLoadsOnDemandAndShares) {
     EXPECT_EQ(library.GetCount(), 1u);
 }
 
-TEST_F(GolfTemplateLibraryTest, FileNameAndTemplateNameMayDiffer) {
+TEST_F(GolfTemplateLibraryTest, FileNameAndTemplateNameMayDiffer)
+{
     Put("grass.XML", TemplateXml("Rough", kUidA));
     VZ_GolfTemplate* first = Load(u"grass");
     ASSERT_NE(first, nullptr);
@@ -101,7 +107,8 @@ TEST_F(GolfTemplateLibraryTest, FileNameAndTemplateNameMayDiffer) {
     EXPECT_EQ(Load(u"rough"), first);
 }
 
-TEST_F(GolfTemplateLibraryTest, NamesCannotLeaveTheTemplatesFolder) {
+TEST_F(GolfTemplateLibraryTest, NamesCannotLeaveTheTemplatesFolder)
+{
     std::ofstream(root / "Templates" / "Outside.XML") << TemplateXml("Outside", kUidB);
     Put("Green.XML", TemplateXml("Green", kUidA));
     EXPECT_EQ(Load(u"..\\Outside"), nullptr);
@@ -114,14 +121,16 @@ TEST_F(GolfTemplateLibraryTest, NamesCannotLeaveTheTemplatesFolder) {
     EXPECT_EQ(library.GetCount(), 1u);
 }
 
-TEST_F(GolfTemplateLibraryTest, UnreadableFileGivesNullAndTheDefaultStays) {
+TEST_F(GolfTemplateLibraryTest, UnreadableFileGivesNullAndTheDefaultStays)
+{
     Put("Broken.XML", "<Template Version=\"3\" Name=\"Broken\"><Texture>");
     EXPECT_EQ(Load(u"Broken"), nullptr);
     EXPECT_EQ(library.GetCount(), 0u);
     EXPECT_EQ(library.FindByID(VZ_UniqueID::GetNull()), &defaultTemplate);
 }
 
-TEST_F(GolfTemplateLibraryTest, FindOrAddReusesEqualTemplates) {
+TEST_F(GolfTemplateLibraryTest, FindOrAddReusesEqualTemplates)
+{
     VZ_GolfTemplate imported;
     imported.SetTexturePath(u"Fairway.png");
     imported.GetNormal().Rolling = 0.075f;
@@ -143,7 +152,8 @@ TEST_F(GolfTemplateLibraryTest, FindOrAddReusesEqualTemplates) {
     EXPECT_EQ(library.GetCount(), 2u);
 }
 
-TEST_F(GolfTemplateLibraryTest, ChooserListsLoadedTemplatesThenNewFiles) {
+TEST_F(GolfTemplateLibraryTest, ChooserListsLoadedTemplatesThenNewFiles)
+{
     Put("A.XML", TemplateXml("Alpha", kUidA));
     Put("B.XML", TemplateXml("Beta", kUidB));
     Put("C.XML", "not xml at all <");
@@ -155,11 +165,12 @@ TEST_F(GolfTemplateLibraryTest, ChooserListsLoadedTemplatesThenNewFiles) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].first, u"Alpha");  // loaded, listed once under its own name
     EXPECT_EQ(rows[0].second, alpha);
-    EXPECT_EQ(rows[1].first, u"B");      // not loaded: the file's base name, no template
+    EXPECT_EQ(rows[1].first, u"B");  // not loaded: the file's base name, no template
     EXPECT_EQ(rows[1].second, nullptr);
 }
 
-TEST_F(GolfTemplateLibraryTest, WriteAllAndPurge) {
+TEST_F(GolfTemplateLibraryTest, WriteAllAndPurge)
+{
     Put("A.XML", TemplateXml("Alpha", kUidA));
     Put("B.XML", TemplateXml("Beta", kUidB));
     VZ_GolfTemplate* alpha = Load(u"A");
@@ -190,7 +201,8 @@ TEST_F(GolfTemplateLibraryTest, WriteAllAndPurge) {
     EXPECT_EQ(PurgeUnreferencedGolfTemplates(library), 0);
 }
 
-TEST_F(GolfTemplateLibraryTest, TheCurrentTemplateIsHeldUntilReplaced) {
+TEST_F(GolfTemplateLibraryTest, TheCurrentTemplateIsHeldUntilReplaced)
+{
     Put("A.XML", TemplateXml("Alpha", kUidA));
     VZ_GolfTemplate* alpha = Load(u"A");
     ASSERT_NE(alpha, nullptr);
@@ -208,16 +220,19 @@ TEST_F(GolfTemplateLibraryTest, TheCurrentTemplateIsHeldUntilReplaced) {
 
 // The shipped surface templates load and play like golf: a green rolls far, rough slows the
 // ball, a bunker stops it and takes power, and every feature is what the surface is.
-TEST_F(GolfTemplateLibraryTest, ShippedTemplatesPlayLikeGolf) {
+TEST_F(GolfTemplateLibraryTest, ShippedTemplatesPlayLikeGolf)
+{
     const fs::path shipped = DataFolder() / "Templates" / "Golf";
     ASSERT_TRUE(fs::is_directory(shipped)) << shipped;
-    for (const auto& entry : fs::directory_iterator(shipped)) fs::copy_file(entry.path(), folder / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(shipped))
+        fs::copy_file(entry.path(), folder / entry.path().filename());
 
     const std::map<std::u16string, INT> features = {
-        {u"Tee", SurfaceFeatureTee},       {u"Fairway", SurfaceFeatureFairway}, {u"Rough", SurfaceFeatureOther},
-        {u"Semi-Rough", SurfaceFeatureOther}, {u"Green", SurfaceFeatureGreen}, {u"Fringe", SurfaceFeatureOther},
-        {u"Bunker", SurfaceFeatureBunker}, {u"Water", SurfaceFeatureHazard},  {u"Path", SurfaceFeatureOther},
-        {u"Out Of Bounds", SurfaceFeatureOutOfBounds}};
+        {u"Tee", SurfaceFeatureTee},       {u"Fairway", SurfaceFeatureFairway},
+        {u"Rough", SurfaceFeatureOther},   {u"Semi-Rough", SurfaceFeatureOther},
+        {u"Green", SurfaceFeatureGreen},   {u"Fringe", SurfaceFeatureOther},
+        {u"Bunker", SurfaceFeatureBunker}, {u"Water", SurfaceFeatureHazard},
+        {u"Path", SurfaceFeatureOther},    {u"Out Of Bounds", SurfaceFeatureOutOfBounds}};
     std::map<std::u16string, VZ_GolfTemplate*> t;
     for (const auto& [name, feature] : features) {
         t[name] = Load(name.c_str());

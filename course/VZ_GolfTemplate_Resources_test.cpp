@@ -33,16 +33,24 @@ namespace fs = std::filesystem;
 namespace {
 
 // The shipped content: data/ of the source tree.
-fs::path DataFolder() {
+fs::path DataFolder()
+{
     if (const char* env = std::getenv("VZ_TEST_DATA")) return env;
     return fs::path(VZ_SOURCE_ROOT) / "data";
 }
 
-std::u16string Wide(const fs::path& path) { return Platform::ToUtf16(path.string()); }
-std::string Narrow(const WCHAR* text) { return Platform::ToUtf8(text); }
+std::u16string Wide(const fs::path& path)
+{
+    return Platform::ToUtf16(path.string());
+}
+std::string Narrow(const WCHAR* text)
+{
+    return Platform::ToUtf8(text);
+}
 
 // An uncompressed 32-bit TGA of one colour (BGRA bytes).
-std::vector<BYTE> Tga(int width, int height, DWORD argb) {
+std::vector<BYTE> Tga(int width, int height, DWORD argb)
+{
     std::vector<BYTE> out(18, 0);
     out[2] = 2;  // uncompressed true colour
     out[12] = static_cast<BYTE>(width);
@@ -59,7 +67,8 @@ std::vector<BYTE> Tga(int width, int height, DWORD argb) {
 
 // The headless device source of the whole test binary, with a device of its own made once (a
 // device that failed stays failed); null when no headless device can be made.
-VZ_HeadlessDeviceSource* SharedHeadlessSource() {
+VZ_HeadlessDeviceSource* SharedHeadlessSource()
+{
     static VZ_HeadlessDeviceSource source(64, 64);
     static const bool made = source.Create();
     return made ? &source : nullptr;
@@ -69,7 +78,8 @@ VZ_HeadlessDeviceSource* SharedHeadlessSource() {
 // null output over <scratch>/Sounds, both with a few files.
 class TemplateResourcesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         setenv("VZ_HEADLESS", "1", 0);
         root = FileTest::ScratchPath("vztplres");
         fs::remove_all(root);
@@ -93,7 +103,8 @@ protected:
         ASSERT_TRUE(sounds.IsReady());
         sounds.SetMasterVolume(1.0f);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         sounds.Shutdown();
         textures.ReleaseAll();
         if (rendering) {
@@ -106,7 +117,8 @@ protected:
     }
 
     // A template naming the texture and the two sounds.
-    static void Name(VZ_GolfTemplate& t, const WCHAR* texture, const WCHAR* hit, const WCHAR* step) {
+    static void Name(VZ_GolfTemplate& t, const WCHAR* texture, const WCHAR* hit, const WCHAR* step)
+    {
         t.SetTexturePath(texture);
         t.SetCollisionSoundPath(hit);
         t.SetFootstepSoundPath(step);
@@ -118,7 +130,8 @@ protected:
     VZ_SoundManager sounds;
 };
 
-TEST_F(TemplateResourcesTest, ResolvedTemplatesShareCountedResources) {
+TEST_F(TemplateResourcesTest, ResolvedTemplatesShareCountedResources)
+{
     VZ_GolfTemplate a, b;
     Name(a, u"Grass.tga", u"GOLF\\HIT.WAV", u"GOLF\\STEP.WAV");
     Name(b, u"grass.TGA", u"golf\\hit.wav", u"GOLF\\STEP.WAV");
@@ -165,7 +178,8 @@ TEST_F(TemplateResourcesTest, ResolvedTemplatesShareCountedResources) {
 
 // A published course carries the surface's files with the load flags of what the template
 // holds; a particle template's texture ships with the game and is not carried.
-TEST_F(TemplateResourcesTest, CollectedResourcesCarryTheHeldFlags) {
+TEST_F(TemplateResourcesTest, CollectedResourcesCarryTheHeldFlags)
+{
     VZ_GolfTemplate surface;
     Name(surface, u"Grass.tga", u"GOLF\\HIT.WAV", u"GOLF\\STEP.WAV");
     surface.Resolve();
@@ -190,7 +204,8 @@ TEST_F(TemplateResourcesTest, CollectedResourcesCarryTheHeldFlags) {
     surface.ReleaseResources();
 }
 
-TEST_F(TemplateResourcesTest, CopiesCountTheirOwnReferences) {
+TEST_F(TemplateResourcesTest, CopiesCountTheirOwnReferences)
+{
     VZ_Texture* grass = nullptr;
     VZ_SoundWrapper* hit = nullptr;
     {
@@ -226,7 +241,8 @@ TEST_F(TemplateResourcesTest, CopiesCountTheirOwnReferences) {
     EXPECT_EQ(hit->GetReferenceCount(), 0);
 }
 
-TEST_F(TemplateResourcesTest, WhatCannotBeLoadedStaysNull) {
+TEST_F(TemplateResourcesTest, WhatCannotBeLoadedStaysNull)
+{
     VZ_GolfTemplate t;
     Name(t, u"Nowhere.tga", u"GOLF\\MISSING.WAV", u"NOWHERE\\STEP2.WAV");
     t.Resolve();
@@ -246,7 +262,8 @@ TEST_F(TemplateResourcesTest, WhatCannotBeLoadedStaysNull) {
     EXPECT_EQ(std::u16string(moved.GetTexturePath()), u"SUB\\MOVED.TGA");
 }
 
-TEST_F(TemplateResourcesTest, ResourcesHandedToATemplate) {
+TEST_F(TemplateResourcesTest, ResourcesHandedToATemplate)
+{
     VZ_GolfTemplate t;
     VZ_Texture* grass = textures.GetInFolder(u"Grass.tga", nullptr, 0);
     VZ_Texture* sand = textures.GetInFolder(u"Sand.tga", nullptr, 0);
@@ -287,7 +304,8 @@ TEST_F(TemplateResourcesTest, ResourcesHandedToATemplate) {
     EXPECT_EQ(t.GetCollisionSoundPath()[0], 0);
 }
 
-TEST_F(TemplateResourcesTest, ManagersThatLetGoFirstAreNotTouched) {
+TEST_F(TemplateResourcesTest, ManagersThatLetGoFirstAreNotTouched)
+{
     VZ_GolfTemplate t;
     Name(t, u"Grass.tga", u"GOLF\\HIT.WAV", u"GOLF\\STEP.WAV");
     t.Resolve();
@@ -303,7 +321,8 @@ TEST_F(TemplateResourcesTest, ManagersThatLetGoFirstAreNotTouched) {
     EXPECT_EQ(t.GetFootstepSound(), nullptr);
 }
 
-TEST_F(TemplateResourcesTest, ReplaceTextureByName) {
+TEST_F(TemplateResourcesTest, ReplaceTextureByName)
+{
     VZ_Texture* reference = nullptr;
     WCHAR name[MAX_PATH];
     Platform::WideCopy(name, MAX_PATH, u"Moved.tga");
@@ -340,7 +359,8 @@ TEST_F(TemplateResourcesTest, ReplaceTextureByName) {
 
 // The shipped surface templates name sounds of the sound-effect table, which the game loads
 // from Snds.QXV; resolving a template must find those very sounds, not look for loose files.
-TEST_F(TemplateResourcesTest, ShippedTemplatesFindTheEffectTableSounds) {
+TEST_F(TemplateResourcesTest, ShippedTemplatesFindTheEffectTableSounds)
+{
     const fs::path shipped = DataFolder() / "Templates" / "Golf";
     ASSERT_TRUE(fs::is_directory(shipped)) << shipped;
 
@@ -405,7 +425,8 @@ TEST_F(TemplateResourcesTest, ShippedTemplatesFindTheEffectTableSounds) {
 }
 
 // Without the managers (tools, or before start-up made them) nothing is loaded or released.
-TEST(GolfTemplateResources, NoManagersNoResources) {
+TEST(GolfTemplateResources, NoManagersNoResources)
+{
     ASSERT_EQ(TGlobal<VZ_TextureManager>::Get(), nullptr);
     ASSERT_EQ(TGlobal<VZ_SoundManager>::Get(), nullptr);
     VZ_GolfTemplate t;

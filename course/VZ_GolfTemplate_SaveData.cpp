@@ -4,11 +4,13 @@
 
 namespace VZR {
 
-VZ_GolfTemplate_SaveData::VZ_GolfTemplate_SaveData() : VZ_SaveData(kSize, "TMPL", kVersion) {
+VZ_GolfTemplate_SaveData::VZ_GolfTemplate_SaveData() : VZ_SaveData(kSize, "TMPL", kVersion)
+{
     std::memset(static_cast<void*>(&m_xData), 0, sizeof m_xData);
 }
 
-void VZ_GolfTemplate_SaveData::SetNormal(const SurfaceProperties& p) {
+void VZ_GolfTemplate_SaveData::SetNormal(const SurfaceProperties& p)
+{
     m_xData.fNormalKineticFriction = p.KineticFriction;
     m_xData.fNormalCoR = p.CoR;
     m_xData.fNormalMinPower = p.MinPower;
@@ -21,7 +23,8 @@ void VZ_GolfTemplate_SaveData::SetNormal(const SurfaceProperties& p) {
     m_xData.fNormalAngularCollisionScalar = p.AngularCollisionScalar;
 }
 
-SurfaceProperties VZ_GolfTemplate_SaveData::GetNormal() const {
+SurfaceProperties VZ_GolfTemplate_SaveData::GetNormal() const
+{
     SurfaceProperties p;
     p.KineticFriction = m_xData.fNormalKineticFriction;
     p.CoR = m_xData.fNormalCoR;
@@ -37,13 +40,22 @@ SurfaceProperties VZ_GolfTemplate_SaveData::GetNormal() const {
     return p;
 }
 
-VZ_GolfTemplate_SaveData::StoredVariant VZ_GolfTemplate_SaveData::ToStored(const SurfaceProperties& p) {
-    return {p.KineticFriction, p.CoR,      p.MinPower,        p.MaxPower,
-            p.SpinPurchase,    p.Rolling,  p.Softness,        p.CollisionScalar,
-            p.AngularCollisionScalar, p.CompressionScalar};
+VZ_GolfTemplate_SaveData::StoredVariant VZ_GolfTemplate_SaveData::ToStored(const SurfaceProperties& p)
+{
+    return {p.KineticFriction,
+            p.CoR,
+            p.MinPower,
+            p.MaxPower,
+            p.SpinPurchase,
+            p.Rolling,
+            p.Softness,
+            p.CollisionScalar,
+            p.AngularCollisionScalar,
+            p.CompressionScalar};
 }
 
-SurfaceProperties VZ_GolfTemplate_SaveData::FromStored(const StoredVariant& s) {
+SurfaceProperties VZ_GolfTemplate_SaveData::FromStored(const StoredVariant& s)
+{
     SurfaceProperties p;
     p.KineticFriction = s.KineticFriction;
     p.CoR = s.CoR;

@@ -55,37 +55,43 @@ const VariantKey kVariantKeys[] = {
 };
 
 // An integer attribute of a present element; absent reads as 0.
-INT IntAttribute(const TiXmlElement* element, const char* name) {
+INT IntAttribute(const TiXmlElement* element, const char* name)
+{
     int value = 0;
     XmlGetIntAttribute(element, name, &value);
     return value;
 }
 
-void ReadVariant(const TiXmlElement* root, const char* name, SurfaceProperties& variant) {
+void ReadVariant(const TiXmlElement* root, const char* name, SurfaceProperties& variant)
+{
     const TiXmlElement* element = root->FirstChildElement(name);
     if (!element) return;
     for (const VariantKey& key : kVariantKeys) XmlGetFloatAttribute(element, key.name, &(variant.*key.field));
     variant.ReplaceNonFinite();
 }
 
-void SetFloatAttribute(TiXmlElement* element, const char* name, float value) {
+void SetFloatAttribute(TiXmlElement* element, const char* name, float value)
+{
     char text[64];
     std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
     element->SetAttribute(name, text);
 }
 
-TiXmlElement* AddText(TiXmlElement* root, const char* name, const WCHAR* text) {
+TiXmlElement* AddText(TiXmlElement* root, const char* name, const WCHAR* text)
+{
     return XmlAddString(name, WideToNarrowTemp(text), root);
 }
 
-void AddVariant(TiXmlElement* root, const char* name, const SurfaceProperties& variant) {
+void AddVariant(TiXmlElement* root, const char* name, const SurfaceProperties& variant)
+{
     TiXmlElement* element = XmlAddString(name, "", root);
     for (const VariantKey& key : kVariantKeys) SetFloatAttribute(element, key.name, variant.*key.field);
 }
 
 }  // namespace
 
-bool VZ_GolfTemplate::LoadXML(const WCHAR* path) {
+bool VZ_GolfTemplate::LoadXML(const WCHAR* path)
+{
     TiXmlDocument doc;
     if (!XmlLoadFile(doc, path)) return false;
     const TiXmlElement* root = doc.RootElement();
@@ -140,7 +146,8 @@ bool VZ_GolfTemplate::LoadXML(const WCHAR* path) {
     return true;
 }
 
-bool VZ_GolfTemplate::SaveXML(const WCHAR* name) {
+bool VZ_GolfTemplate::SaveXML(const WCHAR* name)
+{
     WCHAR fileName[MAX_PATH];
     if (!ToTemplateFileName(fileName, MAX_PATH, name)) {
         LogMessage(u"Surface template not saved: \"%s\" is not a file name\n", name ? name : u"");

@@ -22,7 +22,8 @@ namespace {
 
 class GolfTemplateTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         folder = FileTest::ScratchPath("vztmpl");
         fs::create_directories(folder);
         SetWorkingFolderPath(Platform::ToUtf16(folder.string()).c_str());
@@ -30,12 +31,14 @@ protected:
     void TearDown() override { fs::remove_all(folder); }
 
     std::u16string PathOf(const std::string& name) const { return Platform::ToUtf16((folder / name).string()); }
-    void PutBytes(const std::string& name, const std::vector<BYTE>& bytes) const {
+    void PutBytes(const std::string& name, const std::vector<BYTE>& bytes) const
+    {
         FileTest::WriteBytes(folder / name, bytes);
     }
     void PutText(const std::string& name, const std::string& text) const { std::ofstream(folder / name) << text; }
     std::vector<BYTE> GetBytes(const std::string& name) const { return FileTest::ReadBytes(folder / name); }
-    std::string GetText(const fs::path& path) const {
+    std::string GetText(const fs::path& path) const
+    {
         std::ifstream in(path);
         std::stringstream s;
         s << in.rdbuf();
@@ -48,19 +51,25 @@ protected:
     fs::path folder;
 };
 
-float FloatAt(const std::vector<BYTE>& b, size_t offset) {
+float FloatAt(const std::vector<BYTE>& b, size_t offset)
+{
     float f;
     std::memcpy(&f, b.data() + offset, 4);
     return f;
 }
-INT IntAt(const std::vector<BYTE>& b, size_t offset) {
+INT IntAt(const std::vector<BYTE>& b, size_t offset)
+{
     INT i;
     std::memcpy(&i, b.data() + offset, 4);
     return i;
 }
-void PutInt(std::vector<BYTE>& b, size_t offset, INT i) { std::memcpy(b.data() + offset, &i, 4); }
+void PutInt(std::vector<BYTE>& b, size_t offset, INT i)
+{
+    std::memcpy(b.data() + offset, &i, 4);
+}
 
-SurfaceProperties Variant(float base) {
+SurfaceProperties Variant(float base)
+{
     SurfaceProperties p;
     p.KineticFriction = base + 1 * 0.015625f;
     p.CoR = base + 2 * 0.015625f;
@@ -77,7 +86,8 @@ SurfaceProperties Variant(float base) {
 
 // A template with every field away from its default; values are binary fractions that six
 // decimals hold exactly, so they survive the XML form.
-void Fill(VZ_GolfTemplate& t) {
+void Fill(VZ_GolfTemplate& t)
+{
     t.SetName(u"Green");
     t.SetTexturePath(u"Green.png");
     t.SetCollisionSoundPath(u"GOLFBALL\\[VZR] SHORTGRASSHIT.WAV");
@@ -95,7 +105,8 @@ void Fill(VZ_GolfTemplate& t) {
     t.SetFeature(SurfaceFeatureGreen);
 }
 
-void ExpectSameDescription(const VZ_GolfTemplate& a, const VZ_GolfTemplate& b) {
+void ExpectSameDescription(const VZ_GolfTemplate& a, const VZ_GolfTemplate& b)
+{
     EXPECT_TRUE(VZ_GolfTemplate::TemplatesEqual(a, b));
     EXPECT_EQ(std::u16string(a.GetName()), std::u16string(b.GetName()));
     EXPECT_EQ(std::u16string(a.GetHazardTexturePath()), std::u16string(b.GetHazardTexturePath()));
@@ -103,7 +114,8 @@ void ExpectSameDescription(const VZ_GolfTemplate& a, const VZ_GolfTemplate& b) {
 
 }  // namespace
 
-TEST_F(GolfTemplateTest, NewTemplateHoldsTheDefaults) {
+TEST_F(GolfTemplateTest, NewTemplateHoldsTheDefaults)
+{
     VZ_GolfTemplate t;
     EXPECT_EQ(std::u16string(t.GetName()), u"Default");
     EXPECT_EQ(std::u16string(t.GetTexturePath()), u"Default Grass.tga");
@@ -123,7 +135,8 @@ TEST_F(GolfTemplateTest, NewTemplateHoldsTheDefaults) {
     EXPECT_EQ(d.CompressionScalar, 0.0f);
 }
 
-TEST_F(GolfTemplateTest, TmplRecordLayout) {
+TEST_F(GolfTemplateTest, TmplRecordLayout)
+{
     VZ_GolfTemplate t;
     Fill(t);
     ASSERT_TRUE(Write(t, "t.bin"));
@@ -162,9 +175,16 @@ TEST_F(GolfTemplateTest, TmplRecordLayout) {
     EXPECT_EQ(FloatAt(b, 4524), n.CompressionScalar);
     EXPECT_EQ(FloatAt(b, 4528), n.AngularCollisionScalar);
     // Soft and dry whole at the end, in the XML attribute order.
-    const float softOrder[] = {s.KineticFriction, s.CoR,      s.MinPower,        s.MaxPower,
-                               s.SpinPurchase,    s.Rolling,  s.Softness,        s.CollisionScalar,
-                               s.AngularCollisionScalar, s.CompressionScalar};
+    const float softOrder[] = {s.KineticFriction,
+                               s.CoR,
+                               s.MinPower,
+                               s.MaxPower,
+                               s.SpinPurchase,
+                               s.Rolling,
+                               s.Softness,
+                               s.CollisionScalar,
+                               s.AngularCollisionScalar,
+                               s.CompressionScalar};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(FloatAt(b, 4532 + 4 * i), softOrder[i]) << i;
     EXPECT_EQ(FloatAt(b, 4572), d.KineticFriction);
     EXPECT_EQ(FloatAt(b, 4608), d.CompressionScalar);
@@ -175,7 +195,8 @@ TEST_F(GolfTemplateTest, TmplRecordLayout) {
     EXPECT_EQ(back.GetID(), t.GetID());
 }
 
-TEST_F(GolfTemplateTest, OlderVersionsUpgrade) {
+TEST_F(GolfTemplateTest, OlderVersionsUpgrade)
+{
     VZ_GolfTemplate t;
     Fill(t);
     t.SetFeature(SurfaceFeatureFairway);
@@ -212,7 +233,8 @@ TEST_F(GolfTemplateTest, OlderVersionsUpgrade) {
     }
 }
 
-TEST_F(GolfTemplateTest, ShortRecordKeepsTheLibraryDefaultInItsTail) {
+TEST_F(GolfTemplateTest, ShortRecordKeepsTheLibraryDefaultInItsTail)
+{
     VZ_GolfTemplate defaultTemplate;
     VZ_GolfTemplateLibrary library;
     library.Initialise(&defaultTemplate, PathOf("Templates").c_str());
@@ -239,7 +261,8 @@ TEST_F(GolfTemplateTest, ShortRecordKeepsTheLibraryDefaultInItsTail) {
     EXPECT_EQ(back.GetHoleSplineType(), -1);
 }
 
-TEST_F(GolfTemplateTest, BadRecordsAreRefusedAndChangeNothing) {
+TEST_F(GolfTemplateTest, BadRecordsAreRefusedAndChangeNothing)
+{
     VZ_GolfTemplate source;
     Fill(source);
     ASSERT_TRUE(Write(source, "good.bin"));
@@ -276,7 +299,8 @@ TEST_F(GolfTemplateTest, BadRecordsAreRefusedAndChangeNothing) {
     }
 }
 
-TEST_F(GolfTemplateTest, XmlRoundTrip) {
+TEST_F(GolfTemplateTest, XmlRoundTrip)
+{
     VZ_GolfTemplate t;
     Fill(t);
     ASSERT_TRUE(t.SaveXML(u"Green"));
@@ -300,15 +324,15 @@ TEST_F(GolfTemplateTest, XmlRoundTrip) {
     EXPECT_TRUE(back.IsLoaded());
 }
 
-TEST_F(GolfTemplateTest, XmlVersionRulesAndMissingValues) {
+TEST_F(GolfTemplateTest, XmlVersionRulesAndMissingValues)
+{
     // No Version: version 0, so the soft and dry elements are ignored and Playable counts.
-    PutText("old.xml",
-            "<Anything Name=\"Old\">"
-            "<Texture>Old.png</Texture>"
-            "<SurfaceProperties CoR=\"0.25\" Rolling=\"0.125\"/>"
-            "<SurfacePropertiesSoft CoR=\"0.75\"/>"
-            "<HoleSpline Type=\"5\" Feature=\"2\" Playable=\"0\"/>"
-            "</Anything>");
+    PutText("old.xml", "<Anything Name=\"Old\">"
+                       "<Texture>Old.png</Texture>"
+                       "<SurfaceProperties CoR=\"0.25\" Rolling=\"0.125\"/>"
+                       "<SurfacePropertiesSoft CoR=\"0.75\"/>"
+                       "<HoleSpline Type=\"5\" Feature=\"2\" Playable=\"0\"/>"
+                       "</Anything>");
     VZ_GolfTemplate t;
     t.Colour = 0x12345678;
     ASSERT_TRUE(t.LoadXML(PathOf("old.xml").c_str()));
@@ -333,10 +357,10 @@ TEST_F(GolfTemplateTest, XmlVersionRulesAndMissingValues) {
     EXPECT_EQ(v3.Colour, -1);  // no Texture element: Colour untouched
 }
 
-TEST_F(GolfTemplateTest, NonFiniteSurfaceValuesTakeTheirDefaults) {
+TEST_F(GolfTemplateTest, NonFiniteSurfaceValuesTakeTheirDefaults)
+{
     // A ball meeting a NaN restitution gets no push from the ground and falls through it.
-    PutText("nan.xml",
-            "<T Version=\"3\"><SurfaceProperties CoR=\"nan\" Rolling=\"inf\" Softness=\"0.5\"/></T>");
+    PutText("nan.xml", "<T Version=\"3\"><SurfaceProperties CoR=\"nan\" Rolling=\"inf\" Softness=\"0.5\"/></T>");
     VZ_GolfTemplate x;
     ASSERT_TRUE(x.LoadXML(PathOf("nan.xml").c_str()));
     const SurfaceProperties defaults;
@@ -357,7 +381,8 @@ TEST_F(GolfTemplateTest, NonFiniteSurfaceValuesTakeTheirDefaults) {
     EXPECT_EQ(r.GetNormal().KineticFriction, t.GetNormal().KineticFriction);
 }
 
-TEST_F(GolfTemplateTest, UnreadableXmlLeavesTheTemplateUnchanged) {
+TEST_F(GolfTemplateTest, UnreadableXmlLeavesTheTemplateUnchanged)
+{
     PutText("broken.xml", "<Template Version=\"3\" Name=\"Broken\"><Texture>x</Texture>");
     PutText("nothing.xml", "<?xml version=\"1.0\" ?>");
     PutText("binary.xml", std::string("\x00\x01\x02<<<>>>", 9));
@@ -372,7 +397,8 @@ TEST_F(GolfTemplateTest, UnreadableXmlLeavesTheTemplateUnchanged) {
     }
 }
 
-TEST_F(GolfTemplateTest, SaveXmlNamesStayInsideTheTemplatesFolder) {
+TEST_F(GolfTemplateTest, SaveXmlNamesStayInsideTheTemplatesFolder)
+{
     VZ_GolfTemplate t;
     EXPECT_TRUE(t.SaveXML(u"..\\..\\Escape"));
     EXPECT_TRUE(fs::exists(folder / "Templates" / "Golf" / "Escape.XML"));
@@ -384,7 +410,8 @@ TEST_F(GolfTemplateTest, SaveXmlNamesStayInsideTheTemplatesFolder) {
     EXPECT_EQ(files, 2u);
 }
 
-TEST_F(GolfTemplateTest, TemplatesEqualComparesTheSurfaceOnly) {
+TEST_F(GolfTemplateTest, TemplatesEqualComparesTheSurfaceOnly)
+{
     VZ_GolfTemplate a, b;
     Fill(a);
     Fill(b);
@@ -405,7 +432,8 @@ TEST_F(GolfTemplateTest, TemplatesEqualComparesTheSurfaceOnly) {
     EXPECT_FALSE(VZ_GolfTemplate::TemplatesEqual(c, d));
 }
 
-TEST_F(GolfTemplateTest, ActiveVariantAndCounts) {
+TEST_F(GolfTemplateTest, ActiveVariantAndCounts)
+{
     VZ_GolfTemplate t;
     Fill(t);
     EXPECT_EQ(t.GetKineticFriction(), t.GetNormal().KineticFriction);  // none active

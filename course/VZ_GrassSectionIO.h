@@ -29,4 +29,4 @@ protected:
     virtual ~VZ_GrassSectionIO() = default;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -215,7 +215,7 @@ float LengthThrough(const std::vector<VZ_Vector3>& xPoints)
     xLine.Rebuild(1);
     return xLine.GetLength();
 }
-} // namespace
+}  // namespace
 
 float VZ_Hole::GetLength(INT iTeeNumber) const
 {
@@ -296,7 +296,7 @@ void CopyField(WCHAR* pxOut, const WCHAR* pxIn, size_t n)
     std::memcpy(pxOut, pxIn, n * sizeof(WCHAR));
     pxOut[n - 1] = 0;
 }
-} // namespace
+}  // namespace
 
 bool VZ_Hole::Write(VZ_FileStream* pxStream) const
 {

@@ -39,7 +39,7 @@ class VZ_QTNode;
 struct TeeRecord {
     VZ_Line* pxTeeBox = nullptr;
     float fValue = 0.0f;
-    INT iNumber = 1; // 1..5, -1 when all five were taken
+    INT iNumber = 1;  // 1..5, -1 when all five were taken
     INT iUnstored = 3;
 };
 
@@ -204,4 +204,4 @@ private:
 
     static inline VZ_PinObject::Factory s_pfnPinFactory = nullptr;
 };
-} // namespace VZR
+}  // namespace VZR

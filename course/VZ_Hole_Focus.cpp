@@ -11,9 +11,9 @@
 namespace VZR {
 namespace {
 
-constexpr float kPinAreaRadius = 45.72f;     // 50 yards
+constexpr float kPinAreaRadius = 45.72f;  // 50 yards
 constexpr float kGreenlessRadius = 5.0f;
-constexpr DWORD kBandFlags = 0x1E0;          // band, square ends, concave points dropped, kept inside
+constexpr DWORD kBandFlags = 0x1E0;  // band, square ends, concave points dropped, kept inside
 
 VZ_HybridParams AreaParams(DWORD dwFlags, INT iRole, INT iDropNear)
 {
@@ -49,7 +49,7 @@ std::unique_ptr<VZ_Line> OctagonArea(const VZ_Vector3& c, float r)
     return std::make_unique<VZ_Hybrid>(nullptr, xStroke, AreaParams(0x82, 0, 1));
 }
 
-} // namespace
+}  // namespace
 
 std::vector<VZ_Vector3> VZ_Hole::GuideLinePoints() const
 {

@@ -70,7 +70,7 @@ void CutNode(VZ_QTNode& xNode, const VZ_SimpleLine& xHole, const std::vector<VZ_
             xOut.AddTriangle(t.vertices[0].position, t.vertices[1].position, t.vertices[2].position);
     }
 }
-} // namespace
+}  // namespace
 
 void VZ_Hole::CutCups(VZ_BaseWorld& xWorld)
 {
@@ -174,8 +174,14 @@ void VZ_Hole::SetPinIn(bool bIn)
     }
 }
 
-void VZ_Hole::EnablePinBody() { SetPinIn(true); }
-void VZ_Hole::DisablePinBody() { SetPinIn(false); }
+void VZ_Hole::EnablePinBody()
+{
+    SetPinIn(true);
+}
+void VZ_Hole::DisablePinBody()
+{
+    SetPinIn(false);
+}
 
 bool VZ_Hole::IsPinShown() const
 {
@@ -189,4 +195,4 @@ void VZ_Hole::ToggleFlagstick(bool bBallOnGreen)
     SetPinIn(!IsPinShown());
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -4,7 +4,6 @@
 
 #include <memory>
 
-
 #include "course/VZ_CourseTestSupport.h"
 #include "features/VZ_Hybrid.h"
 #include "course/VZ_PinObject.h"
@@ -25,7 +24,7 @@ VZ_HybridParams TeeBoxAtOrigin()
     params.m_iClosed = 1;
     return params;
 }
-} // namespace
+}  // namespace
 
 TEST(Hole, ParFromLength)
 {
@@ -59,7 +58,7 @@ TEST(Hole, ChoosePinByDifficulty)
 {
     VZ_Hole hole;
     for (int d : {0, 2, 0, 0}) hole.AddPin({0.0f, 0.0f, 0.0f})->iDifficulty = d;
-    hole.ChoosePin(1, 7); // difficulty 1 missing: the difficulty-0 pins, entry 7 mod 3 = 1
+    hole.ChoosePin(1, 7);  // difficulty 1 missing: the difficulty-0 pins, entry 7 mod 3 = 1
     EXPECT_EQ(hole.m_iCurrentPin, 2);
     hole.ChoosePin(2, 5);
     EXPECT_EQ(hole.m_iCurrentPin, 1);
@@ -112,7 +111,7 @@ TEST(Hole, FocusBandHalfWidthCoversTeesAndGreen)
     VZ_Hole hole;
     const auto tee = box(-1.0f, -1.0f, 1.0f, 1.0f);
     hole.AddTee(tee.get());
-    hole.AddPin({55.0f, 0.0f, 280.0f});  // a pin without its flagstick does not count
+    hole.AddPin({55.0f, 0.0f, 280.0f});                        // a pin without its flagstick does not count
     EXPECT_FLOAT_EQ(hole.GetFocusBandHalfWidth(line), 50.0f);  // 2.5 x the 20 m floor
     const auto green = box(10.0f, 270.0f, 40.0f, 290.0f);
     hole.m_pxGreen = green.get();
@@ -133,7 +132,10 @@ TEST(Hole, FocusAreasFrameTheHole)
     const std::unique_ptr<VZ_Line> band = hole.BuildFocusArea(0);
     ASSERT_NE(band, nullptr);
     EXPECT_EQ(band->m_iClosed, 1);
-    struct Case { float x, z; bool inside; };
+    struct Case {
+        float x, z;
+        bool inside;
+    };
     for (const Case& c : {Case{0.0f, 0.0f, true}, Case{0.0f, 300.0f, true}, Case{45.0f, 150.0f, true},
                           Case{-45.0f, 150.0f, true}, Case{56.0f, 150.0f, false}, Case{-56.0f, 150.0f, false}})
         EXPECT_EQ(band->ContainsPoint(c.x, c.z), c.inside) << c.x << ", " << c.z;
@@ -272,7 +274,7 @@ TEST(WaterManager, LargerStoredVertexIsReadInPartAndBadIndicesRefused)
     EXPECT_EQ(fixture.water.Read(&in, static_cast<DWORD>(body.size())), 1);
     EXPECT_EQ(fixture.water.GetMeshVertexCount(), 1u);
 
-    CourseTest::PutWord(body, 28 + 32, 5); // index past the one vertex
+    CourseTest::PutWord(body, 28 + 32, 5);  // index past the one vertex
     CourseTest::WriteBytes(fixture.Path("w2.bin"), body);
     VZ_FileStream bad;
     ASSERT_TRUE(bad.OpenRead(fixture.WidePath("w2.bin").c_str()));
@@ -291,7 +293,7 @@ public:
     VZ_RigidBody* GetRigidBody(INT) override { return &m_xBody; }
     VZ_RigidBody m_xBody;
 };
-} // namespace
+}  // namespace
 
 TEST(Hole, PinTakenOutAndPutBack)
 {

@@ -24,8 +24,16 @@ public:
         std::memcpy(&b[4], tag, std::strlen(tag));
         I(8, version);
     }
-    Image& I(size_t at, int32_t v) { std::memcpy(&b[at], &v, 4); return *this; }
-    Image& F(size_t at, float v) { std::memcpy(&b[at], &v, 4); return *this; }
+    Image& I(size_t at, int32_t v)
+    {
+        std::memcpy(&b[at], &v, 4);
+        return *this;
+    }
+    Image& F(size_t at, float v)
+    {
+        std::memcpy(&b[at], &v, 4);
+        return *this;
+    }
     Image& Text(size_t at, const std::u16string& s)
     {
         for (size_t i = 0; i < s.size(); ++i) b[at + 2 * i] = uint8_t(s[i]), b[at + 2 * i + 1] = uint8_t(s[i] >> 8);
@@ -45,7 +53,10 @@ public:
     Bytes b;
 };
 
-inline void Append(Bytes& out, const Bytes& in) { out.insert(out.end(), in.begin(), in.end()); }
+inline void Append(Bytes& out, const Bytes& in)
+{
+    out.insert(out.end(), in.begin(), in.end());
+}
 inline void Append32(Bytes& out, uint32_t v)
 {
     for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
@@ -64,11 +75,11 @@ struct Spline {
     std::u16string texture = u"Fairway.png";
     float friction = 0.4f, restitution = 0.3f, minPower = 0.9f, maxPower = 1.0f, spin = 1.0f;
     float angle = 0.0f, scale = 2.0f;
-    float waterLevel = 0.0f, depthStep = 1.0f; // water and bank values of a spline area
+    float waterLevel = 0.0f, depthStep = 1.0f;  // water and bank values of a spline area
     uint32_t colour = 0;
     bool hazard = false;
     bool closed = true;
-    std::u16string bedTexture = u"Water.png"; // a lake's bed
+    std::u16string bedTexture = u"Water.png";  // a lake's bed
 };
 
 // The spline's head record and its own record (with the control points of a spline area).
@@ -121,7 +132,7 @@ inline Bytes WritePlaced(const char* tag, const std::u16string& model, const Poi
 struct Hole {
     int number = 1;
     Point origin{0.0f, 0.0f, 0.0f};
-    float angle = 0.0f; // radians
+    float angle = 0.0f;  // radians
     std::vector<Point> pins;
     std::vector<Spline> splines;
     int objects = 0, trees = 0, particles = 0;
@@ -164,8 +175,8 @@ struct Course {
 };
 
 constexpr uint32_t kMagic = 0x8A3DDA02;
-constexpr uint32_t kSplinesID = 0x1F2CFA16, kObjectsID = 0x280445BF, kTreesID = 0x54E1871B,
-                   kParticlesID = 0x3B136E02, kGridID = 0xECDBD9D9, kHolesID = 0xD231BBDB;
+constexpr uint32_t kSplinesID = 0x1F2CFA16, kObjectsID = 0x280445BF, kTreesID = 0x54E1871B, kParticlesID = 0x3B136E02,
+                   kGridID = 0xECDBD9D9, kHolesID = 0xD231BBDB;
 
 inline Bytes WritePart(const Course& c, uint32_t id)
 {
@@ -187,7 +198,7 @@ inline Bytes WritePart(const Course& c, uint32_t id)
     }
     if (id == kHolesID)
         for (const Hole& h : c.holes) Append(out, WriteHole(h));
-    if (id == 0xDEADBEEF) out.assign(21, 0x5A); // a section this reader does not know
+    if (id == 0xDEADBEEF) out.assign(21, 0x5A);  // a section this reader does not know
     return out;
 }
 
@@ -234,8 +245,13 @@ inline Spline Area(int kind, int own, int link, std::vector<Point> points)
     s.own = own;
     s.link = link;
     s.points = std::move(points);
-    s.texture = kind == 3 ? u"Rough.png" : kind == 28 ? u"Water.png" : kind == 29 || kind == 24 ? u"Fringe.png"
-              : kind == 30 ? u"Semi Rough.png" : kind == 31 ? u"Green.png" : kind == 23 ? u"Bunker.png" : s.texture;
+    s.texture = kind == 3                  ? u"Rough.png"
+                : kind == 28               ? u"Water.png"
+                : kind == 29 || kind == 24 ? u"Fringe.png"
+                : kind == 30               ? u"Semi Rough.png"
+                : kind == 31               ? u"Green.png"
+                : kind == 23               ? u"Bunker.png"
+                                           : s.texture;
     return s;
 }
 
@@ -245,16 +261,30 @@ inline Course WaterCourse()
 {
     Course c;
     c.splines.push_back(Area(3, 1, 0, Box(0, 0, 500, 300)));
-    Spline lake = Area(28, 50, 0, {{40, 0, 40}, {80, 0, 40}, {80, 0, 130}, {120, 0, 130}, {120, 0, 40},
-                                      {160, 0, 40}, {160, 0, 160}, {40, 0, 160}});
+    Spline lake = Area(28, 50, 0,
+                       {{40, 0, 40},
+                        {80, 0, 40},
+                        {80, 0, 130},
+                        {120, 0, 130},
+                        {120, 0, 40},
+                        {160, 0, 40},
+                        {160, 0, 160},
+                        {40, 0, 160}});
     lake.colour = 0xFF112233;
     c.splines.push_back(lake);
-    Spline lakeBanks = Area(29, 51, 50, {{35, 0, 35}, {85, 0, 35}, {85, 0, 125}, {115, 0, 125}, {115, 0, 35},
-                                            {165, 0, 35}, {165, 0, 165}, {35, 0, 165}});
+    Spline lakeBanks = Area(29, 51, 50,
+                            {{35, 0, 35},
+                             {85, 0, 35},
+                             {85, 0, 125},
+                             {115, 0, 125},
+                             {115, 0, 35},
+                             {165, 0, 35},
+                             {165, 0, 165},
+                             {35, 0, 165}});
     lakeBanks.depthStep = 0.5f;
     c.splines.push_back(lakeBanks);
     c.splines.push_back(Area(30, 52, 51, Box(25, 25, 175, 175)));
-    c.splines.push_back(Area(30, 53, 50, Box(20, 20, 180, 180))); // the same lake again
+    c.splines.push_back(Area(30, 53, 50, Box(20, 20, 180, 180)));  // the same lake again
     c.splines.push_back(Area(28, 54, 0, Box(300, 100, 400, 200)));
     c.splines.push_back(Area(30, 55, 54, Box(290, 90, 410, 210)));
     c.splines.push_back(Area(31, 56, 0, Box(330, 130, 370, 170)));
@@ -264,8 +294,8 @@ inline Course WaterCourse()
     c.splines.push_back(banks);
     c.grid.lowest = 0.0f;
     c.grid.highest = 10.0f;
-    c.grid.samples.assign(11 * 7, 0); // flat at 0 m, 50 m apart
+    c.grid.samples.assign(11 * 7, 0);  // flat at 0 m, 50 m apart
     return c;
 }
 
-} // namespace VZR::OldFixture
+}  // namespace VZR::OldFixture

@@ -39,7 +39,7 @@ namespace {
 struct RecordKind {
     const char* tag;
     INT size;
-    INT version; // the highest accepted
+    INT version;  // the highest accepted
 };
 constexpr RecordKind Zorvik1_VZCFileHeader{"VZC", 9248, 1};
 constexpr RecordKind VZ_SaveData_HoleSpline{"HLSP", 20, 1};
@@ -54,8 +54,8 @@ constexpr RecordKind VZHFileHeader{"VZH", 14056, 10};
 constexpr INT kSplineBorder = 1011, kSplineBank = 1014, kSplineCurve = 1015;
 
 // Header fields (offsets from the record's first byte).
-constexpr size_t kHoleCount = 1040, kSplineCount = 1044, kObjectCount = 1048, kTreeCount = 1052,
-                 kParticleCount = 1056, kDefaultWaterLevel = 1124, kLayout = 9244;
+constexpr size_t kHoleCount = 1040, kSplineCount = 1044, kObjectCount = 1048, kTreeCount = 1052, kParticleCount = 1056,
+                 kDefaultWaterLevel = 1124, kLayout = 9244;
 // The header's bytes that carry over into the settings record: texts, words, identifier,
 // password digest and ambient sounds, all at the same offsets.
 constexpr size_t kSettingsFrom = 16, kSettingsTo = 9244;
@@ -68,18 +68,17 @@ struct SplineFields {
     size_t lie, ownID, linkID, angle, scale;
 };
 constexpr size_t kSurfaceKind = 16;
-constexpr SplineFields kBorderFields{20, 540, 1620, 1064, 1068, 1072, 1076, 3268, 2140, 2144,
-                                     2148, 2152, 3272, 2672, 2700, 2728, 2732};
-constexpr SplineFields kBankFields{20, 540, 1104, 1072, 1076, 1080, 1084, 2224, 1624, 1628,
-                                   1632, 1636, 2228, 2156, 2184, 2212, 2216};
-constexpr SplineFields kCurveFields{24, 544, 1656, 1080, 1084, 1088, 1092, 4452, 2180, 2184,
-                                    2188, 2192, 4456, 3780, 3808, 3892, 3896};
+constexpr SplineFields kBorderFields{20,   540,  1620, 1064, 1068, 1072, 1076, 3268, 2140,
+                                     2144, 2148, 2152, 3272, 2672, 2700, 2728, 2732};
+constexpr SplineFields kBankFields{20,   540,  1104, 1072, 1076, 1080, 1084, 2224, 1624,
+                                   1628, 1632, 1636, 2228, 2156, 2184, 2212, 2216};
+constexpr SplineFields kCurveFields{24,   544,  1656, 1080, 1084, 1088, 1092, 4452, 2180,
+                                    2184, 2188, 2192, 4456, 3780, 3808, 3892, 3896};
 constexpr size_t kBorderWidth = 1060;
 // CURV only.
 constexpr size_t kPointCount = 20, kClosed = 1064, kCanAddRemove = 1068, kCanMove = 1072, kSegmentSteps = 1076,
                  kFilled = 1104, kHasLink = 2176, kHasHazard = 2712, kHazardValues = 2716, kHazardName = 2728,
-                 kWaterValues = 3900, kWaterColour = 3912, kWaterLevel = 1116, kDepthStep = 4520,
-                 kWaterTexture = 1132;
+                 kWaterValues = 3900, kWaterColour = 3912, kWaterLevel = 1116, kDepthStep = 4520, kWaterTexture = 1132;
 // Height grid.
 constexpr size_t kGridLowest = 52, kGridHighest = 56, kGridSpacing = 60;
 constexpr float kDefaultGridSpacing = 4.0f;
@@ -89,12 +88,12 @@ constexpr double kMaxGridLeaves = 1 << 18;
 // The terrain's cells: the root's half width is a whole number of them, one kept spare.
 constexpr float kCellSize = 128.0f;
 // Hole header.
-constexpr size_t kHoleName = 272, kHoleDescription = 528, kHoleSplines = 1040, kHoleObjects = 1044,
-                 kHoleTrees = 1048, kHoleParticles = 1052, kHoleNumber = 1060, kHoleOrigin = 1064,
-                 kHoleAngle = 1076, kHolePins = 1108, kHolePinCount = 1300, kHoleFlagTexture = 9160;
+constexpr size_t kHoleName = 272, kHoleDescription = 528, kHoleSplines = 1040, kHoleObjects = 1044, kHoleTrees = 1048,
+                 kHoleParticles = 1052, kHoleNumber = 1060, kHoleOrigin = 1064, kHoleAngle = 1076, kHolePins = 1108,
+                 kHolePinCount = 1300, kHoleFlagTexture = 9160;
 constexpr INT kMaxPins = 16;
 
-constexpr float kLongHole = 219.456f; // 240 yards: two shot markers from here on
+constexpr float kLongHole = 219.456f;  // 240 yards: two shot markers from here on
 
 // A record's bytes at its class size (a shorter stored record leaves the rest as it was).
 struct Record {
@@ -102,12 +101,31 @@ struct Record {
     INT version = 0;
     DWORD stored = 0;
 
-    DWORD U(size_t at) const { DWORD d; std::memcpy(&d, &b[at], 4); return d; }
+    DWORD U(size_t at) const
+    {
+        DWORD d;
+        std::memcpy(&d, &b[at], 4);
+        return d;
+    }
     INT I(size_t at) const { return static_cast<INT>(U(at)); }
-    float F(size_t at) const { float f; std::memcpy(&f, &b[at], 4); return f; }
+    float F(size_t at) const
+    {
+        float f;
+        std::memcpy(&f, &b[at], 4);
+        return f;
+    }
     // A finite value, else the fallback.
-    float F(size_t at, float fFallback) const { const float f = F(at); return std::isfinite(f) ? f : fFallback; }
-    VZ_UniqueID ID(size_t at) const { VZ_UniqueID x; std::memcpy(static_cast<void*>(&x), &b[at], sizeof x); return x; }
+    float F(size_t at, float fFallback) const
+    {
+        const float f = F(at);
+        return std::isfinite(f) ? f : fFallback;
+    }
+    VZ_UniqueID ID(size_t at) const
+    {
+        VZ_UniqueID x;
+        std::memcpy(static_cast<void*>(&x), &b[at], sizeof x);
+        return x;
+    }
     // A text field of n characters, always terminated inside it.
     std::u16string Text(size_t at, size_t n) const
     {
@@ -139,8 +157,8 @@ bool ReadRecord(VZ_FileStream& xStream, const RecordKind& xKind, Record& xRecord
     if (xStream.Read(&xHead, sizeof xHead) != sizeof xHead) return false;
     char acTag[4] = {};
     std::memcpy(acTag, xKind.tag, std::min<size_t>(std::strlen(xKind.tag), 4));
-    if (std::memcmp(acTag, xHead.acTag, 4) != 0 || xHead.iSize < 16 || xHead.iSize > xKind.size ||
-        xHead.iVersion < 0 || xHead.iVersion > xKind.version)
+    if (std::memcmp(acTag, xHead.acTag, 4) != 0 || xHead.iSize < 16 || xHead.iSize > xKind.size || xHead.iVersion < 0 ||
+        xHead.iVersion > xKind.version)
         return false;
     if (xRecord.b.size() != static_cast<size_t>(xKind.size)) xRecord.b.assign(static_cast<size_t>(xKind.size), 0);
     std::memcpy(xRecord.b.data(), &xHead, sizeof xHead);
@@ -157,25 +175,42 @@ struct KindName {
     DWORD textID;
     const char16_t* english;
 };
-constexpr DWORD kEditorText = 0x80000000; // the editor table's id space
+constexpr DWORD kEditorText = 0x80000000;  // the editor table's id space
 constexpr KindName kKindNames[] = {
-    {3, 1000432, u"Plot"},         {41, 1000432, u"Plot"},
-    {5, 1000399, u"Rough"},        {6, 1000400, u"Out Of Bounds"},
-    {7, 1000401, u"Green Fringe"}, {43, 1000401, u"Green Fringe"},
-    {8, 1000402, u"Green"},        {9, 1000403, u"Am Tee"},
-    {10, 1000404, u"Am Tee Border"}, {11, 1000405, u"Semi-Pro Tee"},
-    {12, 1000406, u"Semi-Pro Tee Border"}, {13, 1000407, u"Pro Tee"},
-    {14, 1000408, u"Pro Tee Border"}, {15, 1000409, u"Back Tee"},
-    {16, 1000410, u"Back Tee Border"}, {17, 1000411, u"Tournament Tee"},
-    {18, 1000412, u"Tournament Tee Border"}, {19, 1000429, u"Tee Area"},
-    {20, 1000430, u"Tee Area Banks"}, {21, 1000413, u"Fairway"},
-    {22, 1000414, u"Fairway Fringe"}, {44, 1000414, u"Fairway Fringe"},
-    {23, 1000415, u"Bunker"},      {24, 1000423, u"Bunker Banks"},
-    {28, 1000418, u"Lake"},        {29, 1000421, u"Lake Banks"},
-    {31, 1000425, u"Island"},      {32, 1000426, u"Island Banks"},
-    {33, 1000419, u"Path"},        {34, 1000419, u"Path"},
-    {35, 1000420, u"Flower Bed"},  {37, kEditorText | 334, u"Overlay"},
-    {38, 1000427, u"Rough Patch"}, {40, 1000428, u"Long Grass"},
+    {3, 1000432, u"Plot"},
+    {41, 1000432, u"Plot"},
+    {5, 1000399, u"Rough"},
+    {6, 1000400, u"Out Of Bounds"},
+    {7, 1000401, u"Green Fringe"},
+    {43, 1000401, u"Green Fringe"},
+    {8, 1000402, u"Green"},
+    {9, 1000403, u"Am Tee"},
+    {10, 1000404, u"Am Tee Border"},
+    {11, 1000405, u"Semi-Pro Tee"},
+    {12, 1000406, u"Semi-Pro Tee Border"},
+    {13, 1000407, u"Pro Tee"},
+    {14, 1000408, u"Pro Tee Border"},
+    {15, 1000409, u"Back Tee"},
+    {16, 1000410, u"Back Tee Border"},
+    {17, 1000411, u"Tournament Tee"},
+    {18, 1000412, u"Tournament Tee Border"},
+    {19, 1000429, u"Tee Area"},
+    {20, 1000430, u"Tee Area Banks"},
+    {21, 1000413, u"Fairway"},
+    {22, 1000414, u"Fairway Fringe"},
+    {44, 1000414, u"Fairway Fringe"},
+    {23, 1000415, u"Bunker"},
+    {24, 1000423, u"Bunker Banks"},
+    {28, 1000418, u"Lake"},
+    {29, 1000421, u"Lake Banks"},
+    {31, 1000425, u"Island"},
+    {32, 1000426, u"Island Banks"},
+    {33, 1000419, u"Path"},
+    {34, 1000419, u"Path"},
+    {35, 1000420, u"Flower Bed"},
+    {37, kEditorText | 334, u"Overlay"},
+    {38, 1000427, u"Rough Patch"},
+    {40, 1000428, u"Long Grass"},
     {42, 1000434, u"Bunker Rough"},
 };
 
@@ -245,7 +280,7 @@ private:
     VZ_AABB m_xBox;
     UINT m_uColumns, m_uRows;
 };
-} // namespace
+}  // namespace
 
 void TemplateName(INT iKind, WCHAR* pszOut, size_t uCapacity)
 {
@@ -286,7 +321,7 @@ public:
     };
     std::vector<Water> m_xWater;
     std::vector<Bank> m_xBanks;
-    std::map<const VZ_Line*, VZ_UniqueID> m_xLinks; // a line's linked identifier
+    std::map<const VZ_Line*, VZ_UniqueID> m_xLinks;  // a line's linked identifier
 
 private:
     DWORD Left() const { return m_xStream.Tell() <= m_dwFileSize ? m_dwFileSize - m_xStream.Tell() : 0; }
@@ -322,9 +357,9 @@ private:
     VZ_FileStream& m_xStream;
     DWORD m_dwFileSize;
     Record m_xHeader;
-    Record m_xHead, m_xSpline; // reused between splines
+    Record m_xHead, m_xSpline;  // reused between splines
     Grid m_xGrid;
-    DWORD m_dwHolesAt = 0; // keyed layout: where the holes section's content starts
+    DWORD m_dwHolesAt = 0;  // keyed layout: where the holes section's content starts
 };
 
 bool Importer::Run()
@@ -394,14 +429,21 @@ bool Importer::ReadParts()
 bool Importer::ReadPart(DWORD dwID)
 {
     switch (dwID) {
-    case kSplines: return ReadSplines(m_xHeader.I(kSplineCount));
-    case kObjects: return ReadObjects(m_xHeader.I(kObjectCount), true);
-    case kTrees: LogMessage(u"Importing trees...\n"); return ReadTrees(m_xHeader.I(kTreeCount), true);
+    case kSplines:
+        return ReadSplines(m_xHeader.I(kSplineCount));
+    case kObjects:
+        return ReadObjects(m_xHeader.I(kObjectCount), true);
+    case kTrees:
+        LogMessage(u"Importing trees...\n");
+        return ReadTrees(m_xHeader.I(kTreeCount), true);
     case kParticleSystems:
         LogMessage(u"Importing particle systems...\n");
         return ReadParticles(m_xHeader.I(kParticleCount));
-    case kHeightGrid: LogMessage(u"Importing height grid...\n"); return ReadGrid();
-    default: return true; // an unknown section is skipped
+    case kHeightGrid:
+        LogMessage(u"Importing height grid...\n");
+        return ReadGrid();
+    default:
+        return true;  // an unknown section is skipped
     }
 }
 
@@ -429,8 +471,8 @@ bool Importer::ReadSplines(INT iCount)
 bool Importer::FitsTerrain(const VZ_AABB& xBox) const
 {
     if (xBox.IsEmptyX()) return true;  // nothing placed yet
-    const float fReach = std::max({std::fabs(xBox.m_vMin.x), std::fabs(xBox.m_vMin.z), std::fabs(xBox.m_vMax.x),
-                                   std::fabs(xBox.m_vMax.z)});
+    const float fReach = std::max(
+        {std::fabs(xBox.m_vMin.x), std::fabs(xBox.m_vMin.z), std::fabs(xBox.m_vMax.x), std::fabs(xBox.m_vMax.z)});
     // The terrain is a square about the origin: it must hold the course's farthest point.
     if (std::isfinite(fReach) && fReach <= VZ_TerrainSection::kMaxExtent &&
         VZ_QTNode::RootWidthFor(xBox) <= VZ_TerrainSection::kMaxExtent)
@@ -483,8 +525,8 @@ bool Importer::ReadSpline(VZ_Line*& pxLine, bool bCourseLevel)
     pxLine = nullptr;
     if (!ReadRecord(m_xStream, VZ_SaveData_HoleSpline, m_xHead)) return false;
     const INT iSplineKind = m_xHead.I(16);
-    const RecordKind* pxKind = iSplineKind == kSplineBorder ? &VZ_Border_SaveData
-                               : iSplineKind == kSplineBank ? &VZ_Banks_SaveData
+    const RecordKind* pxKind = iSplineKind == kSplineBorder  ? &VZ_Border_SaveData
+                               : iSplineKind == kSplineBank  ? &VZ_Banks_SaveData
                                : iSplineKind == kSplineCurve ? &VZ_Hybrid_SaveData
                                                              : nullptr;
     if (!pxKind) {
@@ -515,7 +557,8 @@ bool Importer::ReadSpline(VZ_Line*& pxLine, bool bCourseLevel)
         for (INT i = 0; i < iPoints; ++i) {
             float af[3];
             INT iFlag = 0;
-            if (m_xStream.Read(af, 12) != 12 || m_xStream.Read(&iFlag, dwPointSize - 12) != dwPointSize - 12) return false;
+            if (m_xStream.Read(af, 12) != 12 || m_xStream.Read(&iFlag, dwPointSize - 12) != dwPointSize - 12)
+                return false;
             for (float& v : af)
                 if (!std::isfinite(v)) v = 0.0f;
             xPoints[size_t(i)] = {af[0], af[1], af[2]};
@@ -545,10 +588,10 @@ bool Importer::ReadSpline(VZ_Line*& pxLine, bool bCourseLevel)
         pxLine = pxBorder;
     }
     pxLine->GetID() = r.ID(f.ownID);
-    pxLine->m_iRole = iStored == 46 ? LINE_ROLE_FINE_STEP
+    pxLine->m_iRole = iStored == 46       ? LINE_ROLE_FINE_STEP
                       : iStored == kFlyBy ? LINE_ROLE_RAISED_POINTS
-                      : iStored == kPlot ? LINE_ROLE_COURSE_BOUNDARY
-                                         : LINE_ROLE_DERIVED_SHAPE;
+                      : iStored == kPlot  ? LINE_ROLE_COURSE_BOUNDARY
+                                          : LINE_ROLE_DERIVED_SHAPE;
     pxLine->m_fTextureRotation = r.F(f.angle, 0.0f);
     const float fScale = r.F(f.scale, 1.0f);
     pxLine->m_fTextureScale = fScale > 0.0f ? fScale : 1.0f;
@@ -567,7 +610,8 @@ bool Importer::ReadSpline(VZ_Line*& pxLine, bool bCourseLevel)
         w.pxLine = pxHybrid;
         for (int i = 0; i < 3; ++i) w.afValues[i] = r.F(kWaterValues + 4 * size_t(i), 0.0f);
         if (r.U(kWaterColour) != 0) w.dwColour = r.U(kWaterColour);
-        w.fLevel = bCourseLevel && m_xHead.version == 0 ? m_xHeader.F(kDefaultWaterLevel, 0.0f) : r.F(kWaterLevel, 0.0f);
+        w.fLevel =
+            bCourseLevel && m_xHead.version == 0 ? m_xHeader.F(kDefaultWaterLevel, 0.0f) : r.F(kWaterLevel, 0.0f);
         const float fStep = r.F(kDepthStep, 1.0f);
         w.fDepthStep = fStep > 0.0f ? fStep : 1.0f;
         w.sTexture = r.Name(kWaterTexture, 260);
@@ -611,7 +655,7 @@ bool Importer::ReadObjects(INT iCount, bool bKeep)
             for (int k = 0; k < 3; ++k)
                 if (!std::isfinite(pf[k])) pf[k] = 0.0f;
         xObject.m_xData.xID = r.ID(584);
-        new VZ_Obj3D(m_xCourse.GetRegistry(), xObject); // files itself in the registry
+        new VZ_Obj3D(m_xCourse.GetRegistry(), xObject);  // files itself in the registry
     }
     return true;
 }
@@ -705,7 +749,7 @@ bool Importer::BuildTerrain()
 bool Importer::ReadHoles(INT iCount)
 {
     if (m_xHeader.I(kLayout) >= 2) {
-        if (!m_dwHolesAt) return true; // no hole section
+        if (!m_dwHolesAt) return true;  // no hole section
         if (!m_xStream.Seek(m_dwHolesAt)) return false;
     }
     if (!Fits(iCount, 16)) return false;
@@ -857,7 +901,8 @@ template <class Visit> void ForVerticesIn(const VZ_AABB& xBox, const Visit& fnVi
             VZ_QTVertex& v = pxBlock->m_pxElements[i];
             if (v.m_iUseCount <= 0) continue;
             const VZ_Vector3& p = v.m_vPosition;
-            if (p.x >= xBox.m_vMin.x && p.x <= xBox.m_vMax.x && p.z >= xBox.m_vMin.z && p.z <= xBox.m_vMax.z) fnVisit(v);
+            if (p.x >= xBox.m_vMin.x && p.x <= xBox.m_vMax.x && p.z >= xBox.m_vMin.z && p.z <= xBox.m_vMax.z)
+                fnVisit(v);
         }
 }
 
@@ -897,7 +942,7 @@ bool CastAcross(const VZ_Line& xLine, const VZ_Vector2& vFrom, const VZ_Vector2&
 // The kinds that can stand in water as islands, in the order they are raised.
 constexpr INT kIslandKinds[] = {43, 7, 8, 32, 31, 20, 19, 24, 23, 42, 17, 18, 15, 16, 13, 14, 11, 12, 9, 10};
 constexpr float kIslandRise = 1.0f;
-} // namespace
+}  // namespace
 
 void Importer::ShapeTerrain(const VZ_AABB& xBox, const std::function<void(VZ_QTVertex&)>& fnShape)
 {
@@ -953,7 +998,8 @@ void Importer::ConvertWater()
     for (size_t i = 0; i < xBodies.size(); ++i) {
         LogMessage(u"   %d of %d\n", int(i + 1), int(xBodies.size()));
         const Body& b = xBodies[i];
-        const auto it = std::find_if(m_xWater.begin(), m_xWater.end(), [&](const Water& w) { return w.pxLine == b.pxWater; });
+        const auto it =
+            std::find_if(m_xWater.begin(), m_xWater.end(), [&](const Water& w) { return w.pxLine == b.pxWater; });
         const Water* pxEntry = it != m_xWater.end() ? &*it : nullptr;
         const float L = pxEntry ? pxEntry->fLevel : 0.0f;
         const float L2 = pxEntry && b.pxLakeBanks ? L + pxEntry->fDepthStep : L;
@@ -975,7 +1021,8 @@ void Importer::ConvertWater()
         // The marker: in the water at the middle of its bounds, or, when that lies outside the
         // water (a crescent), half way across the water beyond the nearest edge.
         VZ_AABB xWaterBox = GroundBox(*b.pxWater, 0.0f);
-        VZ_Vector2 vAt((xWaterBox.m_vMin.x + xWaterBox.m_vMax.x) * 0.5f, (xWaterBox.m_vMin.z + xWaterBox.m_vMax.z) * 0.5f);
+        VZ_Vector2 vAt((xWaterBox.m_vMin.x + xWaterBox.m_vMax.x) * 0.5f,
+                       (xWaterBox.m_vMin.z + xWaterBox.m_vMax.z) * 0.5f);
         if (!b.pxWater->ContainsPoint(vAt)) {
             VZ_Vector2 vNearest, vHit;
             b.pxWater->NearestPoint(vAt, vNearest);
@@ -1092,10 +1139,10 @@ void Importer::SetPasswordFlags()
     bool bDigest = false;
     for (BYTE by : d.abyPasswordDigest) bDigest = bDigest || by != 0;
     VZ_Course2::SetEditingAllowed(!bDigest);
-    d.iUpperCasePassword = 1; // the older game upper-cased passwords before taking their digest
+    d.iUpperCasePassword = 1;  // the older game upper-cased passwords before taking their digest
 }
-} // namespace
-} // namespace OldCourse
+}  // namespace
+}  // namespace OldCourse
 
 bool ImportOldCourseFile(VZ_Course2& xCourse, VZ_FileStream& xStream)
 {
@@ -1103,4 +1150,4 @@ bool ImportOldCourseFile(VZ_Course2& xCourse, VZ_FileStream& xStream)
     return xImporter.Run();
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -56,9 +56,9 @@ constexpr float kMarkerWaterBelowLevel = 0.65f;
 
 // The name a template of the kind gets: "<Import> <kind name>", or "<Import>" alone.
 void TemplateName(INT iKind, WCHAR* pszOut, size_t uCapacity);
-} // namespace OldCourse
+}  // namespace OldCourse
 
 // Runs one import into the course (which the caller has reset); false on any failure.
 bool ImportOldCourseFile(VZ_Course2& xCourse, VZ_FileStream& xStream);
 
-} // namespace VZR
+}  // namespace VZR

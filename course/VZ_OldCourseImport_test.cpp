@@ -48,7 +48,7 @@ F::Course FixtureCourse(float fCentreLength)
     plot.kind = 3;
     plot.points = F::Box(0, 0, 100, 100);
     plot.own = 1;
-    plot.curveVersion = 2; // control point flags as whole words
+    plot.curveVersion = 2;  // control point flags as whole words
     F::Spline fairway;
     fairway.points = F::Box(10, 10, 90, 40);
     fairway.own = 2;
@@ -77,7 +77,7 @@ F::Course FixtureCourse(float fCentreLength)
     bank.kind = 5;
     bank.own = 8;
     bank.link = 1;
-    F::Spline fairway2 = fairway; // the same surface: one template for both
+    F::Spline fairway2 = fairway;  // the same surface: one template for both
     fairway2.own = 9;
     fairway2.points = F::Box(10, 45, 90, 55);
     c.splines = {plot, fairway, fringe, dropped, oldLake, oldBanks, overlay, fairway2, bank};
@@ -85,7 +85,7 @@ F::Course FixtureCourse(float fCentreLength)
     c.trees = {{u"Trees\\OAK.VZM", {30, 0, 30}}};
     c.particles = 2;
     c.grid.spacing = 50.0f;
-    c.grid.samples = {0, 0, 0, 0, 65535, 0, 0, 0, 0}; // a hill of 30 m in the middle
+    c.grid.samples = {0, 0, 0, 0, 65535, 0, 0, 0, 0};  // a hill of 30 m in the middle
     F::Hole h;
     h.number = 1;
     h.origin = {10, 0, 50};
@@ -150,7 +150,7 @@ TEST_F(OldCourseImport, BothLayoutsGiveTheSameCourse)
         // fly-by lines are not kept as lines.
         std::vector<INT> xKinds;
         for (const VZ_Line* p : c.GetLines()) xKinds.push_back(KindOf(p));
-        EXPECT_EQ(xKinds, (std::vector<INT>{3, 5, 22, 21, 21, 29, 28, 9, 13, 8, 37})) // the drawing order
+        EXPECT_EQ(xKinds, (std::vector<INT>{3, 5, 22, 21, 21, 29, 28, 9, 13, 8, 37}))  // the drawing order
             << ::testing::PrintToString(xKinds);
         // Within one kind, the later line first.
         VZ_AABB xFirstFairway;
@@ -161,7 +161,7 @@ TEST_F(OldCourseImport, BothLayoutsGiveTheSameCourse)
         EXPECT_EQ(FirstOfKind(c, 21)->GetType(), VZ_ENTITY_TYPE_HYBRID);
         EXPECT_EQ(FirstOfKind(c, 22)->GetType(), VZ_ENTITY_TYPE_BORDER);
         const size_t uFairway = size_t(std::find(xKinds.begin(), xKinds.end(), 21) - xKinds.begin());
-        EXPECT_EQ(FirstOfKind(c, 22)->GetBorderSource(), c.GetLines()[uFairway + 1]); // linked by identifier
+        EXPECT_EQ(FirstOfKind(c, 22)->GetBorderSource(), c.GetLines()[uFairway + 1]);  // linked by identifier
         EXPECT_GT(FirstOfKind(c, 22)->GetPointCount(), 3u);
 
         // Templates: named after their kind, equal surfaces sharing one.
@@ -233,7 +233,8 @@ TEST_F(OldCourseImport, InTheOpenEditorTheCourseTakesTheModesHeights)
     struct Case {
         const char* name;
         bool bEditor, bSurface, bFlat;
-    } cases[] = {{"surface mode", true, true, true}, {"height mode", true, false, false}, {"no editor", false, false, false}};
+    } cases[] = {
+        {"surface mode", true, true, true}, {"height mode", true, false, false}, {"no editor", false, false, false}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         PlacedServices().m_bEditorActive = k.bEditor;
@@ -407,28 +408,27 @@ TEST_F(OldCourseImport, AFailedImportLeavesNoHalfCourse)
     c.AddHole(7);
     WriteBytes(Path("not.VZC"), {'n', 'o'});
     EXPECT_FALSE(c.ImportOldCourseFromFile(WidePath("not.VZC").c_str()));
-    EXPECT_EQ(c.GetHoles().size(), 1u); // nothing dropped for a file that is not one
+    EXPECT_EQ(c.GetHoles().size(), 1u);  // nothing dropped for a file that is not one
 
     F::Bytes b = F::Write(FixtureCourse(300.0f));
     b.resize(b.size() - 40);
     WriteBytes(Path("cut.VZC"), b);
     EXPECT_FALSE(c.ImportOldCourseFromFile(WidePath("cut.VZC").c_str()));
     EXPECT_TRUE(c.GetHoles().empty());
-    EXPECT_EQ(c.GetLines().size(), 1u); // the new course's boundary
+    EXPECT_EQ(c.GetLines().size(), 1u);  // the new course's boundary
 
     WriteBytes(Path("good.VZC"), F::Write(FixtureCourse(300.0f)));
     EXPECT_TRUE(c.ImportOldCourseFromFile(WidePath("good.VZC").c_str()));
     EXPECT_EQ(c.GetHoles().size(), 1u);
 }
 
-} // namespace
-
+}  // namespace
 
 TEST_F(OldCourseImport, WaterBecomesMarkersOverBasinsWithIslandsAndBunkersSunk)
 {
     VZ_Course2 c;
     F::Course xWater = F::WaterCourse();
-    xWater.splines[1].bedTexture = u"Bed.png"; // a bed unlike the lake's own surface
+    xWater.splines[1].bedTexture = u"Bed.png";  // a bed unlike the lake's own surface
     ASSERT_TRUE(Import(F::Write(xWater), c));
     for (const VZ_Line* p : c.GetLines()) EXPECT_NE(KindOf(p), 30) << "water banks are gone";
     const std::vector<VZ_WaterMarker*> xMarkers = c.GetWaterMarkers();
@@ -461,7 +461,8 @@ TEST_F(OldCourseImport, WaterBecomesMarkersOverBasinsWithIslandsAndBunkersSunk)
     EXPECT_NEAR(pxTerrain->GetHeight(350.0f, 150.0f), -0.65f + 1.0f, 0.05f);
     const VZ_Vector3 vIslandMarker = pxIslandMarker->GetPosition();
     EXPECT_FALSE(FirstOfKind(c, 31)->ContainsPointXZ(vIslandMarker));
-    EXPECT_TRUE(vIslandMarker.x > 300.0f && vIslandMarker.x < 400.0f && vIslandMarker.z > 100.0f && vIslandMarker.z < 200.0f)
+    EXPECT_TRUE(vIslandMarker.x > 300.0f && vIslandMarker.x < 400.0f && vIslandMarker.z > 100.0f &&
+                vIslandMarker.z < 200.0f)
         << vIslandMarker.x << ", " << vIslandMarker.z;
     // The bunker, sunk by its banks' depth.
     EXPECT_NEAR(pxTerrain->GetHeight(240.0f, 240.0f), -0.8f, 0.05f);

@@ -27,4 +27,4 @@ public:
 
     using Factory = VZ_PinObject* (*)(VZ_EntityRegistry* pxRegistry, const VZ_Vector3& vPosition, VZ_Hole* pxHole);
 };
-} // namespace VZR
+}  // namespace VZR

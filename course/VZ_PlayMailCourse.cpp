@@ -95,10 +95,8 @@ void CropLines(VZ_Course2& xCourse, const VZ_AABB& xBox)
         auto* pxHybrid = static_cast<VZ_Hybrid*>(pxLine);
         pxHybrid->m_uSegmentSteps = kHybridCropSteps;
         pxHybrid->KeepPointsInside(*pxBoundary);
-        if (pxHybrid->GetControlPointCount() > 2)
-            pxHybrid->Rebuild(1);
-        else
-            DropLine(xCourse, pxLine);
+        if (pxHybrid->GetControlPointCount() > 2) pxHybrid->Rebuild(1);
+        else DropLine(xCourse, pxLine);
     }
     for (const auto& [pxBorder, pxSource] : xBorders) {
         if (pxSource && HasLine(xCourse, pxSource) && pxSource->GetPointCount() > 2 &&
@@ -120,8 +118,11 @@ void CropEntities(VZ_Course2& xCourse, INT iHole, const VZ_AABB& xBox)
         case VZ_ENTITY_TYPE_PLACED:
         case kEntityTypeTwo:
         case VZ_ENTITY_TYPE_WATER_MARKER:
-        case VZ_ENTITY_TYPE_MOVING: delete pxEntity; break;
-        default: break;
+        case VZ_ENTITY_TYPE_MOVING:
+            delete pxEntity;
+            break;
+        default:
+            break;
         }
     }
     // Pins and shot markers are the hole's records.
@@ -151,8 +152,7 @@ void DropOtherHoles(VZ_Course2& xCourse, INT iHole)
     for (VZ_Hole* pxHole : xOthers) xCourse.DeleteHole(pxHole);
 }
 
-
-} // namespace
+}  // namespace
 
 bool PlayMailLoadCourse(VZ_Course2& xCourse, const WCHAR* pszName)
 {
@@ -187,4 +187,4 @@ bool PlayMailSave(VZ_Course2& xCourse, const WCHAR* pszPath, const WCHAR* pszFal
     return xCourse.SavePlayMailFile(pszPath, kPlayMailTextureLimit, 0, pszFallback);
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -34,4 +34,4 @@ void PlayMailCropCourse(VZ_Course2& xCourse, INT iHole, const VZ_AABB& xBox);
 // published course file the course came from. False when the file cannot be written.
 bool PlayMailSave(VZ_Course2& xCourse, const WCHAR* pszPath, const WCHAR* pszFallback);
 
-} // namespace VZR
+}  // namespace VZR

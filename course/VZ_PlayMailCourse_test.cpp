@@ -57,7 +57,7 @@ protected:
 
     VZ_Course2 course;
 };
-} // namespace
+}  // namespace
 
 TEST_F(PlayMailCourse, BoundsAreTheFocusBandsBoxAndNeedPinsAndTees)
 {

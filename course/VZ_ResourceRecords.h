@@ -29,7 +29,7 @@ constexpr DWORD kSound = 0xB777B679;
 constexpr DWORD kObject = 0x78120D4C;
 constexpr DWORD kTree = 0xDD41CED6;
 constexpr DWORD kOther = 0xDE5C5B5A;
-} // namespace ResourceSection
+}  // namespace ResourceSection
 
 // RTXT and ROBJ share one layout.
 struct ResFilePayload {
@@ -97,4 +97,4 @@ public:
     VZ_ResGenericHeader() : VZ_PayloadRecord(544, "RGEN", 1) { m_xData.dwDataOffset = 544; }
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -18,7 +18,7 @@ DWORD FloatKey(float f)
     std::memcpy(&dw, &f, 4);
     return dw;
 }
-} // namespace
+}  // namespace
 
 bool VZ_WaterManager::Key::operator==(const Key& o) const
 {
@@ -153,4 +153,4 @@ INT VZ_WaterManager::Read(VZ_FileStream* pxStream, DWORD dwEnd)
     m_uMeshIndices = static_cast<UINT>(uIndices);
     return 1;
 }
-} // namespace VZR
+}  // namespace VZR

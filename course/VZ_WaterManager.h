@@ -26,7 +26,7 @@ class VZ_FileStream;
 struct WaterVertex {
     float afPosition[3];
     float afNormal[3];
-    DWORD dwColour; // ARGB of the water line
+    DWORD dwColour;  // ARGB of the water line
 };
 static_assert(sizeof(WaterVertex) == 28, "stored water vertex is 28 bytes");
 
@@ -75,4 +75,4 @@ private:
     UINT m_uMeshVertices = 0;
     UINT m_uMeshIndices = 0;
 };
-} // namespace VZR
+}  // namespace VZR

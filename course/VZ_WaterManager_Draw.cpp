@@ -14,7 +14,7 @@ namespace VZR {
 namespace {
 constexpr float kDepthBias = -1.5259022e-05f;
 constexpr float kSlopeScaleDepthBias = -0.6f;
-} // namespace
+}  // namespace
 
 void VZ_WaterManager::DrawWaterSurfaces()
 {
@@ -57,4 +57,4 @@ void VZ_WaterManager::DrawWaterSurfaces()
     VZ_Rendering::SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
 }
 
-} // namespace VZR
+}  // namespace VZR

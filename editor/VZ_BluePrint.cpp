@@ -38,7 +38,7 @@ struct PlanVertex {
     float u, v;
 };
 static_assert(sizeof(PlanVertex) == VZ_BluePrint::kStride);
-} // namespace
+}  // namespace
 
 BYTE VZ_BluePrint::VertexAlpha(float fTransparency)
 {
@@ -132,4 +132,4 @@ const VZ_TerrainOverlay* VZ_BluePrint::GetTerrainOverlay()
     return &m_xOverlay;
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -26,16 +26,16 @@ void FillPlanQuad(IDirect3DVertexBuffer9* pxVertices, const VZ_Vector3 (&avCorne
 void DrawPlanQuad(IDirect3DVertexBuffer9* pxVertices, IDirect3DBaseTexture9* pxTexture);
 
 struct VZ_BluePrintSettings {
-    INT iEnabled = 0;      // drawn only when set
-    float fCentreX = 0.0f; // world position of the picture's centre
+    INT iEnabled = 0;       // drawn only when set
+    float fCentreX = 0.0f;  // world position of the picture's centre
     float fCentreZ = 0.0f;
-    float fWidth = 1000.0f;     // along x before the turn, metres
-    float fDepth = 1000.0f;     // along z before the turn
-    float fRotation = 0.0f;     // about the vertical axis, radians
-    float fTransparency = 0.5f; // 0 opaque .. 1 invisible
-    WCHAR szTexture[260] = {};  // picture file, in the textures folder
-    INT iLockAspect = 1;        // the dialog keeps width : depth to the picture's shape
-    INT iDirty = 0;             // the picture must be reloaded before the next draw
+    float fWidth = 1000.0f;      // along x before the turn, metres
+    float fDepth = 1000.0f;      // along z before the turn
+    float fRotation = 0.0f;      // about the vertical axis, radians
+    float fTransparency = 0.5f;  // 0 opaque .. 1 invisible
+    WCHAR szTexture[260] = {};   // picture file, in the textures folder
+    INT iLockAspect = 1;         // the dialog keeps width : depth to the picture's shape
+    INT iDirty = 0;              // the picture must be reloaded before the next draw
 };
 
 class VZ_BluePrint {
@@ -82,8 +82,8 @@ public:
 
 private:
     VZ_Texture* m_pxTexture = nullptr;
-    IDirect3DVertexBuffer9* m_pxVertices = nullptr; // owned
+    IDirect3DVertexBuffer9* m_pxVertices = nullptr;  // owned
     VZ_TerrainOverlay m_xOverlay;
 };
 
-} // namespace VZR
+}  // namespace VZR

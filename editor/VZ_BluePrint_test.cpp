@@ -44,7 +44,7 @@ protected:
     VZ_TextureManager m_xManager;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(BluePrintTest, ThePictureIsLaidOverTheGroundOnlyWhenEnabledAndLoaded)
 {
@@ -64,7 +64,7 @@ TEST_F(BluePrintTest, ThePictureIsLaidOverTheGroundOnlyWhenEnabledAndLoaded)
     xPrint.m_xSettings.fDepth = 150.0f;
     xPrint.m_xSettings.fRotation = 0.25f;
     xPrint.m_xSettings.fTransparency = 0.3f;
-    EXPECT_EQ(xPrint.GetTerrainOverlay(), nullptr); // nothing loaded yet
+    EXPECT_EQ(xPrint.GetTerrainOverlay(), nullptr);  // nothing loaded yet
     Name(xPrint, u"Plan.png");
     xPrint.RefreshIfDirty();
     EXPECT_EQ(xPrint.m_xSettings.iDirty, 0);
@@ -113,4 +113,4 @@ TEST_F(BluePrintTest, ThePictureIsLaidOverTheGroundOnlyWhenEnabledAndLoaded)
     EXPECT_EQ(xPrint.GetTerrainOverlay(), nullptr);
 }
 
-} // namespace VZR
+}  // namespace VZR

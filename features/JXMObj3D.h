@@ -56,4 +56,4 @@ static_assert(offsetof(JXMObj3D::Payload, iKind) == 560 - 16);
 static_assert(offsetof(JXMObj3D::Payload, afRotation) == 564 - 16);
 static_assert(offsetof(JXMObj3D::Payload, fHeightOffset) == 576 - 16);
 static_assert(offsetof(JXMObj3D::Payload, xID) == 584 - 16);
-} // namespace VZR
+}  // namespace VZR

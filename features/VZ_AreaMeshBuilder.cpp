@@ -69,7 +69,7 @@ void AddFan(const VZ_QTNode& xNode, VZ_OutlineTriangleSet& xSet)
     for (const auto& xFan : xFans)
         xSet.AddTriangle(OutlineVertex(*xFan[0]), OutlineVertex(*xFan[1]), OutlineVertex(*xFan[2]));
 }
-} // namespace
+}  // namespace
 
 void VZ_AreaMeshBuilder::ClipToNode(const VZ_QTNode& xNode, const std::vector<VZ_AreaPolygon>& xAreas,
                                     std::vector<VZ_AreaPolygon>& xOut)
@@ -189,7 +189,7 @@ bool VZ_AreaMeshBuilder::BuildNodeMesh(VZ_QTNode& xNode, const std::vector<VZ_Ar
         return true;
     std::vector<VZ_AreaPiece> xVisible;
     CutNode(xNode, xAreas, xVisible);
-    delete xNode.m_pxTriMesh; // a mesh read with the course gives way to the one built now
+    delete xNode.m_pxTriMesh;  // a mesh read with the course gives way to the one built now
     xNode.m_pxTriMesh = new VZ_TriMesh(vSW, vNE);
     VZ_TriMesh& xMesh = *xNode.m_pxTriMesh;
     for (const VZ_AreaPiece& xPiece : xVisible) {
@@ -237,4 +237,4 @@ bool VZ_AreaMeshBuilder::ReadNodeMeshes(VZ_QTNode& xNode, VZ_FileStream& xStream
     }
     return true;
 }
-} // namespace VZR
+}  // namespace VZR

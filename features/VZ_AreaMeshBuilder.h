@@ -69,7 +69,7 @@ private:
 
     VZ_TriMeshCourse& m_xCourse;
     VZ_AABB m_xCourseBox;
-    VZ_TriMesh::ReadScratch m_xReadScratch; // shared by the meshes one builder reads
+    VZ_TriMesh::ReadScratch m_xReadScratch;  // shared by the meshes one builder reads
     static inline int s_iBuilt = 0;
 };
-} // namespace VZR
+}  // namespace VZR

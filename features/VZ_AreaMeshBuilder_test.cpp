@@ -41,7 +41,7 @@ protected:
     {
         QTTest::TreeTest::SetUp();
         m_pxRoot = QTTest::MakeLeafRoot(64.0f);
-        SplitUniform(m_pxRoot, 2); // 32-metre leaves
+        SplitUniform(m_pxRoot, 2);  // 32-metre leaves
     }
     void TearDown() override
     {
@@ -52,7 +52,7 @@ protected:
     TriMeshTest::Course m_xCourse;
     VZ_AABB m_xBox{VZ_Vector3(-64, 0, -64), VZ_Vector3(64, 0, 64)};
 };
-} // namespace
+}  // namespace
 
 TEST_F(AreaMeshTest, ANodeCoveredByTheLastAreaGetsOneRecordOfItsWholeFan)
 {
@@ -65,7 +65,7 @@ TEST_F(AreaMeshTest, ANodeCoveredByTheLastAreaGetsOneRecordOfItsWholeFan)
     xBuilder.CutNode(*m_pxRoot->m_apxChildren[0], xAreas, xVisible);
     ASSERT_EQ(xVisible.size(), 1u);
     EXPECT_EQ(xVisible[0].pxOwner, pxFairway);
-    EXPECT_EQ(xVisible[0].xTriangles.m_xTriangles.size(), 4u * 4u); // four leaves, no finer neighbours
+    EXPECT_EQ(xVisible[0].xTriangles.m_xTriangles.size(), 4u * 4u);  // four leaves, no finer neighbours
 }
 
 TEST_F(AreaMeshTest, LaterAreasHideEarlierOnesAndBlendLinesHideNothing)
@@ -77,7 +77,7 @@ TEST_F(AreaMeshTest, LaterAreasHideEarlierOnesAndBlendLinesHideNothing)
                                                 Rectangle(pxBlend, 0, 0, 25, 25)};
     VZ_AreaMeshBuilder xBuilder(m_xCourse, m_xBox);
     std::vector<VZ_AreaPiece> xVisible;
-    xBuilder.CutNode(*m_pxRoot->m_apxChildren[1]->m_apxChildren[3], xAreas, xVisible); // leaf 0..32
+    xBuilder.CutNode(*m_pxRoot->m_apxChildren[1]->m_apxChildren[3], xAreas, xVisible);  // leaf 0..32
     float afArea[3] = {};
     for (const VZ_AreaPiece& xPiece : xVisible) {
         const int i = xPiece.pxOwner == pxRough ? 0 : (xPiece.pxOwner == pxGreen ? 1 : 2);
@@ -85,7 +85,7 @@ TEST_F(AreaMeshTest, LaterAreasHideEarlierOnesAndBlendLinesHideNothing)
     }
     EXPECT_NEAR(afArea[1], 15.0f * 15.0f, 0.01f);
     EXPECT_NEAR(afArea[0], 32.0f * 32.0f - 15.0f * 15.0f, 0.05f);
-    EXPECT_NEAR(afArea[2], 25.0f * 25.0f, 0.05f); // over both, hiding neither
+    EXPECT_NEAR(afArea[2], 25.0f * 25.0f, 0.05f);  // over both, hiding neither
 }
 
 TEST_F(AreaMeshTest, MeshesAreWrittenAndAttachedBackInTreeOrder)
@@ -129,4 +129,4 @@ TEST_F(AreaMeshTest, MeshesAreWrittenAndAttachedBackInTreeOrder)
     m_pxRoot->CollectMeshNodes(xNodes, 32.0f);
     EXPECT_TRUE(xNodes.empty());
 }
-} // namespace VZR
+}  // namespace VZR

@@ -49,7 +49,7 @@ int64_t StepsAcross(float fSpan, float fCell)
     const double d = std::trunc(static_cast<double>(fSpan) / static_cast<double>(fCell)) + 1.0;
     if (!(d > 0.0)) return 0;
     return d > static_cast<double>(VZ_PopulateParams::kMaxCells) ? VZ_PopulateParams::kMaxCells
-                                                                  : static_cast<int64_t>(d);
+                                                                 : static_cast<int64_t>(d);
 }
 
 // Makes the object of the parameters at p with its scale and yaw draws; null (no draws) when it
@@ -97,7 +97,7 @@ public:
 private:
     std::optional<VZ_RandomSequenceKeeper> m_xKeeper;
 };
-} // namespace
+}  // namespace
 
 VZ_PopulateTreeHooks& PopulateTreeHooks()
 {
@@ -147,8 +147,7 @@ int PopulateArea(const VZ_PopulateParams& x, const std::function<void(VZ_Entity*
             VZ_Vector3 p(fX, 0.0f, z);
             p.x += DrawJitter(g.fJitter);
             p.z += DrawJitter(g.fJitter);
-            if (!x.pxOutline->ContainsPoint(static_cast<INT>(p.x * 1000.0f), static_cast<INT>(p.z * 1000.0f)))
-                continue;
+            if (!x.pxOutline->ContainsPoint(static_cast<INT>(p.x * 1000.0f), static_cast<INT>(p.z * 1000.0f))) continue;
             if (VZ_Entity* pxMade = MakeObject(x, p, bGrass)) {
                 ++iMade;
                 if (pfnMade) pfnMade(pxMade);
@@ -174,4 +173,4 @@ int PlaceObjectsAlong(const VZ_PopulateParams& x, float fLength, const std::func
     }
     return iMade;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -46,20 +46,20 @@ struct VZ_PopulateTreeHooks {
 VZ_PopulateTreeHooks& PopulateTreeHooks();
 
 struct VZ_PopulateParams {
-    static constexpr float kMinCell = 0.1f;           // metres
-    static constexpr int64_t kMaxCells = 4000000;     // a 2 km square at 1 m
+    static constexpr float kMinCell = 0.1f;        // metres
+    static constexpr int64_t kMaxCells = 4000000;  // a 2 km square at 1 m
     static constexpr int kMaxObjects = 200000;
 
     const VZ_SimpleLine* pxOutline = nullptr;  // closed ring, millimetres
-    VZ_EntityRegistry* pxRegistry = nullptr;  // where the objects are filed (the course's)
+    VZ_EntityRegistry* pxRegistry = nullptr;   // where the objects are filed (the course's)
     VZ_Model* pxModel = nullptr;               // placed as VZ_Obj3D or VZ_GrassObj3D
     const WCHAR* pszModelName = nullptr;       // the objects' stored model name
     void* pxTree = nullptr;                    // tree model, placed through PopulateTreeHooks()
     VZ_Obj2D* pxObject2D = nullptr;            // template of 2D objects
     float fSpacingMin = 1.0f, fSpacingMax = 2.0f;
     float fScaleMin = 1.0f, fScaleMax = 1.0f;
-    INT iSizeRelative = 0;     // spacings are multiples of the object's footprint
-    INT iGrass = 0;            // grass objects owned by the line
+    INT iSizeRelative = 0;  // spacings are multiples of the object's footprint
+    INT iGrass = 0;         // grass objects owned by the line
     VZ_Line* pxOwnerLine = nullptr;
     INT iUseRunningGenerator = 1;  // 0: run on iSeed and put the program-wide generator back
     int32_t iSeed = 0;
@@ -82,7 +82,6 @@ int PopulateArea(const VZ_PopulateParams& xParams, const std::function<void(VZ_E
 // and then after each random step in [spacing min, spacing max], never less than the minimum
 // spacing (floored at kMinCell); nothing for a length of 0. Uses the running generator. Returns
 // the number of objects made.
-int PlaceObjectsAlong(const VZ_PopulateParams& xParams, float fLength,
-                      const std::function<VZ_Vector3(float)>& pointAt,
+int PlaceObjectsAlong(const VZ_PopulateParams& xParams, float fLength, const std::function<VZ_Vector3(float)>& pointAt,
                       const std::function<void(VZ_Entity*)>& pfnMade = {});
-} // namespace VZR
+}  // namespace VZR

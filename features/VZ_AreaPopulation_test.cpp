@@ -283,5 +283,5 @@ TEST_F(GrassLine, ScatterFollowsTheLawOnTheSeedAndRemoveTakesOnlyTheLinesOwn)
         EXPECT_EQ(pxB->ScatterGrassObjects(), 0);
     }
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

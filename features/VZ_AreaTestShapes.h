@@ -9,22 +9,19 @@
 #include "features/VZ_SimpleLine.h"
 #include "features/VZ_TriangleList.h"
 
-namespace VZR::AreaTest
-{
+namespace VZR::AreaTest {
 using Points = std::vector<VZ_RingPoint>;
 
 inline void Fill(VZ_SimpleLine& xRing, const Points& xPoints)
 {
-    for (const VZ_RingPoint& p : xPoints)
-        xRing.AddPoint(p);
+    for (const VZ_RingPoint& p : xPoints) xRing.AddPoint(p);
 }
 
 inline Points PointsOf(const VZ_SimpleLine& xRing)
 {
     Points xPoints;
     const VZ_SimpleLineNode* n = xRing.GetHead();
-    for (UINT i = 0; i < xRing.GetCount(); ++i, n = n->next)
-        xPoints.push_back(*n);
+    for (UINT i = 0; i < xRing.GetCount(); ++i, n = n->next) xPoints.push_back(*n);
     return xPoints;
 }
 
@@ -43,8 +40,7 @@ inline Points Reversed(Points xPoints)
 inline double TwiceSignedArea(const Points& xPoints)
 {
     double dSum = 0.0;
-    for (size_t i = 0; i < xPoints.size(); ++i)
-    {
+    for (size_t i = 0; i < xPoints.size(); ++i) {
         const VZ_RingPoint& a = xPoints[i];
         const VZ_RingPoint& b = xPoints[(i + 1) % xPoints.size()];
         dSum += static_cast<double>(a.x) * b.z - static_cast<double>(b.x) * a.z;
@@ -53,9 +49,8 @@ inline double TwiceSignedArea(const Points& xPoints)
 }
 
 // Fixed small generator so that the cases are the same everywhere.
-class Random
-{
-  public:
+class Random {
+public:
     explicit Random(uint32_t uSeed) : m_uState(uSeed) {}
     uint32_t Next()
     {
@@ -65,7 +60,7 @@ class Random
     // In [lo, hi].
     INT Range(INT lo, INT hi) { return lo + static_cast<INT>(Next() % static_cast<uint32_t>(hi - lo + 1)); }
 
-  private:
+private:
     uint32_t m_uState;
 };
 
@@ -76,12 +71,11 @@ inline Points RandomStar(Random& xRandom, INT cx, INT cz, INT iMinRadius, INT iM
     for (int i = 0; i < iCount; ++i)
         xAngles.push_back((i + 0.1 + 0.8 * (xRandom.Next() % 1000) / 1000.0) * 6.283185307179586 / iCount);
     Points xPoints;
-    for (double a : xAngles)
-    {
+    for (double a : xAngles) {
         const double r = xRandom.Range(iMinRadius, iMaxRadius);
-        const VZ_RingPoint p{cx + static_cast<INT>(std::lround(r * std::cos(a))), cz + static_cast<INT>(std::lround(r * std::sin(a)))};
-        if (xPoints.empty() || !SamePoint(xPoints.back(), p))
-            xPoints.push_back(p);
+        const VZ_RingPoint p{cx + static_cast<INT>(std::lround(r * std::cos(a))),
+                             cz + static_cast<INT>(std::lround(r * std::sin(a)))};
+        if (xPoints.empty() || !SamePoint(xPoints.back(), p)) xPoints.push_back(p);
     }
     return TwiceSignedArea(xPoints) < 0.0 ? xPoints : Reversed(xPoints);
 }
@@ -110,21 +104,18 @@ inline double DistanceToRing(double px, double pz, const Points& xRing)
 // levels.
 inline void CollectAreas(const VZ_SimpleLine& xRing, std::vector<const VZ_SimpleLine*>& xAreas)
 {
-    if (xRing.GetCount() >= 3)
-        xAreas.push_back(&xRing);
-    for (size_t i = 0; i < xRing.GetPieceCount(); ++i)
-        CollectAreas(*xRing.GetPiece(i), xAreas);
+    if (xRing.GetCount() >= 3) xAreas.push_back(&xRing);
+    for (size_t i = 0; i < xRing.GetPieceCount(); ++i) CollectAreas(*xRing.GetPiece(i), xAreas);
 }
 
 inline double TriangleListArea(const VZ_TriangleList& xList)
 {
     double dSum = 0.0;
-    for (const VZ_TriangleRecord* t = xList.GetFirst(); t; t = t->next)
-    {
+    for (const VZ_TriangleRecord* t = xList.GetFirst(); t; t = t->next) {
         const VZ_Vector3* c = t->corners;
         dSum += 0.5 * ((static_cast<double>(c[1].x) - c[0].x) * (static_cast<double>(c[2].z) - c[0].z) -
                        (static_cast<double>(c[1].z) - c[0].z) * (static_cast<double>(c[2].x) - c[0].x));
     }
     return dSum;
 }
-} // namespace VZR::AreaTest
+}  // namespace VZR::AreaTest

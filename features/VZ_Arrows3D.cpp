@@ -17,7 +17,7 @@ struct ArrowVertex {
     DWORD colour;
     float u, v;
 };
-} // namespace
+}  // namespace
 
 VZ_Arrows3D::VZ_Arrows3D(VZ_Entity* pxTarget, VZ_EntityRegistry* pxRegistry)
     : VZ_Entity(pxRegistry, pxTarget->GetPosition(), 1.0f, 1.0f, 1.0f), m_pxTarget(pxTarget)
@@ -73,7 +73,8 @@ void VZ_Arrows3D::DragArrowsTarget(float fMouseMoveY, const VZ_Vector3& vRayOrig
         m_pxTarget->Move(VZ_Vector3(0.0f, dy, 0.0f));
     } else {
         VZ_Vector3 vHit;
-        if (IntersectRayHorizontalPlane(vRayOrigin, vRayDirection, vHit, vPosition.y)) m_pxTarget->Move(vHit - vPosition);
+        if (IntersectRayHorizontalPlane(vRayOrigin, vRayDirection, vHit, vPosition.y))
+            m_pxTarget->Move(vHit - vPosition);
     }
     SetPosition(m_pxTarget->GetPosition());
 }
@@ -100,7 +101,11 @@ void VZ_Arrows3D::Render(DWORD)
     VZ_Rendering::SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
     VZ_Rendering::SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
 
-    struct Axis { VZ_Vector3 v; DWORD dark, light; bool vertical; };
+    struct Axis {
+        VZ_Vector3 v;
+        DWORD dark, light;
+        bool vertical;
+    };
     const Axis axAxes[3] = {{{0, 1, 0}, 0xFF800000, 0xFFFF0000, true},
                             {{1, 0, 0}, 0xFF008000, 0xFF00FF00, false},
                             {{0, 0, 1}, 0xFF000080, 0xFF0000FF, false}};
@@ -115,8 +120,10 @@ void VZ_Arrows3D::Render(DWORD)
         for (float fSign : {1.0f, -1.0f}) {
             const VZ_Vector3 p0 = vCentre + xAxis.v * (a * fSign), p1 = vCentre + xAxis.v * (b * fSign);
             const VZ_Vector3 q[4] = {p0 - vSide, p0 + vSide, p1 - vSide, p1 + vSide};
-            const ArrowVertex xStrip[4] = {{q[0].x, q[0].y, q[0].z, c0, 0, 0}, {q[1].x, q[1].y, q[1].z, c1, 1, 0},
-                                           {q[2].x, q[2].y, q[2].z, c0, 0, 1}, {q[3].x, q[3].y, q[3].z, c1, 1, 1}};
+            const ArrowVertex xStrip[4] = {{q[0].x, q[0].y, q[0].z, c0, 0, 0},
+                                           {q[1].x, q[1].y, q[1].z, c1, 1, 0},
+                                           {q[2].x, q[2].y, q[2].z, c0, 0, 1},
+                                           {q[3].x, q[3].y, q[3].z, c1, 1, 1}};
             pxDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, xStrip, sizeof(ArrowVertex));
         }
     }
@@ -125,4 +132,4 @@ void VZ_Arrows3D::Render(DWORD)
     VZ_Rendering::SetAlphaFunc(dwFunc);
     VZ_Rendering::SetAlphaRef(dwRef);
 }
-} // namespace VZR
+}  // namespace VZR

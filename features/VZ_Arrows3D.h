@@ -19,7 +19,7 @@ class VZ_Arrows3D : public VZ_Entity {
 public:
     enum Box : int { BOX_UP = 0, BOX_DOWN, BOX_PLUS_X, BOX_MINUS_X, BOX_PLUS_Z, BOX_MINUS_Z, BOX_ALL, BOX_COUNT };
     static constexpr float kMaxHeight = 64.0f;
-    static constexpr float kVerticalGain = -20.0f; // metres per unit of vertical mouse movement
+    static constexpr float kVerticalGain = -20.0f;  // metres per unit of vertical mouse movement
 
     VZ_Arrows3D(VZ_Entity* pxTarget, VZ_EntityRegistry* pxRegistry);
 
@@ -48,4 +48,4 @@ private:
     VZ_AABB m_axBoxes[BOX_COUNT];
     VZ_Vector3 m_vEye{0.0f, 100.0f, -100.0f};
 };
-} // namespace VZR
+}  // namespace VZR

@@ -13,7 +13,7 @@ struct Target : VZ_Entity {
 
 TEST(Arrows3D, BoxesFollowTheTargetRadius)
 {
-    Target xTarget({0, 0, 0}, 2.0f); // radius sqrt(3)
+    Target xTarget({0, 0, 0}, 2.0f);  // radius sqrt(3)
     VZ_Arrows3D xGizmo(&xTarget, nullptr);
     const float r = xGizmo.GetTargetRadius();
     EXPECT_NEAR(r, 1.7320508f, 1e-5f);
@@ -23,7 +23,11 @@ TEST(Arrows3D, BoxesFollowTheTargetRadius)
 
 TEST(Arrows3D, TheNearerArrowWinsAndATieGoesVertical)
 {
-    struct Case { const char* what; VZ_Vector3 origin, direction; bool hit, vertical; };
+    struct Case {
+        const char* what;
+        VZ_Vector3 origin, direction;
+        bool hit, vertical;
+    };
     // A target of radius 0.4: the up and +x arrows touch along x = y = 0.5, where a diagonal ray
     // enters both at one parameter (every number here is exact in binary).
     const Case axCases[] = {
@@ -54,19 +58,19 @@ TEST(Arrows3D, VerticalDragsStopAtTheLimitsAndHorizontalOnesFollowThePlane)
     VZ_Arrows3D xGizmo(&xTarget, nullptr);
     ASSERT_TRUE(xGizmo.RayIntersect({0, 100, 0}, {0, -1, 0}, nullptr, 0));
     ASSERT_TRUE(xGizmo.IsVerticalPicked());
-    xGizmo.DragArrowsTarget(-0.1f, {}, {}); // dy = 2
+    xGizmo.DragArrowsTarget(-0.1f, {}, {});  // dy = 2
     EXPECT_FLOAT_EQ(xTarget.GetPosition().y, 64.0f);
-    xGizmo.DragArrowsTarget(4.0f, {}, {}); // dy = -80
+    xGizmo.DragArrowsTarget(4.0f, {}, {});  // dy = -80
     EXPECT_FLOAT_EQ(xTarget.GetPosition().y, 0.0f);
 
     ASSERT_TRUE(xGizmo.RayIntersect({10, 0.2f, 0}, {-1, 0, 0}, nullptr, 0));
     ASSERT_TRUE(xGizmo.IsHorizontalPicked());
-    xGizmo.DragArrowsTarget(0.0f, {0, 10, 0}, {0, 0, 1}); // parallel to the plane: no move
+    xGizmo.DragArrowsTarget(0.0f, {0, 10, 0}, {0, 0, 1});  // parallel to the plane: no move
     EXPECT_EQ(xTarget.GetPosition(), VZ_Vector3(0, 0, 0));
     xGizmo.DragArrowsTarget(0.0f, {3, 10, 7}, {0, -1, 0});
     EXPECT_FLOAT_EQ(xTarget.GetPosition().x, 3.0f);
     EXPECT_FLOAT_EQ(xTarget.GetPosition().z, 7.0f);
     EXPECT_FLOAT_EQ(xTarget.GetPosition().y, 0.0f);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

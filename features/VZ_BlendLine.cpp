@@ -13,7 +13,7 @@
 namespace VZR {
 namespace {
 constexpr const WCHAR* kTexturesFolder = u"Textures";
-} // namespace
+}  // namespace
 
 VZ_BlendLine::VZ_BlendLine(VZ_EntityRegistry* pxRegistry, VZ_Line* pxSource, float fWidth) : VZ_Line(pxRegistry, 1, 1)
 {
@@ -228,4 +228,4 @@ void VZ_BlendLine::CollectBandTriangles(const VZ_AABB& xBox, VZ_OutlineTriangleS
         d += e;
     }
 }
-} // namespace VZR
+}  // namespace VZR

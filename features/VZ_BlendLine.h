@@ -71,11 +71,11 @@ private:
     void BuildBand();
     void UploadBand();
 
-    std::vector<std::pair<VZ_LinePoint*, VZ_LinePoint*>> m_axPairs; // {source, own}; rebuilds only
+    std::vector<std::pair<VZ_LinePoint*, VZ_LinePoint*>> m_axPairs;  // {source, own}; rebuilds only
     VZ_Texture* m_pxBlendTexture = nullptr;
     UINT m_uOuterCount = 0;
     std::vector<BandVertex> m_axBand;
     std::vector<WORD> m_awBandIndices;
     bool m_bRebuilding = false;
 };
-} // namespace VZR
+}  // namespace VZR

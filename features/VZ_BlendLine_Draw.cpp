@@ -74,4 +74,4 @@ void VZ_BlendLine::RenderArea(DWORD dwFlags, DWORD dwColour)
     }
     if (dwFlags & LINE_DRAW_OUTLINE) DrawOutline(dwFlags, dwColour);
 }
-} // namespace VZR
+}  // namespace VZR

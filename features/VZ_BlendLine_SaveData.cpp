@@ -19,4 +19,4 @@ bool VZ_BlendLine_SaveData::Read(VZ_FileStream* pxStream)
     m_xData.awcTexture[StoredName::kLength - 1] = 0;
     return true;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -49,4 +49,4 @@ static_assert(sizeof(VZ_BlendLine_SaveData::Payload) == VZ_BlendLine_SaveData::k
 static_assert(offsetof(VZ_BlendLine_SaveData::Payload, xID) == 24 - 16);
 static_assert(offsetof(VZ_BlendLine_SaveData::Payload, xSourceID) == 52 - 16);
 static_assert(offsetof(VZ_BlendLine_SaveData::Payload, awcTexture) == 80 - 16);
-} // namespace VZR
+}  // namespace VZR

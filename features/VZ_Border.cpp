@@ -16,7 +16,7 @@ VZ_Vector3 GroundNormal(const VZ_Vector3& v)
 {
     return Unit(VZ_Vector3(-v.z, 0.0f, v.x));
 }
-} // namespace
+}  // namespace
 
 VZ_Border::VZ_Border(VZ_EntityRegistry* pxRegistry) : VZ_Line(pxRegistry, 1, 1)
 {
@@ -183,4 +183,4 @@ void VZ_Border::Rebuild(INT iFlag)
     NotifyDependents(LINE_NOTIFY_REBUILT, this, nullptr);
     m_bRebuilding = false;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -41,4 +41,4 @@ private:
     void OffsetClosed(const VZ_Line& xSource);
     void OffsetOpen(const VZ_Line& xSource);
 };
-} // namespace VZR
+}  // namespace VZR

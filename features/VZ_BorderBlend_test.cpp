@@ -111,7 +111,7 @@ TEST(Border, PickingScalingAndLinksAfterLoading)
     EXPECT_EQ(pxLoaded->GetBorderSource(), nullptr);
     EXPECT_FLOAT_EQ(pxLoaded->m_fWidth, 2.0f);
     EXPECT_EQ(pxLoaded->m_iGrassEnabled, 1);
-    delete pxBorder; // the source's back-link is cut
+    delete pxBorder;  // the source's back-link is cut
     EXPECT_EQ(pxSource->GetBorderLine(), nullptr);
     xRegistry.Add(pxLoaded);
     pxLoaded->ResolveSourceLink(&xRegistry);
@@ -151,7 +151,7 @@ TEST(BlendLine, BandAroundAClosedSource)
     EXPECT_EQ(xSource.GetBlendLine(), &xBlend);
     EXPECT_EQ(xBlend.GetPointCount(), 10u);
     EXPECT_EQ(xBlend.GetOuterCount(), 5u);
-    EXPECT_EQ(xBlend.GetBandIndices().size(), 24u); // 8 triangles
+    EXPECT_EQ(xBlend.GetBandIndices().size(), 24u);  // 8 triangles
     const std::vector<VZ_Vector3> av = Points(xBlend);
     // Inner ring: the source's first point, then its last, ..., and the first again.
     EXPECT_EQ(av[5].x, 0.0f);
@@ -164,7 +164,7 @@ TEST(BlendLine, BandAroundAClosedSource)
     EXPECT_EQ(band[0].v, 1.0f);
     EXPECT_EQ(band[7].v, 0.0f);
     EXPECT_NEAR(band[9].u, 41.0f, 1e-3f);
-    EXPECT_NEAR(band[0].u, 41.0f, 1e-3f); // opposite the last inner vertex
+    EXPECT_NEAR(band[0].u, 41.0f, 1e-3f);  // opposite the last inner vertex
     EXPECT_NEAR(band[4].u, 0.0f, 1e-6f);
 
     // The band's triangles near a box, for the terrain's area meshes.
@@ -254,7 +254,7 @@ TEST(BlendLine, ResourcesTravelWithTheLine)
     Platform::WideCopy(xSource.m_szGrassObjectPath, MAX_PATH, u"Trees\\OAK.VZM");
     VZ_ResourceList xOff;
     xSource.CollectResources(&xOff);
-    EXPECT_TRUE(xOff.Entries(VZ_ResourceList::kTrees).empty()); // grass objects off
+    EXPECT_TRUE(xOff.Entries(VZ_ResourceList::kTrees).empty());  // grass objects off
     xSource.m_iGrassObjectsEnabled = 1;
     VZ_ResourceList xOn;
     xSource.CollectResources(&xOn);
@@ -265,5 +265,5 @@ TEST(BlendLine, ResourcesTravelWithTheLine)
     PopulateTreeHooks() = xSaved;
     xBlend.SetSourceLine(nullptr);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -30,4 +30,4 @@ bool VZ_Border_SaveData2::Read(VZ_FileStream* pxStream)
     m_xData.awcGrassObjectModel[StoredName::kLength - 1] = 0;
     return true;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -72,4 +72,4 @@ static_assert(offsetof(VZ_Border_SaveData2::Payload, dwGrassAltColour1) == 140 -
 static_assert(offsetof(VZ_Border_SaveData2::Payload, awcGrassObjectModel) == 152 - 16);
 static_assert(offsetof(VZ_Border_SaveData2::Payload, fGrassObjectMinScale) == 672 - 16);
 static_assert(offsetof(VZ_Border_SaveData2::Payload, iGrassObjectSeed) == 688 - 16);
-} // namespace VZR
+}  // namespace VZR

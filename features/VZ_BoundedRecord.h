@@ -22,4 +22,4 @@ template <class Record> bool ReadRecordBounded(Record& xRecord, VZ_FileStream* p
     return false;
 }
 
-} // namespace VZR
+}  // namespace VZR

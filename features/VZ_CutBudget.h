@@ -6,8 +6,7 @@
 
 #include "VZTypes.h"
 
-namespace VZR
-{
+namespace VZR {
 // Work that a drawing crossing itself can multiply without end: a loop split off a ring is
 // intersected on its own, a hole meeting an outline in several parts has each part cut out of
 // the pieces made so far, such parts become holes of their own when holes are handed down, and
@@ -19,8 +18,7 @@ namespace VZR
 // always paid for; on top of it about 16 million segment pairs are allowed, which an outline of
 // three thousand points with a hundred holes does not reach, and which bounds a pathological
 // drawing to a fraction of a second.
-struct VZ_CutBudget
-{
+struct VZ_CutBudget {
     // The operation's own first step is always paid for: uFirstStep is added to the budget.
     explicit VZ_CutBudget(uint64_t uFirstStep) : uPairWork((uint64_t(1) << 24) + uFirstStep) {}
 
@@ -38,8 +36,7 @@ struct VZ_CutBudget
     bool Charge(UINT uCountA, UINT uCountB)
     {
         const uint64_t uCost = Cost(uCountA, uCountB);
-        if (uCost > uPairWork)
-        {
+        if (uCost > uPairWork) {
             uPairWork = 0;
             bGaveUp = true;
             return false;
@@ -49,8 +46,7 @@ struct VZ_CutBudget
     }
     bool TakeExtraStep()
     {
-        if (uExtraSteps == 0 || Spent())
-        {
+        if (uExtraSteps == 0 || Spent()) {
             bGaveUp = true;
             return false;
         }
@@ -58,4 +54,4 @@ struct VZ_CutBudget
         return true;
     }
 };
-} // namespace VZR
+}  // namespace VZR

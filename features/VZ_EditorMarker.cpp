@@ -46,4 +46,4 @@ void VZ_EditorMarker::Draw(const VZ_Vector3& vPosition, const VZ_Vector3& vScale
     VZ_Rendering::SetFillMode(D3DFILL_SOLID);
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -15,11 +15,11 @@ public:
 
     struct Style {
         Shape eShape = kBox;
-        int iTechnique = 0;                  // the objects effect's object technique
-        float afAmbient[4] = {1, 1, 1, 1};   // the material's ambient colour
-        float afDiffuse[4] = {1, 1, 1, 1};   // the material's diffuse colour
-        float afNoTexture[4] = {1, 1, 1, 1}; // the colour of untextured techniques
-        bool bWireframe = false;             // drawn again as a wireframe
+        int iTechnique = 0;                   // the objects effect's object technique
+        float afAmbient[4] = {1, 1, 1, 1};    // the material's ambient colour
+        float afDiffuse[4] = {1, 1, 1, 1};    // the material's diffuse colour
+        float afNoTexture[4] = {1, 1, 1, 1};  // the colour of untextured techniques
+        bool bWireframe = false;              // drawn again as a wireframe
     };
 
     // The shape scaled by vScale at vPosition; blending off, counter-clockwise faces culled,
@@ -27,4 +27,4 @@ public:
     static void Draw(const VZ_Vector3& vPosition, const VZ_Vector3& vScale, const Style& xStyle);
 };
 
-} // namespace VZR
+}  // namespace VZR

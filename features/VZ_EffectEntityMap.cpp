@@ -37,4 +37,4 @@ VZ_Entity* VZ_EffectEntityMap::GetHead(const RenderEffectTechnique* pxTechnique)
     const auto it = m_xGroups.find(pxTechnique);
     return it != m_xGroups.end() ? it->second : nullptr;
 }
-} // namespace VZR
+}  // namespace VZR

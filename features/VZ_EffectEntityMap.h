@@ -37,4 +37,4 @@ public:
 private:
     std::map<const RenderEffectTechnique*, VZ_Entity*> m_xGroups;
 };
-} // namespace VZR
+}  // namespace VZR

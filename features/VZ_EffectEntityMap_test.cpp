@@ -80,5 +80,5 @@ TEST_F(EffectEntityMapTest, ClearLeavesKeysAndDrawsNothing)
     xMap.RenderAll(1);
     EXPECT_EQ(g_xLog, (std::vector<std::string>{"begin A", "e1 A 1"}));
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

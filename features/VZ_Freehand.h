@@ -11,21 +11,18 @@
 
 #include "features/VZ_Line.h"
 
-namespace VZR
-{
+namespace VZR {
 // Modes of a freehand stroke.
-enum : INT
-{
-    FREEHAND_CAMERA_HEIGHT = 1, // spacing follows the camera's height
+enum : INT {
+    FREEHAND_CAMERA_HEIGHT = 1,  // spacing follows the camera's height
     FREEHAND_NO_SPACING = 2,
-    FREEHAND_SCREEN = 3,        // points are screen positions (x, y), drawn as a screen strip
-    FREEHAND_CAMERA_DISTANCE = 4, // spacing follows the camera's distance to the stroke's end
+    FREEHAND_SCREEN = 3,           // points are screen positions (x, y), drawn as a screen strip
+    FREEHAND_CAMERA_DISTANCE = 4,  // spacing follows the camera's distance to the stroke's end
     FREEHAND_FIXED_SPACING = 5,
 };
 
-class VZ_Freehand : public VZ_Line
-{
-  public:
+class VZ_Freehand : public VZ_Line {
+public:
     VZ_Freehand(VZ_EntityRegistry* pxRegistry, INT iMode);
     ~VZ_Freehand() override;
 
@@ -54,7 +51,7 @@ class VZ_Freehand : public VZ_Line
     DWORD m_dwStrokeColour = 0x80ffffff;
     INT m_iDepthTest = 1;
 
-  private:
+private:
     bool RemoveOneLoop();
     void ReleaseStrip();
 
@@ -64,4 +61,4 @@ class VZ_Freehand : public VZ_Line
     UINT m_uStripVertices = 0;
     INT m_iStripLost = 0;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -14,10 +14,8 @@
 #include "foundation/VZ_FileTestSupport.h"
 #include "foundation/VZ_Language.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 namespace fs = std::filesystem;
 
 TEST(Freehand, SpacingFollowsTheCamera)
@@ -30,7 +28,7 @@ TEST(Freehand, SpacingFollowsTheCamera)
     ASSERT_NE(xStroke.AddStrokePoint(VZ_Vector3(0, 0, 0), 0, 0, 0), nullptr);
     EXPECT_EQ(xStroke.AddStrokePoint(VZ_Vector3(5.1f, 0, 0), 0, 0, 0), nullptr);
     EXPECT_NE(xStroke.AddStrokePoint(VZ_Vector3(5.2f, 0, 0), 0, 0, 0), nullptr);
-    EXPECT_NE(xStroke.AddStrokePoint(VZ_Vector3(5.2f, 0, 0), 1, 1, 0), nullptr); // forced
+    EXPECT_NE(xStroke.AddStrokePoint(VZ_Vector3(5.2f, 0, 0), 1, 1, 0), nullptr);  // forced
     EXPECT_EQ(xStroke.GetLastPoint()->mark, 1);
 
     VZ_Freehand xNear(nullptr, FREEHAND_CAMERA_DISTANCE);
@@ -52,14 +50,12 @@ TEST(Freehand, AFigureOfEightLosesOneLoop)
     VZ_Freehand xStroke(nullptr, FREEHAND_NO_SPACING);
     // Out along one lobe, through the middle, round the other lobe.
     const float axPoints[][2] = {{0, 0}, {10, 10}, {10, 0}, {0, 10}, {-10, 10}, {-10, 0}, {-1, -1}};
-    for (const auto& p : axPoints)
-        xStroke.AddStrokePoint(VZ_Vector3(p[0], 0, p[1]), 0, 0, 0);
+    for (const auto& p : axPoints) xStroke.AddStrokePoint(VZ_Vector3(p[0], 0, p[1]), 0, 0, 0);
     EXPECT_EQ(xStroke.Simplify(), 1);
     // The crossing at (5, 5) became a point; the points of the first loop are gone.
     std::vector<std::pair<float, float>> xLeft;
     const VZ_LinePoint* p = xStroke.GetFirstPoint();
-    for (UINT i = 0; i < xStroke.GetPointCount(); ++i, p = p->next)
-        xLeft.push_back({p->x, p->z});
+    for (UINT i = 0; i < xStroke.GetPointCount(); ++i, p = p->next) xLeft.push_back({p->x, p->z});
     EXPECT_EQ(xLeft, (std::vector<std::pair<float, float>>{{0, 0}, {5, 5}, {0, 10}, {-10, 10}, {-10, 0}, {-1, -1}}));
     EXPECT_EQ(xStroke.Simplify(), 0);
 }
@@ -67,20 +63,19 @@ TEST(Freehand, AFigureOfEightLosesOneLoop)
 TEST(Freehand, ScreenStrokesTestInScreenCoordinatesAndKeepTheirBox)
 {
     VZ_Freehand xLasso(nullptr, FREEHAND_SCREEN);
-    for (const auto& p : {VZ_Vector3(100, 100, 0), VZ_Vector3(200, 100, 0), VZ_Vector3(200, 200, 0),
-                          VZ_Vector3(100, 200, 0)})
+    for (const auto& p :
+         {VZ_Vector3(100, 100, 0), VZ_Vector3(200, 100, 0), VZ_Vector3(200, 200, 0), VZ_Vector3(100, 200, 0)})
         xLasso.AddStrokePoint(p, 0, 1, 0);
     EXPECT_TRUE(xLasso.ContainsPoint(150, 150));
-    EXPECT_FALSE(xLasso.ContainsPoint(200, 150)); // the x test is strict
+    EXPECT_FALSE(xLasso.ContainsPoint(200, 150));  // the x test is strict
     EXPECT_FALSE(xLasso.ContainsPoint(50, 150));
     EXPECT_TRUE(xLasso.GetOwnBounds().IsEmptyX() || xLasso.GetOwnBounds().m_vMax.x == 0.0f);
 }
 
 // --- Water lines ---------------------------------------------------------------------------------------
 
-class WaterLineRecord : public ::testing::Test
-{
-  protected:
+class WaterLineRecord : public ::testing::Test {
+protected:
     void SetUp() override
     {
         folder = FileTest::ScratchPath("vzwtrl");
@@ -168,5 +163,5 @@ TEST_F(WaterLineRecord, EmptyAndBadRecords)
     EXPECT_EQ(LoadBytes(xTag), nullptr);
     EXPECT_EQ(LoadBytes(xShort), nullptr);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

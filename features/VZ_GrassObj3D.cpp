@@ -5,7 +5,7 @@
 namespace VZR {
 namespace {
 constexpr int kTextGrassObject = 347;
-} // namespace
+}  // namespace
 
 VZ_GrassObj3D::VZ_GrassObj3D(VZ_EntityRegistry* pxRegistry, const VZ_Vector3& vPosition, VZ_Model* pxModel,
                              const WCHAR* szName)
@@ -33,4 +33,4 @@ const WCHAR* VZ_GrassObj3D::GetDescription()
     m_sDescription += u")";
     return m_sDescription.c_str();
 }
-} // namespace VZR
+}  // namespace VZR

@@ -23,4 +23,4 @@ public:
 private:
     std::u16string m_sDescription;
 };
-} // namespace VZR
+}  // namespace VZR

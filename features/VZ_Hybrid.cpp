@@ -8,8 +8,7 @@
 #include "foundation/VZ_FileStream.h"
 #include "foundation/VZ_Log.h"
 
-namespace VZR
-{
+namespace VZR {
 
 VZ_Hybrid::VZ_Hybrid(VZ_EntityRegistry* pxRegistry) : VZ_InteractiveLine(pxRegistry)
 {
@@ -32,15 +31,11 @@ VZ_Hybrid::VZ_Hybrid(VZ_EntityRegistry* pxRegistry, const VZ_HybridParams& xPara
 {
     ApplyParams(xParams);
     AddControlPoints(xParams.m_uControlPointCount);
-    if (xParams.m_dwFlags & HYBRID_MAKE_CORNERS)
-    {
+    if (xParams.m_dwFlags & HYBRID_MAKE_CORNERS) {
         PlaceOnRectangle(xParams.m_vCornerA, xParams.m_vCornerB);
         VZ_LineControlPt* p = m_pxFirstControlPoint;
-        for (UINT i = 0; i < m_uControlPointCount; ++i, p = p->m_pxNext)
-            p->m_iCorner = 1;
-    }
-    else
-    {
+        for (UINT i = 0; i < m_uControlPointCount; ++i, p = p->m_pxNext) p->m_iCorner = 1;
+    } else {
         PlaceOnEllipse(xParams.m_vCornerA, xParams.m_vCornerB);
     }
     Rebuild(1);
@@ -50,15 +45,12 @@ VZ_Hybrid::VZ_Hybrid(VZ_EntityRegistry* pxRegistry, const VZ_Line& xSource, cons
     : VZ_Hybrid(pxRegistry)
 {
     ApplyParams(xParams);
-    if (xParams.m_dwFlags & HYBRID_MAKE_BAND)
-    {
+    if (xParams.m_dwFlags & HYBRID_MAKE_BAND) {
         BandFromLine(xSource, xParams.m_fBandWidth == 0.0f ? 2.0f : xParams.m_fBandWidth,
                      (xParams.m_dwFlags & HYBRID_SQUARE_BAND_ENDS) ? 1 : 0,
                      (xParams.m_dwFlags & HYBRID_KEEP_INSIDE_COURSE) ? 1 : 0);
         m_iClosed = 1;
-    }
-    else
-    {
+    } else {
         ControlPointsFromLine(xSource, m_iClosed);
     }
     FinishFromShape(xParams);
@@ -69,13 +61,10 @@ VZ_Hybrid::VZ_Hybrid(VZ_EntityRegistry* pxRegistry, const VZ_Vector3* pvPosition
     : VZ_Hybrid(pxRegistry)
 {
     ApplyParams(xParams);
-    if (xParams.m_dwFlags & HYBRID_MAKE_BAND)
-    {
+    if (xParams.m_dwFlags & HYBRID_MAKE_BAND) {
         BandFromPoints(pvPositions, n, xParams.m_fBandWidth == 0.0f ? 2.0f : xParams.m_fBandWidth);
         m_iClosed = 1;
-    }
-    else
-    {
+    } else {
         ControlPointsFromPoints(pvPositions, n, m_iClosed);
     }
     FinishFromShape(xParams);
@@ -83,15 +72,13 @@ VZ_Hybrid::VZ_Hybrid(VZ_EntityRegistry* pxRegistry, const VZ_Vector3* pvPosition
 
 void VZ_Hybrid::FinishFromShape(const VZ_HybridParams& xParams)
 {
-    if (m_iRole == LINE_ROLE_RAISED_POINTS)
-    {
+    if (m_iRole == LINE_ROLE_RAISED_POINTS) {
         VZ_LineControlPt* p = m_pxFirstControlPoint;
         for (UINT i = 0; i < m_uControlPointCount; ++i, p = p->m_pxNext)
             p->SetPosition(VZ_Vector3(p->GetPosition().x, 4.0f, p->GetPosition().z));
     }
     Rebuild(1);
-    if (xParams.m_dwFlags & HYBRID_REMOVE_CONCAVE)
-        RemoveConcavePoints();
+    if (xParams.m_dwFlags & HYBRID_REMOVE_CONCAVE) RemoveConcavePoints();
 }
 
 VZ_Hybrid::VZ_Hybrid(VZ_EntityRegistry* pxRegistry, const VZ_Hybrid& xOther) : VZ_InteractiveLine(pxRegistry, xOther)
@@ -113,26 +100,22 @@ void VZ_Hybrid::SetPosition(const VZ_Vector3& vPosition)
 void VZ_Hybrid::PlaceOnRectangle(const VZ_Vector3& a, const VZ_Vector3& b)
 {
     VZ_LineControlPt* p = m_pxFirstControlPoint;
-    if (m_iClosed)
-    {
-        const VZ_Vector3 avCorners[4] = {VZ_Vector3(a.x, a.y, a.z), VZ_Vector3(a.x, a.y, b.z), VZ_Vector3(b.x, a.y, b.z),
-                                         VZ_Vector3(b.x, a.y, a.z)};
-        for (UINT i = 0; i < 4 && i < m_uControlPointCount; ++i, p = p->m_pxNext)
-            p->SetPosition(avCorners[i]);
+    if (m_iClosed) {
+        const VZ_Vector3 avCorners[4] = {VZ_Vector3(a.x, a.y, a.z), VZ_Vector3(a.x, a.y, b.z),
+                                         VZ_Vector3(b.x, a.y, b.z), VZ_Vector3(b.x, a.y, a.z)};
+        for (UINT i = 0; i < 4 && i < m_uControlPointCount; ++i, p = p->m_pxNext) p->SetPosition(avCorners[i]);
         return;
     }
-    for (UINT i = 0; i < m_uControlPointCount; ++i, p = p->m_pxNext)
-    {
-        const float f = m_uControlPointCount > 1 ? static_cast<float>(i) / static_cast<float>(m_uControlPointCount - 1)
-                                                 : 0.0f;
+    for (UINT i = 0; i < m_uControlPointCount; ++i, p = p->m_pxNext) {
+        const float f =
+            m_uControlPointCount > 1 ? static_cast<float>(i) / static_cast<float>(m_uControlPointCount - 1) : 0.0f;
         p->SetPosition(a + (b - a) * f);
     }
 }
 
 void VZ_Hybrid::PlaceOnEllipse(const VZ_Vector3& a, const VZ_Vector3& b)
 {
-    if (!m_iClosed)
-    {
+    if (!m_iClosed) {
         PlaceOnRectangle(a, b);
         return;
     }
@@ -140,8 +123,7 @@ void VZ_Hybrid::PlaceOnEllipse(const VZ_Vector3& a, const VZ_Vector3& b)
     const float rx = c.x - a.x < 0.0f ? a.x - c.x : c.x - a.x;
     const float rz = c.z - a.z < 0.0f ? a.z - c.z : c.z - a.z;
     VZ_LineControlPt* p = m_pxFirstControlPoint;
-    for (UINT i = 0; i < m_uControlPointCount; ++i, p = p->m_pxNext)
-    {
+    for (UINT i = 0; i < m_uControlPointCount; ++i, p = p->m_pxNext) {
         const float fTheta = static_cast<float>(i) * 6.2831855f / static_cast<float>(m_uControlPointCount);
         p->SetPosition(VZ_Vector3(c.x + rx * Sine(fTheta), c.y, c.z + rz * Cosine(fTheta)));
     }
@@ -152,14 +134,12 @@ void VZ_Hybrid::PlaceOnEllipse(const VZ_Vector3& a, const VZ_Vector3& b)
 VZ_Hybrid* VZ_Hybrid::Load(VZ_FileStream* pxStream, VZ_EntityRegistry* pxRegistry, DWORD dwEnd)
 {
     VZ_Hybrid_SaveData2 xRecord;
-    if (!xRecord.Read(pxStream))
-    {
+    if (!xRecord.Read(pxStream)) {
         LogMessage(u"Spline record refused (bad HYB1 header or record cut short)\n");
         return nullptr;
     }
     VZ_Hybrid_SaveData2::Payload& d = xRecord.m_xData;
-    if (!StoredPointsFit(pxStream, d.uControlPointCount, dwEnd))
-    {
+    if (!StoredPointsFit(pxStream, d.uControlPointCount, dwEnd)) {
         LogMessage(u"Spline record refused: %u control points do not fit its section\n", d.uControlPointCount);
         return nullptr;
     }
@@ -195,8 +175,7 @@ VZ_Hybrid* VZ_Hybrid::Load(VZ_FileStream* pxStream, VZ_EntityRegistry* pxRegistr
     pxHybrid->m_fGrassObjectMinSpacing = d.fObjectMinSpacing;
     pxHybrid->m_fGrassObjectMaxSpacing = d.fObjectMaxSpacing;
     pxHybrid->m_iGrassObjectSeed = d.iGrassObjectSeed;
-    if (!pxHybrid->ReadControlPoints(pxStream, d.uControlPointCount))
-    {
+    if (!pxHybrid->ReadControlPoints(pxStream, d.uControlPointCount)) {
         LogMessage(u"Spline record refused: control points cut short\n");
         delete pxHybrid;
         return nullptr;
@@ -213,14 +192,11 @@ bool VZ_Hybrid::StoredPointsFit(VZ_FileStream* pxStream, UINT uCount, DWORD dwEn
 
 bool VZ_Hybrid::ReadControlPoints(VZ_FileStream* pxStream, UINT uCount)
 {
-    if (!AddControlPoints(uCount))
-        return false;
+    if (!AddControlPoints(uCount)) return false;
     VZ_LineControlPt* p = m_pxFirstControlPoint;
-    for (UINT i = 0; i < uCount; ++i, p = p->m_pxNext)
-    {
+    for (UINT i = 0; i < uCount; ++i, p = p->m_pxNext) {
         VZ_StoredControlPoint xStored;
-        if (pxStream->Read(&xStored, sizeof xStored) != sizeof xStored)
-            return false;
+        if (pxStream->Read(&xStored, sizeof xStored) != sizeof xStored) return false;
         p->SetPosition(VZ_Vector3(xStored.x, xStored.y, xStored.z));
         p->m_iCorner = xStored.iCorner;
     }
@@ -230,12 +206,10 @@ bool VZ_Hybrid::ReadControlPoints(VZ_FileStream* pxStream, UINT uCount)
 bool VZ_Hybrid::WriteControlPoints(VZ_FileStream* pxStream) const
 {
     const VZ_LineControlPt* p = m_pxFirstControlPoint;
-    for (UINT i = 0; i < m_uControlPointCount; ++i, p = p->m_pxNext)
-    {
+    for (UINT i = 0; i < m_uControlPointCount; ++i, p = p->m_pxNext) {
         const VZ_Vector3& v = p->GetPosition();
         const VZ_StoredControlPoint xStored{v.x, v.y, v.z, p->m_iCorner};
-        if (pxStream->Write(&xStored, sizeof xStored) != sizeof xStored)
-            return false;
+        if (pxStream->Write(&xStored, sizeof xStored) != sizeof xStored) return false;
     }
     return true;
 }
@@ -264,8 +238,7 @@ INT VZ_Hybrid::Save(VZ_FileStream* pxStream)
     d.dwGrassColour2 = m_dwGrassColour2;
     d.iGrassObjectsEnabled = m_iGrassObjectsEnabled;
     // Zero-padded behind the terminator.
-    for (int i = 0; i < MAX_PATH - 1 && m_szGrassObjectPath[i]; ++i)
-        d.szGrassObjectPath[i] = m_szGrassObjectPath[i];
+    for (int i = 0; i < MAX_PATH - 1 && m_szGrassObjectPath[i]; ++i) d.szGrassObjectPath[i] = m_szGrassObjectPath[i];
     d.fObjectMinScale = m_fGrassObjectMinScale;
     d.fObjectMaxScale = m_fGrassObjectMaxScale;
     d.fObjectMinSpacing = m_fGrassObjectMinSpacing;
@@ -273,25 +246,23 @@ INT VZ_Hybrid::Save(VZ_FileStream* pxStream)
     // The seed is kept: play start scatters the line's grass objects from it, where the editor's
     // preview showed them.
     d.iGrassObjectSeed = m_iGrassObjectSeed;
-    if (!xRecord.Write(pxStream) || !WriteControlPoints(pxStream))
-        return 0;
+    if (!xRecord.Write(pxStream) || !WriteControlPoints(pxStream)) return 0;
     return 1;
 }
 
 void VZ_Hybrid::ResolveSourceLink(VZ_EntityRegistry* pxRegistry)
 {
-    if (m_xBorderSourceID.IsNull())
-    {
+    if (m_xBorderSourceID.IsNull()) {
         AttachBorderSource(nullptr);
         return;
     }
     VZ_Entity* pxEntity = VZ_EntityRegistry::FindByID(pxRegistry, m_xBorderSourceID);
-    VZ_Line* pxSource = pxEntity && pxEntity != this && VZ_Line::IsLineType(pxEntity->GetType()) ? static_cast<VZ_Line*>(pxEntity)
-                                                                                         : nullptr;
+    VZ_Line* pxSource = pxEntity && pxEntity != this && VZ_Line::IsLineType(pxEntity->GetType())
+                            ? static_cast<VZ_Line*>(pxEntity)
+                            : nullptr;
     const VZ_UniqueID xWanted = m_xBorderSourceID;
     AttachBorderSource(pxSource);
-    if (!pxSource)
-        m_xBorderSourceID = xWanted; // kept for a later resolve
+    if (!pxSource) m_xBorderSourceID = xWanted;  // kept for a later resolve
 }
 
 // --- Edits ------------------------------------------------------------------------------------------
@@ -299,20 +270,16 @@ void VZ_Hybrid::ResolveSourceLink(VZ_EntityRegistry* pxRegistry)
 INT VZ_Hybrid::OnNotify(INT iCode, VZ_Line* pxSource, const VZ_Vector3* pvVector)
 {
     const VZ_Vector3 v = pvVector ? *pvVector : VZ_Vector3(0.0f, 0.0f, 0.0f);
-    switch (iCode)
-    {
+    switch (iCode) {
     case LINE_NOTIFY_MOVED:
         Move(v);
         NotifyDependents(LINE_NOTIFY_MOVED, this, &v);
         return 0;
     case LINE_NOTIFY_TRANSFORMED:
-    case LINE_NOTIFY_SCALED:
-    {
+    case LINE_NOTIFY_SCALED: {
         const VZ_Vector3 vCentre = pxSource ? pxSource->GetCentroid() : GetCentroid();
-        if (iCode == LINE_NOTIFY_TRANSFORMED)
-            Rotate(v.x, vCentre);
-        else
-            ScaleAbout(v.x, vCentre);
+        if (iCode == LINE_NOTIFY_TRANSFORMED) Rotate(v.x, vCentre);
+        else ScaleAbout(v.x, vCentre);
         Rebuild(0);
         NotifyDependents(LINE_NOTIFY_TRANSFORMED, this, &v);
         return 0;
@@ -326,8 +293,7 @@ void VZ_Hybrid::Rotate(float fAngle, const VZ_Vector3& vCentre)
 {
     const float c = Cosine(fAngle), s = Sine(fAngle);
     VZ_LineControlPt* p = m_pxFirstControlPoint;
-    for (UINT i = 0; i < m_uControlPointCount; ++i, p = p->m_pxNext)
-    {
+    for (UINT i = 0; i < m_uControlPointCount; ++i, p = p->m_pxNext) {
         const VZ_Vector3 d = p->GetPosition() - vCentre;
         p->SetPosition(VZ_Vector3(vCentre.x + c * d.x - s * d.z, p->GetPosition().y, vCentre.z + s * d.x + c * d.z));
     }
@@ -337,14 +303,12 @@ void VZ_Hybrid::MarkClosePoints()
 {
     VZ_LineControlPt* p = m_pxFirstControlPoint;
     for (UINT i = 0; i < m_uControlPointCount; ++i, p = p->m_pxNext)
-        if ((p->m_pxNext->GetPosition() - p->GetPosition()).LengthSquared() < 4.0f)
-            p->m_iCorner = 1;
+        if ((p->m_pxNext->GetPosition() - p->GetPosition()).LengthSquared() < 4.0f) p->m_iCorner = 1;
 }
 
 UINT VZ_Hybrid::SegmentCount() const
 {
-    if (m_uControlPointCount == 0)
-        return 0;
+    if (m_uControlPointCount == 0) return 0;
     return m_iClosed ? m_uControlPointCount : m_uControlPointCount - 1;
 }
 
@@ -357,8 +321,7 @@ bool VZ_Hybrid::HasNoShortSegments() const
 {
     const VZ_LineControlPt* p = m_pxFirstControlPoint;
     for (UINT i = 0; i < SegmentCount(); ++i, p = p->m_pxNext)
-        if (!IsSegmentLongEnough(p))
-            return false;
+        if (!IsSegmentLongEnough(p)) return false;
     return true;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -18,11 +18,9 @@
 #include "features/VZ_HybridParams.h"
 #include "features/VZ_InteractiveLine.h"
 
-namespace VZR
-{
-class VZ_Hybrid : public VZ_InteractiveLine
-{
-  public:
+namespace VZR {
+class VZ_Hybrid : public VZ_InteractiveLine {
+public:
     // Samples within this squared distance of the previous one of their segment are dropped
     // (single precision 0x3c23d70b, just above 0.01).
     static constexpr float kNearSampleSq = 0.010000001f;
@@ -90,7 +88,7 @@ class VZ_Hybrid : public VZ_InteractiveLine
     UINT m_uSegmentSteps = 0;
     INT m_iDropNearSamples = 1;
 
-  protected:
+protected:
     void ApplyParams(const VZ_HybridParams& xParams);
     // Reads the control points behind a record: count of them, 16 bytes each.
     bool ReadControlPoints(VZ_FileStream* pxStream, UINT uCount);
@@ -98,8 +96,8 @@ class VZ_Hybrid : public VZ_InteractiveLine
     // Extension queries of an open curve: the end drawn point and the unit direction away
     // from its neighbour; false without two drawn points.
     bool EndExtension(bool bAtEnd, VZ_Vector3& vEnd, VZ_Vector3& vDirection) const;
-    float ProjectOnExtension(const VZ_Vector3& vPoint, bool bAtEnd, VZ_Vector3* pvNearest,
-                             VZ_Vector3* pvPerpendicular, VZ_Vector3* pvDirection) const;
+    float ProjectOnExtension(const VZ_Vector3& vPoint, bool bAtEnd, VZ_Vector3* pvNearest, VZ_Vector3* pvPerpendicular,
+                             VZ_Vector3* pvDirection) const;
     // The segment's control point and local parameter of a whole-curve parameter.
     bool SegmentAt(float x, const VZ_LineControlPt** ppxControl, float* pfT) const;
     // The point at parameter x (below 0 or above 1) on the extension, and its direction.
@@ -114,4 +112,4 @@ class VZ_Hybrid : public VZ_InteractiveLine
 
 // Heading of a vector in the ground plane: 0 along +z, pi/2 along +x, negative for x < 0.
 float HeadingOf(const VZ_Vector3& vVector);
-} // namespace VZR
+}  // namespace VZR

@@ -12,7 +12,7 @@ void ReportChange(VZ_Line*, DWORD)
 {
     VZ_HeightLayer::OnSplineChanged();
 }
-} // namespace
+}  // namespace
 
 std::unique_ptr<VZ_HybridHeightSpline> VZ_HybridHeightSpline::FromPoints(VZ_EntityRegistry* pxRegistry,
                                                                          const std::vector<VZ_Vector3>& xPoints)
@@ -55,7 +55,7 @@ VZ_HybridHeightSpline::VZ_HybridHeightSpline(std::unique_ptr<VZ_Hybrid> pxLine) 
 
 void VZ_HybridHeightSpline::Reverse()
 {
-    m_pxLine->Reverse(); // the same area: the selection stands
+    m_pxLine->Reverse();  // the same area: the selection stands
 }
 
 bool VZ_HybridHeightSpline::IntersectRay(const VZ_Vector2& vOrigin, const VZ_Vector2& vDirection,
@@ -90,4 +90,4 @@ void VZ_HybridHeightSpline::SetControlPoint(int i, const VZ_Vector3& vPosition)
 {
     if (VZ_LineControlPt* c = m_pxLine->ControlPointAt(static_cast<UINT>(i))) c->SetPosition(vPosition);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -45,4 +45,4 @@ public:
 private:
     std::unique_ptr<VZ_Hybrid> m_pxLine;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -45,4 +45,4 @@ std::unique_ptr<VZ_HeightSpline> VZ_HybridHeightSplineFactory::BorderAround(cons
     pxLine->Rebuild(0);
     return std::make_unique<VZ_HybridHeightSpline>(std::move(pxLine));
 }
-} // namespace VZR
+}  // namespace VZR

@@ -19,4 +19,4 @@ public:
 private:
     VZ_EntityRegistry* m_pxRegistry;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -14,9 +14,9 @@ namespace VZR {
 namespace {
 std::vector<VZ_Vector3> Square(float h)
 {
-    return {{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}}; // anticlockwise seen from above
+    return {{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}};  // anticlockwise seen from above
 }
-} // namespace
+}  // namespace
 
 TEST(HybridHeightSpline, AStrokeOfTwoPointsGrowsToThreeAndNoneMakesNothing)
 {
@@ -119,4 +119,4 @@ TEST(HybridHeightSpline, TheFactoryMakesStrokesAndBordersThatTheLayerPicks)
     }
     VZ_TerrainSection::FreeTree(pxRoot);
 }
-} // namespace VZR
+}  // namespace VZR

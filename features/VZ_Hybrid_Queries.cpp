@@ -6,68 +6,54 @@
 
 #include "foundation/VZ_Geometry.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 constexpr float kExtensionLength = 1000.0f;
 
 inline float HybridClamp01(float t)
 {
     return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
 }
-} // namespace
+}  // namespace
 
 float VZ_Hybrid::NearestPointOnCurve(const VZ_Vector3& vPoint, VZ_Vector3* pvNearest, float* pfDistance,
                                      VZ_LineControlPt** ppxControlPoint, float* pfLocal) const
 {
     const UINT n = SegmentCount();
-    if (n == 0 || !m_pxFirstPoint)
-        return 1e30f;
+    if (n == 0 || !m_pxFirstPoint) return 1e30f;
     const float fInvN = 1.0f / static_cast<float>(n);
     float fBestSq = 0.0f, fBestWhole = 1e30f;
     bool bHaveBest = false;
     const VZ_LinePoint* p = m_pxFirstPoint;
     VZ_LineControlPt* c = m_pxFirstControlPoint;
-    for (UINT k = 0; k < n; ++k, c = c->m_pxNext)
-    {
+    for (UINT k = 0; k < n; ++k, c = c->m_pxNext) {
         const INT m = c->m_iCurvePointCount;
         const float fInvM = m > 0 ? 1.0f / static_cast<float>(m) : 0.0f;
-        for (INT i = 0; i < m; ++i, p = p->next)
-        {
+        for (INT i = 0; i < m; ++i, p = p->next) {
             const VZ_Vector3 a = p->Position(), b = p->next->Position();
             VZ_Vector3 vOn = a;
             float t = 0.0f;
-            if (a != b)
-            {
+            if (a != b) {
                 t = ClosestPointOnLine(a, b, vPoint, vOn);
-                if (t < 0.0f)
-                {
+                if (t < 0.0f) {
                     t = 0.0f;
                     vOn = a;
-                }
-                else if (t > 1.0f)
-                {
+                } else if (t > 1.0f) {
                     t = 1.0f;
                     vOn = b;
                 }
             }
             const float fDistSq = (vOn - vPoint).LengthSquared();
-            if (bHaveBest && !(fDistSq < fBestSq))
-                continue;
+            if (bHaveBest && !(fDistSq < fBestSq)) continue;
             bHaveBest = true;
             fBestSq = fDistSq;
             const float fFrom = static_cast<float>(i) * fInvM, fTo = static_cast<float>(i + 1) * fInvM;
             const float fLocal = fFrom + (fTo - fFrom) * t;
             fBestWhole = HybridClamp01(fLocal * fInvN + static_cast<float>(k) * fInvN);
-            if (pvNearest)
-                *pvNearest = vOn;
-            if (pfDistance)
-                *pfDistance = SquareRoot(fDistSq);
-            if (ppxControlPoint)
-                *ppxControlPoint = c;
-            if (pfLocal)
-                *pfLocal = fLocal;
+            if (pvNearest) *pvNearest = vOn;
+            if (pfDistance) *pfDistance = SquareRoot(fDistSq);
+            if (ppxControlPoint) *ppxControlPoint = c;
+            if (pfLocal) *pfLocal = fLocal;
         }
     }
     return fBestWhole;
@@ -75,8 +61,7 @@ float VZ_Hybrid::NearestPointOnCurve(const VZ_Vector3& vPoint, VZ_Vector3* pvNea
 
 bool VZ_Hybrid::EndExtension(bool bAtEnd, VZ_Vector3& vEnd, VZ_Vector3& vDirection) const
 {
-    if (m_uPointCount < 2)
-        return false;
+    if (m_uPointCount < 2) return false;
     const VZ_LinePoint* e = bAtEnd ? m_pxLastPoint : m_pxFirstPoint;
     const VZ_LinePoint* q = bAtEnd ? e->prev : e->next;
     vEnd = e->Position();
@@ -89,18 +74,14 @@ float VZ_Hybrid::ProjectOnExtension(const VZ_Vector3& vPoint, bool bAtEnd, VZ_Ve
                                     VZ_Vector3* pvPerpendicular, VZ_Vector3* pvDirection) const
 {
     VZ_Vector3 e, d;
-    if (!EndExtension(bAtEnd, e, d))
-        return bAtEnd ? 1.0f : 0.0f;
+    if (!EndExtension(bAtEnd, e, d)) return bAtEnd ? 1.0f : 0.0f;
     float s = 0.0f;
     VZ_Vector3 vOn = e;
     if (d != VZ_Vector3(0.0f, 0.0f, 0.0f))
         s = HybridClamp01(ClosestPointOnLine(e, e + d * kExtensionLength, vPoint, vOn));
-    if (pvNearest)
-        *pvNearest = e + d * (kExtensionLength * s);
-    if (pvPerpendicular)
-        *pvPerpendicular = VZ_Vector3(-d.z, 0.0f, d.x);
-    if (pvDirection)
-        *pvDirection = d;
+    if (pvNearest) *pvNearest = e + d * (kExtensionLength * s);
+    if (pvPerpendicular) *pvPerpendicular = VZ_Vector3(-d.z, 0.0f, d.x);
+    if (pvDirection) *pvDirection = d;
     return bAtEnd ? 1.0f + s : -s;
 }
 
@@ -116,16 +97,12 @@ float VZ_Hybrid::ProjectPointFrame(const VZ_Vector3& vPoint, VZ_Vector3* pvNeare
     float fLocal = 0.0f;
     VZ_Vector3 vNearest;
     const float x = NearestPointOnCurve(vPoint, &vNearest, nullptr, &pxControl, &fLocal);
-    if (x >= 1e30f || !pxControl)
-        return 0.0f;
-    if (pvTangent)
-        *pvTangent = EvaluateTangent(pxControl, fLocal);
+    if (x >= 1e30f || !pxControl) return 0.0f;
+    if (pvTangent) *pvTangent = EvaluateTangent(pxControl, fLocal);
     if (!m_iClosed && (x == 0.0f || x == 1.0f))
         return ProjectOnExtension(vPoint, x == 1.0f, pvNearest, pvPerpendicular, nullptr);
-    if (pvNearest)
-        *pvNearest = vNearest;
-    if (pvPerpendicular)
-        *pvPerpendicular = EvaluatePerpendicular(pxControl, fLocal);
+    if (pvNearest) *pvNearest = vNearest;
+    if (pvPerpendicular) *pvPerpendicular = EvaluatePerpendicular(pxControl, fLocal);
     return x;
 }
 
@@ -135,32 +112,25 @@ float VZ_Hybrid::ProjectPointHeading(const VZ_Vector3& vPoint, VZ_Vector3* pvNea
     float fLocal = 0.0f;
     VZ_Vector3 vNearest;
     const float x = NearestPointOnCurve(vPoint, &vNearest, nullptr, &pxControl, &fLocal);
-    if (x >= 1e30f || !pxControl)
-        return 0.0f;
-    if (x <= 0.0f || x >= 1.0f)
-    {
+    if (x >= 1e30f || !pxControl) return 0.0f;
+    if (x <= 0.0f || x >= 1.0f) {
         VZ_Vector3 d(0.0f, 0.0f, 0.0f);
         const float fParameter = ProjectOnExtension(vPoint, x >= 1.0f, pvNearest, nullptr, &d);
-        if (pfHeading)
-            *pfHeading = HeadingOf(d);
+        if (pfHeading) *pfHeading = HeadingOf(d);
         return fParameter;
     }
-    if (pvNearest)
-        *pvNearest = vNearest;
-    if (pfHeading)
-        *pfHeading = HeadingOf(EvaluateTangent(pxControl, fLocal));
+    if (pvNearest) *pvNearest = vNearest;
+    if (pfHeading) *pfHeading = HeadingOf(EvaluateTangent(pxControl, fLocal));
     return x;
 }
 
 bool VZ_Hybrid::SegmentAt(float x, const VZ_LineControlPt** ppxControl, float* pfT) const
 {
     const UINT n = SegmentCount();
-    if (n == 0)
-        return false;
+    if (n == 0) return false;
     const float fN = static_cast<float>(n);
     INT k = static_cast<INT>(x * fN);
-    if (k < 0)
-        k = 0;
+    if (k < 0) k = 0;
     const float fRest = x - static_cast<float>(k) / fN;
     *pfT = (fRest > 0.0f ? fRest : 0.0f) * fN;
     *ppxControl = ControlPointAt(static_cast<UINT>(k) % m_uControlPointCount);
@@ -170,11 +140,9 @@ bool VZ_Hybrid::SegmentAt(float x, const VZ_LineControlPt** ppxControl, float* p
 bool VZ_Hybrid::ExtensionAt(float x, VZ_Vector3* pvPoint, VZ_Vector3& vDirection) const
 {
     VZ_Vector3 e;
-    if (!EndExtension(x >= 1.0f, e, vDirection))
-        return false;
+    if (!EndExtension(x >= 1.0f, e, vDirection)) return false;
     const float l = x >= 1.0f ? x - 1.0f : -x;
-    if (pvPoint)
-        *pvPoint = e + vDirection * (kExtensionLength * l);
+    if (pvPoint) *pvPoint = e + vDirection * (kExtensionLength * l);
     return true;
 }
 
@@ -182,38 +150,28 @@ void VZ_Hybrid::EvaluateAt(VZ_Vector3* pvPoint, VZ_Vector3* pvPerpendicular, flo
 {
     const VZ_LineControlPt* c = nullptr;
     float t = 0.0f;
-    if (m_iClosed || (x > 0.0f && x < 1.0f))
-    {
-        if (!SegmentAt(x, &c, &t))
-            return;
-        if (pvPoint)
-            *pvPoint = EvaluateCurve(c, t);
-        if (pvPerpendicular)
-            *pvPerpendicular = EvaluatePerpendicular(c, t);
+    if (m_iClosed || (x > 0.0f && x < 1.0f)) {
+        if (!SegmentAt(x, &c, &t)) return;
+        if (pvPoint) *pvPoint = EvaluateCurve(c, t);
+        if (pvPerpendicular) *pvPerpendicular = EvaluatePerpendicular(c, t);
         return;
     }
     VZ_Vector3 d;
-    if (ExtensionAt(x, pvPoint, d) && pvPerpendicular)
-        *pvPerpendicular = VZ_Vector3(-d.z, 0.0f, d.x);
+    if (ExtensionAt(x, pvPoint, d) && pvPerpendicular) *pvPerpendicular = VZ_Vector3(-d.z, 0.0f, d.x);
 }
 
 void VZ_Hybrid::EvaluateHeadingAt(VZ_Vector3* pvPoint, float* pfHeading, float x)
 {
     const VZ_LineControlPt* c = nullptr;
     float t = 0.0f;
-    if (x > 0.0f && x < 1.0f)
-    {
-        if (!SegmentAt(x, &c, &t))
-            return;
-        if (pvPoint)
-            *pvPoint = EvaluateCurve(c, t);
-        if (pfHeading)
-            *pfHeading = HeadingOf(EvaluateTangent(c, t));
+    if (x > 0.0f && x < 1.0f) {
+        if (!SegmentAt(x, &c, &t)) return;
+        if (pvPoint) *pvPoint = EvaluateCurve(c, t);
+        if (pfHeading) *pfHeading = HeadingOf(EvaluateTangent(c, t));
         return;
     }
     VZ_Vector3 d;
-    if (SegmentCount() > 0 && ExtensionAt(x, pvPoint, d) && pfHeading)
-        *pfHeading = HeadingOf(d);
+    if (SegmentCount() > 0 && ExtensionAt(x, pvPoint, d) && pfHeading) *pfHeading = HeadingOf(d);
 }
 
 VZ_Vector3 VZ_Hybrid::TangentAtNearestPoint(const VZ_Vector3& vPoint) const
@@ -224,4 +182,4 @@ VZ_Vector3 VZ_Hybrid::TangentAtNearestPoint(const VZ_Vector3& vPoint) const
         return VZ_Vector3(0.0f, 0.0f, 0.0f);
     return EvaluateTangent(pxControl, fLocal);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-namespace VZR
-{
+namespace VZR {
 VZ_Hybrid_SaveData2::VZ_Hybrid_SaveData2() : VZ_SaveData(kSize, "HYB1", kVersion)
 {
     std::memset(static_cast<void*>(&m_xData), 0, sizeof m_xData);
@@ -21,4 +20,4 @@ VZ_Hybrid_SaveData2::VZ_Hybrid_SaveData2() : VZ_SaveData(kSize, "HYB1", kVersion
     m_xData.fObjectMinSpacing = 1.0f;
     m_xData.fObjectMaxSpacing = 2.0f;
 }
-} // namespace VZR
+}  // namespace VZR

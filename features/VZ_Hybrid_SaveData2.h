@@ -29,10 +29,8 @@
 #include "foundation/VZ_SaveData.h"
 #include "foundation/VZ_UniqueID.h"
 
-namespace VZR
-{
-enum : DWORD
-{
+namespace VZR {
+enum : DWORD {
     HYB1_CLOSED = 0x1,
     HYB1_CAN_ADD_REMOVE = 0x2,
     HYB1_CAN_MOVE = 0x4,
@@ -40,21 +38,18 @@ enum : DWORD
 };
 
 // One control point as it follows the HYB1 and WTRL records.
-struct VZ_StoredControlPoint
-{
+struct VZ_StoredControlPoint {
     float x, y, z;
     INT iCorner;
 };
 static_assert(sizeof(VZ_StoredControlPoint) == 16, "stored control point is 16 bytes");
 
-class VZ_Hybrid_SaveData2 : public VZ_SaveData
-{
-  public:
+class VZ_Hybrid_SaveData2 : public VZ_SaveData {
+public:
     static constexpr INT kSize = 700;
     static constexpr INT kVersion = 1;
 
-    struct Payload
-    {
+    struct Payload {
         INT iRole;
         UINT uControlPointCount;
         UINT uSegmentSteps;
@@ -80,7 +75,7 @@ class VZ_Hybrid_SaveData2 : public VZ_SaveData
 
     Payload m_xData;
 
-  protected:
+protected:
     BYTE* GetPayload() override { return reinterpret_cast<BYTE*>(&m_xData); }
 };
 
@@ -96,4 +91,4 @@ static_assert(offsetof(VZ_Hybrid_SaveData2::Payload, iGrassObjectsEnabled) == 15
 static_assert(offsetof(VZ_Hybrid_SaveData2::Payload, szGrassObjectPath) == 160 - 16);
 static_assert(offsetof(VZ_Hybrid_SaveData2::Payload, fObjectMinScale) == 680 - 16);
 static_assert(offsetof(VZ_Hybrid_SaveData2::Payload, iGrassObjectSeed) == 696 - 16);
-} // namespace VZR
+}  // namespace VZR

@@ -14,10 +14,8 @@
 #include "foundation/VZ_FileStream.h"
 #include "foundation/VZ_FileTestSupport.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 namespace fs = std::filesystem;
 
 std::unique_ptr<VZ_Hybrid> Spline(std::initializer_list<VZ_Vector3> xPoints, INT iClosed, UINT uSteps = 8,
@@ -29,8 +27,7 @@ std::unique_ptr<VZ_Hybrid> Spline(std::initializer_list<VZ_Vector3> xPoints, INT
     px->m_uSegmentSteps = uSteps;
     px->AddControlPoints(static_cast<UINT>(xPoints.size()));
     VZ_LineControlPt* c = px->GetFirstControlPoint();
-    for (const VZ_Vector3& v : xPoints)
-    {
+    for (const VZ_Vector3& v : xPoints) {
         c->SetPosition(v);
         c->m_iCorner = iCorner;
         c = c->m_pxNext;
@@ -98,9 +95,8 @@ TEST(Hybrid, ParamsPlaceControlPoints)
 
 // --- Record ----------------------------------------------------------------------------------------
 
-class HybridRecord : public ::testing::Test
-{
-  protected:
+class HybridRecord : public ::testing::Test {
+protected:
     void SetUp() override
     {
         folder = FileTest::ScratchPath("vzhyb");
@@ -149,11 +145,11 @@ TEST_F(HybridRecord, ByteExactRoundTripKeepsShapeAndGrassButNotTheSeed)
     const std::vector<BYTE> xFirst = SaveBytes(*px, "a.bin");
     ASSERT_EQ(xFirst.size(), 700u + 4u * 16u);
     EXPECT_EQ(std::memcmp(xFirst.data() + 4, "HYB1", 4), 0);
-    EXPECT_EQ(xFirst[12], 4); // the header's copy of the role
+    EXPECT_EQ(xFirst[12], 4);  // the header's copy of the role
 
     auto pxLoaded = LoadBytes(xFirst, "a.bin");
     ASSERT_NE(pxLoaded, nullptr);
-    EXPECT_EQ(pxLoaded->GetPointCount(), 0u); // not rebuilt by the loader
+    EXPECT_EQ(pxLoaded->GetPointCount(), 0u);  // not rebuilt by the loader
     EXPECT_EQ(pxLoaded->GetControlPointCount(), 4u);
     EXPECT_EQ(pxLoaded->ControlPointAt(1)->m_iCorner, 1);
     EXPECT_EQ(pxLoaded->ControlPointAt(0)->GetPosition(), VZ_Vector3(1, 2, 3));
@@ -186,23 +182,24 @@ TEST_F(HybridRecord, CourseShapesLoadEditableAndBadRecordsAreRefused)
     EXPECT_EQ(px->m_iCanAddRemove, 1);
     EXPECT_EQ(px->m_iCanMove, 1);
 
-    struct Bad
-    {
+    struct Bad {
         const char* what;
         std::vector<BYTE> bytes;
         DWORD dwEnd;
     };
     std::vector<BYTE> xTag = xGood, xCount = xGood, xShort = xGood, xVersion = xGood, xHuge = xGood;
     xTag[4] = 'X';
-    xCount[20] = 3; // three points, two stored
+    xCount[20] = 3;  // three points, two stored
     xShort.resize(700 + 20);
     xVersion[8] = 2;
-    xHuge[23] = 0x40; // a count of a billion
-    const Bad axBad[] = {{"tag", xTag, 0},           {"count beyond the file", xCount, 0},
-                         {"points cut short", xShort, 0}, {"newer version", xVersion, 0},
-                         {"huge count", xHuge, 0},   {"count beyond the section", xGood, 700 + 16}};
-    for (const Bad& b : axBad)
-        EXPECT_EQ(LoadBytes(b.bytes, "bad.bin", b.dwEnd), nullptr) << b.what;
+    xHuge[23] = 0x40;  // a count of a billion
+    const Bad axBad[] = {{"tag", xTag, 0},
+                         {"count beyond the file", xCount, 0},
+                         {"points cut short", xShort, 0},
+                         {"newer version", xVersion, 0},
+                         {"huge count", xHuge, 0},
+                         {"count beyond the section", xGood, 700 + 16}};
+    for (const Bad& b : axBad) EXPECT_EQ(LoadBytes(b.bytes, "bad.bin", b.dwEnd), nullptr) << b.what;
 }
 
 // --- Editing ------------------------------------------------------------------------------------------
@@ -211,9 +208,9 @@ TEST(Hybrid, AControlPointDragThatWouldCrossTheOutlineIsRefused)
 {
     auto px = Spline({{0, 0, 0}, {0, 0, 20}, {20, 0, 20}, {20, 0, 0}}, 1, 8, 1);
     VZ_LineControlPt* c = px->ControlPointAt(1);
-    c->Move(VZ_Vector3(30, 0, -10)); // across the opposite side: (30, 0, 10)
+    c->Move(VZ_Vector3(30, 0, -10));  // across the opposite side: (30, 0, 10)
     EXPECT_EQ(c->GetPosition(), VZ_Vector3(0, 0, 20));
-    c->Move(VZ_Vector3(2, 0, 3)); // harmless
+    c->Move(VZ_Vector3(2, 0, 3));  // harmless
     EXPECT_EQ(c->GetPosition(), VZ_Vector3(2, 0, 23));
 
     // An outline that already crosses itself accepts the same kind of drag.
@@ -270,20 +267,18 @@ TEST(Hybrid, SplineCommands)
     OnMakeAllPointsSmooth();
     EXPECT_EQ(px->ControlPointAt(2)->m_iCorner, 0);
     EXPECT_EQ(xTarget.m_pxSpline, nullptr);
-    OnMakeSelectedPointCorner(); // no target: nothing
+    OnMakeSelectedPointCorner();  // no target: nothing
     xTarget.m_pxSpline = px.get();
     OnSubdivideAllSegments();
     EXPECT_EQ(px->GetControlPointCount(), 10u);
     EXPECT_TRUE(px->HasNoShortSegments());
     xTarget.m_pxSpline = nullptr;
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 TEST(Hybrid, StepCountsAndUnusablePointsFromFilesStayBounded)
 {
     auto px = Spline({{0, 0, 0}, {20, 0, 10}, {40, 0, 0}}, 0, 0x7fffffffu);
@@ -295,5 +290,5 @@ TEST(Hybrid, StepCountsAndUnusablePointsFromFilesStayBounded)
     pxNaN->RemoveSelfIntersections(nullptr, nullptr);
     EXPECT_FALSE(pxNaN->ContainsPoint(5, 5));
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -3,19 +3,16 @@
 
 #include "features/VZ_LineServices.h"
 
-namespace VZR
-{
+namespace VZR {
 VZ_InteractiveLine::VZ_InteractiveLine(VZ_EntityRegistry* pxRegistry) : VZ_Line(pxRegistry, 0, 0) {}
 
 VZ_InteractiveLine::VZ_InteractiveLine(VZ_EntityRegistry* pxRegistry, const VZ_InteractiveLine& xOther)
     : VZ_Line(pxRegistry, xOther)
 {
-    if (AddControlPoints(xOther.m_uControlPointCount))
-    {
+    if (AddControlPoints(xOther.m_uControlPointCount)) {
         VZ_LineControlPt* pxTo = m_pxFirstControlPoint;
         const VZ_LineControlPt* pxFrom = xOther.m_pxFirstControlPoint;
-        for (UINT i = 0; i < m_uControlPointCount; ++i, pxTo = pxTo->m_pxNext, pxFrom = pxFrom->m_pxNext)
-        {
+        for (UINT i = 0; i < m_uControlPointCount; ++i, pxTo = pxTo->m_pxNext, pxFrom = pxFrom->m_pxNext) {
             pxTo->SetPosition(pxFrom->GetPosition());
             pxTo->m_iCorner = pxFrom->m_iCorner;
         }
@@ -34,13 +31,10 @@ VZ_InteractiveLine::~VZ_InteractiveLine()
 void VZ_InteractiveLine::LinkControlPointAfter(VZ_LineControlPt* pxAfter, VZ_LineControlPt* pxPoint)
 {
     pxPoint->m_pxOwner = this;
-    if (!pxAfter)
-    {
+    if (!pxAfter) {
         pxPoint->m_pxNext = pxPoint->m_pxPrev = pxPoint;
         m_pxFirstControlPoint = pxPoint;
-    }
-    else
-    {
+    } else {
         pxPoint->m_pxPrev = pxAfter;
         pxPoint->m_pxNext = pxAfter->m_pxNext;
         pxAfter->m_pxNext->m_pxPrev = pxPoint;
@@ -61,8 +55,7 @@ bool VZ_InteractiveLine::AddControlPoints(UINT n)
 VZ_LineControlPt* VZ_InteractiveLine::InsertControlPointAfter(VZ_LineControlPt* pxAfter, const VZ_Vector3& vPosition)
 {
     VZ_LineControlPt* pxPoint = TakeLineControlPoint();
-    if (!pxPoint)
-        return nullptr;
+    if (!pxPoint) return nullptr;
     pxPoint->PlaceWithoutBounds(vPosition);
     LinkControlPointAfter(pxAfter ? pxAfter : (m_pxFirstControlPoint ? m_pxFirstControlPoint->m_pxPrev : nullptr),
                           pxPoint);
@@ -71,21 +64,15 @@ VZ_LineControlPt* VZ_InteractiveLine::InsertControlPointAfter(VZ_LineControlPt* 
 
 void VZ_InteractiveLine::RemoveControlPoint(VZ_LineControlPt* pxPoint)
 {
-    if (!pxPoint || pxPoint->m_pxOwner != this || m_uControlPointCount == 0)
-        return;
-    if (m_uControlPointCount == 1)
-    {
+    if (!pxPoint || pxPoint->m_pxOwner != this || m_uControlPointCount == 0) return;
+    if (m_uControlPointCount == 1) {
         m_pxFirstControlPoint = nullptr;
-    }
-    else
-    {
+    } else {
         pxPoint->m_pxPrev->m_pxNext = pxPoint->m_pxNext;
         pxPoint->m_pxNext->m_pxPrev = pxPoint->m_pxPrev;
-        if (pxPoint == m_pxFirstControlPoint)
-            m_pxFirstControlPoint = pxPoint->m_pxNext;
+        if (pxPoint == m_pxFirstControlPoint) m_pxFirstControlPoint = pxPoint->m_pxNext;
     }
-    if (m_pxPickedControlPoint == pxPoint)
-        m_pxPickedControlPoint = nullptr;
+    if (m_pxPickedControlPoint == pxPoint) m_pxPickedControlPoint = nullptr;
     --m_uControlPointCount;
     GiveLineControlPoint(pxPoint);
     Rebuild(0);
@@ -94,8 +81,7 @@ void VZ_InteractiveLine::RemoveControlPoint(VZ_LineControlPt* pxPoint)
 void VZ_InteractiveLine::ClearControlPoints()
 {
     VZ_LineControlPt* p = m_pxFirstControlPoint;
-    for (UINT i = 0; i < m_uControlPointCount; ++i)
-    {
+    for (UINT i = 0; i < m_uControlPointCount; ++i) {
         VZ_LineControlPt* pxNext = p->m_pxNext;
         GiveLineControlPoint(p);
         p = pxNext;
@@ -108,14 +94,12 @@ void VZ_InteractiveLine::ClearControlPoints()
 void VZ_InteractiveLine::CopyControlPointsFrom(const VZ_InteractiveLine& xOther)
 {
     VZ_LineControlPt* pxFirstOld = m_pxFirstControlPoint;
-    if (!AddControlPoints(xOther.m_uControlPointCount))
-        return;
+    if (!AddControlPoints(xOther.m_uControlPointCount)) return;
     // The new points went in front of the old ones, in the order of the other's ring.
     VZ_LineControlPt* pxTo = m_pxFirstControlPoint;
     const VZ_LineControlPt* pxFrom = xOther.m_pxFirstControlPoint;
     for (UINT i = 0; i < xOther.m_uControlPointCount && pxTo != pxFirstOld;
-         ++i, pxTo = pxTo->m_pxNext, pxFrom = pxFrom->m_pxNext)
-    {
+         ++i, pxTo = pxTo->m_pxNext, pxFrom = pxFrom->m_pxNext) {
         pxTo->SetPosition(pxFrom->GetPosition());
         pxTo->m_iCorner = pxFrom->m_iCorner;
     }
@@ -135,16 +119,14 @@ void VZ_InteractiveLine::SetControlPoints(const VZ_Vector3* pvPositions, const I
 VZ_LineControlPt* VZ_InteractiveLine::ControlPointAt(UINT uIndex) const
 {
     VZ_LineControlPt* p = m_pxFirstControlPoint;
-    for (UINT i = 0; p && i < uIndex; ++i)
-        p = p->m_pxNext;
+    for (UINT i = 0; p && i < uIndex; ++i) p = p->m_pxNext;
     return p;
 }
 
 void VZ_InteractiveLine::ResetPointMaterials()
 {
     VZ_LineControlPt* p = m_pxFirstControlPoint;
-    for (UINT i = 0; i < m_uControlPointCount; ++i, p = p->m_pxNext)
-        p->GetID().Clear();
+    for (UINT i = 0; i < m_uControlPointCount; ++i, p = p->m_pxNext) p->GetID().Clear();
     GetID().Clear();
 }
 
@@ -152,11 +134,9 @@ void VZ_InteractiveLine::ResetPointMaterials()
 
 void VZ_InteractiveLine::Move(const VZ_Vector3& vOffset)
 {
-    if (IsLocked())
-        return;
+    if (IsLocked()) return;
     VZ_LineControlPt* p = m_pxFirstControlPoint;
-    for (UINT i = 0; i < m_uControlPointCount; ++i, p = p->m_pxNext)
-        p->SetPosition(p->GetPosition() + vOffset);
+    for (UINT i = 0; i < m_uControlPointCount; ++i, p = p->m_pxNext) p->SetPosition(p->GetPosition() + vOffset);
     Rebuild(0);
     NotifyDependents(LINE_NOTIFY_REBUILT, this, nullptr);
     m_vPosition += vOffset;
@@ -175,20 +155,17 @@ void VZ_InteractiveLine::ScaleAbout(float fFactor, const VZ_Vector3& vCentre)
 
 VZ_Vector3 VZ_InteractiveLine::GetCentroid()
 {
-    if (m_uControlPointCount == 0)
-        return VZ_Vector3(0.0f, 0.0f, 0.0f);
+    if (m_uControlPointCount == 0) return VZ_Vector3(0.0f, 0.0f, 0.0f);
     VZ_Vector3 vSum(0.0f, 0.0f, 0.0f);
     const VZ_LineControlPt* p = m_pxFirstControlPoint;
-    for (UINT i = 0; i < m_uControlPointCount; ++i, p = p->m_pxNext)
-        vSum += p->GetPosition();
+    for (UINT i = 0; i < m_uControlPointCount; ++i, p = p->m_pxNext) vSum += p->GetPosition();
     return vSum * (1.0f / static_cast<float>(m_uControlPointCount));
 }
 
 void VZ_InteractiveLine::Reverse()
 {
     VZ_LineControlPt* p = m_pxFirstControlPoint;
-    for (UINT i = 0; i < m_uControlPointCount; ++i)
-    {
+    for (UINT i = 0; i < m_uControlPointCount; ++i) {
         VZ_LineControlPt* pxNext = p->m_pxNext;
         p->m_pxNext = p->m_pxPrev;
         p->m_pxPrev = pxNext;
@@ -199,17 +176,14 @@ void VZ_InteractiveLine::Reverse()
 
 VZ_Vector3 VZ_InteractiveLine::PointAtDistance(float fDistance) const
 {
-    if (m_uPointCount == 0)
-        return VZ_Vector3(0.0f, 0.0f, 0.0f);
+    if (m_uPointCount == 0) return VZ_Vector3(0.0f, 0.0f, 0.0f);
     const UINT uSegments = m_iClosed ? m_uPointCount : m_uPointCount - 1;
     float fSum = 0.0f;
     const VZ_LinePoint* p = m_pxFirstPoint;
-    for (UINT i = 0; i < uSegments; ++i, p = p->next)
-    {
+    for (UINT i = 0; i < uSegments; ++i, p = p->next) {
         const VZ_Vector3 a = p->Position(), b = p->next->Position();
         const float fLength = (b - a).Length();
-        if (fSum + fLength >= fDistance)
-        {
+        if (fSum + fLength >= fDistance) {
             float f = fLength > 0.0f ? (fDistance - fSum) / fLength : 0.0f;
             f = f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f);
             return a + (b - a) * f;
@@ -218,4 +192,4 @@ VZ_Vector3 VZ_InteractiveLine::PointAtDistance(float fDistance) const
     }
     return m_pxLastPoint->Position();
 }
-} // namespace VZR
+}  // namespace VZR

@@ -15,13 +15,11 @@
 #include "features/VZ_Line.h"
 #include "features/VZ_LineControlPt.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_Texture;
 
-class VZ_InteractiveLine : public VZ_Line
-{
-  public:
+class VZ_InteractiveLine : public VZ_Line {
+public:
     // Bytes, vertices and format of the shared control-point buffer.
     static constexpr UINT kSharedBufferBytes = 0x4000;
     static constexpr UINT kSharedBufferVertices = 1024;
@@ -78,10 +76,10 @@ class VZ_InteractiveLine : public VZ_Line
     static UINT SharedBufferUsed();
     static bool HasSharedBuffer();
 
-    INT m_iCanAddRemove = 0; // the editor offers adding, doubling and deleting control points
-    INT m_iCanMove = 1;      // moving, picking and drawing control points
+    INT m_iCanAddRemove = 0;  // the editor offers adding, doubling and deleting control points
+    INT m_iCanMove = 1;       // moving, picking and drawing control points
 
-  protected:
+protected:
     // Draws the control points as sprites into the shared buffer.
     void DrawControlPoints();
     void LinkControlPointAfter(VZ_LineControlPt* pxAfter, VZ_LineControlPt* pxPoint);
@@ -96,4 +94,4 @@ class VZ_InteractiveLine : public VZ_Line
 void ReleaseInteractiveLineStatics();
 // Shutdown: the buffer and the texture's reference go.
 void DestroyInteractiveLineStatics();
-} // namespace VZR
+}  // namespace VZR

@@ -11,24 +11,20 @@
 #include "features/VZ_LineServices.h"
 #include "features/VZ_LineTestSupport.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 std::vector<float> ControlXs(const VZ_InteractiveLine& xLine)
 {
     std::vector<float> xOut;
     const VZ_LineControlPt* p = xLine.GetFirstControlPoint();
-    for (UINT i = 0; i < xLine.GetControlPointCount(); ++i, p = p->m_pxNext)
-        xOut.push_back(p->GetPosition().x);
+    for (UINT i = 0; i < xLine.GetControlPointCount(); ++i, p = p->m_pxNext) xOut.push_back(p->GetPosition().x);
     return xOut;
 }
 
 std::unique_ptr<VZ_Line> StraightLine(int iMetres)
 {
     auto px = std::make_unique<VZ_Line>(nullptr, 0, 0);
-    for (int i = 0; i <= iMetres; ++i)
-        px->AddPoint(VZ_Vector3(static_cast<float>(i), 0, 0));
+    for (int i = 0; i <= iMetres; ++i) px->AddPoint(VZ_Vector3(static_cast<float>(i), 0, 0));
     return px;
 }
 
@@ -50,11 +46,9 @@ TEST(ControlPointsFrom, AStraightLineKeepsPointsByLengthAndItsEnd)
 TEST(ControlPointsFrom, TurnsKeepCornersAndCornerMarksCarryOver)
 {
     VZ_Line xSource(nullptr, 0, 0);
-    for (int i = 0; i <= 10; ++i)
-        xSource.AddPoint(VZ_Vector3(static_cast<float>(i), 0, 0));
-    for (int i = 1; i <= 10; ++i)
-        xSource.AddPoint(VZ_Vector3(10, 0, static_cast<float>(i)))->mark = i == 5 ? 1 : 0;
-    xSource.GetFirstPoint()->next->next->next->next->next->next->next->next->next->next->mark = 1; // the corner
+    for (int i = 0; i <= 10; ++i) xSource.AddPoint(VZ_Vector3(static_cast<float>(i), 0, 0));
+    for (int i = 1; i <= 10; ++i) xSource.AddPoint(VZ_Vector3(10, 0, static_cast<float>(i)))->mark = i == 5 ? 1 : 0;
+    xSource.GetFirstPoint()->next->next->next->next->next->next->next->next->next->next->mark = 1;  // the corner
     VZ_InteractiveLine xLine(nullptr);
     xLine.ControlPointsFromLine(xSource, 0);
     ASSERT_EQ(xLine.GetControlPointCount(), 3u);
@@ -121,8 +115,7 @@ TEST(ControlPointsFrom, CopiesKeepsInsideAndConcavePoints)
     xSpline.m_iClosed = 1;
     const VZ_Vector3 axFive[5] = {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {20, 0, 20}, {0, 0, 20}};
     xSpline.AddControlPoints(5);
-    for (UINT i = 0; i < 5; ++i)
-        xSpline.ControlPointAt(i)->SetPosition(axFive[i]);
+    for (UINT i = 0; i < 5; ++i) xSpline.ControlPointAt(i)->SetPosition(axFive[i]);
     VZ_Line xArea(nullptr, 1, 1);
     LineTest::AddPoints(xArea, {{-1, -1}, {11, -1}, {11, 1}, {-1, 1}});
     xSpline.KeepPointsInside(xArea);
@@ -137,8 +130,7 @@ std::unique_ptr<VZ_Hybrid> OpenPath(std::initializer_list<VZ_Vector3> xPoints)
     px->m_uSegmentSteps = 8;
     px->AddControlPoints(static_cast<UINT>(xPoints.size()));
     UINT i = 0;
-    for (const VZ_Vector3& v : xPoints)
-        px->ControlPointAt(i++)->SetPosition(v);
+    for (const VZ_Vector3& v : xPoints) px->ControlPointAt(i++)->SetPosition(v);
     px->Rebuild(0);
     return px;
 }
@@ -183,16 +175,13 @@ TEST(SplineQueries, APlainLineAnswersNothingAndASplineWithoutSegmentsNoParameter
     VZ_Hybrid xEmpty(nullptr);
     EXPECT_EQ(xEmpty.NearestPointOnCurve(VZ_Vector3(1, 0, 1), nullptr, nullptr, nullptr, nullptr), 1e30f);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR
 
-namespace VZR
-{
-namespace
-{
-class ControlPointSprites : public LineTest::DeviceFixture
-{
-  protected:
+namespace VZR {
+namespace {
+class ControlPointSprites : public LineTest::DeviceFixture {
+protected:
     void TearDown() override
     {
         DestroyInteractiveLineStatics();
@@ -203,31 +192,29 @@ class ControlPointSprites : public LineTest::DeviceFixture
 TEST_F(ControlPointSprites, TheSharedBufferIsFilledInTurnAndDiscardedWhenFull)
 {
     StartDevice();
-    if (!started)
-        return;
+    if (!started) return;
     VZ_InteractiveLine::Initialise(nullptr);
     ASSERT_TRUE(VZ_InteractiveLine::HasSharedBuffer());
     VZ_InteractiveLine xLine(nullptr);
     xLine.AddControlPoints(700);
-    for (UINT i = 0; i < 700; ++i)
-        xLine.ControlPointAt(i)->SetPosition(VZ_Vector3(static_cast<float>(i), 0, 0));
+    for (UINT i = 0; i < 700; ++i) xLine.ControlPointAt(i)->SetPosition(VZ_Vector3(static_cast<float>(i), 0, 0));
     xLine.Rebuild(0);
     xLine.RenderArea(LINE_DRAW_CONTROL_POINTS, 0);
     EXPECT_EQ(VZ_InteractiveLine::SharedBufferUsed(), 700u);
-    xLine.RenderArea(LINE_DRAW_CONTROL_POINTS, 0); // 324 left: starts again at 0
+    xLine.RenderArea(LINE_DRAW_CONTROL_POINTS, 0);  // 324 left: starts again at 0
     EXPECT_EQ(VZ_InteractiveLine::SharedBufferUsed(), 700u);
 
-    xLine.AddFlags(VZ_ENTITY_LOCKED); // frozen lines draw no handles
+    xLine.AddFlags(VZ_ENTITY_LOCKED);  // frozen lines draw no handles
     xLine.RenderArea(LINE_DRAW_CONTROL_POINTS, 0);
     EXPECT_EQ(VZ_InteractiveLine::SharedBufferUsed(), 700u);
 
-    ReleaseInteractiveLineStatics(); // device lost
+    ReleaseInteractiveLineStatics();  // device lost
     EXPECT_FALSE(VZ_InteractiveLine::HasSharedBuffer());
     xLine.ClearFlags(VZ_ENTITY_LOCKED);
-    xLine.RenderArea(LINE_DRAW_CONTROL_POINTS, 0); // nothing to draw into
+    xLine.RenderArea(LINE_DRAW_CONTROL_POINTS, 0);  // nothing to draw into
     VZ_InteractiveLine::RestoreStaticDeviceObjects();
     EXPECT_TRUE(VZ_InteractiveLine::HasSharedBuffer());
     EXPECT_EQ(VZ_InteractiveLine::SharedBufferUsed(), 0u);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

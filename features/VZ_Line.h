@@ -38,60 +38,54 @@
 class IDirect3DVertexBuffer9;
 class IDirect3DIndexBuffer9;
 
-namespace VZR
-{
+namespace VZR {
 class VZ_BaseTemplate;
 class VZ_FileStream;
 class VZ_Line;
 class VZ_SimpleLine;
 
 // Roles of a line (VZ_Line::m_iRole) that the course features give a meaning.
-enum : INT
-{
-    LINE_ROLE_DERIVED_SHAPE = 0,   // a shape the editor made from another line
-    LINE_ROLE_COURSE_BOUNDARY = 1, // changing it makes the world recompute its bounds
-    LINE_ROLE_RAISED_POINTS = 2,   // control points created at height 4.0
-    LINE_ROLE_SELECTION_SPLINE = 3, // drawn red
-    LINE_ROLE_FALLOFF_SPLINE = 4,  // drawn yellow
-    LINE_ROLE_FINE_STEP = 5,       // resampled at a 10 m step instead of 50 m
-    LINE_ROLE_FREE_MOVE = 6,       // control points move without the crossing check
-    LINE_ROLE_MOVING_PATH = 7,     // the closed path a moving object follows
+enum : INT {
+    LINE_ROLE_DERIVED_SHAPE = 0,     // a shape the editor made from another line
+    LINE_ROLE_COURSE_BOUNDARY = 1,   // changing it makes the world recompute its bounds
+    LINE_ROLE_RAISED_POINTS = 2,     // control points created at height 4.0
+    LINE_ROLE_SELECTION_SPLINE = 3,  // drawn red
+    LINE_ROLE_FALLOFF_SPLINE = 4,    // drawn yellow
+    LINE_ROLE_FINE_STEP = 5,         // resampled at a 10 m step instead of 50 m
+    LINE_ROLE_FREE_MOVE = 6,         // control points move without the crossing check
+    LINE_ROLE_MOVING_PATH = 7,       // the closed path a moving object follows
     LINE_ROLE_DEFAULT = 9,
 };
 
 // Codes of NotifyDependents / OnNotify.
-enum : INT
-{
+enum : INT {
     LINE_NOTIFY_POINT_MOVED = 0,
-    LINE_NOTIFY_MOVED = 1,       // moved by a vector
-    LINE_NOTIFY_TRANSFORMED = 2, // turned about a centre
+    LINE_NOTIFY_MOVED = 1,        // moved by a vector
+    LINE_NOTIFY_TRANSFORMED = 2,  // turned about a centre
     LINE_NOTIFY_SCALED = 3,
     LINE_NOTIFY_REBUILT = 4,
 };
 
 // Flags of RenderArea.
-enum : DWORD
-{
+enum : DWORD {
     LINE_DRAW_OUTLINE = 0x01,
     LINE_DRAW_FILL = 0x02,
     LINE_DRAW_CONTROL_POINTS = 0x04,
-    LINE_DRAW_OUTLINE_COLOUR = 0x10, // the outline takes the given colour
-    LINE_DRAW_FILL_COLOUR = 0x20,    // the fill takes the given colour, blended
+    LINE_DRAW_OUTLINE_COLOUR = 0x10,  // the outline takes the given colour
+    LINE_DRAW_FILL_COLOUR = 0x20,     // the fill takes the given colour, blended
 };
 
 // The area of a closed line as plain arrays, for meshes built elsewhere (FillArea).
-struct VZ_LineAreaMesh
-{
-    std::vector<float> m_xPositions; // x, y, z per vertex
-    std::vector<float> m_xTexCoords; // u, v per vertex
-    std::vector<DWORD> m_xIndices;   // three per triangle
+struct VZ_LineAreaMesh {
+    std::vector<float> m_xPositions;  // x, y, z per vertex
+    std::vector<float> m_xTexCoords;  // u, v per vertex
+    std::vector<DWORD> m_xIndices;    // three per triangle
 };
 
 typedef void (*VZ_LineChangeCallback)(VZ_Line* pxLine, DWORD dwUserData);
 
-class VZ_Line : public VZ_Entity
-{
-  public:
+class VZ_Line : public VZ_Entity {
+public:
     // Vertex of the line buffers: position, diffuse colour, one texture coordinate set.
     static constexpr DWORD kVertexFVF = 0x142;
     static constexpr UINT kVertexStride = 24;
@@ -184,8 +178,7 @@ class VZ_Line : public VZ_Entity
     bool ContainsPointXZ(const VZ_Vector3& vPosition) const { return ContainsPoint(vPosition.x, vPosition.z); }
     // ContainsPoint for many points of a few rows (the grass grid's probes): a segment of the
     // ring, from a point to the next, as the crossing test reads it.
-    struct RowSegment
-    {
+    struct RowSegment {
         float fX0, fZ0, fX1, fZ1;
     };
     // Appends the segments that may cross a row z in [fLowZ, fHighZ]; none for an open line.
@@ -270,8 +263,10 @@ class VZ_Line : public VZ_Entity
         case VZ_ENTITY_TYPE_HYBRID:
         case VZ_ENTITY_TYPE_BLEND_LINE:
         case VZ_ENTITY_TYPE_OVERLAY:
-        case VZ_ENTITY_TYPE_WATER_LINE: return true;
-        default: return false;
+        case VZ_ENTITY_TYPE_WATER_LINE:
+            return true;
+        default:
+            return false;
         }
     }
 
@@ -286,8 +281,8 @@ class VZ_Line : public VZ_Entity
     INT m_iClosed = 0;
     DWORD m_dwVertexColour = 0xffffffff;
     INT m_iFilled = 0;
-    float m_fTextureRotation = 0.0f; // radians
-    float m_fTextureScale = 1.0f;    // metres per texture repeat
+    float m_fTextureRotation = 0.0f;  // radians
+    float m_fTextureScale = 1.0f;     // metres per texture repeat
     INT m_iPointPicked = 0;
     class VZ_LineControlPt* m_pxPickedControlPoint = nullptr;
     VZ_Vector3 m_vPickPosition{0.0f, 0.0f, 0.0f};
@@ -308,7 +303,7 @@ class VZ_Line : public VZ_Entity
     float m_fGrassObjectMaxSpacing = 2.0f;
     INT m_iGrassObjectSeed = 0;
 
-  protected:
+protected:
     // Links a point taken from the pool in after another of the ring (it becomes the last
     // point when that one was) and counts it.
     void LinkPointAfter(VZ_LinePoint* pxAfter, VZ_LinePoint* pxPoint);
@@ -331,8 +326,8 @@ class VZ_Line : public VZ_Entity
     IDirect3DIndexBuffer9* m_pxIndexBuffer = nullptr;
     UINT m_uIndexCount = 0;
     UINT m_uTriangleCount = 0;
-    VZ_Line* m_pxBorderLine = nullptr;   // the border that follows this line
-    VZ_Line* m_pxBorderSource = nullptr; // the line this border follows
+    VZ_Line* m_pxBorderLine = nullptr;    // the border that follows this line
+    VZ_Line* m_pxBorderSource = nullptr;  // the line this border follows
     VZ_UniqueID m_xBorderSourceID;
     VZ_Line* m_pxBlendLine = nullptr;
     VZ_Line* m_pxBlendSource = nullptr;
@@ -341,12 +336,12 @@ class VZ_Line : public VZ_Entity
     VZ_LineChangeCallback m_pfnChangeCallback = nullptr;
     DWORD m_dwCallbackData = 0;
 
-  private:
-    mutable VZ_LineBands m_xBands; // the segments as of the last change, once ContainsPoint asked
+private:
+    mutable VZ_LineBands m_xBands;  // the segments as of the last change, once ContainsPoint asked
 
     VZ_LinePoint* TakePoint();
     // The drawn points changed: ContainsPoint files them again at its next call.
     void ForgetBands() { m_xBands.Clear(); }
     INT RepairOneCrossing(void (*pfnCallback)(void*, VZ_LinePoint*, VZ_LinePoint*), void* pUser);
 };
-} // namespace VZR
+}  // namespace VZR

@@ -12,13 +12,11 @@
 
 #include "VZTypes.h"
 
-namespace VZR
-{
+namespace VZR {
 struct VZ_LinePoint;
 
-class VZ_LineBands
-{
-  public:
+class VZ_LineBands {
+public:
     // Where the segment (x0, z0)-(x1, z1), which crosses the row z, meets it: each step rounded
     // to single precision (the build never contracts or widens), so every caller gets the same
     // bits.
@@ -33,10 +31,8 @@ class VZ_LineBands
     // the crossing and the segment's greater x.
     static bool CountsCrossing(float x0, float z0, float x1, float z1, float x, float z)
     {
-        if ((z0 < z) == (z1 < z))
-            return false;
-        if (x > (x0 < x1 ? x1 : x0))
-            return false;
+        if ((z0 < z) == (z1 < z)) return false;
+        if (x > (x0 < x1 ? x1 : x0)) return false;
         return x <= CrossingX(x0, z0, x1, z1, z);
     }
 
@@ -50,24 +46,22 @@ class VZ_LineBands
     // only while filled.
     bool OddCrossings(float x, float z) const;
 
-  private:
-    struct Segment
-    {
+private:
+    struct Segment {
         float fX0, fZ0, fX1, fZ1;
     };
-    enum class State
-    {
+    enum class State {
         Cleared,
         Filled,
-        Unfiled, // a coordinate is not finite
+        Unfiled,  // a coordinate is not finite
     };
     size_t Band(float z) const;
 
     State m_eState = State::Cleared;
-    float m_fMinZ = 0.0f, m_fMaxZ = 0.0f; // the ring's z range
+    float m_fMinZ = 0.0f, m_fMaxZ = 0.0f;  // the ring's z range
     float m_fBandsPerMetre = 0.0f;
     size_t m_uBands = 1;
-    std::vector<UINT> m_xBandStart; // per band, into m_xSegments; one more at the end
+    std::vector<UINT> m_xBandStart;  // per band, into m_xSegments; one more at the end
     std::vector<Segment> m_xSegments;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -16,40 +16,31 @@
 #include "features/VZ_Line.h"
 #include "features/VZ_LineTestSupport.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 using LineTest::AddPoints;
 
 // The test as a walk around the whole ring (the box of the last Rebuild first): the answer
 // the filed segments must give, bit for bit.
 bool WalkContains(const VZ_Line& xLine, float x, float z)
 {
-    if (!xLine.m_iClosed)
-        return false;
+    if (!xLine.m_iClosed) return false;
     const VZ_AABB& b = xLine.GetOwnBounds();
-    if (!(b.m_vMin.x <= x && x <= b.m_vMax.x && b.m_vMin.z <= z && z <= b.m_vMax.z))
-        return false;
+    if (!(b.m_vMin.x <= x && x <= b.m_vMax.x && b.m_vMin.z <= z && z <= b.m_vMax.z)) return false;
     unsigned char uCrossings = 0;
     const VZ_LinePoint* p = xLine.GetFirstPoint();
-    for (UINT i = 0; i < xLine.GetPointCount(); ++i, p = p->next)
-    {
+    for (UINT i = 0; i < xLine.GetPointCount(); ++i, p = p->next) {
         const VZ_LinePoint* q = p->next;
-        if ((p->z < z) == (q->z < z))
-            continue;
-        if (x > std::max(p->x, q->x))
-            continue;
+        if ((p->z < z) == (q->z < z)) continue;
+        if (x > std::max(p->x, q->x)) continue;
         const float fProduct = (z - p->z) * (q->x - p->x);
         const float fQuotient = fProduct / (q->z - p->z);
-        if (x <= p->x + fQuotient)
-            ++uCrossings;
+        if (x <= p->x + fQuotient) ++uCrossings;
     }
     return (uCrossings & 1) != 0;
 }
 
-struct Probe
-{
+struct Probe {
     float x, z;
 };
 
@@ -61,25 +52,21 @@ std::vector<Probe> Probes(const VZ_Line& xLine)
     std::vector<Probe> xOut;
     std::vector<float> xXs, xZs;
     const VZ_LinePoint* p = xLine.GetFirstPoint();
-    for (UINT i = 0; i < xLine.GetPointCount(); ++i, p = p->next)
-    {
+    for (UINT i = 0; i < xLine.GetPointCount(); ++i, p = p->next) {
         xXs.push_back(p->x);
         xZs.push_back(p->z);
         xOut.push_back({0.5f * (p->x + p->next->x), 0.5f * (p->z + p->next->z)});
     }
     const VZ_AABB& b = xLine.GetOwnBounds();
-    for (int i = 0; i <= 24; ++i)
-    {
+    for (int i = 0; i <= 24; ++i) {
         const float t = -0.1f + 1.2f * static_cast<float>(i) / 24.0f;
         xXs.push_back(b.m_vMin.x + t * (b.m_vMax.x - b.m_vMin.x));
         xZs.push_back(b.m_vMin.z + t * (b.m_vMax.z - b.m_vMin.z));
     }
     const size_t uVertices = std::min<size_t>(xLine.GetPointCount(), 400);
     for (size_t i = 0; i < xZs.size(); ++i)
-        for (size_t j = 0; j < xXs.size(); ++j)
-        {
-            if (i >= uVertices && j >= uVertices)
-                xOut.push_back({xXs[j], xZs[i]});
+        for (size_t j = 0; j < xXs.size(); ++j) {
+            if (i >= uVertices && j >= uVertices) xOut.push_back({xXs[j], xZs[i]});
             else if (i == j || (i < uVertices && j % 13 == i % 13))
                 for (const float dz : {-1.0f, 0.0f, 1.0f})
                     for (const float dx : {-1.0f, 0.0f, 1.0f})
@@ -92,9 +79,9 @@ std::vector<Probe> Probes(const VZ_Line& xLine)
         return static_cast<float>(uSeed >> 8) / 16777216.0f;
     };
     for (int i = 0; i < 2000; ++i)
-        xOut.push_back({b.m_vMin.x + Next() * (b.m_vMax.x - b.m_vMin.x), b.m_vMin.z + Next() * (b.m_vMax.z - b.m_vMin.z)});
-    for (const float f : {NAN, INFINITY, -INFINITY})
-    {
+        xOut.push_back(
+            {b.m_vMin.x + Next() * (b.m_vMax.x - b.m_vMin.x), b.m_vMin.z + Next() * (b.m_vMax.z - b.m_vMin.z)});
+    for (const float f : {NAN, INFINITY, -INFINITY}) {
         xOut.push_back({f, 0.5f * (b.m_vMin.z + b.m_vMax.z)});
         xOut.push_back({0.5f * (b.m_vMin.x + b.m_vMax.x), f});
         xOut.push_back({f, f});
@@ -106,11 +93,9 @@ std::vector<Probe> Probes(const VZ_Line& xLine)
 int Mismatches(const VZ_Line& xLine, const std::vector<Probe>& xProbes, const std::string& sWhat)
 {
     int iWrong = 0;
-    for (const Probe& c : xProbes)
-    {
+    for (const Probe& c : xProbes) {
         const bool bWalk = WalkContains(xLine, c.x, c.z);
-        if (xLine.ContainsPoint(c.x, c.z) == bWalk)
-            continue;
+        if (xLine.ContainsPoint(c.x, c.z) == bWalk) continue;
         if (++iWrong <= 5)
             ADD_FAILURE() << sWhat << ": (" << c.x << ", " << c.z << ") should be " << (bWalk ? "in" : "out");
     }
@@ -118,17 +103,15 @@ int Mismatches(const VZ_Line& xLine, const std::vector<Probe>& xProbes, const st
 }
 
 // The subclasses' way of putting a point into the ring (a stroke's cut, a repaired crossing).
-class Splicer : public VZ_Line
-{
-  public:
+class Splicer : public VZ_Line {
+public:
     using VZ_Line::VZ_Line;
     void LinkAfter(VZ_LinePoint* pxAfter, VZ_LinePoint* pxPoint) { LinkPointAfter(pxAfter, pxPoint); }
 };
 
 void Star(VZ_Line& xLine, int iTips, float fCentreX, float fCentreZ, float fInner, float fOuter)
 {
-    for (int i = 0; i < 2 * iTips; ++i)
-    {
+    for (int i = 0; i < 2 * iTips; ++i) {
         const float a = 3.14159265f * static_cast<float>(i) / static_cast<float>(iTips) + 0.1f;
         const float r = i % 2 == 0 ? fOuter : fInner;
         xLine.AddPoint(VZ_Vector3(fCentreX + r * std::cos(a), 0.0f, fCentreZ + r * std::sin(a)));
@@ -138,19 +121,22 @@ void Star(VZ_Line& xLine, int iTips, float fCentreX, float fCentreZ, float fInne
 
 TEST(LineBands, AreaTestsAnswerAsTheWalkAroundTheRing)
 {
-    struct Outline
-    {
+    struct Outline {
         const char* pszName;
         std::function<void(VZ_Line&)> fnMake;
     } const axOutlines[] = {
-        {"square", [](VZ_Line& l) { AddPoints(l, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}); }},
+        {"square",
+         [](VZ_Line& l) {
+             AddPoints(l, {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+         }},
         {"U with level edges",
-         [](VZ_Line& l) { AddPoints(l, {{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}}); }},
+         [](VZ_Line& l) {
+             AddPoints(l, {{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}});
+         }},
         {"star of 200 tips far from the origin", [](VZ_Line& l) { Star(l, 200, -580.613f, -298.775f, 31.3f, 47.9f); }},
         {"comb of long teeth",
          [](VZ_Line& l) {
-             for (int i = 0; i < 40; ++i)
-             {
+             for (int i = 0; i < 40; ++i) {
                  l.AddPoint(VZ_Vector3(3.1f * i, 0, i % 5 == 0 ? 0.7f : 100.3f));
                  l.AddPoint(VZ_Vector3(3.1f * i + 1.7f, 0, i % 5 == 0 ? 0.7f : 100.3f));
                  l.AddPoint(VZ_Vector3(3.1f * i + 1.7f, 0, 2.9f + 0.01f * i));
@@ -160,19 +146,35 @@ TEST(LineBands, AreaTestsAnswerAsTheWalkAroundTheRing)
              l.Rebuild(0);
          }},
         {"bow tie with repeated points",
-         [](VZ_Line& l) { AddPoints(l, {{0, 0}, {0, 0}, {10, 10}, {10, 0}, {10, 0}, {0, 10}, {0, 10}}); }},
-        {"two points", [](VZ_Line& l) { AddPoints(l, {{0, 0}, {10, 10}}); }},
-        {"one point", [](VZ_Line& l) { AddPoints(l, {{3, 4}}); }},
+         [](VZ_Line& l) {
+             AddPoints(l, {{0, 0}, {0, 0}, {10, 10}, {10, 0}, {10, 0}, {0, 10}, {0, 10}});
+         }},
+        {"two points",
+         [](VZ_Line& l) {
+             AddPoints(l, {{0, 0}, {10, 10}});
+         }},
+        {"one point",
+         [](VZ_Line& l) {
+             AddPoints(l, {{3, 4}});
+         }},
         {"wider than a float's range",
-         [](VZ_Line& l) { AddPoints(l, {{-3e38f, -3e38f}, {3e38f, -3e38f}, {1e30f, 2e38f}, {3e38f, 3e38f}, {-3e38f, 3e38f}}); }},
+         [](VZ_Line& l) {
+             AddPoints(l, {{-3e38f, -3e38f}, {3e38f, -3e38f}, {1e30f, 2e38f}, {3e38f, 3e38f}, {-3e38f, 3e38f}});
+         }},
         {"thinner than a float step",
-         [](VZ_Line& l) { AddPoints(l, {{0, 1.0f}, {50, std::nextafter(1.0f, 2.0f)}, {100, 1.0f}, {50, std::nextafter(1.0f, 0.0f)}}); }},
+         [](VZ_Line& l) {
+             AddPoints(l, {{0, 1.0f}, {50, std::nextafter(1.0f, 2.0f)}, {100, 1.0f}, {50, std::nextafter(1.0f, 0.0f)}});
+         }},
         {"a point not a number",
-         [](VZ_Line& l) { AddPoints(l, {{0, 0}, {10, 0}, {NAN, 5}, {10, 10}, {0, 10}}); }},
-        {"a point at infinity", [](VZ_Line& l) { AddPoints(l, {{0, 0}, {10, 0}, {INFINITY, 5}, {0, 10}}); }},
+         [](VZ_Line& l) {
+             AddPoints(l, {{0, 0}, {10, 0}, {NAN, 5}, {10, 10}, {0, 10}});
+         }},
+        {"a point at infinity",
+         [](VZ_Line& l) {
+             AddPoints(l, {{0, 0}, {10, 0}, {INFINITY, 5}, {0, 10}});
+         }},
     };
-    for (const Outline& o : axOutlines)
-    {
+    for (const Outline& o : axOutlines) {
         VZ_Line xLine(nullptr, 1, 1);
         o.fnMake(xLine);
         const std::vector<Probe> xProbes = Probes(xLine);
@@ -193,7 +195,7 @@ TEST(LineBands, FinitePointsAreFiledAndOthersLeftToTheWalk)
     xLine.GetFirstPoint()->next->z = NAN;
     xBands.Fill(xLine.GetFirstPoint(), xLine.GetPointCount());
     EXPECT_FALSE(xBands.IsFilled());
-    EXPECT_FALSE(xBands.IsCleared()); // not tried again until the ring changes
+    EXPECT_FALSE(xBands.IsCleared());  // not tried again until the ring changes
     xBands.Clear();
     EXPECT_TRUE(xBands.IsCleared());
 }
@@ -203,8 +205,7 @@ TEST(LineBands, FinitePointsAreFiledAndOthersLeftToTheWalk)
 // so each must change some).
 TEST(LineBands, AnEditedOutlineAnswersForItsNewShape)
 {
-    struct Edit
-    {
+    struct Edit {
         const char* pszName;
         std::function<std::unique_ptr<VZ_Line>()> fnMake;
         std::function<void(VZ_Line&)> fnEdit;
@@ -223,8 +224,7 @@ TEST(LineBands, AnEditedOutlineAnswersForItsNewShape)
         px->AddControlPoints(5);
         const VZ_Vector3 axAt[] = {{0, 0, 0}, {40, 0, 5}, {45, 0, 40}, {20, 0, 55}, {-5, 0, 35}};
         VZ_LineControlPt* c = px->GetFirstControlPoint();
-        for (const VZ_Vector3& v : axAt)
-        {
+        for (const VZ_Vector3& v : axAt) {
             c->SetPosition(v);
             c = c->m_pxNext;
         }
@@ -279,26 +279,23 @@ TEST(LineBands, AnEditedOutlineAnswersForItsNewShape)
              l.Rebuild(0);
          }},
     };
-    for (const Edit& e : axEdits)
-    {
+    for (const Edit& e : axEdits) {
         std::unique_ptr<VZ_Line> pxLine = e.fnMake();
         std::vector<Probe> xProbes = Probes(*pxLine);
         ASSERT_EQ(Mismatches(*pxLine, xProbes, std::string(e.pszName) + ", before"), 0);
         std::vector<bool> xBefore;
-        for (const Probe& c : xProbes)
-            xBefore.push_back(pxLine->ContainsPoint(c.x, c.z));
+        for (const Probe& c : xProbes) xBefore.push_back(pxLine->ContainsPoint(c.x, c.z));
         e.fnEdit(*pxLine);
         int iChanged = 0;
         for (size_t i = 0; i < xProbes.size(); ++i)
             iChanged += pxLine->ContainsPoint(xProbes[i].x, xProbes[i].z) != xBefore[i] ? 1 : 0;
         EXPECT_EQ(Mismatches(*pxLine, xProbes, e.pszName), 0) << e.pszName;
-        if (e.bChangesAnswers)
-        {
+        if (e.bChangesAnswers) {
             EXPECT_GT(iChanged, 0) << e.pszName;
         }
         const std::vector<Probe> xNew = Probes(*pxLine);
         EXPECT_EQ(Mismatches(*pxLine, xNew, std::string(e.pszName) + ", new probes"), 0) << e.pszName;
     }
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

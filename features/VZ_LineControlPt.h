@@ -14,13 +14,11 @@
 #include "foundation/VZ_Entity.h"
 #include "foundation/VZ_ObjectPool.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_InteractiveLine;
 
-class VZ_LineControlPt : public VZ_Entity
-{
-  public:
+class VZ_LineControlPt : public VZ_Entity {
+public:
     // At the origin, in no registry, type 7, no links and no owner.
     VZ_LineControlPt();
 
@@ -41,10 +39,10 @@ class VZ_LineControlPt : public VZ_Entity
 
     VZ_LineControlPt* m_pxPrev = nullptr;
     VZ_LineControlPt* m_pxNext = nullptr;
-    INT m_iCorner = 0;          // 1: the segment after it is straight
-    INT m_iCurvePointCount = 0; // drawn points of its segment at the last rebuild
+    INT m_iCorner = 0;           // 1: the segment after it is straight
+    INT m_iCurvePointCount = 0;  // drawn points of its segment at the last rebuild
     VZ_InteractiveLine* m_pxOwner = nullptr;
-    INT m_iFirstCurveIndex = -1; // drawn-point range of its segment, -1 when none
+    INT m_iFirstCurveIndex = -1;  // drawn-point range of its segment, -1 when none
     INT m_iEndCurveIndex = -1;
     VZ_LinePoint* m_pxFirstCurvePoint = nullptr;
     VZ_PoolLinks<VZ_LineControlPt> m_xPoolLinks;
@@ -64,16 +62,13 @@ VZ_LineControlPt* TakeLineControlPoint(const VZ_UniqueID* pxFreshID = nullptr);
 template <class Receive> bool TakeLineControlPoints(UINT uCount, Receive&& fnReceive)
 {
     VZ_UniqueID axIDs[16];
-    for (UINT i = 0; i < uCount; ++i)
-    {
-        if (i % 16 == 0)
-            VZ_UniqueID::GenerateMany(axIDs, uCount - i < 16 ? uCount - i : 16);
+    for (UINT i = 0; i < uCount; ++i) {
+        if (i % 16 == 0) VZ_UniqueID::GenerateMany(axIDs, uCount - i < 16 ? uCount - i : 16);
         VZ_LineControlPt* pxPoint = TakeLineControlPoint(&axIDs[i % 16]);
-        if (!pxPoint)
-            return false;
+        if (!pxPoint) return false;
         fnReceive(pxPoint, i);
     }
     return true;
 }
 void GiveLineControlPoint(VZ_LineControlPt* pxPoint);
-} // namespace VZR
+}  // namespace VZR

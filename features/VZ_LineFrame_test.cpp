@@ -18,10 +18,8 @@
 #include "render/VZ_Texture.h"
 #include "render/VZ_TextureManager.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 using SurfaceTextureTest::Palette;
 using SurfaceTextureTest::SurfaceTexture;
 constexpr UINT kWidth = 512, kHeight = 384;
@@ -34,20 +32,17 @@ std::unique_ptr<VZ_Hybrid> Area(std::initializer_list<std::pair<float, float>> x
     px->m_uSegmentSteps = uSteps;
     px->AddControlPoints(static_cast<UINT>(xPoints.size()));
     UINT i = 0;
-    for (const auto& p : xPoints)
-        px->ControlPointAt(i++)->SetPosition(VZ_Vector3(p.first, 0.0f, p.second));
+    for (const auto& p : xPoints) px->ControlPointAt(i++)->SetPosition(VZ_Vector3(p.first, 0.0f, p.second));
     px->Rebuild(1);
     return px;
 }
 
-class LineFrame : public LineTest::DeviceFixture
-{
-  protected:
+class LineFrame : public LineTest::DeviceFixture {
+protected:
     void TearDown() override
     {
         areas.clear();
-        for (auto& t : templates)
-            t->ReleaseResources();
+        for (auto& t : templates) t->ReleaseResources();
         templates.clear();
         textures.ReleaseAll();
         LineTest::DeviceFixture::TearDown();
@@ -73,8 +68,7 @@ class LineFrame : public LineTest::DeviceFixture
 TEST_F(LineFrame, FairwayGreenAndBunkerOverRough)
 {
     StartDevice(kWidth, kHeight);
-    if (!started)
-        return;
+    if (!started) return;
     folder = FileTest::ScratchPath("vzlineframe");
     std::filesystem::create_directories(folder);
     textures.Initialise(Platform::ToUtf16(folder.string()).c_str());
@@ -97,9 +91,8 @@ TEST_F(LineFrame, FairwayGreenAndBunkerOverRough)
     areas.push_back(Area({{80, 140}, {92, 142}, {94, 152}, {88, 150}, {82, 156}, {76, 150}}, 8));
     areas.back()->SetTemplate(sand);
     areas.back()->m_fTextureScale = 5.0f;
-    for (const auto& a : areas)
-    {
-        a->Rebuild(1); // the texture mapping is written into the vertices
+    for (const auto& a : areas) {
+        a->Rebuild(1);  // the texture mapping is written into the vertices
         ASSERT_GT(a->GetTriangleCount(), 0u);
     }
 
@@ -117,12 +110,11 @@ TEST_F(LineFrame, FairwayGreenAndBunkerOverRough)
     VZ_Rendering::SetTransform(D3DTS_PROJECTION, &projection);
     VZ_Rendering::SetRenderState(D3DRS_LIGHTING, FALSE);
     VZ_Rendering::SetCullMode(D3DCULL_NONE);
-    VZ_Rendering::SetZEnable(FALSE); // areas lie on one plane: later ones paint over earlier ones
+    VZ_Rendering::SetZEnable(FALSE);  // areas lie on one plane: later ones paint over earlier ones
     for (DWORD s = D3DSAMP_MAGFILTER; s <= D3DSAMP_MIPFILTER; ++s)
         device->SetSamplerState(0, static_cast<D3DSAMPLERSTATETYPE>(s), D3DTEXF_LINEAR);
     VZ_Rendering::SetWorldIdentity();
-    for (const auto& a : areas)
-        a->RenderArea(LINE_DRAW_FILL, 0);
+    for (const auto& a : areas) a->RenderArea(LINE_DRAW_FILL, 0);
     device->EndScene();
 
     IDirect3DSurface9* back = nullptr;
@@ -137,7 +129,8 @@ TEST_F(LineFrame, FairwayGreenAndBunkerOverRough)
     auto At = [&](float x, float z) {
         D3DXVECTOR3 p, w(x, 0.0f, z);
         D3DXVec3TransformCoord(&p, &w, &viewProjection);
-        const int px = static_cast<int>((p.x * 0.5f + 0.5f) * kWidth), py = static_cast<int>((0.5f - p.y * 0.5f) * kHeight);
+        const int px = static_cast<int>((p.x * 0.5f + 0.5f) * kWidth),
+                  py = static_cast<int>((0.5f - p.y * 0.5f) * kHeight);
         EXPECT_TRUE(px >= 0 && py >= 0 && px < static_cast<int>(kWidth) && py < static_cast<int>(kHeight));
         return pixels[static_cast<size_t>(py) * kWidth + px];
     };
@@ -150,5 +143,5 @@ TEST_F(LineFrame, FairwayGreenAndBunkerOverRough)
     EXPECT_GT(G(greenPixel), R(greenPixel) + 40) << std::hex << greenPixel;
     EXPECT_GT(G(fairwayPixel), G(roughPixel) + 20) << std::hex << fairwayPixel << " " << roughPixel;
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

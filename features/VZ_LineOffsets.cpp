@@ -47,4 +47,4 @@ bool HitsBandOnGround(const VZ_Line& xBand, const VZ_Line* pxSource, const VZ_Ve
     if (pfT) *pfT = t;
     return true;
 }
-} // namespace VZR::LineOffsets
+}  // namespace VZR::LineOffsets

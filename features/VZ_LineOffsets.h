@@ -11,7 +11,7 @@ namespace VZR {
 class VZ_EntityRegistry;
 class VZ_Line;
 class VZ_UniqueID;
-} // namespace VZR
+}  // namespace VZR
 
 namespace VZR::LineOffsets {
 // unit(v); the zero vector stays zero.
@@ -34,4 +34,4 @@ inline bool WithinTolerance(float a, float b, float tol)
 {
     return a - tol < b && b < a + tol;
 }
-} // namespace VZR::LineOffsets
+}  // namespace VZR::LineOffsets

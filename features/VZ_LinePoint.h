@@ -11,10 +11,8 @@
 #include "foundation/VZ_ObjectPool.h"
 #include "foundation/VZ_Vector3.h"
 
-namespace VZR
-{
-struct VZ_LinePoint
-{
+namespace VZR {
+struct VZ_LinePoint {
     float x, y, z;  // metres
     INT index;      // position in the ring at the last Rebuild
     INT mark;       // corner mark handed on to a control point made from this point
@@ -28,4 +26,4 @@ struct VZ_LinePoint
 // The program-wide line point pool. The application adds its first block at start-up and
 // frees every block at shutdown; tests and tools get blocks on demand.
 VZ_ObjectPool<VZ_LinePoint>& LinePointPool();
-} // namespace VZR
+}  // namespace VZR

@@ -1,7 +1,6 @@
 #include "features/VZ_LineServices.h"
 
-namespace VZR
-{
+namespace VZR {
 VZ_LineServices& LineServices()
 {
     static VZ_LineServices s_xServices = [] {
@@ -16,4 +15,4 @@ void SetDefaultLineTemplate(VZ_BaseTemplate* pxTemplate)
 {
     LineServices().m_pxDefaultTemplate = pxTemplate;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -12,13 +12,11 @@
 #include "foundation/VZ_Matrix.h"
 #include "foundation/VZ_Vector3.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_BaseTemplate;
 class VZ_Line;
 
-struct VZ_LineServices
-{
+struct VZ_LineServices {
     // The surface template of new lines (a VZ_GolfTemplate); borrowed, may be null.
     VZ_BaseTemplate* m_pxDefaultTemplate = nullptr;
     // The current camera, metres, and its view times projection.
@@ -36,4 +34,4 @@ VZ_LineServices& LineServices();
 
 // Start-up records the template that new lines take; null clears it.
 void SetDefaultLineTemplate(VZ_BaseTemplate* pxTemplate);
-} // namespace VZR
+}  // namespace VZR

@@ -7,11 +7,9 @@
 #include "features/VZ_Line.h"
 #include "foundation/VZ_EntityQuadTreeLinks.h"
 
-namespace VZR
-{
-class VZ_LineTreeLinks final : public VZ_EntityQuadTreeLinks
-{
-  public:
+namespace VZR {
+class VZ_LineTreeLinks final : public VZ_EntityQuadTreeLinks {
+public:
     bool LineContainsPoint(VZ_Entity* pxLine, float x, float z) const override
     {
         return VZ_Line::ContainsPointOf(pxLine, x, z);
@@ -23,4 +21,4 @@ class VZ_LineTreeLinks final : public VZ_EntityQuadTreeLinks
     VZ_QTNode* GetTerrainChild(VZ_QTNode*, int) const override { return nullptr; }
     void GetTerrainHeightRange(VZ_QTNode*, float* pfMin, float* pfMax) const override { *pfMin = *pfMax = 0.0f; }
 };
-} // namespace VZR
+}  // namespace VZR

@@ -8,10 +8,8 @@
 
 #include "foundation/VZ_Geometry.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 // Scratch copy of the ring for the crossing search; main thread only, kept between calls so a
 // drag of a control point does not allocate.
 std::vector<VZ_LinePoint*>& CrossingScratch()
@@ -29,8 +27,7 @@ int MeetingKind(const VZ_LinePoint* a0, const VZ_LinePoint* a1, const VZ_LinePoi
     return xResult.m_iKind;
 }
 
-struct SegmentBox
-{
+struct SegmentBox {
     float fMinX, fMaxX, fMinZ, fMaxZ;
     UINT uIndex;
 };
@@ -54,75 +51,60 @@ std::vector<UINT>& ActiveScratch()
 // control point of a long outline cheap.
 UINT FirstCrossingSegment(const std::vector<VZ_LinePoint*>& xPoints, UINT n, bool bClosed)
 {
-    constexpr float kTolerance = 0.001f; // above the segment test's own box tolerance
+    constexpr float kTolerance = 0.001f;  // above the segment test's own box tolerance
     std::vector<SegmentBox>& xBoxes = SegmentScratch();
     xBoxes.resize(n);
-    for (UINT i = 0; i < n; ++i)
-    {
+    for (UINT i = 0; i < n; ++i) {
         const VZ_LinePoint* a = xPoints[i];
         const VZ_LinePoint* b = xPoints[i + 1];
         xBoxes[i] = SegmentBox{a->x < b->x ? a->x : b->x, a->x < b->x ? b->x : a->x, a->z < b->z ? a->z : b->z,
                                a->z < b->z ? b->z : a->z, i};
         // A point that is not a number would break the ordering of the sort; such segments
         // meet nothing anyway.
-        if (!(xBoxes[i].fMinX == xBoxes[i].fMinX))
-            xBoxes[i].fMinX = -std::numeric_limits<float>::infinity();
+        if (!(xBoxes[i].fMinX == xBoxes[i].fMinX)) xBoxes[i].fMinX = -std::numeric_limits<float>::infinity();
     }
-    std::sort(xBoxes.begin(), xBoxes.end(),
-              [](const SegmentBox& a, const SegmentBox& b) { return a.fMinX < b.fMinX; });
-    std::vector<UINT>& xActive = ActiveScratch(); // positions in xBoxes
+    std::sort(xBoxes.begin(), xBoxes.end(), [](const SegmentBox& a, const SegmentBox& b) { return a.fMinX < b.fMinX; });
+    std::vector<UINT>& xActive = ActiveScratch();  // positions in xBoxes
     xActive.clear();
     UINT uBest = n;
-    for (UINT s = 0; s < n; ++s)
-    {
+    for (UINT s = 0; s < n; ++s) {
         const SegmentBox& xBox = xBoxes[s];
         size_t uKept = 0;
-        for (size_t k = 0; k < xActive.size(); ++k)
-        {
+        for (size_t k = 0; k < xActive.size(); ++k) {
             const SegmentBox& xOther = xBoxes[xActive[k]];
-            if (xOther.fMaxX + kTolerance < xBox.fMinX)
-                continue; // ends before every later segment starts
+            if (xOther.fMaxX + kTolerance < xBox.fMinX) continue;  // ends before every later segment starts
             xActive[uKept++] = xActive[k];
-            if (xOther.fMinZ > xBox.fMaxZ + kTolerance || xBox.fMinZ > xOther.fMaxZ + kTolerance)
-                continue;
+            if (xOther.fMinZ > xBox.fMaxZ + kTolerance || xBox.fMinZ > xOther.fMaxZ + kTolerance) continue;
             const UINT i = xBox.uIndex < xOther.uIndex ? xBox.uIndex : xOther.uIndex;
             const UINT j = xBox.uIndex < xOther.uIndex ? xOther.uIndex : xBox.uIndex;
-            if (i >= uBest)
-                continue;
+            if (i >= uBest) continue;
             const int iKind = MeetingKind(xPoints[i], xPoints[i + 1], xPoints[j], xPoints[j + 1]);
-            if (iKind == 0)
-                continue;
+            if (iKind == 0) continue;
             const bool bNeighbours = j == i + 1 || (bClosed && i == 0 && j == n - 1);
-            if (iKind != VZ_SEGMENTS_TOUCH || !bNeighbours)
-                uBest = i;
+            if (iKind != VZ_SEGMENTS_TOUCH || !bNeighbours) uBest = i;
         }
         xActive.resize(uKept);
         xActive.push_back(s);
     }
     return uBest;
 }
-} // namespace
+}  // namespace
 
 void VZ_Line::RemoveNotches(float fSpan)
 {
-    if (m_uPointCount < 4)
-        return;
+    if (m_uPointCount < 4) return;
     const float fSpanSq = fSpan * fSpan;
     UINT uRemoved = 0;
-    do
-    {
+    do {
         uRemoved = 0;
         VZ_LinePoint* const pxStart = m_pxFirstPoint;
         VZ_LinePoint* c = pxStart;
-        for (;;)
-        {
+        for (;;) {
             VZ_LinePoint* p = c->next;
             VZ_LinePoint* q = p->next;
-            if (p == pxStart || q == pxStart)
-                break;
+            if (p == pxStart || q == pxStart) break;
             const float dx = q->x - c->x, dz = q->z - c->z;
-            if (dx * dx + dz * dz < fSpanSq && (q->x - c->x) * (p->z - c->z) - (p->x - c->x) * (q->z - c->z) < 0.0f)
-            {
+            if (dx * dx + dz * dz < fSpanSq && (q->x - c->x) * (p->z - c->z) - (p->x - c->x) * (q->z - c->z) < 0.0f) {
                 RemovePoint(p);
                 ++uRemoved;
             }
@@ -133,30 +115,24 @@ void VZ_Line::RemoveNotches(float fSpan)
 
 void VZ_Line::RemoveConcavePoints()
 {
-    if (m_uPointCount == 0)
-        return;
+    if (m_uPointCount == 0) return;
     const VZ_Vector3 vCentroid = VZ_Line::GetCentroid();
     VZ_LinePoint* q = m_pxFirstPoint;
     float fFarthest = -1.0f;
     VZ_LinePoint* p = m_pxFirstPoint;
-    for (UINT i = 0; i < m_uPointCount; ++i, p = p->next)
-    {
+    for (UINT i = 0; i < m_uPointCount; ++i, p = p->next) {
         const float d = (p->Position() - vCentroid).LengthSquared();
-        if (d > fFarthest)
-        {
+        if (d > fFarthest) {
             fFarthest = d;
             q = p;
         }
     }
     const UINT uSteps = m_uPointCount;
-    for (UINT i = 0; i < uSteps && m_uPointCount >= 3; ++i)
-    {
+    for (UINT i = 0; i < uSteps && m_uPointCount >= 3; ++i) {
         VZ_LinePoint* m = q->next;
         VZ_LinePoint* r = m->next;
-        if (-(r->z - q->z) * (m->x - q->x) + (m->z - q->z) * (r->x - q->x) < 0.0f)
-            RemovePoint(m);
-        else
-            q = m;
+        if (-(r->z - q->z) * (m->x - q->x) + (m->z - q->z) * (r->x - q->x) < 0.0f) RemovePoint(m);
+        else q = m;
     }
     VZ_Line::Rebuild(1);
 }
@@ -169,16 +145,12 @@ INT VZ_Line::RemoveSelfIntersections(void (*pfnCallback)(void*, VZ_LinePoint*, V
     // that the repair cannot resolve ends the search (it is still counted).
     const UINT uLimit = m_uPointCount + 1;
     INT iRepairs = 0;
-    while (static_cast<UINT>(iRepairs) < uLimit)
-    {
-        if (m_uPointCount <= 2)
-            break;
+    while (static_cast<UINT>(iRepairs) < uLimit) {
+        if (m_uPointCount <= 2) break;
         const INT iResult = RepairOneCrossing(pfnCallback, pUser);
-        if (iResult == 0)
-            break;
+        if (iResult == 0) break;
         ++iRepairs;
-        if (iResult < 0)
-            break;
+        if (iResult < 0) break;
     }
     return iRepairs;
 }
@@ -191,10 +163,8 @@ INT VZ_Line::RepairOneCrossing(void (*pfnCallback)(void*, VZ_LinePoint*, VZ_Line
     GetPointBounds(xBox);
     VZ_LinePoint* pxStart = m_pxFirstPoint;
     VZ_LinePoint* p = m_pxFirstPoint;
-    for (UINT i = 0; i < m_uPointCount; ++i, p = p->next)
-    {
-        if (p->x == xBox.m_vMin.x || p->x == xBox.m_vMax.x || p->z == xBox.m_vMin.z || p->z == xBox.m_vMax.z)
-        {
+    for (UINT i = 0; i < m_uPointCount; ++i, p = p->next) {
+        if (p->x == xBox.m_vMin.x || p->x == xBox.m_vMax.x || p->z == xBox.m_vMin.z || p->z == xBox.m_vMax.z) {
             pxStart = p;
             break;
         }
@@ -202,60 +172,48 @@ INT VZ_Line::RepairOneCrossing(void (*pfnCallback)(void*, VZ_LinePoint*, VZ_Line
     std::vector<VZ_LinePoint*>& xPoints = CrossingScratch();
     xPoints.clear();
     p = pxStart;
-    for (UINT i = 0; i <= m_uPointCount; ++i, p = p->next)
-        xPoints.push_back(p);
+    for (UINT i = 0; i <= m_uPointCount; ++i, p = p->next) xPoints.push_back(p);
     const UINT n = m_iClosed ? m_uPointCount : m_uPointCount - 1;
     const UINT uFirst = FirstCrossingSegment(xPoints, n, m_iClosed != 0);
     VZ_LinePoint* pxFound = uFirst < n ? xPoints[uFirst] : nullptr;
-    if (!pxFound)
-        return 0;
+    if (!pxFound) return 0;
 
     // Repair: the first following segment that meets the segment from p decides.
     p = pxFound;
     const UINT uTests = m_iClosed ? m_uPointCount - 1 : m_uPointCount - 2;
     VZ_LinePoint* s = p->next;
-    for (UINT k = 0; k < uTests; ++k, s = s->next)
-    {
+    for (UINT k = 0; k < uTests; ++k, s = s->next) {
         VZ_SegmentIntersection xResult;
         if (!IntersectSegments2D(VZ_Vector2(p->x, p->z), VZ_Vector2(p->next->x, p->next->z), VZ_Vector2(s->x, s->z),
                                  VZ_Vector2(s->next->x, s->next->z), xResult))
             continue;
-        if (xResult.m_iKind == VZ_SEGMENTS_CROSS)
-        {
+        if (xResult.m_iKind == VZ_SEGMENTS_CROSS) {
             VZ_LinePoint* pxNew = TakePoint();
-            if (!pxNew)
-                return -1;
+            if (!pxNew) return -1;
             pxNew->x = xResult.m_vPoint.x;
             pxNew->y = 0.0f;
             pxNew->z = xResult.m_vPoint.y;
             VZ_LinePoint* x = p->next;
-            for (;;)
-            {
+            for (;;) {
                 VZ_LinePoint* pxNext = x->next;
                 const bool bLast = x == s;
-                if (pfnCallback)
-                    pfnCallback(pUser, x, pxNew);
+                if (pfnCallback) pfnCallback(pUser, x, pxNew);
                 RemovePoint(x);
-                if (bLast)
-                    break;
+                if (bLast) break;
                 x = pxNext;
             }
             LinkPointAfter(p, pxNew);
             return 1;
         }
-        if (xResult.m_iKind == VZ_SEGMENTS_TOUCH && k == 0)
-            continue; // the shared end point of the neighbour
-        if (s == p->next)
-        {
+        if (xResult.m_iKind == VZ_SEGMENTS_TOUCH && k == 0) continue;  // the shared end point of the neighbour
+        if (s == p->next) {
             ClearPoints();
             return 1;
         }
         VZ_LinePoint* x = p->next;
-        while (x != s)
-        {
+        while (x != s) {
             VZ_LinePoint* pxNext = x->next;
-            if (pfnCallback)
-                pfnCallback(pUser, x, nullptr);
+            if (pfnCallback) pfnCallback(pUser, x, nullptr);
             RemovePoint(x);
             x = pxNext;
         }
@@ -263,4 +221,4 @@ INT VZ_Line::RepairOneCrossing(void (*pfnCallback)(void*, VZ_LinePoint*, VZ_Line
     }
     return -1;
 }
-} // namespace VZR
+}  // namespace VZR

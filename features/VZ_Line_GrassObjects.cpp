@@ -22,8 +22,7 @@ void VZ_Line::CollectResources(VZ_ResourceList* pxList)
     // The grass objects are only scattered at play, so their model travels with the line.
     if (!m_iGrassObjectsEnabled || !StoredName::IsBareRelative(m_szGrassObjectPath)) return;
     const size_t uLength = Platform::WideLength(m_szGrassObjectPath);
-    const bool bTreeName =
-        uLength >= 4 && Platform::WideCompareNoCase(m_szGrassObjectPath + uLength - 4, u".VZM") == 0;
+    const bool bTreeName = uLength >= 4 && Platform::WideCompareNoCase(m_szGrassObjectPath + uLength - 4, u".VZM") == 0;
     if (bTreeName && PopulateTreeHooks().pfnFind) {
         WCHAR acPath[MAX_PATH];
         Platform::FormatWideBuffer(acPath, MAX_PATH, u"%s\\%s", PlacedServices().m_sObjectsFolder.c_str(),
@@ -87,4 +86,4 @@ int VZ_Line::RemoveGrassObjects()
     for (VZ_Entity* pxEntity : xOwn) delete pxEntity;
     return static_cast<int>(xOwn.size());
 }
-} // namespace VZR
+}  // namespace VZR

@@ -37,4 +37,4 @@ protected:
 };
 
 static_assert(sizeof(VZ_Line_SaveData::Payload) == VZ_Line_SaveData::kSize - 16, "LINE payload size");
-} // namespace VZR
+}  // namespace VZR

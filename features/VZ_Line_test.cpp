@@ -16,10 +16,8 @@
 #include "foundation/VZ_Language.h"
 #include "foundation/VZ_Random.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 using LineTest::AddPoints;
 
 void Square(VZ_Line& xLine, float fSide = 10.0f)
@@ -32,7 +30,7 @@ TEST(Line, NewLineIsAnEmptyHiddenLineWithDefaults)
     VZ_Line xLine(nullptr, 1, 7);
     EXPECT_EQ(xLine.GetType(), VZ_ENTITY_TYPE_LINE);
     EXPECT_EQ(xLine.m_iClosed, 1);
-    EXPECT_EQ(xLine.m_iFilled, 0); // only exactly 1 counts
+    EXPECT_EQ(xLine.m_iFilled, 0);  // only exactly 1 counts
     EXPECT_TRUE(xLine.IsHidden());
     EXPECT_FALSE(xLine.HasFlags(VZ_ENTITY_PLACED));
     EXPECT_EQ(xLine.m_iRole, 9);
@@ -45,21 +43,19 @@ TEST(Line, ContainmentOfPointsOnASquare)
 {
     VZ_Line xLine(nullptr, 1, 1);
     Square(xLine);
-    struct Case
-    {
+    struct Case {
         float x, z;
         bool bInside;
     } const axCases[] = {{10, 5, true},  {5, 10, true},  {10, 10, true}, {5, 5, true},   {0, 5, false},
                          {5, 0, false},  {0, 0, false},  {0, 10, false}, {10, 0, false}, {-1, 5, false},
                          {11, 5, false}, {5, 11, false}, {5, NAN, false}};
-    for (const Case& c : axCases)
-        EXPECT_EQ(xLine.ContainsPoint(c.x, c.z), c.bInside) << c.x << ", " << c.z;
+    for (const Case& c : axCases) EXPECT_EQ(xLine.ContainsPoint(c.x, c.z), c.bInside) << c.x << ", " << c.z;
     EXPECT_TRUE(xLine.ContainsPointXZ(VZ_Vector3(3, 99, 4)));
 }
 
 TEST(Line, ContainmentFollowsAConcaveOutline)
 {
-    VZ_Line xLine(nullptr, 1, 1); // a U opening towards +z
+    VZ_Line xLine(nullptr, 1, 1);  // a U opening towards +z
     AddPoints(xLine, {{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}});
     EXPECT_TRUE(xLine.ContainsPoint(5, 20));
     EXPECT_TRUE(xLine.ContainsPoint(25, 20));
@@ -75,7 +71,7 @@ TEST(Line, OpenLinesAndStaleBoxesContainNothing)
 
     VZ_Line xLine(nullptr, 1, 1);
     Square(xLine);
-    xLine.GetFirstPoint()->x = -20.0f; // edited, not rebuilt
+    xLine.GetFirstPoint()->x = -20.0f;  // edited, not rebuilt
     EXPECT_FALSE(xLine.ContainsPoint(-5, 3));
     xLine.Rebuild(0);
     EXPECT_TRUE(xLine.ContainsPoint(-5, 3));
@@ -98,7 +94,7 @@ TEST(Line, RingOperations)
 
     xStraight.Reverse();
     EXPECT_EQ(xStraight.GetFirstPoint()->x, 0.0f);
-    EXPECT_EQ(xStraight.GetLastPoint()->x, 3.0f); // the old second point
+    EXPECT_EQ(xStraight.GetLastPoint()->x, 3.0f);  // the old second point
     EXPECT_EQ(xStraight.GetFirstPoint()->next->x, 7.0f);
 
     xStraight.RemovePoint(xStraight.GetFirstPoint());
@@ -155,13 +151,12 @@ TEST(Line, RandomPointsStayBetweenCentreAndOutlineAndGiveUpOnTooWideMargins)
     SeedRandom(1234);
     VZ_Line xLine(nullptr, 1, 1);
     AddPoints(xLine, {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}});
-    for (int i = 0; i < 50; ++i)
-    {
+    for (int i = 0; i < 50; ++i) {
         const VZ_Vector3 p = xLine.RandomPointInside(1.0f);
         EXPECT_TRUE(xLine.ContainsPoint(p.x, p.z));
         EXPECT_LT(std::fabs(p.x), 10.0f);
     }
-    const VZ_Vector3 c = xLine.RandomPointInside(100.0f); // no ray reaches beyond the margin
+    const VZ_Vector3 c = xLine.RandomPointInside(100.0f);  // no ray reaches beyond the margin
     EXPECT_EQ(c.x, 0.0f);
     EXPECT_EQ(c.z, 0.0f);
 }
@@ -227,7 +222,7 @@ TEST(Line, IntegerRingsAndOutlinePolygonsFromLines)
     VZ_SimpleLine xRing(xLine);
     EXPECT_EQ(xRing.m_iClosed, 1);
     ASSERT_EQ(xRing.GetCount(), 4u);
-    EXPECT_EQ(xRing.GetHead()->x, 1);            // truncated toward zero
+    EXPECT_EQ(xRing.GetHead()->x, 1);  // truncated toward zero
     EXPECT_EQ(xRing.GetHead()->prev->x, -1);
     VZ_OutlinePolygon xPolygon;
     xPolygon.AddFromLine(&xLine);
@@ -289,8 +284,7 @@ TEST(Line, TriangulationNumbersPointsWithoutADevice)
     std::vector<DWORD> xIndices;
     EXPECT_EQ(xLine.TriangulateArea(xIndices), 2u);
     EXPECT_EQ(xIndices.size(), 6u);
-    for (DWORD i : xIndices)
-        EXPECT_LT(i, 4u);
+    for (DWORD i : xIndices) EXPECT_LT(i, 4u);
 
     // A concave outline of n points gives n - 2 triangles covering its area.
     VZ_Line xU(nullptr, 1, 1);
@@ -301,8 +295,7 @@ TEST(Line, TriangulationNumbersPointsWithoutADevice)
     for (const VZ_LinePoint* p = xU.GetFirstPoint(); xPoints.size() < xU.GetPointCount(); p = p->next)
         xPoints.push_back(p->Position());
     float fArea = 0.0f;
-    for (size_t t = 0; t < xIndices.size(); t += 3)
-    {
+    for (size_t t = 0; t < xIndices.size(); t += 3) {
         const VZ_Vector3 &a = xPoints[xIndices[t]], &b = xPoints[xIndices[t + 1]], &c = xPoints[xIndices[t + 2]];
         fArea += std::fabs((b.x - a.x) * (c.z - a.z) - (b.z - a.z) * (c.x - a.x)) * 0.5f;
     }
@@ -313,7 +306,7 @@ TEST(Line, TriangulationNumbersPointsWithoutADevice)
     xLine.FillArea(xMesh, 5.0f);
     ASSERT_EQ(xMesh.m_xPositions.size(), 15u);
     EXPECT_EQ(xMesh.m_xPositions[1], 5.0f);
-    EXPECT_EQ(xMesh.m_xPositions[13], 2.0f); // the repeated first point keeps its own height
+    EXPECT_EQ(xMesh.m_xPositions[13], 2.0f);  // the repeated first point keeps its own height
     EXPECT_EQ(xMesh.m_xTexCoords.size(), 10u);
     EXPECT_EQ(xMesh.m_xIndices.size(), 6u);
 }
@@ -335,7 +328,6 @@ TEST(Line, TextureCoordinatesTurnAndScale)
     EXPECT_NEAR(uv.y, -4.0f, 1e-5f);
 }
 
-
 TEST(Line, TheLineTreeFindsTheTopmostArea)
 {
     VZ_Line xRough(nullptr, 1, 1), xFairway(nullptr, 1, 1), xBunker(nullptr, 1, 1);
@@ -347,8 +339,7 @@ TEST(Line, TheLineTreeFindsTheTopmostArea)
     ASSERT_NE(pxRoot, nullptr);
     pxRoot->SetSquare(0, 0, 64, 64);
     pxRoot->SetLinks(&xLinks);
-    for (VZ_Line* px : {&xRough, &xFairway, &xBunker})
-        pxRoot->AddMain(px);
+    for (VZ_Line* px : {&xRough, &xFairway, &xBunker}) pxRoot->AddMain(px);
     pxRoot->Subdivide(16.0f);
     EXPECT_EQ(pxRoot->FindSurfaceAt(VZ_Vector3(25, 0, 24), false), &xBunker);
     EXPECT_EQ(pxRoot->FindSurfaceAt(VZ_Vector3(21, 0, 29), false), &xFairway);
@@ -359,9 +350,7 @@ TEST(Line, TheLineTreeFindsTheTopmostArea)
 
 // --- Device buffers ---------------------------------------------------------------------------------
 
-class LineDevice : public LineTest::DeviceFixture
-{
-};
+class LineDevice : public LineTest::DeviceFixture {};
 
 TEST_F(LineDevice, BuffersOfFilledOpenAndTooSmallLines)
 {
@@ -408,22 +397,18 @@ TEST_F(LineDevice, ASimulatedDeviceLossRestoresTheBuffers)
     xSquare.RestoreDeviceObjects();
     EXPECT_EQ(xSquare.GetVertexBuffer(), nullptr);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 // Drawn from straight above with a 20 m orthographic view: 64 pixels for x and z in -10..10.
-class LineDrawing : public LineTest::DeviceFixture
-{
-  protected:
+class LineDrawing : public LineTest::DeviceFixture {
+protected:
     void Begin()
     {
         StartDevice();
-        if (!started)
-            return;
+        if (!started) return;
         const D3DXVECTOR3 eye(0, 10, 0), at(0, 0, 0), up(0, 0, 1);
         D3DXMATRIX view, projection;
         D3DXMatrixLookAtLH(&view, &eye, &at, &up);
@@ -453,8 +438,7 @@ class LineDrawing : public LineTest::DeviceFixture
 TEST_F(LineDrawing, SelectionSplinesDrawRedOutlinesAndFillsTakeTheGivenColour)
 {
     Begin();
-    if (!started)
-        return;
+    if (!started) return;
     VZ_InteractiveLine xRed(nullptr);
     xRed.m_iClosed = 1;
     xRed.m_iFilled = 1;
@@ -463,22 +447,20 @@ TEST_F(LineDrawing, SelectionSplinesDrawRedOutlinesAndFillsTakeTheGivenColour)
     VZ_Line xBlue(nullptr, 1, 1);
     AddPoints(xBlue, {{-4, -4}, {4, -4}, {4, 4}, {-4, 4}});
     xBlue.RenderArea(LINE_DRAW_FILL | LINE_DRAW_FILL_COLOUR, 0xff2060a0);
-    xRed.RenderArea(LINE_DRAW_OUTLINE, 0xff00ff00); // red whatever the caller asks
+    xRed.RenderArea(LINE_DRAW_OUTLINE, 0xff00ff00);  // red whatever the caller asks
     const std::vector<DWORD> xPixels = End();
     ASSERT_FALSE(xPixels.empty());
     EXPECT_EQ(At(xPixels, 0, 0), 0x2060a0u);
     EXPECT_EQ(At(xPixels, 8, 8), 0u);
     int iRed = 0;
-    for (DWORD c : xPixels)
-        iRed += (c & 0xffffff) == 0xff0000;
-    EXPECT_GT(iRed, 40); // the outline's four sides
+    for (DWORD c : xPixels) iRed += (c & 0xffffff) == 0xff0000;
+    EXPECT_GT(iRed, 40);  // the outline's four sides
 }
 
 TEST_F(LineDrawing, TheStencilPassLeavesColoursAndRestoresTheDepthFunction)
 {
     Begin();
-    if (!started)
-        return;
+    if (!started) return;
     VZ_Line xArea(nullptr, 1, 1);
     AddPoints(xArea, {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}});
     VZ_Rendering::SetZFunc(D3DCMP_LESSEQUAL);
@@ -489,5 +471,5 @@ TEST_F(LineDrawing, TheStencilPassLeavesColoursAndRestoresTheDepthFunction)
     ASSERT_FALSE(xPixels.empty());
     EXPECT_EQ(At(xPixels, 0, 0), 0u);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -27,7 +27,7 @@ bool MovingEntityAbsoluteHeights = true;
 namespace {
 // A stored model height beyond this is taken as damaged and put on the ground.
 constexpr float kHeightLimit = 1000.0f;
-} // namespace
+}  // namespace
 
 VZ_MovingEntity::VZ_MovingEntity(VZ_EntityRegistry* pxRegistry, VZ_Obj3D* pxModel, const VZ_Vector3& vPosition)
     : VZ_PlacedEntity(pxRegistry, vPosition)
@@ -339,7 +339,8 @@ void VZ_MovingEntity::Render(DWORD dwFlags)
     // The editor shows the route in yellow, with its control points while it is being edited.
     // On the plan it lies on the areas' own height, so like them it is drawn over what is there.
     VZ_Rendering::SetWorldIdentity();
-    const DWORD dwZFunc = VZ_Rendering::SetZFunc(PlacedServices().m_bEditorSurfaceMode ? D3DCMP_ALWAYS : D3DCMP_LESSEQUAL);
+    const DWORD dwZFunc =
+        VZ_Rendering::SetZFunc(PlacedServices().m_bEditorSurfaceMode ? D3DCMP_ALWAYS : D3DCMP_LESSEQUAL);
     m_pxPath->RenderArea(m_iEdited ? (LINE_DRAW_OUTLINE | LINE_DRAW_CONTROL_POINTS | LINE_DRAW_OUTLINE_COLOUR)
                                    : (LINE_DRAW_OUTLINE | LINE_DRAW_OUTLINE_COLOUR),
                          0xFFFFFF00u);
@@ -473,4 +474,4 @@ VZ_MovingEntity* VZ_MovingEntity::Load(VZ_FileStream* pxStream, VZ_EntityRegistr
     pxEntity->SetPath(pxPath.release());
     return pxEntity;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -98,7 +98,7 @@ public:
     // bone. Filled by AddToPhysics, emptied by RemoveFromPhysics.
     struct BoneBody {
         INT iBone = 0;
-        std::unique_ptr<VZ_CollisionMesh> pxMesh; // declared first: the body's shape reads it
+        std::unique_ptr<VZ_CollisionMesh> pxMesh;  // declared first: the body's shape reads it
         std::unique_ptr<VZ_RigidBody> pxBody;
     };
     const std::vector<BoneBody>& GetBoneBodies() const { return m_axBoneBodies; }
@@ -128,7 +128,7 @@ public:
     void CollectResources(VZ_ResourceList* pxList) override;
 
     float m_fSpeed = 1.0f;
-    INT m_iAnimationIndex = -1; // set through SetAnimationIndex
+    INT m_iAnimationIndex = -1;  // set through SetAnimationIndex
     float m_fAnimationRate = 1.0f;
     INT m_iOrientationMode = ORIENT_YAW;
     INT m_iRidesOnWater = 0;
@@ -161,9 +161,9 @@ private:
     float m_fPreviewAnimationTime = 0.0f;
     INT m_iEdited = 0;
     MovingEntityClock m_xClock;
-    VZ_PhysicsWorld* m_pxWorld = nullptr; // the world it is registered with while added
+    VZ_PhysicsWorld* m_pxWorld = nullptr;  // the world it is registered with while added
     std::unique_ptr<VZ_Hierarchy> m_pxHierarchy;
-    std::unique_ptr<VZ_AnimationController> m_pxController; // while moving with a clip
+    std::unique_ptr<VZ_AnimationController> m_pxController;  // while moving with a clip
     std::vector<BoneBody> m_axBoneBodies;
 };
 
@@ -171,4 +171,4 @@ private:
 void CollectMovingEntities(VZ_EntityRegistry* pxRegistry, std::vector<VZ_MovingEntityState>& xList);
 // Writes each entry's two times back into its entity.
 void RestoreMovingEntityStates(const std::vector<VZ_MovingEntityState>& xList);
-} // namespace VZR
+}  // namespace VZR

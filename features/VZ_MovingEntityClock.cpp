@@ -28,11 +28,11 @@ float Blend(float fPrevious, float fCurrent, float fLength, float fFraction)
     const float v = p + fFraction * (fCurrent - p);
     return v < 0.0f ? v + fLength : v;
 }
-} // namespace
+}  // namespace
 
 void MovingEntityClock::Interpolate(float fFraction, float* pfAnimationTime, float* pfPathTime) const
 {
     *pfAnimationTime = Blend(fPrevAnimationTime, fAnimationTime, fAnimationLength, fFraction);
     *pfPathTime = Blend(fPrevPathTime, fPathTime, fPathDuration, fFraction);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -20,4 +20,4 @@ struct MovingEntityClock {
     // t reduced into [0, length] by whole lengths (t itself without a positive length).
     static float Wrap(float t, float fLength);
 };
-} // namespace VZR
+}  // namespace VZR

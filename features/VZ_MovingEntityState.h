@@ -12,4 +12,4 @@ struct VZ_MovingEntityState {
     float fAnimationTime = 0.0f;
     float fPathTime = 0.0f;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -143,7 +143,7 @@ void VZ_MovingEntity::CollectResources(VZ_ResourceList* pxList)
     if (m_pxModel) m_pxModel->CollectResources(pxList);
     WCHAR acCall[MAX_PATH];
     Platform::FormatWideBuffer(acCall, MAX_PATH, u"%s\\Anims\\Bear\\roar.VZA", GetDataRootFolder());
-    pxList->AddSound(acCall); // nothing when it is not there
+    pxList->AddSound(acCall);  // nothing when it is not there
 }
 
 void VZ_MovingEntity::RenderAnimated(DWORD dwFlags)
@@ -159,4 +159,4 @@ void VZ_MovingEntity::RenderAnimated(DWORD dwFlags)
     xInstance.fAlpha = m_pxModel->GetDrawAlpha();
     m_pxHierarchy->RenderWithTransform(xInstance);
 }
-} // namespace VZR
+}  // namespace VZR

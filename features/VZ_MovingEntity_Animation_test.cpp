@@ -35,7 +35,7 @@ std::vector<BYTE> NoddingCube()
     clip.iBoneCount = 2;
     clip.dwFramesPerSecond = 30;
     for (int f = 0; f <= 30; ++f) {
-        const float a = 0.25f * 3.14159265f * static_cast<float>(f) / 30.0f; // half the angle
+        const float a = 0.25f * 3.14159265f * static_cast<float>(f) / 30.0f;  // half the angle
         clip.frames.push_back({0, {0, 0, 0}, 0.0f, {VZ_Quaternion::Identity(), {std::sin(a), 0, 0, std::cos(a)}}});
     }
     mesh.animations.push_back({u"Nod", clip});
@@ -87,13 +87,13 @@ TEST_F(AnimatedMover, TheClipPosesTheSkeletonFromTheClockAndTheRecordKeepsIt)
     mover.m_fSpeed = 1.0f;
     ASSERT_TRUE(mover.HasAnimatedModel());
 
-    mover.SetAnimationIndex(1); // one past the last clip
+    mover.SetAnimationIndex(1);  // one past the last clip
     EXPECT_EQ(mover.m_iAnimationIndex, -1);
     EXPECT_EQ(mover.GetAnimationLength(), 0.0f);
     mover.SetAnimationIndex(0);
     EXPECT_EQ(mover.m_iAnimationIndex, 0);
     EXPECT_NEAR(mover.GetAnimationLength(), 1.0f, 0.05f);
-    EXPECT_EQ(object->GetScale(), VZ_Vector3(2.0f, 2.0f, 2.0f)); // clips keep the model's shape
+    EXPECT_EQ(object->GetScale(), VZ_Vector3(2.0f, 2.0f, 2.0f));  // clips keep the model's shape
 
     mover.StartMoving(1);
     ASSERT_TRUE(mover.HasAnimationController());
@@ -164,8 +164,8 @@ TEST_F(AnimatedMover, EachBoneWithTrianglesGetsItsOwnBody)
     EXPECT_EQ(world.GetBodies().size(), 2u);
     EXPECT_EQ(world.GetAlwaysTested().size(), 2u);
     struct Expect {
-        float fLowY, fHighY;                          // corner heights in the bone's frame, x2
-    } const cases[2] = {{-1.0f, 1.0f}, {0.0f, 0.0f}}; // the head owns the top only
+        float fLowY, fHighY;                           // corner heights in the bone's frame, x2
+    } const cases[2] = {{-1.0f, 1.0f}, {0.0f, 0.0f}};  // the head owns the top only
     for (int b = 0; b < 2; ++b) {
         SCOPED_TRACE(b);
         const auto& x = bodies[static_cast<size_t>(b)];
@@ -179,7 +179,7 @@ TEST_F(AnimatedMover, EachBoneWithTrianglesGetsItsOwnBody)
             for (const VZ_Vector3& c : t.m_avCorner) {
                 fLow = std::min(fLow, c.y);
                 fHigh = std::max(fHigh, c.y);
-                EXPECT_NEAR(std::fabs(c.x), 1.0f, 1e-5f); // x scaled by 2, not by y's 3 or z's 4
+                EXPECT_NEAR(std::fabs(c.x), 1.0f, 1e-5f);  // x scaled by 2, not by y's 3 or z's 4
                 EXPECT_NEAR(std::fabs(c.z), 1.0f, 1e-5f);
             }
         EXPECT_NEAR(fLow, cases[b].fLowY, 1e-5f);
@@ -214,8 +214,8 @@ TEST_F(AnimatedMover, EachBoneWithTrianglesGetsItsOwnBody)
     EXPECT_TRUE(world.GetAlwaysTested().empty());
     const float fBefore = mover.GetClock().fPathTime;
     world.MovingEntitiesPreStep(0.1f);
-    EXPECT_EQ(mover.GetClock().fPathTime, fBefore); // no longer stepped
+    EXPECT_EQ(mover.GetClock().fPathTime, fBefore);  // no longer stepped
     mover.StopMoving();
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

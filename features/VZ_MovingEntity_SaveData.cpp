@@ -11,4 +11,4 @@ VZ_MovingEntity_SaveData::VZ_MovingEntity_SaveData() : VZ_SaveData(kSize, "MVOB"
     m_xData.fAnimationRate = 1.0f;
     m_xData.iOrientationMode = 1;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -67,4 +67,4 @@ static_assert(offsetof(VZ_MovingEntity_SaveData::Payload, fSpeed) == 96 - 16);
 static_assert(offsetof(VZ_MovingEntity_SaveData::Payload, iAnimationIndex) == 620 - 16);
 static_assert(offsetof(VZ_MovingEntity_SaveData::Payload, afRotation) == 628 - 16);
 static_assert(offsetof(VZ_MovingEntity_SaveData::Payload, iRidesOnWater) == 644 - 16);
-} // namespace VZR
+}  // namespace VZR

@@ -85,7 +85,7 @@ TEST(MovingEntity, TwoMetresAlongATenMetreLoopAfterSixSeconds)
     const VZ_Vector3 vExpected = xMover.GetPath()->PointAtDistance(2.0f);
     EXPECT_NEAR(p.x, vExpected.x, 0.01f);
     EXPECT_NEAR(p.z, vExpected.z, 0.01f);
-    EXPECT_NEAR((p - vStart).Length(), 2.0f, 0.01f); // the first side is straight
+    EXPECT_NEAR((p - vStart).Length(), 2.0f, 0.01f);  // the first side is straight
     xMover.StopMoving();
     EXPECT_EQ(xMover.GetType(), VZ_ENTITY_TYPE_PLACED);
 }
@@ -104,7 +104,7 @@ TEST(MovingEntity, AShotsSnapshotPutsTheMovingObjectsBackWhereTheyStood)
     for (int i = 0; i < 150; ++i) xMover.StepPath(0.01f);
     std::vector<VZ_MovingEntityState> xSnapshot;
     CollectMovingEntities(&xRegistry, xSnapshot);
-    ASSERT_EQ(xSnapshot.size(), 1u); // the one in motion only
+    ASSERT_EQ(xSnapshot.size(), 1u);  // the one in motion only
     EXPECT_EQ(xSnapshot[0].pxEntity, &xMover);
     EXPECT_NEAR(xSnapshot[0].fPathTime, 1.5f, 1e-3f);
     const VZ_Vector3 vThen = xMover.GetModelObject()->GetPosition();
@@ -122,7 +122,7 @@ TEST(MovingEntity, ZeroLengthPathOrSpeedKeepsTheStart)
 {
     auto pxModel = BoxModel();
     VZ_MovingEntity xMover(nullptr, Box(*pxModel), VZ_Vector3(0, 0, 0));
-    xMover.SetPath(SquarePath(0.0f)); // all control points at one place
+    xMover.SetPath(SquarePath(0.0f));  // all control points at one place
     EXPECT_EQ(xMover.GetPathLength(), 0.0f);
     xMover.m_fSpeed = 3.0f;
     xMover.StartMoving(1);
@@ -213,5 +213,5 @@ TEST(MovingEntity, RecordWithModelAndPath)
     ASSERT_TRUE(xCut.OpenRead(bare.c_str()));
     EXPECT_EQ(VZ_MovingEntity::Load(&xCut, nullptr, xBare, 0), nullptr);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -19,7 +19,7 @@ namespace VZR {
 namespace {
 constexpr DWORD kEntityFlagNoShadow = 0x40;
 constexpr DWORD kModelFlagNoCollision = 0x40;
-} // namespace
+}  // namespace
 
 VZ_Obj3D::VZ_Obj3D(VZ_EntityRegistry* pxRegistry, const VZ_Vector3& vPosition, VZ_Model* pxModel, const WCHAR* szName)
     : VZ_PlacedEntity(pxRegistry, vPosition), m_pxModel(pxModel)
@@ -285,7 +285,7 @@ INT VZ_Obj3D::Save(VZ_FileStream* pxStream)
     FillRecord(xRecord);
     return xRecord.Write(pxStream) ? 1 : 0;
 }
-} // namespace VZR
+}  // namespace VZR
 
 namespace VZR {
 void VZ_Obj3D::CollectResources(VZ_ResourceList* pxList)
@@ -297,4 +297,4 @@ void VZ_Obj3D::UpdateTechnique()
 {
     SetRenderGroup(m_pxModel ? m_pxModel->GetHierarchyTechnique() : nullptr, GetRenderGroupNext());
 }
-} // namespace VZR
+}  // namespace VZR

@@ -80,4 +80,4 @@ protected:
 private:
     void FollowModelFlags();
 };
-} // namespace VZR
+}  // namespace VZR

@@ -117,7 +117,7 @@ TEST(Obj3D, StaticBodyCopiesAndGrass)
     xObject.RemoveFromPhysics(&xWorld);
     EXPECT_TRUE(xWorld.GetBodies().empty());
     EXPECT_EQ(xObject.GetRigidBody(0), nullptr);
-    xObject.RemoveFromPhysics(&xWorld); // twice does nothing
+    xObject.RemoveFromPhysics(&xWorld);  // twice does nothing
 
     // A model without collision gives no body.
     pxModel->m_dwFileFlags |= VZ_Model::kFileFlagNoPhysics;
@@ -134,7 +134,7 @@ TEST(Obj3D, RecordKeepsPlacementAndMissingModelName)
     xRecord.m_xData.fHeightOffset = 1.5f;
     xRecord.m_xData.iKind = PLACED_OBJ3D;
     VZ_Obj3D xNullID(nullptr, xRecord);
-    EXPECT_FALSE(xNullID.GetID().IsNull()); // the null identifier keeps the fresh one
+    EXPECT_FALSE(xNullID.GetID().IsNull());  // the null identifier keeps the fresh one
     xRecord.m_xData.xID.Generate();
     VZ_Obj3D xObject(nullptr, xRecord);
     EXPECT_EQ(xObject.GetModel(), nullptr);
@@ -150,5 +150,5 @@ TEST(Obj3D, RecordKeepsPlacementAndMissingModelName)
     EXPECT_EQ(xObject.GetViewFade(), 0);
     EXPECT_EQ(xObject.GetDrawAlpha(), 1.0f);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

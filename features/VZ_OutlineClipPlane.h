@@ -3,12 +3,10 @@
 
 #include "foundation/VZ_Vector3.h"
 
-namespace VZR
-{
+namespace VZR {
 // Through a point; the inner side is where normal . (position - point) <= 0.
-struct VZ_OutlineClipPlane
-{
+struct VZ_OutlineClipPlane {
     VZ_Vector3 point;
     VZ_Vector3 normal;
 };
-} // namespace VZR
+}  // namespace VZR

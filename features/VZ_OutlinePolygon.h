@@ -20,14 +20,12 @@
 #include "features/VZ_OutlineTriangleSet.h"
 #include "features/VZ_OutlineVertex.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_Line;
 class VZ_SimpleLine;
 
-class VZ_OutlinePolygon
-{
-  public:
+class VZ_OutlinePolygon {
+public:
     std::vector<VZ_OutlineVertex> m_xVertices;  // ring order; the last connects to the first
     VZ_Line* m_pxOwnerLine = nullptr;           // not owned
     DWORD m_uMarking = 0;                       // set and read by the terrain's mesh builder
@@ -100,4 +98,4 @@ void FreeOutlinePolygonLists(VZ_OutlinePolygonList& xList);
 // triangle's texture coordinates when bTakeUV is set.
 void ClipOutlinePolygons(VZ_OutlinePolygonList& xPieces, const std::vector<VZ_OutlineTriangle>& xTriangles,
                          VZ_OutlineTriangleSet* pSet, bool bTakeUV);
-} // namespace VZR
+}  // namespace VZR

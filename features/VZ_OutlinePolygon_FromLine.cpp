@@ -2,13 +2,11 @@
 #include "features/VZ_Line.h"
 #include "features/VZ_OutlinePolygon.h"
 
-namespace VZR
-{
+namespace VZR {
 void VZ_OutlinePolygon::AddFromLine(VZ_Line* pxLine)
 {
     const VZ_LinePoint* p = pxLine->GetFirstPoint();
-    for (UINT i = 0; i < pxLine->GetPointCount(); ++i, p = p->next)
-        AddVertex(p->Position());
+    for (UINT i = 0; i < pxLine->GetPointCount(); ++i, p = p->next) AddVertex(p->Position());
     m_pxOwnerLine = pxLine;
 }
-} // namespace VZR
+}  // namespace VZR

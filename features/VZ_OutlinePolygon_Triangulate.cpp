@@ -5,18 +5,15 @@
 
 #include "features/VZ_OutlinePolygon.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 // Index-linked working ring with each vertex's ear status. A vertex is a candidate when its
 // triangle has winding 1 (first pass) or 0 (second pass) and holds no other vertex. The status
 // depends only on the vertex's triangle and the other vertices, so after a cut only the two
 // neighbours, and the vertices whose triangle held the cut one, are tested again: the ears and
 // their order are those of testing every vertex afresh.
-class OutlineEarClipper
-{
-  public:
+class OutlineEarClipper {
+public:
     explicit OutlineEarClipper(const std::vector<VZ_OutlineVertex>& xVertices) : m_xVertices(xVertices)
     {
         const size_t n = xVertices.size();
@@ -25,23 +22,19 @@ class OutlineEarClipper
         m_xWinding.resize(n);
         m_xFree.resize(n);
         m_xAlive.assign(n, true);
-        for (size_t i = 0; i < n; ++i)
-        {
+        for (size_t i = 0; i < n; ++i) {
             m_xPrev[i] = (i + n - 1) % n;
             m_xNext[i] = (i + 1) % n;
         }
         m_uAlive = n;
-        for (size_t i = 0; i < n; ++i)
-            Retest(i);
+        for (size_t i = 0; i < n; ++i) Retest(i);
     }
 
     void Run(VZ_OutlineTriangleSet& xSet)
     {
-        while (m_uAlive > 3)
-        {
+        while (m_uAlive > 3) {
             size_t v = 0;
-            if (!Find(1, v) && !Find(0, v))
-                return;  // no ear: the rest stays untriangulated
+            if (!Find(1, v) && !Find(0, v)) return;  // no ear: the rest stays untriangulated
             xSet.AddTriangle(Position(m_xPrev[v]), m_xVertices[v], Position(m_xNext[v]));
             Cut(v);
         }
@@ -54,12 +47,11 @@ class OutlineEarClipper
     {
         std::vector<VZ_OutlineVertex> xLeft;
         for (size_t i = 0; i < m_xVertices.size(); ++i)
-            if (m_xAlive[i])
-                xLeft.push_back(m_xVertices[i]);
+            if (m_xAlive[i]) xLeft.push_back(m_xVertices[i]);
         return xLeft;
     }
 
-  private:
+private:
     const VZ_OutlineVertex& Position(size_t i) const { return m_xVertices[i]; }
     const VZ_Vector3& P(size_t i) const { return m_xVertices[i].position; }
 
@@ -67,10 +59,8 @@ class OutlineEarClipper
     bool Find(INT iPass, size_t& v) const
     {
         size_t i = m_uHead;
-        for (size_t k = 0; k < m_uAlive; ++k, i = m_xNext[i])
-        {
-            if (m_xFree[i] && (m_xWinding[i] == 1 || (iPass == 0 && m_xWinding[i] == 0)))
-            {
+        for (size_t k = 0; k < m_uAlive; ++k, i = m_xNext[i]) {
+            if (m_xFree[i] && (m_xWinding[i] == 1 || (iPass == 0 && m_xWinding[i] == 0))) {
                 v = i;
                 return true;
             }
@@ -89,21 +79,17 @@ class OutlineEarClipper
         const size_t u = m_xPrev[v], w = m_xNext[v];
         m_xWinding[v] = TriangleWindingXZ(P(u), P(v), P(w));
         m_xFree[v] = false;
-        if (m_xWinding[v] == 2)
-            return;
+        if (m_xWinding[v] == 2) return;
         // Only a triangle of winding 1 holds nothing outside its box.
         const bool bBox = m_xWinding[v] == 1;
         const float fMinX = std::min({P(u).x, P(v).x, P(w).x}), fMaxX = std::max({P(u).x, P(v).x, P(w).x});
         const float fMinZ = std::min({P(u).z, P(v).z, P(w).z}), fMaxZ = std::max({P(u).z, P(v).z, P(w).z});
         size_t m = w;
-        for (size_t k = 0; k + 3 < m_uAlive; ++k)
-        {
+        for (size_t k = 0; k + 3 < m_uAlive; ++k) {
             m = m_xNext[m];
             const VZ_Vector3& x = P(m);
-            if (bBox && (x.x < fMinX || x.x > fMaxX || x.z < fMinZ || x.z > fMaxZ))
-                continue;
-            if (HoldsPoint(u, v, w, x))
-                return;
+            if (bBox && (x.x < fMinX || x.x > fMaxX || x.z < fMinZ || x.z > fMaxZ)) continue;
+            if (HoldsPoint(u, v, w, x)) return;
         }
         m_xFree[v] = true;
     }
@@ -114,15 +100,13 @@ class OutlineEarClipper
         m_xNext[u] = w;
         m_xPrev[w] = u;
         m_xAlive[v] = false;
-        if (v == m_uHead)
-            m_uHead = w;
+        if (v == m_uHead) m_uHead = w;
         --m_uAlive;
         Retest(u);
         Retest(w);
         size_t m = m_xNext[w];
         for (size_t k = 0; k + 2 < m_uAlive; ++k, m = m_xNext[m])
-            if (!m_xFree[m] && m_xWinding[m] != 2 && HoldsPoint(m_xPrev[m], m, m_xNext[m], P(v)))
-                Retest(m);
+            if (!m_xFree[m] && m_xWinding[m] != 2 && HoldsPoint(m_xPrev[m], m, m_xNext[m], P(v))) Retest(m);
     }
 
     const std::vector<VZ_OutlineVertex>& m_xVertices;
@@ -140,11 +124,9 @@ std::unique_ptr<VZ_OutlinePolygon> SplitByEdge(std::unique_ptr<VZ_OutlinePolygon
 {
     auto pOuter = std::make_unique<VZ_OutlinePolygon>();
     pRest->ClipByPlane(a, VZ_Vector3(b.z - a.z, 0.0f, -(b.x - a.x)), *pOuter);
-    if (pOuter->GetVertexCount() >= 3)
-    {
+    if (pOuter->GetVertexCount() >= 3) {
         pOuter->RemoveDuplicates();
-        if (pOuter->GetVertexCount() >= 3)
-            xWork.push_front(std::move(pOuter));
+        if (pOuter->GetVertexCount() >= 3) xWork.push_front(std::move(pOuter));
     }
     auto pInner = std::make_unique<VZ_OutlinePolygon>();
     pRest->ClipByPlane(a, VZ_Vector3(-(b.z - a.z), 0.0f, b.x - a.x), *pInner);
@@ -157,37 +139,30 @@ std::unique_ptr<VZ_OutlinePolygon> SplitByEdge(std::unique_ptr<VZ_OutlinePolygon
 void CutTriangle(VZ_OutlinePolygonList& xWork, const VZ_OutlineTriangle& T, VZ_OutlineTriangleSet* pSet, bool bTakeUV)
 {
     const VZ_OutlineVertex* K = T.vertices;
-    for (auto it = xWork.begin(); it != xWork.end();)
-    {
+    for (auto it = xWork.begin(); it != xWork.end();) {
         VZ_OutlinePolygon Q;
         (*it)->ClipByTriangle(K[0], K[1], K[2], Q);
         Q.RemoveDuplicates();
-        if (Q.GetVertexCount() < 3)
-        {
+        if (Q.GetVertexCount() < 3) {
             ++it;
             continue;
         }
-        if (bTakeUV)
-            Q.SetUVFromTriangle(K[0], K[1], K[2]);
-        if (pSet)
-            Q.TriangulateFan(*pSet);
+        if (bTakeUV) Q.SetUVFromTriangle(K[0], K[1], K[2]);
+        if (pSet) Q.TriangulateFan(*pSet);
         std::unique_ptr<VZ_OutlinePolygon> pRest = std::move(*it);
         it = xWork.erase(it);
-        for (int e = 0; e < 3 && pRest->GetVertexCount() > 2; ++e)
-        {
+        for (int e = 0; e < 3 && pRest->GetVertexCount() > 2; ++e) {
             const VZ_Vector3& a = K[e].position;
             const VZ_Vector3& b = K[(e + 1) % 3].position;
-            if (pRest->TouchesSegment(a, b))
-                pRest = SplitByEdge(std::move(pRest), a, b, xWork);
+            if (pRest->TouchesSegment(a, b)) pRest = SplitByEdge(std::move(pRest), a, b, xWork);
         }
     }
 }
-} // namespace
+}  // namespace
 
 void VZ_OutlinePolygon::Triangulate(VZ_OutlineTriangleSet& xSet)
 {
-    if (m_xVertices.size() < 3)
-        return;
+    if (m_xVertices.size() < 3) return;
     OutlineEarClipper xClipper(m_xVertices);
     xClipper.Run(xSet);
     m_xVertices = xClipper.Remaining();
@@ -203,14 +178,12 @@ void ClipOutlinePolygons(VZ_OutlinePolygonList& xPieces, const std::vector<VZ_Ou
                          VZ_OutlineTriangleSet* pSet, bool bTakeUV)
 {
     VZ_OutlinePolygonList xDone;
-    while (!xPieces.empty())
-    {
+    while (!xPieces.empty()) {
         VZ_OutlinePolygonList xWork;
         xWork.splice(xWork.begin(), xPieces, xPieces.begin());
-        for (const VZ_OutlineTriangle& T : xTriangles)
-            CutTriangle(xWork, T, pSet, bTakeUV);
+        for (const VZ_OutlineTriangle& T : xTriangles) CutTriangle(xWork, T, pSet, bTakeUV);
         xDone.splice(xDone.begin(), xWork);
     }
     xPieces.swap(xDone);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -7,15 +7,12 @@
 #include "features/VZ_SimpleLine.h"
 #include "features/VZ_TriangleList.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 VZ_OutlinePolygon Polygon(std::initializer_list<std::pair<float, float>> xPoints)
 {
     VZ_OutlinePolygon xPolygon;
-    for (const auto& p : xPoints)
-        xPolygon.AddVertex(VZ_Vector3(p.first, 0.0f, p.second));
+    for (const auto& p : xPoints) xPolygon.AddVertex(VZ_Vector3(p.first, 0.0f, p.second));
     return xPolygon;
 }
 
@@ -37,8 +34,7 @@ VZ_OutlineVertex Corner(float x, float z, float u = 0.0f, float v = 0.0f)
 double SetArea(const VZ_OutlineTriangleSet& xSet)
 {
     double dSum = 0.0;
-    for (const VZ_OutlineTriangle& t : xSet.m_xTriangles)
-    {
+    for (const VZ_OutlineTriangle& t : xSet.m_xTriangles) {
         const VZ_Vector3 &a = t.vertices[0].position, &b = t.vertices[1].position, &c = t.vertices[2].position;
         dSum += std::fabs((double(b.x) - a.x) * (double(c.z) - a.z) - (double(b.z) - a.z) * (double(c.x) - a.x)) / 2.0;
     }
@@ -118,11 +114,9 @@ TEST(OutlinePolygon, ClipByPlaneInterpolates)
     ASSERT_EQ(xHalf.GetVertexCount(), 4u);
     EXPECT_FLOAT_EQ(xHalf.GetArea(), 0.5f);
     int iNew = 0;
-    for (const VZ_OutlineVertex& v : xHalf.m_xVertices)
-    {
+    for (const VZ_OutlineVertex& v : xHalf.m_xVertices) {
         EXPECT_LE(v.position.x, 0.5f);
-        if (v.position.x == 0.5f)
-        {
+        if (v.position.x == 0.5f) {
             ++iNew;
             EXPECT_NEAR(v.normal.x, std::sqrt(0.5f), 1e-6);
             EXPECT_NEAR(v.normal.y, std::sqrt(0.5f), 1e-6);
@@ -132,8 +126,7 @@ TEST(OutlinePolygon, ClipByPlaneInterpolates)
     // The crossing on the edge towards the textured vertex carries half its coordinates.
     bool bFoundUV = false;
     for (const VZ_OutlineVertex& v : xHalf.m_xVertices)
-        if ((v.flags & OUTLINE_VERTEX_HAS_UV) && v.position.z == 1.0f)
-            bFoundUV = std::fabs(v.u - 0.5f) < 1e-6f;
+        if ((v.flags & OUTLINE_VERTEX_HAS_UV) && v.position.z == 1.0f) bFoundUV = std::fabs(v.u - 0.5f) < 1e-6f;
     EXPECT_TRUE(bFoundUV);
     // A plane that leaves nothing, and one that keeps everything.
     VZ_OutlinePolygon xNone, xAll;
@@ -177,8 +170,7 @@ TEST(OutlinePolygon, SetUVFromTriangleClampsToTheTriangle)
 TEST(OutlinePolygon, TriangulateConvexAndBackwardRings)
 {
     VZ_OutlinePolygon xHexagon;
-    for (int i = 0; i < 6; ++i)
-    {
+    for (int i = 0; i < 6; ++i) {
         const float a = -static_cast<float>(i) * 1.0471976f;  // clockwise seen with z up: winding 1
         xHexagon.AddVertex(VZ_Vector3(std::cos(a), 0.0f, std::sin(a)));
     }
@@ -266,13 +258,11 @@ TEST(ClipOutlinePolygons, CoveredMissedAndHalfCoveredPieces)
         VZ_OutlineTriangleSet xSet;
         ClipOutlinePolygons(xPieces, {xHalf, xFar}, &xSet, true);
         double dLeft = 0.0;
-        for (const auto& p : xPieces)
-            dLeft += p->GetArea();
+        for (const auto& p : xPieces) dLeft += p->GetArea();
         EXPECT_NEAR(dLeft, 1.5, 1e-5);
         EXPECT_NEAR(SetArea(xSet), 0.5, 1e-5);
         for (const VZ_OutlineTriangle& t : xSet.m_xTriangles)
-            for (const VZ_OutlineVertex& v : t.vertices)
-            {
+            for (const VZ_OutlineVertex& v : t.vertices) {
                 EXPECT_TRUE(v.flags & OUTLINE_VERTEX_HAS_UV);
                 EXPECT_NEAR(v.u, v.position.x, 1e-5);
                 EXPECT_NEAR(v.v, v.position.z, 1e-5);
@@ -314,5 +304,5 @@ TEST(TriangleList, PoolOpensASecondBlockAndGivesItBack)
     xList.Release();
     EXPECT_EQ(xPool.BlockCount(), 1);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -4,12 +4,10 @@
 
 #include "features/VZ_OutlineVertex.h"
 
-namespace VZR
-{
-struct VZ_OutlineTriangle
-{
+namespace VZR {
+struct VZ_OutlineTriangle {
     VZ_OutlineVertex vertices[3];
 };
 
 static_assert(sizeof(VZ_OutlineTriangle) == 108, "three vertices");
-} // namespace VZR
+}  // namespace VZR

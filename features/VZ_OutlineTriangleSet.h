@@ -9,13 +9,11 @@
 #include "features/VZ_OutlineTriangle.h"
 #include "foundation/VZ_AABB.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_Line;
 
-class VZ_OutlineTriangleSet
-{
-  public:
+class VZ_OutlineTriangleSet {
+public:
     VZ_Line* m_pxOwnerLine = nullptr;  // not owned
     std::vector<VZ_OutlineTriangle> m_xTriangles;
     VZ_AABB m_xBounds;  // of every corner added; empty at first
@@ -24,4 +22,4 @@ class VZ_OutlineTriangleSet
     // positions are equal or the triangle's area 1/2 |(b - a) x (c - a)| is 0.
     void AddTriangle(const VZ_OutlineVertex& a, const VZ_OutlineVertex& b, const VZ_OutlineVertex& c);
 };
-} // namespace VZR
+}  // namespace VZR

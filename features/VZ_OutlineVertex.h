@@ -7,16 +7,13 @@
 #include "VZTypes.h"
 #include "foundation/VZ_Vector3.h"
 
-namespace VZR
-{
-enum : DWORD
-{
+namespace VZR {
+enum : DWORD {
     OUTLINE_VERTEX_INSIDE = 1,  // on the inner side of the plane being clipped against (scratch)
     OUTLINE_VERTEX_HAS_UV = 2,  // texture coordinates are set
 };
 
-struct VZ_OutlineVertex
-{
+struct VZ_OutlineVertex {
     VZ_Vector3 position;
     VZ_Vector3 normal;
     float u, v;
@@ -24,4 +21,4 @@ struct VZ_OutlineVertex
 };
 
 static_assert(sizeof(VZ_OutlineVertex) == 36, "position, normal, u, v, flags");
-} // namespace VZR
+}  // namespace VZR

@@ -22,4 +22,4 @@ struct VZ_ParticleEmitterDesc {
     VZ_ParticleSystemTemplate* pxTemplate = nullptr;
 };
 
-} // namespace VZR
+}  // namespace VZR

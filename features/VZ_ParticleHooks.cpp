@@ -8,4 +8,4 @@ VZ_ParticleHooks& ParticleHooks()
     return s_xHooks;
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -17,4 +17,4 @@ struct VZ_ParticleHooks {
 
 VZ_ParticleHooks& ParticleHooks();
 
-} // namespace VZR
+}  // namespace VZR

@@ -16,24 +16,31 @@ namespace VZR {
 namespace {
 
 // The i-th range of the words, in word order; matches kRangeKeys.
-float* RangeOf(ParticleSystemParams& p, int index) {
-    float* const ranges[] = {p.BirthSize,      p.DeathSize,           p.ParticleColourRed, p.ParticleColourGreen,
-                             p.ParticleColourBlue, p.ParticleColourScalar, p.BirthAlpha,   p.DeathAlpha,
-                             p.FadeAlpha,      p.ParticleMass,        p.InitSpeed,         p.InitDirectionX,
-                             p.InitDirectionY, p.InitDirectionZ,      p.LifeExpectancy};
+float* RangeOf(ParticleSystemParams& p, int index)
+{
+    float* const ranges[] = {p.BirthSize,           p.DeathSize,          p.ParticleColourRed,
+                             p.ParticleColourGreen, p.ParticleColourBlue, p.ParticleColourScalar,
+                             p.BirthAlpha,          p.DeathAlpha,         p.FadeAlpha,
+                             p.ParticleMass,        p.InitSpeed,          p.InitDirectionX,
+                             p.InitDirectionY,      p.InitDirectionZ,     p.LifeExpectancy};
     return ranges[index];
 }
 
 // Range keys of the XML file, in word order (each sets two words).
-const char* const kRangeKeys[] = {"BirthSize",      "DeathSize",           "ParticleColourRed", "ParticleColourGreen",
-                                  "ParticleColourBlue", "ParticleColourScalar", "BirthAlpha",   "DeathAlpha",
-                                  "FadeAlpha",      "ParticleMass",        "InitSpeed",         "InitDirectionX",
-                                  "InitDirectionY", "InitDirectionZ",      "LifeExpectancy"};
+const char* const kRangeKeys[] = {"BirthSize",           "DeathSize",          "ParticleColourRed",
+                                  "ParticleColourGreen", "ParticleColourBlue", "ParticleColourScalar",
+                                  "BirthAlpha",          "DeathAlpha",         "FadeAlpha",
+                                  "ParticleMass",        "InitSpeed",          "InitDirectionX",
+                                  "InitDirectionY",      "InitDirectionZ",     "LifeExpectancy"};
 
-const char* ChildText(const TiXmlElement* root, const char* key) { return XmlGetText(root->FirstChildElement(key)); }
+const char* ChildText(const TiXmlElement* root, const char* key)
+{
+    return XmlGetText(root->FirstChildElement(key));
+}
 
 // "%f,%f" gives both ends; else "%f" gives one value for both; else the range stays.
-void ReadRange(const TiXmlElement* root, const char* key, float* range) {
+void ReadRange(const TiXmlElement* root, const char* key, float* range)
+{
     const char* text = ChildText(root, key);
     if (!text) return;
     float a = 0.0f, b = 0.0f;
@@ -46,13 +53,15 @@ void ReadRange(const TiXmlElement* root, const char* key, float* range) {
     }
 }
 
-void ReadFloat(const TiXmlElement* root, const char* key, float& word) {
+void ReadFloat(const TiXmlElement* root, const char* key, float& word)
+{
     const char* text = ChildText(root, key);
     float v = 0.0f;
     if (text && std::sscanf(text, "%f", &v) == 1) word = v;
 }
 
-void ReadInt(const TiXmlElement* root, const char* key, INT& word) {
+void ReadInt(const TiXmlElement* root, const char* key, INT& word)
+{
     const char* text = ChildText(root, key);
     if (!text) return;
     char* end = nullptr;
@@ -62,7 +71,8 @@ void ReadInt(const TiXmlElement* root, const char* key, INT& word) {
 }
 
 // "1", "yes", "true" set 1; "0", "no", "false" set 0 (case ignored); anything else stays.
-void ReadSwitch(const TiXmlElement* root, const char* key, INT& word) {
+void ReadSwitch(const TiXmlElement* root, const char* key, INT& word)
+{
     const char* text = ChildText(root, key);
     if (!text) return;
     using Platform::NarrowCompareNoCase;
@@ -73,22 +83,31 @@ void ReadSwitch(const TiXmlElement* root, const char* key, INT& word) {
 }
 
 // 1 when the text of "OriginType" (at most 256 characters) contains ORIGIN in any case.
-INT ReadOriginType(const TiXmlElement* root) {
+INT ReadOriginType(const TiXmlElement* root)
+{
     const char* text = ChildText(root, "OriginType");
     char upper[257] = {};
-    for (int i = 0; text && text[i] && i < 256; ++i) upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+    for (int i = 0; text && text[i] && i < 256; ++i)
+        upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
     return std::strstr(upper, "ORIGIN") ? 1 : 0;
 }
 
 }  // namespace
 
-VZ_ParticleSystemTemplate::VZ_ParticleSystemTemplate() { VZ_ParticleSystemTemplate::SetDefaults(); }
+VZ_ParticleSystemTemplate::VZ_ParticleSystemTemplate()
+{
+    VZ_ParticleSystemTemplate::SetDefaults();
+}
 
 VZ_ParticleSystemTemplate::~VZ_ParticleSystemTemplate() = default;
 
-ParticleSystemParams VZ_ParticleSystemTemplate::DefaultParams() {
+ParticleSystemParams VZ_ParticleSystemTemplate::DefaultParams()
+{
     ParticleSystemParams p{};
-    auto range = [](float* r, float lo, float hi) { r[0] = lo; r[1] = hi; };
+    auto range = [](float* r, float lo, float hi) {
+        r[0] = lo;
+        r[1] = hi;
+    };
     range(p.BirthSize, 0.0f, 0.0f);
     range(p.DeathSize, 10.0f, 10.0f);
     range(p.ParticleColourRed, 1.0f, 1.0f);
@@ -119,19 +138,22 @@ ParticleSystemParams VZ_ParticleSystemTemplate::DefaultParams() {
     return p;
 }
 
-void VZ_ParticleSystemTemplate::SetDefaults() {
+void VZ_ParticleSystemTemplate::SetDefaults()
+{
     SetName(u"Default");
     SetTexturePath(u"");
     m_xParams = DefaultParams();
 }
 
-DWORD VZ_ParticleSystemTemplate::GetWord(int i) const {
+DWORD VZ_ParticleSystemTemplate::GetWord(int i) const
+{
     DWORD words[kWordCount];
     std::memcpy(words, &m_xParams, sizeof words);
     return (i >= 0 && i < kWordCount) ? words[i] : 0;
 }
 
-bool VZ_ParticleSystemTemplate::ReadChunk(VZ_FileStream* stream) {
+bool VZ_ParticleSystemTemplate::ReadChunk(VZ_FileStream* stream)
+{
     // The defaults fill the record first, so that a shorter, older record keeps them in its tail.
     VZ_ParticleSystemTemplate_SaveData record;
     const ParticleSystemParams defaults = DefaultParams();
@@ -152,7 +174,8 @@ bool VZ_ParticleSystemTemplate::ReadChunk(VZ_FileStream* stream) {
     return true;
 }
 
-bool VZ_ParticleSystemTemplate::WriteChunk(VZ_FileStream* stream) {
+bool VZ_ParticleSystemTemplate::WriteChunk(VZ_FileStream* stream)
+{
     VZ_ParticleSystemTemplate_SaveData record;
     record.m_xData.xID = m_xID;
     CopyField(record.m_xData.szName, kNameLength, m_szName);
@@ -163,7 +186,8 @@ bool VZ_ParticleSystemTemplate::WriteChunk(VZ_FileStream* stream) {
     return record.Write(stream);
 }
 
-bool VZ_ParticleSystemTemplate::LoadXML(const WCHAR* path) {
+bool VZ_ParticleSystemTemplate::LoadXML(const WCHAR* path)
+{
     TiXmlDocument doc;
     if (!XmlLoadFile(doc, path)) return false;
     const TiXmlElement* root = doc.RootElement();
@@ -191,14 +215,19 @@ bool VZ_ParticleSystemTemplate::LoadXML(const WCHAR* path) {
     return true;
 }
 
-bool VZ_ParticleSystemTemplate::SaveXML(const WCHAR*) { return false; }
+bool VZ_ParticleSystemTemplate::SaveXML(const WCHAR*)
+{
+    return false;
+}
 
-void VZ_ParticleSystemTemplate::Release() {
+void VZ_ParticleSystemTemplate::Release()
+{
     if (m_iRefCount <= 0) return;
     if (--m_iRefCount == 0) ReleaseResources();
 }
 
-void VZ_ParticleSystemTemplate::CopyFrom(const VZ_ParticleSystemTemplate& other) {
+void VZ_ParticleSystemTemplate::CopyFrom(const VZ_ParticleSystemTemplate& other)
+{
     CopyBase(other);
     m_xParams = other.m_xParams;
 }

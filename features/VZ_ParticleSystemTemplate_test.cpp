@@ -18,7 +18,8 @@ namespace {
 
 class ParticleTemplateTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         folder = FileTest::ScratchPath("vzpstm");
         fs::create_directories(folder);
     }
@@ -26,44 +27,54 @@ protected:
 
     std::u16string PathOf(const char* name) const { return Platform::ToUtf16((folder / name).string()); }
 
-    void PutBytes(const char* name, const std::vector<BYTE>& bytes) const {
+    void PutBytes(const char* name, const std::vector<BYTE>& bytes) const
+    {
         FileTest::WriteBytes(folder / name, bytes);
     }
-    void PutText(const char* name, const std::string& text) const {
+    void PutText(const char* name, const std::string& text) const
+    {
         PutBytes(name, std::vector<BYTE>(text.begin(), text.end()));
     }
     std::vector<BYTE> GetBytes(const char* name) const { return FileTest::ReadBytes(folder / name); }
 
-    bool Write(VZ_ParticleSystemTemplate& t, const char* name) const {
+    bool Write(VZ_ParticleSystemTemplate& t, const char* name) const
+    {
         return FileTest::WriteChunkFile(t, PathOf(name));
     }
-    bool Read(VZ_ParticleSystemTemplate& t, const char* name) const {
-        return FileTest::ReadChunkFile(t, PathOf(name));
-    }
+    bool Read(VZ_ParticleSystemTemplate& t, const char* name) const { return FileTest::ReadChunkFile(t, PathOf(name)); }
 
     fs::path folder;
 };
 
-DWORD WordAt(const std::vector<BYTE>& bytes, size_t offset) {
+DWORD WordAt(const std::vector<BYTE>& bytes, size_t offset)
+{
     DWORD w;
     std::memcpy(&w, bytes.data() + offset, 4);
     return w;
 }
 
-void PutWord(std::vector<BYTE>& bytes, size_t offset, DWORD w) { std::memcpy(bytes.data() + offset, &w, 4); }
+void PutWord(std::vector<BYTE>& bytes, size_t offset, DWORD w)
+{
+    std::memcpy(bytes.data() + offset, &w, 4);
+}
 
 // Every word given a distinct pattern, so a word stored in the wrong slot shows.
-void MarkWords(VZ_ParticleSystemTemplate& t) {
+void MarkWords(VZ_ParticleSystemTemplate& t)
+{
     DWORD words[42];
     for (int i = 0; i < 42; ++i) words[i] = 0x51000000u + static_cast<DWORD>(i);
     std::memcpy(&t.GetParams(), words, sizeof words);
 }
 
-bool SameParams(const ParticleSystemParams& a, const ParticleSystemParams& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameParams(const ParticleSystemParams& a, const ParticleSystemParams& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 }  // namespace
 
-TEST_F(ParticleTemplateTest, DefaultsAreTheTemplateDefaults) {
+TEST_F(ParticleTemplateTest, DefaultsAreTheTemplateDefaults)
+{
     VZ_ParticleSystemTemplate t;
     EXPECT_EQ(std::u16string(t.GetName()), u"Default");
     EXPECT_EQ(std::u16string(t.GetTexturePath()), u"");
@@ -81,7 +92,8 @@ TEST_F(ParticleTemplateTest, DefaultsAreTheTemplateDefaults) {
     EXPECT_EQ(t.Colour, -1);
 }
 
-TEST_F(ParticleTemplateTest, PstmStoresFadeAlphaBehindTheOtherWords) {
+TEST_F(ParticleTemplateTest, PstmStoresFadeAlphaBehindTheOtherWords)
+{
     VZ_ParticleSystemTemplate t;
     t.SetName(u"Spray");
     t.SetTexturePath(u"ALPHAPTCL.PNG");
@@ -112,7 +124,8 @@ TEST_F(ParticleTemplateTest, PstmStoresFadeAlphaBehindTheOtherWords) {
     EXPECT_TRUE(SameParams(back.GetParams(), t.GetParams()));
 }
 
-TEST_F(ParticleTemplateTest, RefusedRecordsLeaveTheTemplateUnchanged) {
+TEST_F(ParticleTemplateTest, RefusedRecordsLeaveTheTemplateUnchanged)
+{
     VZ_ParticleSystemTemplate source;
     MarkWords(source);
     ASSERT_TRUE(Write(source, "good.bin"));
@@ -147,7 +160,8 @@ TEST_F(ParticleTemplateTest, RefusedRecordsLeaveTheTemplateUnchanged) {
     }
 }
 
-TEST_F(ParticleTemplateTest, ShorterOlderRecordKeepsDefaultsInItsTail) {
+TEST_F(ParticleTemplateTest, ShorterOlderRecordKeepsDefaultsInItsTail)
+{
     VZ_ParticleSystemTemplate source;
     MarkWords(source);
     ASSERT_TRUE(Write(source, "full.bin"));
@@ -168,7 +182,8 @@ TEST_F(ParticleTemplateTest, ShorterOlderRecordKeepsDefaultsInItsTail) {
     EXPECT_EQ(t.GetParams().GravityScalar, defaults.GravityScalar);
 }
 
-TEST_F(ParticleTemplateTest, LoadXmlReadsRangesSwitchesAndOriginType) {
+TEST_F(ParticleTemplateTest, LoadXmlReadsRangesSwitchesAndOriginType)
+{
     PutText("spray.xml",
             "<?xml version=\"1.0\" ?>\n"
             "<ParticleSystem Version=\"1\" Name=\"Spray\" UID=\"5-6-7-{01234567-89AB-CDEF-0123-456789ABCDEF}\">\n"
@@ -196,7 +211,7 @@ TEST_F(ParticleTemplateTest, LoadXmlReadsRangesSwitchesAndOriginType) {
     EXPECT_EQ(p.InitSpeed[1], 4.0f);
     EXPECT_EQ(p.BirthSize[0], 3.0f);
     EXPECT_EQ(p.BirthSize[1], 3.0f);
-    EXPECT_EQ(p.DeathSize[0], 10.0f);  // unparsable: unchanged
+    EXPECT_EQ(p.DeathSize[0], 10.0f);      // unparsable: unchanged
     EXPECT_EQ(p.LifeExpectancy[0], 1.5f);  // "%f,%f" stops at the blank: one value for both
     EXPECT_EQ(p.LifeExpectancy[1], 1.5f);
     EXPECT_EQ(p.MaxParticles, 250);
@@ -214,7 +229,8 @@ TEST_F(ParticleTemplateTest, LoadXmlReadsRangesSwitchesAndOriginType) {
     EXPECT_EQ(t.GetParams().Regenerate, 0);
 }
 
-TEST_F(ParticleTemplateTest, UnreadableXmlChangesNothing) {
+TEST_F(ParticleTemplateTest, UnreadableXmlChangesNothing)
+{
     PutText("broken.xml", "<P Name=\"X\"><InitSpeed>2</InitSpeed>");
     PutText("empty.xml", "");
     VZ_ParticleSystemTemplate t;
@@ -228,7 +244,8 @@ TEST_F(ParticleTemplateTest, UnreadableXmlChangesNothing) {
     EXPECT_FALSE(t.SaveXML(u"Anything"));  // particle templates are not written as XML
 }
 
-TEST_F(ParticleTemplateTest, CopyAndCounts) {
+TEST_F(ParticleTemplateTest, CopyAndCounts)
+{
     VZ_ParticleSystemTemplate a, b;
     a.SetName(u"Smoke");
     a.SetTexturePath(u"Smoke.png");

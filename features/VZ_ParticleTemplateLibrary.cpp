@@ -116,7 +116,10 @@ VZ_ParticleSystemTemplate* VZ_ParticleTemplateLibrary::FindByName(const WCHAR* n
     return nullptr;
 }
 
-int VZ_ParticleTemplateLibrary::PurgeUnreferencedParticleTemplates() { return PurgeUnusedFrom(0); }
+int VZ_ParticleTemplateLibrary::PurgeUnreferencedParticleTemplates()
+{
+    return PurgeUnusedFrom(0);
+}
 
 int VZ_ParticleTemplateLibrary::PurgeUnusedFrom(size_t first)
 {
@@ -133,4 +136,4 @@ VZ_ParticleSystemTemplate* FindParticleTemplateByID(VZ_ParticleTemplateLibrary* 
     return pxManager ? pxManager->FindByID(xID) : nullptr;
 }
 
-} // namespace VZR
+}  // namespace VZR

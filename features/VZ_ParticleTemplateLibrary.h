@@ -76,4 +76,4 @@ private:
 // manager.
 VZ_ParticleSystemTemplate* FindParticleTemplateByID(VZ_ParticleTemplateLibrary* pxManager, const VZ_UniqueID& xID);
 
-} // namespace VZR
+}  // namespace VZR

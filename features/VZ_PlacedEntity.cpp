@@ -64,4 +64,4 @@ INT PlacedKindOf(const VZ_Entity* pxEntity)
     if (const auto* pxHierarchy = dynamic_cast<const VZ_Hierarchy*>(pxEntity)) return pxHierarchy->m_iObjectKind;
     return -1;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -93,4 +93,4 @@ protected:
 // is a VZ_PlacedEntity: 2D objects and hierarchies (the flagstick) carry their kind in their own
 // classes, so the kind is read through the entity's real class, never by a blind cast.
 INT PlacedKindOf(const VZ_Entity* pxEntity);
-} // namespace VZR
+}  // namespace VZR

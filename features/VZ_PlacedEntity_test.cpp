@@ -39,5 +39,5 @@ TEST(PlacedKindOf, ReadsTheKindThroughTheEntitysOwnClass)
     for (const auto& x : axCases) EXPECT_EQ(PlacedKindOf(x.pxEntity), x.iKind) << x.pszName;
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

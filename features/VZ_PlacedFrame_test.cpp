@@ -197,7 +197,7 @@ TEST_F(PlacedFrame, LakeWithIslandBlendedFairwayAndHut)
     VZ_Rendering::SetTransform(D3DTS_PROJECTION, &camera.xProjection);
     VZ_Rendering::SetRenderState(D3DRS_LIGHTING, FALSE);
     VZ_Rendering::SetCullMode(D3DCULL_NONE);
-    VZ_Rendering::SetZEnable(FALSE); // the ground areas lie on one plane: later ones paint over
+    VZ_Rendering::SetZEnable(FALSE);  // the ground areas lie on one plane: later ones paint over
     for (DWORD s = D3DSAMP_MAGFILTER; s <= D3DSAMP_MIPFILTER; ++s) {
         device->SetSamplerState(0, static_cast<D3DSAMPLERSTATETYPE>(s), D3DTEXF_LINEAR);
         device->SetSamplerState(1, static_cast<D3DSAMPLERSTATETYPE>(s), D3DTEXF_LINEAR);
@@ -221,7 +221,7 @@ TEST_F(PlacedFrame, LakeWithIslandBlendedFairwayAndHut)
     // Water in the lake, ground on the island, the fairway's colour fading across the band.
     const std::vector<DWORD> pixels = Platform::Test::ReadBackBufferPixels(device);
     auto At = [&](float x, float z) {
-        D3DXVECTOR3 p, w(x, -1.0f, z); // the water outlines lie at the level
+        D3DXVECTOR3 p, w(x, -1.0f, z);  // the water outlines lie at the level
         D3DXVec3TransformCoord(&p, &w, &camera.xViewProjection);
         const int px = static_cast<int>((p.x * 0.5f + 0.5f) * kWidth),
                   py = static_cast<int>((0.5f - p.y * 0.5f) * kHeight);
@@ -235,5 +235,5 @@ TEST_F(PlacedFrame, LakeWithIslandBlendedFairwayAndHut)
     EXPECT_GT(B(At(5, 128)), G(At(5, 128)) - 10) << std::hex << At(5, 128);
     EXPECT_GT(G(At(22, 118)), B(At(22, 118)) + 30) << std::hex << At(22, 118);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -52,7 +52,7 @@ VZ_PlacedPS::~VZ_PlacedPS()
 void VZ_PlacedPS::SetTemplate(VZ_ParticleSystemTemplate* pxTemplate)
 {
     if (!pxTemplate) return;
-    pxTemplate->AddRef(); // first, so that setting the held template again never drops it to 0
+    pxTemplate->AddRef();  // first, so that setting the held template again never drops it to 0
     if (m_pxTemplate) m_pxTemplate->Release();
     m_pxTemplate = pxTemplate;
     m_pxTemplate->Resolve();
@@ -132,4 +132,4 @@ VZ_Entity* RayIntersectBounds(VZ_Entity& xEntity, const VZ_Vector3& vOrigin, con
     return &xEntity;
 }
 
-} // namespace VZR
+}  // namespace VZR

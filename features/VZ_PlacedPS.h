@@ -61,4 +61,4 @@ private:
 // else the entering parameter when the ray meets the box; else null.
 VZ_Entity* RayIntersectBounds(VZ_Entity& xEntity, const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, float* pfT);
 
-} // namespace VZR
+}  // namespace VZR

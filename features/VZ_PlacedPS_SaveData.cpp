@@ -16,4 +16,4 @@ bool VZ_PlacedPS_SaveData::ReadBounded(VZ_FileStream* pxStream, DWORD dwEnd)
 {
     return ReadRecordBounded(*this, pxStream, dwEnd);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -50,4 +50,4 @@ static_assert(offsetof(VZ_PlacedPS_SaveData::Payload, afRotation) == 28 - 16);
 static_assert(offsetof(VZ_PlacedPS_SaveData::Payload, fHeightOffset) == 40 - 16);
 static_assert(offsetof(VZ_PlacedPS_SaveData::Payload, xID) == 44 - 16);
 static_assert(offsetof(VZ_PlacedPS_SaveData::Payload, xTemplateID) == 72 - 16);
-} // namespace VZR
+}  // namespace VZR

@@ -70,7 +70,7 @@ TEST_F(PlacedPSTest, RecordLayoutAndRoundTrip)
     VZ_PlacedPS loaded(&registry, record, &manager);
     EXPECT_EQ(loaded.GetTemplate(), fountain);
     EXPECT_EQ(fountain->GetRefCount(), 2);
-    EXPECT_EQ(manager.GetDefault()->GetRefCount(), 1); // held, then let go for the record's own
+    EXPECT_EQ(manager.GetDefault()->GetRefCount(), 1);  // held, then let go for the record's own
     EXPECT_EQ(loaded.GetID(), placed.GetID());
     EXPECT_FLOAT_EQ(loaded.GetHeightOffset(), 0.75f);
     EXPECT_FLOAT_EQ(loaded.GetRotationAngles().y, 0.2f);
@@ -83,7 +83,7 @@ TEST_F(PlacedPSTest, RecordLayoutAndRoundTrip)
 TEST_F(PlacedPSTest, UnknownTemplateKeepsTheDefaultAndNullIdentifierKeepsTheFreshOne)
 {
     VZ_PlacedPS_SaveData record;
-    record.m_xData.xTemplateID.Generate(); // names no loaded template
+    record.m_xData.xTemplateID.Generate();  // names no loaded template
     const VZ_UniqueID fresh = VZ_PlacedPS(&registry, record, &manager).GetID();
     EXPECT_FALSE(fresh.IsNull());
     VZ_PlacedPS loaded(&registry, record, &manager);
@@ -102,10 +102,10 @@ TEST_F(PlacedPSTest, RefusedAndOutOfBoundsRecords)
     const std::vector<BYTE> good = Bytes([&](VZ_FileStream* s) { return placed.Save(s) == 1; });
     struct Case {
         const char* name;
-        size_t cut; // bytes kept (0: all)
-        size_t at;  // header field to change, or SIZE_MAX
+        size_t cut;  // bytes kept (0: all)
+        size_t at;   // header field to change, or SIZE_MAX
         INT value;
-        DWORD end; // the section's end as the reader is told
+        DWORD end;  // the section's end as the reader is told
         bool ok;
     } const cases[] = {
         {"whole", 0, SIZE_MAX, 0, 100, true},
@@ -153,7 +153,7 @@ TEST_F(PlacedPSTest, TestStartRecordAndPicking)
     ASSERT_TRUE(record.ReadBounded(&in, 56));
     VZ_TestStartPos loaded(&registry, record);
     EXPECT_FLOAT_EQ(loaded.GetPosition().z, 6.0f);
-    EXPECT_FALSE(loaded.GetID() == start->GetID()); // a loaded one is new
+    EXPECT_FALSE(loaded.GetID() == start->GetID());  // a loaded one is new
 
     // Picked only in the editor, on its unit sphere.
     float t = 0.0f;
@@ -197,5 +197,5 @@ TEST_F(PlacedPSTest, TemplateLibraryReadsTheFolderAndPurges)
     EXPECT_EQ(manager.GetCount(), 0u);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

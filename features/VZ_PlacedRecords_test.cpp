@@ -95,7 +95,7 @@ TEST_F(PlacedRecords, StoredNamesStayUnderTheirFolder)
     }
     WCHAR full[StoredName::kLength];
     std::fill(full, full + StoredName::kLength, u'a');
-    EXPECT_FALSE(StoredName::IsBareRelative(full)); // no terminating zero
+    EXPECT_FALSE(StoredName::IsBareRelative(full));  // no terminating zero
 }
 
 TEST_F(PlacedRecords, BlendAndBorderRecords)
@@ -110,7 +110,7 @@ TEST_F(PlacedRecords, BlendAndBorderRecords)
     ASSERT_EQ(b.size(), 600u);
     VZ_BlendLine_SaveData xIn;
     ASSERT_TRUE(ReadBack(xIn, b));
-    EXPECT_EQ(xIn.m_xData.iRole, 0); // the absent role reads as 0
+    EXPECT_EQ(xIn.m_xData.iRole, 0);  // the absent role reads as 0
     EXPECT_EQ(xIn.m_xData.fWidth, 3.0f);
     EXPECT_EQ(xIn.m_xData.xSourceID, xBlend.m_xData.xSourceID);
 
@@ -256,5 +256,5 @@ TEST_F(PlacedRecords, MovingEntityRecord)
     ASSERT_TRUE(ReadBack(xIn, b));
     EXPECT_EQ(std::memcmp(&xIn.m_xData, &xOut.m_xData, sizeof xIn.m_xData), 0);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -6,4 +6,4 @@ VZ_PlacedServices& PlacedServices()
     static VZ_PlacedServices s_xServices;
     return s_xServices;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -81,4 +81,4 @@ private:
 };
 
 VZ_PlacedServices& PlacedServices();
-} // namespace VZR
+}  // namespace VZR

@@ -41,4 +41,4 @@ protected:
     int serial = 0;
 };
 
-} // namespace VZR::RecordTest
+}  // namespace VZR::RecordTest

@@ -13,19 +13,16 @@
 #include "VZTypes.h"
 #include "features/VZ_RingPoint.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_SimpleLine;
 
-class VZ_RingContainment
-{
-  public:
+class VZ_RingContainment {
+public:
     explicit VZ_RingContainment(const VZ_SimpleLine& xRing);
     bool Contains(INT x, INT z) const;
 
-  private:
-    struct Edge
-    {
+private:
+    struct Edge {
         VZ_RingPoint p, q;
     };
     bool m_bClosed = false;
@@ -33,4 +30,4 @@ class VZ_RingContainment
     std::vector<UINT> m_xBandStart;  // per band, into m_xEdges; one more at the end
     std::vector<Edge> m_xEdges;
 };
-} // namespace VZR
+}  // namespace VZR

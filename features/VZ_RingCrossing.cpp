@@ -3,13 +3,10 @@
 #include <new>
 #include <unordered_set>
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 // The program-wide fixed store and its next free index.
-struct CrossingStore
-{
+struct CrossingStore {
     VZ_RingCrossing axRecords[RING_CROSSING_STORE_SIZE];
     int iUsed = 0;
     // The P nodes of the list whose head is pIndexedHead, so that a record's uniqueness is
@@ -27,37 +24,30 @@ CrossingStore& Store()
 VZ_RingCrossing* NewRecord()
 {
     CrossingStore& xStore = Store();
-    if (xStore.iUsed < RING_CROSSING_STORE_SIZE)
-    {
+    if (xStore.iUsed < RING_CROSSING_STORE_SIZE) {
         VZ_RingCrossing* pRecord = &xStore.axRecords[xStore.iUsed++];
         pRecord->pooled = 1;
         return pRecord;
     }
     VZ_RingCrossing* pRecord = new (std::nothrow) VZ_RingCrossing;
-    if (pRecord)
-        pRecord->pooled = 0;
+    if (pRecord) pRecord->pooled = 0;
     return pRecord;
 }
-} // namespace
+}  // namespace
 
 void RecordCrossing(VZ_RingCrossing*& pList, VZ_SimpleLineNode* pNode, VZ_SimpleLineNode* x, VZ_SimpleLineNode* y)
 {
-    if (!pNode || !x)
-        return;
+    if (!pNode || !x) return;
     CrossingStore& xStore = Store();
-    if (pList != xStore.pIndexedHead)
-    {
+    if (pList != xStore.pIndexedHead) {
         // Not the list last added to: its nodes are indexed afresh.
         xStore.xNodes.clear();
-        for (const VZ_RingCrossing* p = pList; p; p = p->next)
-            xStore.xNodes.insert(p->node);
+        for (const VZ_RingCrossing* p = pList; p; p = p->next) xStore.xNodes.insert(p->node);
         xStore.pIndexedHead = pList;
     }
-    if (xStore.xNodes.count(pNode) != 0)
-        return;
+    if (xStore.xNodes.count(pNode) != 0) return;
     VZ_RingCrossing* pRecord = NewRecord();
-    if (!pRecord)
-        return;
+    if (!pRecord) return;
     xStore.xNodes.insert(pNode);
     xStore.pIndexedHead = pRecord;
     pRecord->node = pNode;
@@ -70,11 +60,9 @@ void RecordCrossing(VZ_RingCrossing*& pList, VZ_SimpleLineNode* pNode, VZ_Simple
 
 void ReleaseCrossings(VZ_RingCrossing*& pList)
 {
-    while (pList)
-    {
+    while (pList) {
         VZ_RingCrossing* pNext = pList->next;
-        if (!pList->pooled)
-            delete pList;
+        if (!pList->pooled) delete pList;
         pList = pNext;
     }
     Store().iUsed = 0;
@@ -86,4 +74,4 @@ int CrossingStoreUsed()
 {
     return Store().iUsed;
 }
-} // namespace VZR
+}  // namespace VZR

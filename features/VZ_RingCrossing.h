@@ -9,12 +9,10 @@
 
 #include "VZTypes.h"
 
-namespace VZR
-{
+namespace VZR {
 struct VZ_SimpleLineNode;
 
-struct VZ_RingCrossing
-{
+struct VZ_RingCrossing {
     VZ_SimpleLineNode* node;        // node of P at the meeting point
     VZ_SimpleLineNode* coincident;  // existing node of Q at the same point, or null
     VZ_SimpleLineNode* from;        // segment of Q that receives a new node (when not coincident)
@@ -34,4 +32,4 @@ void ReleaseCrossings(VZ_RingCrossing*& pList);
 
 // Records of the fixed store in use (for tests of the store's overflow).
 int CrossingStoreUsed();
-} // namespace VZR
+}  // namespace VZR

@@ -6,28 +6,24 @@
 #include "features/VZ_SimpleLine.h"
 #include "features/VZ_SimpleLineGeometry.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 // Band half-width in millimetres: far beyond the 1.414 mm tolerance and the single-precision
 // error of the contact tests, which grows with the segment's length.
 double BandMargin(const VZ_RingPoint& a, const VZ_RingPoint& b)
 {
     return 16.0 + 1e-4 * (std::fabs(double(b.x) - a.x) + std::fabs(double(b.z) - a.z));
 }
-} // namespace
+}  // namespace
 
 VZ_RingEdgeGrid::VZ_RingEdgeGrid(const VZ_SimpleLine& xFirst, const VZ_SimpleLine& xSecond)
 {
     int64_t iMaxX = INT64_MIN, iMaxZ = INT64_MIN;
     m_iMinX = m_iMinZ = INT64_MAX;
     size_t uEdges = 0;
-    for (const VZ_SimpleLine* pRing : {&xFirst, &xSecond})
-    {
+    for (const VZ_SimpleLine* pRing : {&xFirst, &xSecond}) {
         const VZ_SimpleLineNode* n = pRing->GetHead();
-        for (UINT i = 0; i < pRing->GetCount(); ++i, n = n->next)
-        {
+        for (UINT i = 0; i < pRing->GetCount(); ++i, n = n->next) {
             m_iMinX = std::min<int64_t>(m_iMinX, n->x);
             m_iMinZ = std::min<int64_t>(m_iMinZ, n->z);
             iMaxX = std::max<int64_t>(iMaxX, n->x);
@@ -35,8 +31,7 @@ VZ_RingEdgeGrid::VZ_RingEdgeGrid(const VZ_SimpleLine& xFirst, const VZ_SimpleLin
         }
         uEdges += pRing->GetCount();
     }
-    if (uEdges == 0)
-    {
+    if (uEdges == 0) {
         m_xCells.resize(1);
         return;
     }
@@ -73,18 +68,14 @@ bool VZ_RingEdgeGrid::VisitCells(const VZ_RingPoint& a, const VZ_RingPoint& b, V
     const int iRow0 = std::max(0, static_cast<int>(std::floor((std::min(az, bz) - m) / fCell)));
     const int iRow1 = std::min(m_iRows - 1, static_cast<int>(std::floor((std::max(az, bz) + m) / fCell)));
     const bool bRowsDown = bz < az, bColumnsDown = bx < ax;
-    for (int i = iRow0; i <= iRow1; ++i)
-    {
+    for (int i = iRow0; i <= iRow1; ++i) {
         const int r = bRowsDown ? iRow0 + iRow1 - i : i;
         const double z0 = r * fCell - m, z1 = (r + 1) * fCell + m;
         double x0, x1;
-        if (az == bz)
-        {
+        if (az == bz) {
             x0 = std::min(ax, bx);
             x1 = std::max(ax, bx);
-        }
-        else
-        {
+        } else {
             const double t0 = std::clamp((z0 - az) / (bz - az), 0.0, 1.0);
             const double t1 = std::clamp((z1 - az) / (bz - az), 0.0, 1.0);
             const double xa = ax + (bx - ax) * t0, xb = ax + (bx - ax) * t1;
@@ -94,8 +85,7 @@ bool VZ_RingEdgeGrid::VisitCells(const VZ_RingPoint& a, const VZ_RingPoint& b, V
         const int c0 = std::max(0, static_cast<int>(std::floor((x0 - m) / fCell)));
         const int c1 = std::min(m_iColumns - 1, static_cast<int>(std::floor((x1 + m) / fCell)));
         for (int j = c0; j <= c1; ++j)
-            if (visit(static_cast<size_t>(r) * m_iColumns + (bColumnsDown ? c0 + c1 - j : j)))
-                return true;
+            if (visit(static_cast<size_t>(r) * m_iColumns + (bColumnsDown ? c0 + c1 - j : j))) return true;
     }
     return false;
 }
@@ -114,13 +104,10 @@ const VZ_SimpleLineNode* VZ_RingEdgeGrid::FirstHitEdge(const VZ_RingPoint& a, co
     auto Side = [&](const VZ_RingPoint& p) { return ux * (double(p.z) - a.z) - uz * (double(p.x) - a.x); };
     const VZ_SimpleLineNode* pHit = nullptr;
     VisitCells(a, b, [&](size_t uCell) {
-        for (const VZ_SimpleLineNode* n : m_xCells[uCell])
-        {
+        for (const VZ_SimpleLineNode* n : m_xCells[uCell]) {
             const double fC = Side(*n), fD = Side(*n->next);
-            if ((fC > fApart && fD > fApart) || (fC < -fApart && fD < -fApart))
-                continue;
-            if (SegmentsCrossAwayFromEnds(a, b, *n, *n->next))
-            {
+            if ((fC > fApart && fD > fApart) || (fC < -fApart && fD < -fApart)) continue;
+            if (SegmentsCrossAwayFromEnds(a, b, *n, *n->next)) {
                 pHit = n;
                 return true;
             }
@@ -129,4 +116,4 @@ const VZ_SimpleLineNode* VZ_RingEdgeGrid::FirstHitEdge(const VZ_RingPoint& a, co
     });
     return pHit;
 }
-} // namespace VZR
+}  // namespace VZR

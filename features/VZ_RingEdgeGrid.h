@@ -14,13 +14,11 @@
 
 #include "features/VZ_SimpleLineNode.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_SimpleLine;
 
-class VZ_RingEdgeGrid
-{
-  public:
+class VZ_RingEdgeGrid {
+public:
     VZ_RingEdgeGrid(const VZ_SimpleLine& xFirst, const VZ_SimpleLine& xSecond);
 
     // True when a -> b crosses an edge of either ring away from the ends
@@ -30,16 +28,15 @@ class VZ_RingEdgeGrid
     // runs to that node's next), or null. Edges near a are tried first.
     const VZ_SimpleLineNode* FirstHitEdge(const VZ_RingPoint& a, const VZ_RingPoint& b) const;
 
-  private:
+private:
     void AddRing(const VZ_SimpleLine& xRing);
     // Calls the visitor with the cell indices that the band around a -> b touches, from a's
     // side, until it returns true; returns whether it did.
-    template <class Visit>
-    bool VisitCells(const VZ_RingPoint& a, const VZ_RingPoint& b, Visit&& visit) const;
+    template <class Visit> bool VisitCells(const VZ_RingPoint& a, const VZ_RingPoint& b, Visit&& visit) const;
 
     int64_t m_iMinX = 0, m_iMinZ = 0;
     int64_t m_iCellSize = 1;
     int m_iColumns = 1, m_iRows = 1;
     std::vector<std::vector<const VZ_SimpleLineNode*>> m_xCells;  // edge node -> next per cell
 };
-} // namespace VZR
+}  // namespace VZR

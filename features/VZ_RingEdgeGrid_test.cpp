@@ -5,10 +5,8 @@
 #include "features/VZ_AreaTestShapes.h"
 #include "features/VZ_SimpleLineGeometry.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 using namespace AreaTest;
 
 // The grid answers exactly as the walks over both rings do, and the edge it names is crossed:
@@ -36,22 +34,19 @@ TEST(RingEdgeGrid, AnswersAsTheRingWalks)
         return x;
     }();
     int iHits = 0;
-    for (int i = 0; i < 20000; ++i)
-    {
+    for (int i = 0; i < 20000; ++i) {
         const VZ_RingPoint a = xAll[xRandom.Next() % xAll.size()];
         VZ_RingPoint b = xAll[xRandom.Next() % xAll.size()];
-        if (i % 2)
-            b = {b.x + xRandom.Range(-3, 3), b.z + xRandom.Range(-3, 3)};
+        if (i % 2) b = {b.x + xRandom.Range(-3, 3), b.z + xRandom.Range(-3, 3)};
         const bool bWalks = SegmentHitsRing(a, b, O.GetHead()) || SegmentHitsRing(a, b, H.GetHead());
         const VZ_SimpleLineNode* pHit = xGrid.FirstHitEdge(a, b);
         ASSERT_EQ(pHit != nullptr, bWalks) << i;
-        if (pHit)
-        {
+        if (pHit) {
             EXPECT_TRUE(SegmentsCrossAwayFromEnds(a, b, *pHit, *pHit->next));
             ++iHits;
         }
     }
     EXPECT_GT(iHits, 1000);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

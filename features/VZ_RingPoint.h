@@ -7,10 +7,8 @@
 
 #include "VZTypes.h"
 
-namespace VZR
-{
-struct VZ_RingPoint
-{
+namespace VZR {
+struct VZ_RingPoint {
     INT x;  // millimetres
     INT z;  // millimetres
 };
@@ -25,12 +23,9 @@ inline bool SamePoint(const VZ_RingPoint& a, const VZ_RingPoint& b)
 inline INT MetresToRing(float fMetres)
 {
     const float d = fMetres * 1000.0f;
-    if (!(d == d))
-        return 0;
-    if (d >= 2147483648.0f)
-        return 2147483647;
-    if (d <= -2147483648.0f)
-        return -2147483647 - 1;
+    if (!(d == d)) return 0;
+    if (d >= 2147483648.0f) return 2147483647;
+    if (d <= -2147483648.0f) return -2147483647 - 1;
     return static_cast<INT>(d);
 }
 
@@ -38,4 +33,4 @@ inline float RingToMetres(INT iMillimetres)
 {
     return static_cast<float>(iMillimetres) * 0.001f;
 }
-} // namespace VZR
+}  // namespace VZR

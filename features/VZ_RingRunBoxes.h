@@ -17,13 +17,11 @@
 
 #include "features/VZ_SimpleLineNode.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_SimpleLine;
 
-class VZ_RingRunBoxes
-{
-  public:
+class VZ_RingRunBoxes {
+public:
     explicit VZ_RingRunBoxes(const VZ_SimpleLine& xRing);
 
     // Position of a node of the ring counted from its head (linear search); the count of nodes
@@ -34,22 +32,18 @@ class VZ_RingRunBoxes
     // holds (index: the node's position from the head), passing over every run whose box
     // reject(lo, hi) turns down (lo and hi the box's corners of least and greatest x and z).
     // Null when none holds.
-    template <class Reject, class Test>
-    VZ_SimpleLineNode* FirstFrom(size_t uStart, Reject&& reject, Test&& test) const
+    template <class Reject, class Test> VZ_SimpleLineNode* FirstFrom(size_t uStart, Reject&& reject, Test&& test) const
     {
-        if (m_xNodes.empty())
-            return nullptr;
+        if (m_xNodes.empty()) return nullptr;
         uStart %= m_xNodes.size();
-        if (VZ_SimpleLineNode* n = Find(m_xLevels.size() - 1, 0, uStart, m_xNodes.size(), reject, test))
-            return n;
+        if (VZ_SimpleLineNode* n = Find(m_xLevels.size() - 1, 0, uStart, m_xNodes.size(), reject, test)) return n;
         return Find(m_xLevels.size() - 1, 0, 0, uStart, reject, test);
     }
 
-  private:
+private:
     static constexpr size_t RUN = 8;
 
-    struct Box
-    {
+    struct Box {
         VZ_RingPoint lo, hi;
     };
 
@@ -59,25 +53,20 @@ class VZ_RingRunBoxes
     {
         const size_t uWidth = RUN << uLevel;
         const size_t uBegin = uBox * uWidth, uEnd = std::min(uBegin + uWidth, m_xNodes.size());
-        if (uEnd <= uFrom || uBegin >= uTo)
-            return nullptr;
+        if (uEnd <= uFrom || uBegin >= uTo) return nullptr;
         const Box& xBox = m_xLevels[uLevel][uBox];
-        if (reject(xBox.lo, xBox.hi))
-            return nullptr;
-        if (uLevel == 0)
-        {
+        if (reject(xBox.lo, xBox.hi)) return nullptr;
+        if (uLevel == 0) {
             for (size_t i = std::max(uBegin, uFrom); i < std::min(uEnd, uTo); ++i)
-                if (test(m_xNodes[i], i))
-                    return m_xNodes[i];
+                if (test(m_xNodes[i], i)) return m_xNodes[i];
             return nullptr;
         }
         for (size_t uChild = 2 * uBox; uChild <= 2 * uBox + 1 && uChild < m_xLevels[uLevel - 1].size(); ++uChild)
-            if (VZ_SimpleLineNode* n = Find(uLevel - 1, uChild, uFrom, uTo, reject, test))
-                return n;
+            if (VZ_SimpleLineNode* n = Find(uLevel - 1, uChild, uFrom, uTo, reject, test)) return n;
         return nullptr;
     }
 
     std::vector<VZ_SimpleLineNode*> m_xNodes;  // ring order from the head
     std::vector<std::vector<Box>> m_xLevels;   // level 0: runs of RUN nodes; the last holds one box
 };
-} // namespace VZR
+}  // namespace VZR

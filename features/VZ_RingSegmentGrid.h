@@ -17,13 +17,11 @@
 #include "VZTypes.h"
 #include "features/VZ_SimpleLineNode.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_SimpleLine;
 
-class VZ_RingSegmentGrid
-{
-  public:
+class VZ_RingSegmentGrid {
+public:
     explicit VZ_RingSegmentGrid(const VZ_SimpleLine& xRing);
 
     // The ring's nodes from the head: segment j starts at Nodes()[j].
@@ -33,7 +31,7 @@ class VZ_RingSegmentGrid
     // Segment j's box changed (one of its points was moved): it is named for every query.
     void Moved(UINT j);
 
-  private:
+private:
     std::vector<VZ_SimpleLineNode*> m_xNodes;
     int64_t m_iMinX = 0, m_iMinZ = 0, m_iMaxX = -1, m_iMaxZ = -1;
     int64_t m_iCellSize = 1;
@@ -42,4 +40,4 @@ class VZ_RingSegmentGrid
     std::vector<UINT> m_xCellSegments;
     std::vector<UINT> m_xEverywhere;  // named for every query, ascending
 };
-} // namespace VZR
+}  // namespace VZR

@@ -23,15 +23,13 @@
 #include "features/VZ_SimpleLineNode.h"
 #include "foundation/VZ_AABB.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_Line;
 class VZ_TriangleList;
 struct VZ_CutBudget;
 
-class VZ_SimpleLine
-{
-  public:
+class VZ_SimpleLine {
+public:
     VZ_SimpleLine* next = nullptr;  // list link (water area rings); not owned
 
     VZ_AABB m_xBounds;
@@ -107,8 +105,7 @@ class VZ_SimpleLine
     // Walking the ring of pStart once around from pStart: the first node without a partner
     // nearer than fLimit (square metres; 1e30 means no limit) from which the segment to pFrom
     // hits neither the ring of pStart nor the ring of pFrom.
-    static VZ_SimpleLineNode* FindVisibleNode(const VZ_SimpleLineNode* pFrom, VZ_SimpleLineNode* pStart,
-                                              float fLimit);
+    static VZ_SimpleLineNode* FindVisibleNode(const VZ_SimpleLineNode* pFrom, VZ_SimpleLineNode* pStart, float fLimit);
 
     // --- Triangles and clipping -------------------------------------------------------------
     // Ear clipping of a ring of winding 1 into triangles of winding 1; consumes the ring's
@@ -158,7 +155,7 @@ class VZ_SimpleLine
     // answer. True when the operation was done whole.
     static bool ProcessHoles(VZ_SimpleLine& xRing);
 
-  private:
+private:
     void IntersectWithBudget(const VZ_SimpleLine& xOther, VZ_CutBudget& xBudget);
     // Removes nodes where the outline turns straight back on itself (zero-width spikes) and
     // repeats of the previous point; such nodes enclose no ground.
@@ -172,4 +169,4 @@ class VZ_SimpleLine
     std::vector<std::unique_ptr<VZ_SimpleLine>> m_xPieces;
     std::vector<std::unique_ptr<VZ_SimpleLine>> m_xHoles;
 };
-} // namespace VZR
+}  // namespace VZR

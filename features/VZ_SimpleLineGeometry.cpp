@@ -8,10 +8,8 @@
 #include "foundation/VZ_Maths.h"
 #include "foundation/VZ_Vector3.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 constexpr float NEAR_LINE_EPSILON = 0.001414f;  // metres
 
 using Int128 = __int128;
@@ -41,15 +39,20 @@ void UnitDirection(const VZ_RingPoint& a, const VZ_RingPoint& b, float& vX, floa
 {
     MetresDelta(a, b, vX, vZ);
     const float fLength = SquareRoot(vX * vX + vZ * vZ);
-    if (fLength != 0.0f)
-    {
+    if (fLength != 0.0f) {
         vX /= fLength;
         vZ /= fLength;
     }
 }
 
-int64_t Min64(int64_t a, int64_t b) { return a < b ? a : b; }
-int64_t Max64(int64_t a, int64_t b) { return a > b ? a : b; }
+int64_t Min64(int64_t a, int64_t b)
+{
+    return a < b ? a : b;
+}
+int64_t Max64(int64_t a, int64_t b)
+{
+    return a > b ? a : b;
+}
 
 bool BoxesApart(const VZ_RingPoint& a, const VZ_RingPoint& b, const VZ_RingPoint& c, const VZ_RingPoint& d)
 {
@@ -77,15 +80,13 @@ bool EndCountsAwayFromEnds(const VZ_RingPoint& p, const VZ_RingPoint& c, const V
 
 void AddCode(INT aiCodes[2], INT& iCount, INT iCode)
 {
-    if (iCount < 2)
-        aiCodes[iCount++] = iCode;
+    if (iCount < 2) aiCodes[iCount++] = iCode;
 }
 
 bool HoldsCode(const INT aiCodes[2], INT iCount, INT iCode)
 {
     for (INT i = 0; i < iCount; ++i)
-        if (aiCodes[i] == iCode)
-            return true;
+        if (aiCodes[i] == iCode) return true;
     return false;
 }
 
@@ -94,17 +95,24 @@ void AddCrossingCodes(const VZ_RingPoint& x, const VZ_RingPoint& a, const VZ_Rin
                       const VZ_RingPoint& d, INT aiCodes[2], INT& iCount)
 {
     if (SamePoint(x, a))
-        AddCode(aiCodes, iCount, SamePoint(x, c) ? RING_CONTACT_A_ON_C : (SamePoint(x, d) ? RING_CONTACT_A_ON_D : RING_CONTACT_A_WITHIN));
+        AddCode(aiCodes, iCount,
+                SamePoint(x, c) ? RING_CONTACT_A_ON_C
+                                : (SamePoint(x, d) ? RING_CONTACT_A_ON_D : RING_CONTACT_A_WITHIN));
     else if (SamePoint(x, b))
-        AddCode(aiCodes, iCount, SamePoint(x, c) ? RING_CONTACT_B_ON_C : (SamePoint(x, d) ? RING_CONTACT_B_ON_D : RING_CONTACT_B_WITHIN));
+        AddCode(aiCodes, iCount,
+                SamePoint(x, c) ? RING_CONTACT_B_ON_C
+                                : (SamePoint(x, d) ? RING_CONTACT_B_ON_D : RING_CONTACT_B_WITHIN));
     if (SamePoint(x, c))
-        AddCode(aiCodes, iCount, SamePoint(x, a) ? RING_CONTACT_A_ON_C : (SamePoint(x, b) ? RING_CONTACT_B_ON_C : RING_CONTACT_C_WITHIN));
+        AddCode(aiCodes, iCount,
+                SamePoint(x, a) ? RING_CONTACT_A_ON_C
+                                : (SamePoint(x, b) ? RING_CONTACT_B_ON_C : RING_CONTACT_C_WITHIN));
     else if (SamePoint(x, d))
-        AddCode(aiCodes, iCount, SamePoint(x, a) ? RING_CONTACT_A_ON_D : (SamePoint(x, b) ? RING_CONTACT_B_ON_D : RING_CONTACT_D_WITHIN));
-    if (iCount == 0)
-        AddCode(aiCodes, iCount, RING_CONTACT_CROSSING);
+        AddCode(aiCodes, iCount,
+                SamePoint(x, a) ? RING_CONTACT_A_ON_D
+                                : (SamePoint(x, b) ? RING_CONTACT_B_ON_D : RING_CONTACT_D_WITHIN));
+    if (iCount == 0) AddCode(aiCodes, iCount, RING_CONTACT_CROSSING);
 }
-} // namespace
+}  // namespace
 
 INT TriangleWinding(const VZ_RingPoint& a, const VZ_RingPoint& b, const VZ_RingPoint& c)
 {
@@ -118,13 +126,10 @@ bool TriangleHoldsNode(const VZ_SimpleLineNode* a, const VZ_SimpleLineNode* b, c
                        const VZ_SimpleLine& ring, INT iWinding)
 {
     const VZ_SimpleLineNode* pHead = ring.GetHead();
-    if (!pHead)
-        return false;
+    if (!pHead) return false;
     const VZ_SimpleLineNode* m = pHead;
-    for (UINT i = 0; i < ring.GetCount(); ++i, m = m->next)
-    {
-        if (m == a || m == b || m == c)
-            continue;
+    for (UINT i = 0; i < ring.GetCount(); ++i, m = m->next) {
+        if (m == a || m == b || m == c) continue;
         if (TriangleWinding(*b, *a, *m) != iWinding && TriangleWinding(*a, *c, *m) != iWinding &&
             TriangleWinding(*c, *b, *m) != iWinding)
             return true;
@@ -166,18 +171,15 @@ bool RingProperCrossing(const VZ_RingPoint& a, const VZ_RingPoint& b, const VZ_R
     const Int128 sx = static_cast<int64_t>(d.x) - c.x, sz = static_cast<int64_t>(d.z) - c.z;
     const Int128 wx = static_cast<int64_t>(c.x) - a.x, wz = static_cast<int64_t>(c.z) - a.z;
     Int128 den = rz * sx - rx * sz;
-    if (den == 0)
-        return false;
+    if (den == 0) return false;
     Int128 tNum = sx * wz - sz * wx;
     Int128 qNum = rx * wz - rz * wx;
-    if (den < 0)
-    {
+    if (den < 0) {
         den = -den;
         tNum = -tNum;
         qNum = -qNum;
     }
-    if (tNum < 0 || tNum > den || qNum < 0 || qNum > den)
-        return false;
+    if (tNum < 0 || tNum > den || qNum < 0 || qNum > den) return false;
     xPoint.x = static_cast<INT>(a.x + RoundDivide(rx * tNum, den));
     xPoint.z = static_cast<INT>(a.z + RoundDivide(rz * tNum, den));
     return true;
@@ -187,8 +189,7 @@ VZ_SegmentNearness MeasureSegmentNearness(const VZ_RingPoint& a, const VZ_RingPo
                                           const VZ_RingPoint& d)
 {
     VZ_SegmentNearness xResult{};
-    if (BoxesApart(a, b, c, d))
-    {
+    if (BoxesApart(a, b, c, d)) {
         xResult.bApart = true;
         return xResult;
     }
@@ -205,8 +206,7 @@ VZ_SegmentNearness MeasureSegmentNearness(const VZ_RingPoint& a, const VZ_RingPo
 bool SegmentsTouch(const VZ_RingPoint& a, const VZ_RingPoint& b, const VZ_RingPoint& c, const VZ_RingPoint& d)
 {
     const VZ_SegmentNearness n = MeasureSegmentNearness(a, b, c, d);
-    if (n.bApart)
-        return false;
+    if (n.bApart) return false;
     if ((n.bANearCD && EndTouches(a, c, d)) || (n.bBNearCD && EndTouches(b, c, d)) ||
         (n.bCNearAB && EndTouches(c, a, b)) || (n.bDNearAB && EndTouches(d, a, b)))
         return true;
@@ -218,8 +218,7 @@ bool SegmentsCrossAwayFromEnds(const VZ_RingPoint& a, const VZ_RingPoint& b, con
                                const VZ_RingPoint& d)
 {
     const VZ_SegmentNearness n = MeasureSegmentNearness(a, b, c, d);
-    if (n.bApart)
-        return false;
+    if (n.bApart) return false;
     if ((n.bANearCD && EndCountsAwayFromEnds(a, c, d)) || (n.bBNearCD && EndCountsAwayFromEnds(b, c, d)) ||
         (n.bCNearAB && EndCountsAwayFromEnds(c, a, b)) || (n.bDNearAB && EndCountsAwayFromEnds(d, a, b)))
         return true;
@@ -246,19 +245,15 @@ bool SegmentsFromPointCrossSurely(const VZ_RingPoint& a, const VZ_RingPoint& lo,
     };
     const double fLineCD = fMargin * std::sqrt(double(ex * ex + ez * ez));
     const Int128 iSideA = SideOfCD(a);
-    if (std::fabs(double(iSideA)) <= fLineCD)
-        return false;
-    for (const VZ_RingPoint& k : xCorners)
-    {
+    if (std::fabs(double(iSideA)) <= fLineCD) return false;
+    for (const VZ_RingPoint& k : xCorners) {
         const Int128 iSide = SideOfCD(k);
-        if ((iSide < 0) == (iSideA < 0) || std::fabs(double(iSide)) <= fLineCD)
-            return false;
+        if ((iSide < 0) == (iSideA < 0) || std::fabs(double(iSide)) <= fLineCD) return false;
     }
     // c and d on opposite sides of every line a -> p, beyond the margin: (p - a) x (c - a) is
     // linear in p, and |p - a| is at most the largest corner distance.
     double fReach = 0.0;
-    for (const VZ_RingPoint& k : xCorners)
-    {
+    for (const VZ_RingPoint& k : xCorners) {
         const double fX = double(k.x) - a.x, fZ = double(k.z) - a.z;
         fReach = std::max(fReach, fX * fX + fZ * fZ);
     }
@@ -268,8 +263,7 @@ bool SegmentsFromPointCrossSurely(const VZ_RingPoint& a, const VZ_RingPoint& lo,
                Int128(static_cast<int64_t>(k.z) - a.z) * (static_cast<int64_t>(q.x) - a.x);
     };
     const bool bCNegative = SideOfAP(xCorners[0], c) < 0;
-    for (const VZ_RingPoint& k : xCorners)
-    {
+    for (const VZ_RingPoint& k : xCorners) {
         const Int128 iC = SideOfAP(k, c), iD = SideOfAP(k, d);
         if ((iC < 0) != bCNegative || (iD < 0) == bCNegative || std::fabs(double(iC)) <= fLineAP ||
             std::fabs(double(iD)) <= fLineAP)
@@ -278,66 +272,59 @@ bool SegmentsFromPointCrossSurely(const VZ_RingPoint& a, const VZ_RingPoint& lo,
     return true;
 }
 
-INT ClassifySegmentContact(const VZ_RingPoint& a, const VZ_RingPoint& b, const VZ_RingPoint& c,
-                           const VZ_RingPoint& d, INT aiCodes[2], VZ_RingPoint& xPoint)
+INT ClassifySegmentContact(const VZ_RingPoint& a, const VZ_RingPoint& b, const VZ_RingPoint& c, const VZ_RingPoint& d,
+                           INT aiCodes[2], VZ_RingPoint& xPoint)
 {
     aiCodes[0] = aiCodes[1] = RING_CONTACT_NONE;
     INT iCount = 0;
     const VZ_SegmentNearness n = MeasureSegmentNearness(a, b, c, d);
-    if (n.bApart)
-        return 0;
-    if (n.bANearCD)
-    {
+    if (n.bApart) return 0;
+    if (n.bANearCD) {
         if (RingPointsCoincide(a, c)) AddCode(aiCodes, iCount, RING_CONTACT_A_ON_C);
         else if (RingPointsCoincide(a, d)) AddCode(aiCodes, iCount, RING_CONTACT_A_ON_D);
         else if (RingPointWithin(a, c, d)) AddCode(aiCodes, iCount, RING_CONTACT_A_WITHIN);
     }
-    if (n.bBNearCD)
-    {
+    if (n.bBNearCD) {
         if (RingPointsCoincide(b, c)) AddCode(aiCodes, iCount, RING_CONTACT_B_ON_C);
         else if (RingPointsCoincide(b, d)) AddCode(aiCodes, iCount, RING_CONTACT_B_ON_D);
         else if (RingPointWithin(b, c, d)) AddCode(aiCodes, iCount, RING_CONTACT_B_WITHIN);
     }
     // A contact already named from the other side is not named twice.
-    if (n.bCNearAB)
-    {
-        if (RingPointsCoincide(c, a)) { if (!HoldsCode(aiCodes, iCount, RING_CONTACT_A_ON_C)) AddCode(aiCodes, iCount, RING_CONTACT_A_ON_C); }
-        else if (RingPointsCoincide(c, b)) { if (!HoldsCode(aiCodes, iCount, RING_CONTACT_B_ON_C)) AddCode(aiCodes, iCount, RING_CONTACT_B_ON_C); }
-        else if (RingPointWithin(c, a, b)) AddCode(aiCodes, iCount, RING_CONTACT_C_WITHIN);
+    if (n.bCNearAB) {
+        if (RingPointsCoincide(c, a)) {
+            if (!HoldsCode(aiCodes, iCount, RING_CONTACT_A_ON_C)) AddCode(aiCodes, iCount, RING_CONTACT_A_ON_C);
+        } else if (RingPointsCoincide(c, b)) {
+            if (!HoldsCode(aiCodes, iCount, RING_CONTACT_B_ON_C)) AddCode(aiCodes, iCount, RING_CONTACT_B_ON_C);
+        } else if (RingPointWithin(c, a, b)) AddCode(aiCodes, iCount, RING_CONTACT_C_WITHIN);
     }
-    if (n.bDNearAB)
-    {
-        if (RingPointsCoincide(d, a)) { if (!HoldsCode(aiCodes, iCount, RING_CONTACT_A_ON_D)) AddCode(aiCodes, iCount, RING_CONTACT_A_ON_D); }
-        else if (RingPointsCoincide(d, b)) { if (!HoldsCode(aiCodes, iCount, RING_CONTACT_B_ON_D)) AddCode(aiCodes, iCount, RING_CONTACT_B_ON_D); }
-        else if (RingPointWithin(d, a, b)) AddCode(aiCodes, iCount, RING_CONTACT_D_WITHIN);
+    if (n.bDNearAB) {
+        if (RingPointsCoincide(d, a)) {
+            if (!HoldsCode(aiCodes, iCount, RING_CONTACT_A_ON_D)) AddCode(aiCodes, iCount, RING_CONTACT_A_ON_D);
+        } else if (RingPointsCoincide(d, b)) {
+            if (!HoldsCode(aiCodes, iCount, RING_CONTACT_B_ON_D)) AddCode(aiCodes, iCount, RING_CONTACT_B_ON_D);
+        } else if (RingPointWithin(d, a, b)) AddCode(aiCodes, iCount, RING_CONTACT_D_WITHIN);
     }
-    if (n.AnyNear())
-        return iCount;
-    if (!RingProperCrossing(a, b, c, d, xPoint))
-        return 0;
+    if (n.AnyNear()) return iCount;
+    if (!RingProperCrossing(a, b, c, d, xPoint)) return 0;
     AddCrossingCodes(xPoint, a, b, c, d, aiCodes, iCount);
     return iCount;
 }
 
 bool SegmentHitsRing(const VZ_RingPoint& a, const VZ_RingPoint& b, const VZ_SimpleLineNode* pStart)
 {
-    if (!pStart)
-        return false;
+    if (!pStart) return false;
     const VZ_SimpleLineNode* n = pStart;
-    do
-    {
-        if (SegmentsCrossAwayFromEnds(a, b, *n, *n->next))
-            return true;
+    do {
+        if (SegmentsCrossAwayFromEnds(a, b, *n, *n->next)) return true;
         n = n->next;
     } while (n != pStart);
     return false;
 }
 
-void AddGroundTriangle(VZ_TriangleList& xList, const VZ_RingPoint& p0, const VZ_RingPoint& p1,
-                       const VZ_RingPoint& p2)
+void AddGroundTriangle(VZ_TriangleList& xList, const VZ_RingPoint& p0, const VZ_RingPoint& p1, const VZ_RingPoint& p2)
 {
     xList.AddTriangle(VZ_Vector3(RingToMetres(p0.x), 0.0f, RingToMetres(p0.z)),
                       VZ_Vector3(RingToMetres(p1.x), 0.0f, RingToMetres(p1.z)),
                       VZ_Vector3(RingToMetres(p2.x), 0.0f, RingToMetres(p2.z)));
 }
-} // namespace VZR
+}  // namespace VZR

@@ -14,14 +14,12 @@
 #include "features/VZ_RingPoint.h"
 #include "features/VZ_SimpleLineNode.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_SimpleLine;
 class VZ_TriangleList;
 
 // Codes of ClassifySegmentContact (segment AB meeting segment CD).
-enum : INT
-{
+enum : INT {
     RING_CONTACT_A_ON_C = 0,
     RING_CONTACT_A_ON_D = 1,
     RING_CONTACT_B_ON_C = 2,
@@ -51,8 +49,7 @@ inline bool RingEdgeFlips(const VZ_RingPoint& p, const VZ_RingPoint& q, INT x, I
 {
     const __int128 lhs = static_cast<__int128>(static_cast<int64_t>(q.z) - p.z) * (static_cast<int64_t>(x) - p.x);
     const __int128 rhs = static_cast<__int128>(static_cast<int64_t>(z) - p.z) * (static_cast<int64_t>(q.x) - p.x);
-    if (z < q.z)
-        return z >= p.z && lhs <= rhs;
+    if (z < q.z) return z >= p.z && lhs <= rhs;
     return z < p.z && lhs >= rhs;
 }
 
@@ -77,23 +74,21 @@ bool SegmentsFromPointCrossSurely(const VZ_RingPoint& a, const VZ_RingPoint& lo,
 
 // Describes how AB meets CD with up to two RING_CONTACT_* codes (unused slots hold
 // RING_CONTACT_NONE); a proper crossing writes its point. Returns the number of codes.
-INT ClassifySegmentContact(const VZ_RingPoint& a, const VZ_RingPoint& b, const VZ_RingPoint& c,
-                           const VZ_RingPoint& d, INT aiCodes[2], VZ_RingPoint& xPoint);
+INT ClassifySegmentContact(const VZ_RingPoint& a, const VZ_RingPoint& b, const VZ_RingPoint& c, const VZ_RingPoint& d,
+                           INT aiCodes[2], VZ_RingPoint& xPoint);
 
 // True when AB crosses some edge of the ring that holds pStart away from the edges' ends
 // (walked once around from pStart).
 bool SegmentHitsRing(const VZ_RingPoint& a, const VZ_RingPoint& b, const VZ_SimpleLineNode* pStart);
 
 // Appends the triangle (p0, p1, p2) at height 0, converted to metres.
-void AddGroundTriangle(VZ_TriangleList& xList, const VZ_RingPoint& p0, const VZ_RingPoint& p1,
-                       const VZ_RingPoint& p2);
+void AddGroundTriangle(VZ_TriangleList& xList, const VZ_RingPoint& p0, const VZ_RingPoint& p1, const VZ_RingPoint& p2);
 
 // --- Shared pieces of the contact geometry ------------------------------------------------
 
 // Which end points lie near the other segment's line; all false when the integer boxes of the
 // two segments are apart by more than one unit.
-struct VZ_SegmentNearness
-{
+struct VZ_SegmentNearness {
     bool bApart;
     bool bANearCD, bBNearCD, bCNearAB, bDNearAB;
     bool AnyNear() const { return bANearCD || bBNearCD || bCNearAB || bDNearAB; }
@@ -115,4 +110,4 @@ bool RingProperCrossing(const VZ_RingPoint& a, const VZ_RingPoint& b, const VZ_R
 
 // Exact squared distance in square millimetres, for comparisons.
 unsigned __int128 RingSquaredDistanceExact(const VZ_RingPoint& p, const VZ_RingPoint& q);
-} // namespace VZR
+}  // namespace VZR

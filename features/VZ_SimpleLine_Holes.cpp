@@ -10,20 +10,17 @@
 #include "foundation/VZ_Geometry.h"
 #include "foundation/VZ_Vector2.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 constexpr float NO_LIMIT = 1e30f;
 
 // Appends the points from pFrom up to, not including, pStop (walking next links, at most one
 // lap); returns the node where the walk stopped.
 VZ_SimpleLineNode* HolesAppendRun(VZ_SimpleLine& xOut, VZ_SimpleLineNode* pFrom, const VZ_SimpleLineNode* pStop,
-                             UINT uLimit)
+                                  UINT uLimit)
 {
     VZ_SimpleLineNode* n = pFrom;
-    for (UINT i = 0; i < uLimit && n != pStop; ++i, n = n->next)
-        xOut.AddPoint(*n);
+    for (UINT i = 0; i < uLimit && n != pStop; ++i, n = n->next) xOut.AddPoint(*n);
     return n;
 }
 
@@ -35,21 +32,18 @@ VZ_SimpleLineNode* HolesAppendRun(VZ_SimpleLine& xOut, VZ_SimpleLineNode* pFrom,
 bool Hidden(const VZ_RingEdgeGrid& xGrid, const VZ_RingPoint& a, const VZ_RingPoint& b,
             const VZ_SimpleLineNode*& pBlocker, const VZ_SimpleLineNode*& pHidBefore)
 {
-    if (pBlocker && SegmentsCrossAwayFromEnds(a, b, *pBlocker, *pBlocker->next))
-        return true;
+    if (pBlocker && SegmentsCrossAwayFromEnds(a, b, *pBlocker, *pBlocker->next)) return true;
     if (pHidBefore && pHidBefore != pBlocker && SegmentsCrossAwayFromEnds(a, b, *pHidBefore, *pHidBefore->next))
         return true;
     const VZ_SimpleLineNode* pHit = xGrid.FirstHitEdge(a, b);
-    if (!pHit)
-        return false;
+    if (!pHit) return false;
     pBlocker = pHidBefore = pHit;
     return true;
 }
 
 // What the bridges from a hole H to an outline O are sought with: the edges of both rings, the
 // outline's run boxes and the edges that Hidden remembers.
-struct VZ_BridgeSearch
-{
+struct VZ_BridgeSearch {
     VZ_BridgeSearch(const VZ_SimpleLine& O, const VZ_SimpleLine& H) : xGrid(O, H), xRuns(O), xHidBefore(O.GetCount()) {}
 
     const VZ_RingEdgeGrid xGrid;
@@ -69,12 +63,10 @@ VZ_SimpleLineNode* FirstVisible(VZ_BridgeSearch& xSearch, const VZ_SimpleLineNod
 {
     const VZ_SimpleLineNode*& pBlocker = xSearch.pBlocker;
     auto Skip = [&](const VZ_RingPoint& lo, const VZ_RingPoint& hi) {
-        return reject(lo, hi) ||
-               (pBlocker && SegmentsFromPointCrossSurely(*pFrom, lo, hi, *pBlocker, *pBlocker->next));
+        return reject(lo, hi) || (pBlocker && SegmentsFromPointCrossSurely(*pFrom, lo, hi, *pBlocker, *pBlocker->next));
     };
     auto Test = [&](VZ_SimpleLineNode* n, size_t uIndex) {
-        return !n->partner && accept(n) &&
-               !Hidden(xSearch.xGrid, *pFrom, *n, pBlocker, xSearch.xHidBefore[uIndex]);
+        return !n->partner && accept(n) && !Hidden(xSearch.xGrid, *pFrom, *n, pBlocker, xSearch.xHidBefore[uIndex]);
     };
     return xSearch.xRuns.FirstFrom(uStart, Skip, Test);
 }
@@ -96,15 +88,14 @@ VZ_Vector2 UnitMetres(const VZ_RingPoint& from, const VZ_RingPoint& to)
     NormaliseVector2(v);
     return v;
 }
-} // namespace
+}  // namespace
 
 bool VZ_SimpleLine::Clip(const VZ_SimpleLine& xHole)
 {
     VZ_CutBudget xBudget(3 * VZ_CutBudget::Cost(m_uCount, xHole.m_uCount));
     const size_t uPieces = m_xPieces.size();
     ClipWithBudget(xHole, xBudget);
-    if (!xBudget.GaveUp())
-        return true;
+    if (!xBudget.GaveUp()) return true;
     m_xPieces.resize(uPieces);
     return false;
 }
@@ -114,10 +105,8 @@ void VZ_SimpleLine::ClipWithBudget(const VZ_SimpleLine& xHole, VZ_CutBudget& xBu
     VZ_SimpleLine O(*this);
     O.RemoveShortEdges();
     O.RemoveSpikes();
-    if (O.m_uCount < 3)
-        return;
-    if (!xBudget.Charge(O.m_uCount, xHole.m_uCount))
-    {
+    if (O.m_uCount < 3) return;
+    if (!xBudget.Charge(O.m_uCount, xHole.m_uCount)) {
         NewPiece()->CopyPointsFrom(O);
         return;
     }
@@ -127,13 +116,10 @@ void VZ_SimpleLine::ClipWithBudget(const VZ_SimpleLine& xHole, VZ_CutBudget& xBu
     // The hole may meet the outline in several parts (its own points and its pieces); each
     // part is cut out, not only the first.
     std::vector<std::unique_ptr<VZ_SimpleLine>> xParts;
-    if (H.m_uCount >= 3)
-        xParts.push_back(std::make_unique<VZ_SimpleLine>(H));
+    if (H.m_uCount >= 3) xParts.push_back(std::make_unique<VZ_SimpleLine>(H));
     for (const auto& pPiece : H.m_xPieces)
-        if (pPiece->m_uCount >= 3)
-            xParts.push_back(std::make_unique<VZ_SimpleLine>(*pPiece));
-    if (xParts.empty())
-    {
+        if (pPiece->m_uCount >= 3) xParts.push_back(std::make_unique<VZ_SimpleLine>(*pPiece));
+    if (xParts.empty()) {
         NewPiece()->CopyPointsFrom(O);
         return;
     }
@@ -141,11 +127,9 @@ void VZ_SimpleLine::ClipWithBudget(const VZ_SimpleLine& xHole, VZ_CutBudget& xBu
     CutHolePart(O, *xParts[0]);
     // The pieces made are work too: a drawing that crosses itself can make many.
     UINT uMade = 0;
-    for (size_t i = uFirst; i < m_xPieces.size(); ++i)
-        uMade += m_xPieces[i]->m_uCount;
+    for (size_t i = uFirst; i < m_xPieces.size(); ++i) uMade += m_xPieces[i]->m_uCount;
     xBudget.Charge(uMade, 64);
-    for (size_t k = 1; k < xParts.size() && xBudget.TakeExtraStep(); ++k)
-    {
+    for (size_t k = 1; k < xParts.size() && xBudget.TakeExtraStep(); ++k) {
         // The later parts are cut out of the pieces made so far, each piece replaced by its own
         // pieces; a part's copy is reversed to wind as a hole.
         VZ_SimpleLine xPartHole(*xParts[k]);
@@ -153,15 +137,13 @@ void VZ_SimpleLine::ClipWithBudget(const VZ_SimpleLine& xHole, VZ_CutBudget& xBu
         const size_t uEnd = m_xPieces.size();
         std::vector<std::unique_ptr<VZ_SimpleLine>> xKept, xCut;
         for (size_t i = uFirst; i < uEnd; ++i)
-            (BoxesOverlap2D(m_xPieces[i]->m_xBounds, xPartHole.m_xBounds) ? xCut : xKept).push_back(std::move(m_xPieces[i]));
+            (BoxesOverlap2D(m_xPieces[i]->m_xBounds, xPartHole.m_xBounds) ? xCut : xKept)
+                .push_back(std::move(m_xPieces[i]));
         m_xPieces.resize(uFirst);
-        for (auto& pPiece : xKept)
-            m_xPieces.push_back(std::move(pPiece));
-        for (auto& pPiece : xCut)
-        {
+        for (auto& pPiece : xKept) m_xPieces.push_back(std::move(pPiece));
+        for (auto& pPiece : xCut) {
             pPiece->ClipWithBudget(xPartHole, xBudget);
-            for (auto& pSub : pPiece->m_xPieces)
-                m_xPieces.push_back(std::move(pSub));
+            for (auto& pSub : pPiece->m_xPieces) m_xPieces.push_back(std::move(pSub));
         }
     }
 }
@@ -174,40 +156,29 @@ void VZ_SimpleLine::CutHolePart(VZ_SimpleLine& O, VZ_SimpleLine& H)
     H.Reverse();
     H.RemoveShortEdges();
     H.RemoveSpikes();
-    if (H.m_uCount < 3 || H.GetWinding() == 0)
-    {
+    if (H.m_uCount < 3 || H.GetWinding() == 0) {
         NewPiece()->CopyPointsFrom(O);
         return;
     }
     InsertCrossings(H, O, false);
     ClassifyNodes(H, O);
-    if (H.m_uNodesCrossing >= 2)
-    {
+    if (H.m_uNodesCrossing >= 2) {
         std::vector<VZ_SimpleLineNode*> xCrossings;
         VZ_SimpleLineNode* n = H.m_pxHead;
         for (UINT i = 0; i < H.m_uCount; ++i, n = n->next)
-            if (n->nodeClass == RING_NODE_CROSSING && n->partner)
-                xCrossings.push_back(n);
-        for (VZ_SimpleLineNode* h : xCrossings)
-        {
+            if (n->nodeClass == RING_NODE_CROSSING && n->partner) xCrossings.push_back(n);
+        for (VZ_SimpleLineNode* h : xCrossings) {
             VZ_SimpleLine* pPiece = NewPiece();
             VZ_SimpleLineNode* o = h->partner;
             VZ_SimpleLineNode* pStop = o->next;
-            for (UINT i = 0; i < O.m_uCount && pStop != o && !pStop->partner; ++i)
-                pStop = pStop->next;
+            for (UINT i = 0; i < O.m_uCount && pStop != o && !pStop->partner; ++i) pStop = pStop->next;
             HolesAppendRun(*pPiece, o, pStop, O.m_uCount);
-            if (pStop->partner)
-                HolesAppendRun(*pPiece, pStop->partner, h, H.m_uCount);
-            if (pPiece->m_uCount < 3)
-                RemovePiece(pPiece);
+            if (pStop->partner) HolesAppendRun(*pPiece, pStop->partner, h, H.m_uCount);
+            if (pPiece->m_uCount < 3) RemovePiece(pPiece);
         }
-    }
-    else if (H.m_uNodesCrossing == 1)
-    {
+    } else if (H.m_uNodesCrossing == 1) {
         ClipTouchingHole(O, H);
-    }
-    else
-    {
+    } else {
         ClipInnerHole(O, H);
     }
 }
@@ -217,28 +188,23 @@ void VZ_SimpleLine::CutHolePart(VZ_SimpleLine& O, VZ_SimpleLine& H)
 void VZ_SimpleLine::ClipTouchingHole(VZ_SimpleLine& O, VZ_SimpleLine& H)
 {
     VZ_SimpleLineNode* h = H.m_pxHead;
-    for (UINT i = 0; i < H.m_uCount && h->nodeClass != RING_NODE_CROSSING; ++i)
-        h = h->next;
+    for (UINT i = 0; i < H.m_uCount && h->nodeClass != RING_NODE_CROSSING; ++i) h = h->next;
     VZ_SimpleLineNode* c = h->partner;
-    if (!c)
-        return;
+    if (!c) return;
     VZ_BridgeSearch xSearch(O, H);
     const size_t uAfterC = xSearch.xRuns.IndexOf(c) + 1;
     VZ_SimpleLineNode* a = nullptr;
     VZ_SimpleLineNode* e = nullptr;
-    for (VZ_SimpleLineNode* m = h->next; m != h; m = m->next)
-    {
+    for (VZ_SimpleLineNode* m = h->next; m != h; m = m->next) {
         VZ_SimpleLineNode* pSeen =
             FirstVisible(xSearch, m, uAfterC, RejectNone, [](const VZ_SimpleLineNode*) { return true; });
-        if (pSeen && pSeen != c)
-        {
+        if (pSeen && pSeen != c) {
             a = m;
             e = pSeen;
             break;
         }
     }
-    if (!a)
-    {
+    if (!a) {
         // No bridge: no piece is made from missing nodes; the outline stays whole.
         NewPiece()->CopyPointsFrom(O);
         return;
@@ -262,8 +228,7 @@ void VZ_SimpleLine::ClipInnerHole(VZ_SimpleLine& O, VZ_SimpleLine& H)
     VZ_SimpleLineNode* b = nullptr;
     VZ_BridgeSearch xSearch(O, H);
     VZ_SimpleLineNode* n = H.m_pxHead;
-    for (UINT i = 0; i < H.m_uCount; ++i, n = n->prev)
-    {
+    for (UINT i = 0; i < H.m_uCount; ++i, n = n->prev) {
         auto Nearer = [n, fBest](const VZ_SimpleLineNode* o) { return SquaredDistance(*n, *o) < fBest; };
         // The squared distance only grows with the differences along each axis, so the box's
         // point nearest n bounds every node in it.
@@ -271,15 +236,13 @@ void VZ_SimpleLine::ClipInnerHole(VZ_SimpleLine& O, VZ_SimpleLine& H)
             const VZ_RingPoint q{std::clamp(n->x, lo.x, hi.x), std::clamp(n->z, lo.z, hi.z)};
             return !(SquaredDistance(*n, q) < fBest);
         };
-        if (VZ_SimpleLineNode* o = FirstVisible(xSearch, n, 0, Farther, Nearer))
-        {
+        if (VZ_SimpleLineNode* o = FirstVisible(xSearch, n, 0, Farther, Nearer)) {
             d = n;
             b = o;
             fBest = SquaredDistance(*n, *o);
         }
     }
-    if (!d)
-    {
+    if (!d) {
         NewPiece()->CopyPointsFrom(O);
         return;
     }
@@ -288,8 +251,7 @@ void VZ_SimpleLine::ClipInnerHole(VZ_SimpleLine& O, VZ_SimpleLine& H)
     VZ_SimpleLineNode* o = nullptr;
     float fBestDot = 0.0f;
     const size_t uAfterB = xSearch.xRuns.IndexOf(b) + 1;
-    for (VZ_SimpleLineNode* m = d->prev; m != d; m = m->prev)
-    {
+    for (VZ_SimpleLineNode* m = d->prev; m != d; m = m->prev) {
         // The first outline node after b that this hole node sees without crossing the first
         // bridge: a node rejected for crossing it does not end the search for this hole node.
         auto Beside = [&](const VZ_SimpleLineNode* o) {
@@ -297,18 +259,15 @@ void VZ_SimpleLine::ClipInnerHole(VZ_SimpleLine& O, VZ_SimpleLine& H)
             return o != b && !IntersectSegments2D(Metres(*m), Metres(*o), Metres(*d), Metres(*b), xMeeting);
         };
         VZ_SimpleLineNode* pSeen = FirstVisible(xSearch, m, uAfterB, RejectNone, Beside);
-        if (!pSeen)
-            continue;
+        if (!pSeen) continue;
         const float fDot = DotVector2(UnitMetres(*m, *pSeen), g);
-        if (!e || fDot < fBestDot)
-        {
+        if (!e || fDot < fBestDot) {
             e = m;
             o = pSeen;
             fBestDot = fDot;
         }
     }
-    if (!e)
-    {
+    if (!e) {
         NewPiece()->CopyPointsFrom(O);
         return;
     }
@@ -329,17 +288,14 @@ bool VZ_SimpleLine::ProcessHoles(VZ_SimpleLine& xRing)
     // The first step: every hole cut from and intersected with pieces about as large as the
     // outline and its holes together.
     uint64_t uHolePoints = 0;
-    for (const auto& pHole : xRing.m_xHoles)
-        uHolePoints += pHole->m_uCount;
+    for (const auto& pHole : xRing.m_xHoles) uHolePoints += pHole->m_uCount;
     VZ_CutBudget xBudget(3 * VZ_CutBudget::Cost(xRing.m_uCount + uHolePoints, uHolePoints));
     const VZ_SimpleLine xBefore(xRing);
     std::vector<std::unique_ptr<VZ_SimpleLine>> xHolesBefore;
-    for (const auto& pHole : xRing.m_xHoles)
-        xHolesBefore.push_back(std::make_unique<VZ_SimpleLine>(*pHole));
+    for (const auto& pHole : xRing.m_xHoles) xHolesBefore.push_back(std::make_unique<VZ_SimpleLine>(*pHole));
     const size_t uPieces = xRing.m_xPieces.size();
     ProcessHolesWithBudget(xRing, xBudget);
-    if (!xBudget.GaveUp())
-        return true;
+    if (!xBudget.GaveUp()) return true;
     xRing.Clear();
     xRing.CopyPointsFrom(xBefore);
     xRing.m_xPieces.resize(uPieces);
@@ -349,37 +305,30 @@ bool VZ_SimpleLine::ProcessHoles(VZ_SimpleLine& xRing)
 
 void VZ_SimpleLine::ProcessHolesWithBudget(VZ_SimpleLine& xRing, VZ_CutBudget& xBudget)
 {
-    if (xRing.m_xHoles.empty())
-        return;
-    if (xBudget.Spent())
-    {
+    if (xRing.m_xHoles.empty()) return;
+    if (xBudget.Spent()) {
         xRing.DeleteHoles();  // the ring keeps its area, its holes uncut
         return;
     }
     xRing.ClipWithBudget(*xRing.m_xHoles[0], xBudget);
     xRing.Clear();
-    for (size_t q = 0; q < xRing.m_xPieces.size(); ++q)
-    {
+    for (size_t q = 0; q < xRing.m_xPieces.size(); ++q) {
         VZ_SimpleLine& xPiece = *xRing.m_xPieces[q];
-        for (size_t j = 1; j < xRing.m_xHoles.size() && !xBudget.Spent(); ++j)
-        {
+        for (size_t j = 1; j < xRing.m_xHoles.size() && !xBudget.Spent(); ++j) {
             const VZ_SimpleLine& xHole = *xRing.m_xHoles[j];
-            if (!BoxesOverlap2D(xHole.m_xBounds, xPiece.m_xBounds))
-                continue;
+            if (!BoxesOverlap2D(xHole.m_xBounds, xPiece.m_xBounds)) continue;
             VZ_SimpleLine xPart(xHole);
             xPart.Reverse();
             xPart.IntersectWithBudget(xPiece, xBudget);
-            if (xPart.m_uCount > 2)
-                xPiece.AddHole(xPart);
+            if (xPart.m_uCount > 2) xPiece.AddHole(xPart);
             // A hole can meet the piece in several parts: each is a hole of its own. A part
             // beyond the first adds a level below this one, so it is an extra step.
             for (const auto& pPart : xPart.m_xPieces)
-                if (pPart->m_uCount > 2 && xBudget.TakeExtraStep())
-                    xPiece.AddHole(*pPart);
+                if (pPart->m_uCount > 2 && xBudget.TakeExtraStep()) xPiece.AddHole(*pPart);
         }
         // Every level cuts one hole, and only extra steps add holes, so the recursion is no
         // deeper than the holes drawn plus the extra steps.
         ProcessHolesWithBudget(xPiece, xBudget);
     }
 }
-} // namespace VZR
+}  // namespace VZR

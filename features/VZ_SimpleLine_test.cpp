@@ -9,10 +9,8 @@
 #include "features/VZ_SimpleLineGeometry.h"
 #include "features/VZ_TriangleList.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 using namespace AreaTest;
 
 using Triangle = std::tuple<INT, INT, INT, INT, INT, INT>;
@@ -20,15 +18,14 @@ using Triangle = std::tuple<INT, INT, INT, INT, INT, INT>;
 Triangle Mm(const VZ_TriangleRecord& t)
 {
     auto mm = [](float f) { return static_cast<INT>(std::lround(f * 1000.0)); };
-    return {mm(t.corners[0].x), mm(t.corners[0].z), mm(t.corners[1].x), mm(t.corners[1].z), mm(t.corners[2].x),
-            mm(t.corners[2].z)};
+    return {mm(t.corners[0].x), mm(t.corners[0].z), mm(t.corners[1].x),
+            mm(t.corners[1].z), mm(t.corners[2].x), mm(t.corners[2].z)};
 }
 
 std::vector<Triangle> Triangles(const VZ_TriangleList& xList)
 {
     std::vector<Triangle> xOut;
-    for (const VZ_TriangleRecord* t = xList.GetFirst(); t; t = t->next)
-        xOut.push_back(Mm(*t));
+    for (const VZ_TriangleRecord* t = xList.GetFirst(); t; t = t->next) xOut.push_back(Mm(*t));
     return xOut;
 }
 
@@ -78,21 +75,18 @@ TEST(SimpleLine, ContainsPointIsHalfOpen)
 {
     VZ_SimpleLine xSquare;
     Fill(xSquare, Rectangle(0, 0, 1000, 1000));
-    struct Case
-    {
+    struct Case {
         INT x, z;
         bool bInside;
     };
     const Case axCases[] = {
-        {1000, 500, true}, {500, 0, true},   {0, 500, false},  {500, 1000, false}, {500, 500, true},
-        {1000, 0, true},   {0, 0, false},    {1000, 1000, false}, {-1, 500, false}, {1001, 500, false},
+        {1000, 500, true}, {500, 0, true}, {0, 500, false},     {500, 1000, false}, {500, 500, true},
+        {1000, 0, true},   {0, 0, false},  {1000, 1000, false}, {-1, 500, false},   {1001, 500, false},
     };
-    for (const Case& c : axCases)
-        EXPECT_EQ(xSquare.ContainsPoint(c.x, c.z), c.bInside) << c.x << "," << c.z;
+    for (const Case& c : axCases) EXPECT_EQ(xSquare.ContainsPoint(c.x, c.z), c.bInside) << c.x << "," << c.z;
     VZ_SimpleLine xReversed;
     Fill(xReversed, Reversed(Rectangle(0, 0, 1000, 1000)));
-    for (const Case& c : axCases)
-        EXPECT_EQ(xReversed.ContainsPoint(c.x, c.z), c.bInside) << c.x << "," << c.z;
+    for (const Case& c : axCases) EXPECT_EQ(xReversed.ContainsPoint(c.x, c.z), c.bInside) << c.x << "," << c.z;
     VZ_SimpleLine xOpen(0);
     Fill(xOpen, Rectangle(0, 0, 1000, 1000));
     EXPECT_FALSE(xOpen.ContainsPoint(500, 500));
@@ -119,8 +113,7 @@ TEST(SimpleLine, InsertBetweenKeepsAStretchOrdered)
     const Points xExpected{{0, 0}, {0, 200}, {0, 500}, {0, 700}, {0, 1000}, {1000, 1000}, {1000, 0}};
     const Points xActual = PointsOf(xRing);
     ASSERT_EQ(xActual.size(), xExpected.size());
-    for (size_t i = 0; i < xExpected.size(); ++i)
-        EXPECT_TRUE(SamePoint(xActual[i], xExpected[i])) << i;
+    for (size_t i = 0; i < xExpected.size(); ++i) EXPECT_TRUE(SamePoint(xActual[i], xExpected[i])) << i;
 }
 
 TEST(SimpleLine, RemoveNodeMovesHeadAndUnlinksPartner)
@@ -135,8 +128,7 @@ TEST(SimpleLine, RemoveNodeMovesHeadAndUnlinksPartner)
     EXPECT_EQ(xRing.GetHead(), pSecond);
     EXPECT_EQ(xOther.GetHead()->partner, nullptr);
     EXPECT_EQ(xRing.GetCount(), 3u);
-    while (xRing.GetCount() > 0)
-        xRing.RemoveNode(xRing.GetHead());
+    while (xRing.GetCount() > 0) xRing.RemoveNode(xRing.GetHead());
     EXPECT_EQ(xRing.GetHead(), nullptr);
 }
 
@@ -217,8 +209,7 @@ TEST(SimpleLine, HalfPlaneAndBoxClipping)
     VZ_SimpleLine::ClipHalfPlaneX(xOut, xSquare, -5, +1);  // all kept
     const Points xAll = PointsOf(xOut), xSource = PointsOf(xSquare);
     ASSERT_EQ(xAll.size(), xSource.size());
-    for (size_t i = 0; i < xAll.size(); ++i)
-        EXPECT_TRUE(SamePoint(xAll[i], xSource[i]));
+    for (size_t i = 0; i < xAll.size(); ++i) EXPECT_TRUE(SamePoint(xAll[i], xSource[i]));
     VZ_SimpleLine::ClipHalfPlaneX(xOut, xSquare, 2000, +1);  // nothing kept
     EXPECT_EQ(xOut.GetCount(), 0u);
     // A diagonal edge meets the clipping line at its exact, truncated crossing.
@@ -274,16 +265,14 @@ TEST(SimpleLineGeometry, BoxesSurelyBehindAnEdge)
     EXPECT_FALSE(SegmentsFromPointCrossSurely({0, 2}, {-50, 20000}, {50, 20100}, {-1000, 0}, {1000, 0}));
     Random xRandom(5);
     int iProven = 0;
-    for (int iCase = 0; iCase < 4000; ++iCase)
-    {
+    for (int iCase = 0; iCase < 4000; ++iCase) {
         const INT iScale = iCase % 2 ? 40 : 4000;
         const VZ_RingPoint a{xRandom.Range(-iScale, iScale), xRandom.Range(-iScale, iScale)};
         const VZ_RingPoint c{xRandom.Range(-iScale, iScale), xRandom.Range(-iScale, iScale) + 2 * iScale};
         const VZ_RingPoint d{xRandom.Range(-iScale, iScale), xRandom.Range(-iScale, iScale) + 2 * iScale};
         const VZ_RingPoint lo{xRandom.Range(-iScale, iScale), xRandom.Range(2 * iScale - 10, 4 * iScale)};
         const VZ_RingPoint hi{lo.x + xRandom.Range(0, 12), lo.z + xRandom.Range(0, 12)};
-        if (!SegmentsFromPointCrossSurely(a, lo, hi, c, d))
-            continue;
+        if (!SegmentsFromPointCrossSurely(a, lo, hi, c, d)) continue;
         ++iProven;
         for (INT x = lo.x; x <= hi.x; ++x)
             for (INT z = lo.z; z <= hi.z; ++z)
@@ -294,8 +283,7 @@ TEST(SimpleLineGeometry, BoxesSurelyBehindAnEdge)
 
 TEST(SimpleLineGeometry, ClassifySegmentContact)
 {
-    struct Case
-    {
+    struct Case {
         VZ_RingPoint a, b, c, d;
         INT iCount, iFirst;
     };
@@ -310,14 +298,12 @@ TEST(SimpleLineGeometry, ClassifySegmentContact)
         {{0, 0}, {1000, 1000}, {0, 1000}, {1000, 0}, 1, RING_CONTACT_CROSSING},
         {{0, 0}, {1000, 0}, {0, 10}, {1000, 10}, 0, RING_CONTACT_NONE},
     };
-    for (const Case& c : axCases)
-    {
+    for (const Case& c : axCases) {
         INT aiCodes[2];
         VZ_RingPoint x{};
         EXPECT_EQ(ClassifySegmentContact(c.a, c.b, c.c, c.d, aiCodes, x), c.iCount);
         EXPECT_EQ(aiCodes[0], c.iFirst);
-        if (c.iFirst == RING_CONTACT_CROSSING)
-        {
+        if (c.iFirst == RING_CONTACT_CROSSING) {
             EXPECT_TRUE(SamePoint(x, {500, 500}));
         }
     }
@@ -328,7 +314,8 @@ TEST(SimpleLine, SelfIntersection)
     VZ_SimpleLine xSquare, xBowTie, xPinched, xTriangle;
     Fill(xSquare, Rectangle(0, 0, 1000, 1000));
     Fill(xBowTie, {{0, 0}, {1000, 1000}, {1000, 0}, {0, 1000}});
-    Fill(xPinched, {{0, 0}, {0, 1000}, {1000, 1000}, {1000, 2000}, {2000, 2000}, {2000, 1000}, {1000, 1000}, {1000, 0}});
+    Fill(xPinched,
+         {{0, 0}, {0, 1000}, {1000, 1000}, {1000, 2000}, {2000, 2000}, {2000, 1000}, {1000, 1000}, {1000, 0}});
     Fill(xTriangle, {{0, 0}, {0, 10}, {10, 0}});
     EXPECT_FALSE(xSquare.HasSelfIntersection());
     EXPECT_TRUE(xBowTie.HasSelfIntersection());
@@ -339,7 +326,8 @@ TEST(SimpleLine, SelfIntersection)
 TEST(SimpleLine, SplitSelfLoopMovesOneLoop)
 {
     VZ_SimpleLine xPinched, xLoop;
-    Fill(xPinched, {{0, 0}, {0, 1000}, {1000, 1000}, {1000, 2000}, {2000, 2000}, {2000, 1000}, {1000, 1000}, {1000, 0}});
+    Fill(xPinched,
+         {{0, 0}, {0, 1000}, {1000, 1000}, {1000, 2000}, {2000, 2000}, {2000, 1000}, {1000, 1000}, {1000, 0}});
     EXPECT_GT(VZ_SimpleLine::SplitSelfLoop(xPinched, xLoop), 0u);
     EXPECT_FALSE(xPinched.HasSelfIntersection());
     EXPECT_EQ(xPinched.GetCount() + xLoop.GetCount(), 8u);
@@ -433,11 +421,10 @@ TEST(SimpleLine, NodePoolGrowsAndShrinksByBlocks)
     VZ_ObjectPool<VZ_SimpleLineNode>& xPool = SimpleLineNodePool();
     {
         VZ_SimpleLine xRing;
-        for (INT i = 0; i < 65536 + 10; ++i)
-            xRing.AddPoint(i, i % 2);
+        for (INT i = 0; i < 65536 + 10; ++i) xRing.AddPoint(i, i % 2);
         EXPECT_GE(xPool.BlockCount(), 2);
     }
     EXPECT_EQ(xPool.BlockCount(), 1);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -4,17 +4,13 @@
 
 #include "features/VZ_Hybrid.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 // Runs a corner command on the target and clears it.
-template <class Action>
-void CornerCommand(Action xAction)
+template <class Action> void CornerCommand(Action xAction)
 {
     SplineCommandTarget& x = GetSplineCommandTarget();
-    if (x.m_pxSpline && x.m_pxControlPoint)
-    {
+    if (x.m_pxSpline && x.m_pxControlPoint) {
         xAction(*x.m_pxSpline, *x.m_pxControlPoint);
         x.m_pxSpline->Rebuild(0);
     }
@@ -25,10 +21,9 @@ void CornerCommand(Action xAction)
 void SetAllCorners(VZ_Hybrid& xSpline, INT iCorner)
 {
     VZ_LineControlPt* p = xSpline.GetFirstControlPoint();
-    for (UINT i = 0; i < xSpline.GetControlPointCount(); ++i, p = p->m_pxNext)
-        p->m_iCorner = iCorner;
+    for (UINT i = 0; i < xSpline.GetControlPointCount(); ++i, p = p->m_pxNext) p->m_iCorner = iCorner;
 }
-} // namespace
+}  // namespace
 
 SplineCommandTarget& GetSplineCommandTarget()
 {
@@ -59,8 +54,7 @@ void OnMakeAllPointsSmooth()
 void OnInsertPointAfterSelected()
 {
     SplineCommandTarget& x = GetSplineCommandTarget();
-    if (!x.m_pxSpline || !x.m_pxControlPoint || x.m_pxControlPoint->m_pxOwner != x.m_pxSpline)
-        return;
+    if (!x.m_pxSpline || !x.m_pxControlPoint || x.m_pxControlPoint->m_pxOwner != x.m_pxSpline) return;
     x.m_pxSpline->InsertControlPointAfter(x.m_pxControlPoint, x.m_pxSpline->EvaluateCurve(x.m_pxControlPoint, 0.5f));
     x.m_pxSpline->Rebuild(0);
 }
@@ -68,20 +62,17 @@ void OnInsertPointAfterSelected()
 void OnSubdivideAllSegments()
 {
     VZ_Hybrid* pxSpline = GetSplineCommandTarget().m_pxSpline;
-    if (!pxSpline)
-        return;
+    if (!pxSpline) return;
     // Every middle first, from the unchanged curve; then the insertions.
     const UINT uSegments = pxSpline->SegmentCount();
     std::vector<VZ_LineControlPt*> xStarts;
     std::vector<VZ_Vector3> xMiddles;
     VZ_LineControlPt* p = pxSpline->GetFirstControlPoint();
-    for (UINT i = 0; i < uSegments; ++i, p = p->m_pxNext)
-    {
+    for (UINT i = 0; i < uSegments; ++i, p = p->m_pxNext) {
         xStarts.push_back(p);
         xMiddles.push_back(pxSpline->EvaluateCurve(p, 0.5f));
     }
-    for (size_t i = 0; i < xStarts.size(); ++i)
-        pxSpline->InsertControlPointAfter(xStarts[i], xMiddles[i]);
+    for (size_t i = 0; i < xStarts.size(); ++i) pxSpline->InsertControlPointAfter(xStarts[i], xMiddles[i]);
     pxSpline->Rebuild(0);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -3,13 +3,11 @@
 // a command. Main thread only.
 #pragma once
 
-namespace VZR
-{
+namespace VZR {
 class VZ_Hybrid;
 class VZ_LineControlPt;
 
-struct SplineCommandTarget
-{
+struct SplineCommandTarget {
     VZ_Hybrid* m_pxSpline = nullptr;
     VZ_LineControlPt* m_pxControlPoint = nullptr;
 };
@@ -26,4 +24,4 @@ void OnMakeAllPointsSmooth();
 // its segment. 55 "Double Control Points": one at the middle of every segment.
 void OnInsertPointAfterSelected();
 void OnSubdivideAllSegments();
-} // namespace VZR
+}  // namespace VZR

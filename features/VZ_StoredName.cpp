@@ -30,4 +30,4 @@ bool IsBareRelative(const WCHAR (&name)[kLength])
 {
     return IsRelativeGamePath(name, kLength);
 }
-} // namespace VZR::StoredName
+}  // namespace VZR::StoredName

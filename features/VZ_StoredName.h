@@ -24,4 +24,4 @@ size_t Length(const WCHAR (&name)[kLength]);
 // within kLength, no leading separator, no drive or stream colon, no "." or ".." component and
 // no control character. Backslash and slash both separate components.
 bool IsBareRelative(const WCHAR (&name)[kLength]);
-} // namespace VZR::StoredName
+}  // namespace VZR::StoredName

@@ -48,10 +48,10 @@ inline float Fractal(int px, int py, int seed)
 }
 
 struct Palette {
-    float r, g, b; // base colour
-    float spread;  // how far the noise moves it
-    float stripes; // mowing stripes: brightness difference of alternate bands
-    float grain;   // per-pixel speckle
+    float r, g, b;  // base colour
+    float spread;   // how far the noise moves it
+    float stripes;  // mowing stripes: brightness difference of alternate bands
+    float grain;    // per-pixel speckle
 };
 
 // An uncompressed 32-bit TGA, rows top first.
@@ -81,4 +81,4 @@ inline std::vector<BYTE> SurfaceTexture(const Palette& p, int seed)
     return out;
 }
 
-} // namespace VZR::SurfaceTextureTest
+}  // namespace VZR::SurfaceTextureTest

@@ -51,4 +51,4 @@ INT VZ_TestStartPos::Save(VZ_FileStream* pxStream)
     return xRecord.Write(pxStream) ? 1 : 0;
 }
 
-} // namespace VZR
+}  // namespace VZR

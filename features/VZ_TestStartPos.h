@@ -21,4 +21,4 @@ public:
     INT Save(VZ_FileStream* pxStream) override;
 };
 
-} // namespace VZR
+}  // namespace VZR

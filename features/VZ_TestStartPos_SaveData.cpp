@@ -15,4 +15,4 @@ bool VZ_TestStartPos_SaveData::ReadBounded(VZ_FileStream* pxStream, DWORD dwEnd)
 {
     return ReadRecordBounded(*this, pxStream, dwEnd);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -40,4 +40,4 @@ protected:
 
 static_assert(sizeof(VZ_TestStartPos_SaveData::Payload) == VZ_TestStartPos_SaveData::kSize - 16, "TSTP payload size");
 static_assert(offsetof(VZ_TestStartPos_SaveData::Payload, xID) == 28 - 16);
-} // namespace VZR
+}  // namespace VZR

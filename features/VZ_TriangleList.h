@@ -10,10 +10,8 @@
 #include "foundation/VZ_ObjectPool.h"
 #include "foundation/VZ_Vector3.h"
 
-namespace VZR
-{
-struct VZ_TriangleRecord
-{
+namespace VZR {
+struct VZ_TriangleRecord {
     VZ_Vector3 corners[3];
     VZ_TriangleRecord* next;  // next triangle of its list (older)
     VZ_PoolLinks<VZ_TriangleRecord> m_xPoolLinks;
@@ -22,9 +20,8 @@ struct VZ_TriangleRecord
 // The program-wide triangle record pool.
 VZ_ObjectPool<VZ_TriangleRecord>& TriangleRecordPool();
 
-class VZ_TriangleList
-{
-  public:
+class VZ_TriangleList {
+public:
     VZ_TriangleList() = default;
     VZ_TriangleList(const VZ_TriangleList&) = delete;
     VZ_TriangleList& operator=(const VZ_TriangleList&) = delete;
@@ -39,8 +36,8 @@ class VZ_TriangleList
     VZ_TriangleRecord* GetFirst() const { return m_pxFirst; }
     UINT GetCount() const { return m_uCount; }
 
-  private:
+private:
     VZ_TriangleRecord* m_pxFirst = nullptr;
     UINT m_uCount = 0;
 };
-} // namespace VZR
+}  // namespace VZR

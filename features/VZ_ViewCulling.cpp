@@ -72,4 +72,4 @@ bool VZ_ViewCulling::ShouldDraw(const VZ_Vector3& vPosition, const VZ_AABB& xBox
     if (c == VZ_CullResult::Outside) return false;
     return c == VZ_CullResult::Inside || IsBoxVisible(xBox);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -11,8 +11,8 @@ namespace VZR {
 struct VZ_Matrix;
 
 enum class VZ_CullResult {
-    Outside,  // not drawn
-    Crossing, // drawn when the box is visible
+    Outside,   // not drawn
+    Crossing,  // drawn when the box is visible
     Inside,
 };
 
@@ -35,4 +35,4 @@ public:
     // bIgnoreDistance; then a sphere of 2r against the frustum, and the box when crossing.
     static bool ShouldDraw(const VZ_Vector3& vPosition, const VZ_AABB& xBox, bool bIgnoreDistance);
 };
-} // namespace VZR
+}  // namespace VZR

@@ -17,7 +17,7 @@ DWORD BytesLeft(VZ_FileStream* pxStream, DWORD dwLimit)
     const DWORD dwAt = pxStream->Tell();
     return dwAt <= dwLimit ? dwLimit - dwAt : 0;
 }
-} // namespace
+}  // namespace
 
 bool VZ_WaterBodyEntry::Write(VZ_FileStream* pxStream) const
 {
@@ -68,7 +68,7 @@ bool VZ_WaterBodyEntry::Read(VZ_FileStream* pxStream, DWORD dwEnd)
             m_axOutlines.clear();
             return false;
         }
-        o.iClosed = 1; // outlines of water are always closed areas
+        o.iClosed = 1;  // outlines of water are always closed areas
         o.iRole = xRecord.m_xData.iRole;
         if (!ReadOutline(pxStream, dwLimit, xRecord.m_xData.uPointCount, o)) {
             m_axOutlines.clear();
@@ -104,4 +104,4 @@ bool VZ_WaterBodyEntry::ReadOld(VZ_FileStream* pxStream, DWORD dwEnd)
     }
     return true;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -46,4 +46,4 @@ public:
 private:
     static bool ReadOutline(VZ_FileStream* pxStream, DWORD dwLimit, UINT uPointCount, Outline& xOutline);
 };
-} // namespace VZR
+}  // namespace VZR

@@ -16,7 +16,7 @@ bool OverlapXZ(const VZ_AABB& a, const VZ_AABB& b)
 {
     return a.m_vMin.x <= b.m_vMax.x && a.m_vMax.x >= b.m_vMin.x && a.m_vMin.z <= b.m_vMax.z && a.m_vMax.z >= b.m_vMin.z;
 }
-} // namespace
+}  // namespace
 
 WaterCell::~WaterCell()
 {
@@ -138,4 +138,4 @@ size_t WaterCell::CountLeaves() const
     for (const auto& c : m_apxChildren) n += c->CountLeaves();
     return n;
 }
-} // namespace VZR
+}  // namespace VZR

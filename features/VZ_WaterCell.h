@@ -42,7 +42,7 @@ public:
     std::unique_ptr<WaterCell> m_apxChildren[4];
     VZ_SimpleLine m_xSquare;
     std::unique_ptr<VZ_SimpleLine> m_pxRing;
-    VZ_SimpleLine* m_pxIslands = nullptr; // owned list linked by next, newest first
+    VZ_SimpleLine* m_pxIslands = nullptr;  // owned list linked by next, newest first
     INT m_iIslandCount = 0;
 };
-} // namespace VZR
+}  // namespace VZR

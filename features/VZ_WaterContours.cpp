@@ -10,7 +10,7 @@ struct Segment {
     VZ_Vector3 vStart;
     bool bUsed;
 };
-} // namespace
+}  // namespace
 
 float VZ_WaterContours::StepFor(const VZ_AABB& xBox, float fMinStep)
 {
@@ -115,4 +115,4 @@ std::vector<std::vector<VZ_Vector3>> VZ_WaterContours::Trace(const std::function
     }
     return axRings;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -28,4 +28,4 @@ public:
     static std::vector<std::vector<VZ_Vector3>> Trace(const std::function<float(float, float)>& fnHeight,
                                                       const VZ_AABB& xBox, float fLevel, float fStep);
 };
-} // namespace VZR
+}  // namespace VZR

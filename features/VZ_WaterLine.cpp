@@ -6,8 +6,7 @@
 #include "foundation/VZ_Language.h"
 #include "foundation/VZ_Log.h"
 
-namespace VZR
-{
+namespace VZR {
 VZ_WaterLine::VZ_WaterLine(VZ_EntityRegistry* pxRegistry) : VZ_Hybrid(pxRegistry)
 {
     SetType(VZ_ENTITY_TYPE_WATER_LINE);
@@ -24,14 +23,12 @@ VZ_WaterLine::VZ_WaterLine(VZ_EntityRegistry* pxRegistry, const VZ_Line& xSource
 VZ_WaterLine* VZ_WaterLine::Load(VZ_FileStream* pxStream, VZ_EntityRegistry* pxRegistry, DWORD dwEnd)
 {
     VZ_WaterLine_SaveData xRecord;
-    if (!xRecord.Read(pxStream))
-    {
+    if (!xRecord.Read(pxStream)) {
         LogMessage(u"Water line record refused (bad WTRL header or record cut short)\n");
         return nullptr;
     }
     const VZ_WaterLine_SaveData::Payload& d = xRecord.m_xData;
-    if (!StoredPointsFit(pxStream, d.uControlPointCount, dwEnd))
-    {
+    if (!StoredPointsFit(pxStream, d.uControlPointCount, dwEnd)) {
         LogMessage(u"Water line record refused: %u control points do not fit its section\n", d.uControlPointCount);
         return nullptr;
     }
@@ -44,8 +41,7 @@ VZ_WaterLine* VZ_WaterLine::Load(VZ_FileStream* pxStream, VZ_EntityRegistry* pxR
     pxWater->m_uSegmentSteps = d.uSegmentSteps;
     pxWater->m_iDropNearSamples = 1;
     pxWater->m_dwWaterColour = d.dwColour;
-    if (!pxWater->ReadControlPoints(pxStream, d.uControlPointCount))
-    {
+    if (!pxWater->ReadControlPoints(pxStream, d.uControlPointCount)) {
         LogMessage(u"Water line record refused: control points cut short\n");
         delete pxWater;
         return nullptr;
@@ -61,8 +57,7 @@ INT VZ_WaterLine::Save(VZ_FileStream* pxStream)
     xRecord.m_xData.iReserved = 0;
     xRecord.m_xData.xID = GetID();
     xRecord.m_xData.dwColour = m_dwWaterColour;
-    if (!xRecord.Write(pxStream) || !WriteControlPoints(pxStream))
-        return 0;
+    if (!xRecord.Write(pxStream) || !WriteControlPoints(pxStream)) return 0;
     return 1;
 }
 
@@ -75,4 +70,4 @@ void VZ_WaterLine::RenderArea(DWORD dwFlags, DWORD)
 {
     VZ_InteractiveLine::RenderArea(dwFlags | LINE_DRAW_FILL_COLOUR, m_dwWaterColour);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -9,11 +9,9 @@
 
 #include "features/VZ_Hybrid.h"
 
-namespace VZR
-{
-class VZ_WaterLine : public VZ_Hybrid
-{
-  public:
+namespace VZR {
+class VZ_WaterLine : public VZ_Hybrid {
+public:
     // The spline from a source shape and a creation record, then role 0 and type 20.
     VZ_WaterLine(VZ_EntityRegistry* pxRegistry, const VZ_Line& xSource, const VZ_HybridParams& xParams);
     ~VZ_WaterLine() override = default;
@@ -30,7 +28,7 @@ class VZ_WaterLine : public VZ_Hybrid
 
     DWORD m_dwWaterColour = 0xff000309;
 
-  protected:
+protected:
     explicit VZ_WaterLine(VZ_EntityRegistry* pxRegistry);
 };
-} // namespace VZR
+}  // namespace VZR

@@ -2,11 +2,10 @@
 
 #include <cstring>
 
-namespace VZR
-{
+namespace VZR {
 VZ_WaterLine_SaveData::VZ_WaterLine_SaveData() : VZ_SaveData(kSize, "WTRL", kVersion)
 {
     std::memset(static_cast<void*>(&m_xData), 0, sizeof m_xData);
     m_xData.dwColour = kDefaultColour;
 }
-} // namespace VZR
+}  // namespace VZR

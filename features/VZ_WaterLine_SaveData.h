@@ -18,17 +18,14 @@
 #include "foundation/VZ_SaveData.h"
 #include "foundation/VZ_UniqueID.h"
 
-namespace VZR
-{
-class VZ_WaterLine_SaveData : public VZ_SaveData
-{
-  public:
+namespace VZR {
+class VZ_WaterLine_SaveData : public VZ_SaveData {
+public:
     static constexpr INT kSize = 60;
     static constexpr INT kVersion = 1;
     static constexpr DWORD kDefaultColour = 0xff000309;
 
-    struct Payload
-    {
+    struct Payload {
         UINT uControlPointCount;
         UINT uSegmentSteps;
         INT iReserved;
@@ -41,11 +38,11 @@ class VZ_WaterLine_SaveData : public VZ_SaveData
 
     Payload m_xData;
 
-  protected:
+protected:
     BYTE* GetPayload() override { return reinterpret_cast<BYTE*>(&m_xData); }
 };
 
 static_assert(sizeof(VZ_WaterLine_SaveData::Payload) == VZ_WaterLine_SaveData::kSize - 16, "WTRL payload size");
 static_assert(offsetof(VZ_WaterLine_SaveData::Payload, xID) == 28 - 16);
 static_assert(offsetof(VZ_WaterLine_SaveData::Payload, dwColour) == 56 - 16);
-} // namespace VZR
+}  // namespace VZR

@@ -281,4 +281,4 @@ void VZ_WaterMarker::BuildSurfaceFromOutlines(GeometryBuffer& xBuffer) const
         for (int k = 0; k < 3; ++k) xBuffer.AddColour(m_dwColour);
     }
 }
-} // namespace VZR
+}  // namespace VZR

@@ -115,4 +115,4 @@ private:
     float m_fDropsTime = 0.0f;
     int m_iDropsFrame = 0;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -26,7 +26,7 @@ bool WaterOverlapXZ(const VZ_AABB& a, const VZ_AABB& b)
 {
     return a.m_vMin.x <= b.m_vMax.x && a.m_vMax.x >= b.m_vMin.x && a.m_vMin.z <= b.m_vMax.z && a.m_vMax.z >= b.m_vMin.z;
 }
-} // namespace
+}  // namespace
 
 bool VZ_WaterMarker::RebuildAgainstTerrain()
 {
@@ -110,4 +110,4 @@ bool VZ_WaterMarker::RebuildAgainstTerrain()
     UpdateBounds();
     return !m_apxOutlines.empty();
 }
-} // namespace VZR
+}  // namespace VZR

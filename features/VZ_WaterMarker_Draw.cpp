@@ -30,7 +30,7 @@ static_assert(sizeof(PlaneVertex) == 16);
 constexpr DWORD kPlaneFVF = D3DFVF_XYZ | D3DFVF_DIFFUSE;
 constexpr float kDropsFrameTime = 0.04f;
 
-} // namespace
+}  // namespace
 
 void VZ_WaterMarker::MakePlaneBuffer(const WCHAR* szCaller)
 {
@@ -197,4 +197,4 @@ void VZ_WaterMarker::RenderSurface()
     technique.End();
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -21,7 +21,7 @@ TEST(WaterMarkerDraw, DropFramesStepEveryFortiethOfASecondAndWrap)
     // At most one step a call, however long the frame; nothing for a frame of no time.
     VZ_WaterMarker slow(&registry, VZ_Vector3(0, 0, 0));
     EXPECT_EQ(slow.SelectDropsTexture(0.5f), 1);
-    EXPECT_EQ(slow.SelectDropsTexture(0.0f), 2); // the long frame's time is still owed
+    EXPECT_EQ(slow.SelectDropsTexture(0.0f), 2);  // the long frame's time is still owed
     EXPECT_EQ(slow.SelectDropsTexture(-1.0f), 3);
     VZ_WaterMarker still(&registry, VZ_Vector3(0, 0, 0));
     EXPECT_EQ(still.SelectDropsTexture(0.0f), 0);
@@ -40,7 +40,7 @@ TEST(WaterMarkerDraw, SurfaceMeshFromTheOutlinesAtTheLevel)
     square->Rebuild(1);
     marker.AddOutline(square);
     EXPECT_EQ(marker.GetSurfaceMesh(), nullptr);
-    marker.BuildSurfaceMesh(); // no device: the arrays only
+    marker.BuildSurfaceMesh();  // no device: the arrays only
     ASSERT_NE(marker.GetSurfaceMesh(), nullptr);
     EXPECT_EQ(marker.GetSurfaceMesh()->GetIndexCount(), 6u);
     for (size_t i = 1; i < marker.GetSurfaceMesh()->Positions().size(); i += 3)
@@ -54,8 +54,8 @@ TEST(WaterMarkerDraw, SurfaceMeshFromTheOutlinesAtTheLevel)
     EXPECT_EQ(marker.m_iMode, 0);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR
 
 namespace VZR {
 namespace {
@@ -81,5 +81,5 @@ TEST(WaterMarkerDraw, HandlePickedOnlyInHeightModeWhileShown)
     EXPECT_NEAR(t, 10.0f - VZ_WaterMarker::WaterMarkerHandleSize(), 1e-4f);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -10,4 +10,4 @@ VZ_WaterMarker_SaveData::VZ_WaterMarker_SaveData() : VZ_SaveData(kSize, "H20", k
     m_xData.xSpareID.Generate();
     m_xData.dwColour = kDefaultColour;
 }
-} // namespace VZR
+}  // namespace VZR

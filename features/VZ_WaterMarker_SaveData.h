@@ -49,4 +49,4 @@ static_assert(offsetof(VZ_WaterMarker_SaveData::Payload, xID) == 28 - 16);
 static_assert(offsetof(VZ_WaterMarker_SaveData::Payload, xSpareID) == 56 - 16);
 static_assert(offsetof(VZ_WaterMarker_SaveData::Payload, fLevel) == 84 - 16);
 static_assert(offsetof(VZ_WaterMarker_SaveData::Payload, dwColour) == 88 - 16);
-} // namespace VZR
+}  // namespace VZR

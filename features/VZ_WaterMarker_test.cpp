@@ -70,8 +70,8 @@ TEST_F(WaterMarkerTest, BasinWithAnIslandLeavesAHole)
     }
     EXPECT_TRUE(xMarker.ContainsPoint(VZ_Vector3(35, 0, 50)));
     EXPECT_TRUE(xMarker.ContainsPoint(VZ_Vector3(50, 0, 85)));
-    EXPECT_FALSE(xMarker.ContainsPoint(VZ_Vector3(60, 0, 50))); // the island
-    EXPECT_FALSE(xMarker.ContainsPoint(VZ_Vector3(50, 0, 95))); // the shore
+    EXPECT_FALSE(xMarker.ContainsPoint(VZ_Vector3(60, 0, 50)));  // the island
+    EXPECT_FALSE(xMarker.ContainsPoint(VZ_Vector3(50, 0, 95)));  // the shore
     EXPECT_NEAR(xMarker.GetOwnBounds().m_vMin.x, 10.0f, 0.6f);
 
     // No surface triangle covers the island.
@@ -147,7 +147,7 @@ TEST_F(WaterMarkerTest, OutlineFromALineAndTheWaterBodyRecord)
 
     GeometryBuffer xSurface;
     pxMarker->BuildSurfaceFromOutlines(xSurface);
-    EXPECT_EQ(xSurface.Positions().size(), 18u); // two triangles, six vertices
+    EXPECT_EQ(xSurface.Positions().size(), 18u);  // two triangles, six vertices
     EXPECT_EQ(xSurface.Indices().size(), 6u);
 
     {
@@ -187,5 +187,5 @@ TEST_F(WaterMarkerTest, OutlineFromALineAndTheWaterBodyRecord)
     ASSERT_TRUE(xOrphan.OpenRead(path.c_str()));
     EXPECT_FALSE(VZ_WaterMarker::Load(&xOrphan, &xRegistry, 0));
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -27,7 +27,7 @@ void VZ_WaterPass::SetWindParameters()
     const float f = env.GetWindFraction();
     const float k = (f + 0.2f) * 0.05f;
     const float ax = -w.x * k, az = -w.z * k;
-    const double kTurn = 0.17453294; // 10 degrees
+    const double kTurn = 0.17453294;  // 10 degrees
     const float c = static_cast<float>(CosineDouble(kTurn)), s = static_cast<float>(SineDouble(kTurn));
     fx.Parameter(VZ_WaterEffect::kTextureScalar1).SetFloat2(ax, az);
     fx.Parameter(VZ_WaterEffect::kTextureScalar2).SetFloat2((ax * c - az * s) * 0.6f, (ax * s + az * c) * 0.6f);
@@ -38,4 +38,4 @@ void VZ_WaterPass::SetWindParameters()
     fx.Parameter(VZ_WaterEffect::kTime).SetFloat(0.75f * VZ_GameClock::GetTotalTime());
 }
 
-} // namespace VZR
+}  // namespace VZR

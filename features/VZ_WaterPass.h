@@ -17,4 +17,4 @@ public:
     static void SetWindParameters();
 };
 
-} // namespace VZR
+}  // namespace VZR

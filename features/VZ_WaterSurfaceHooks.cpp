@@ -8,4 +8,4 @@ VZ_WaterSurfaceHooks& WaterSurfaceHooks()
     return s_xHooks;
 }
 
-} // namespace VZR
+}  // namespace VZR

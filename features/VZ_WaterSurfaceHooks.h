@@ -29,4 +29,4 @@ struct VZ_WaterSurfaceHooks {
 
 VZ_WaterSurfaceHooks& WaterSurfaceHooks();
 
-} // namespace VZR
+}  // namespace VZR

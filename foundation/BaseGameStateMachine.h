@@ -52,9 +52,9 @@ public:
 
 protected:
     VZ_CriticalSection m_xLock;
-    std::vector<BaseGameState*> m_xStack;        // top at the end (borrowed)
-    BaseGameState* m_pPendingState = nullptr;    // replaces the top at the next Update
-    BaseGameState* m_pPreviousState = nullptr;   // the last top a pending state replaced
+    std::vector<BaseGameState*> m_xStack;       // top at the end (borrowed)
+    BaseGameState* m_pPendingState = nullptr;   // replaces the top at the next Update
+    BaseGameState* m_pPreviousState = nullptr;  // the last top a pending state replaced
 
 private:
     void ApplyPendingState();

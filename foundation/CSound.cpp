@@ -20,9 +20,7 @@ LONG ScaledVolume(LONG volume, float masterFactor)
 
 CSound::CSound(std::vector<Platform::ComRef<IDirectSoundBuffer8>> buffers, DWORD bufferSize,
                std::unique_ptr<VZ_WaveFile> waveFile, DWORD creationFlags)
-    : m_xBuffers(std::move(buffers)),
-      m_dwBufferSize(bufferSize),
-      m_pWaveFile(std::move(waveFile)),
+    : m_xBuffers(std::move(buffers)), m_dwBufferSize(bufferSize), m_pWaveFile(std::move(waveFile)),
       m_dwCreationFlags(creationFlags)
 {
 }
@@ -130,7 +128,8 @@ IDirectSoundBuffer8* CSound::Play3D(const DS3DBUFFER& parameters, DWORD priority
 {
     IDirectSoundBuffer8* buffer = PrepareFreeBuffer();
     if (!buffer) return nullptr;
-    if (frequency != 0 && (m_dwCreationFlags & DSBCAPS_CTRLFREQUENCY)) buffer->SetFrequency(static_cast<DWORD>(frequency));
+    if (frequency != 0 && (m_dwCreationFlags & DSBCAPS_CTRLFREQUENCY))
+        buffer->SetFrequency(static_cast<DWORD>(frequency));
     DS3DBUFFER scaled = parameters;
     if (m_dwCreationFlags & DSBCAPS_CTRLVOLUME) {
         buffer->SetVolume(ScaledVolume(0, masterFactor));

@@ -17,6 +17,9 @@ INT ToFixed(float fValue)
 
 FixedPoint2::FixedPoint2(float fX, float fZ) : x(ToFixed(fX)), z(ToFixed(fZ)) {}
 
-FixedPoint2 FixedPoint2::FromFloats(const VZ_Vector2& vPoint) { return FixedPoint2(vPoint.x, vPoint.y); }
+FixedPoint2 FixedPoint2::FromFloats(const VZ_Vector2& vPoint)
+{
+    return FixedPoint2(vPoint.x, vPoint.y);
+}
 
 }  // namespace VZR

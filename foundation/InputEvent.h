@@ -23,10 +23,10 @@ enum InputEventType : INT {
     kInputRecordedButtonDown = 9,  // + 2 b for recorded mouse button b (0 to 7); up is one more
     kInputRecordedMoveX = 25,      // data: the relative amount
     kInputRecordedMoveY = 26,
-    kInputRecordedMoveZ = 27,      // the wheel
-    kInputRecordedKeyDown = 29,    // + the DirectInput key code
-    kInputRecordedKeyUp = 286,     // + the DirectInput key code
-    kInputNone = 543,              // no event: readers use it to mean no match
+    kInputRecordedMoveZ = 27,    // the wheel
+    kInputRecordedKeyDown = 29,  // + the DirectInput key code
+    kInputRecordedKeyUp = 286,   // + the DirectInput key code
+    kInputNone = 543,            // no event: readers use it to mean no match
 };
 
 struct InputEvent {

@@ -2,6 +2,9 @@
 
 namespace VZR {
 
-int SkyMenuCommandHook(int, VZ_Entity*, int, void*) { return 0; }
+int SkyMenuCommandHook(int, VZ_Entity*, int, void*)
+{
+    return 0;
+}
 
 }  // namespace VZR

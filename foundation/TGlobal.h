@@ -10,8 +10,7 @@
 
 namespace VZR {
 
-template <class T>
-class TGlobal {
+template <class T> class TGlobal {
 public:
     static T* Get() { return static_cast<T*>(s_pInstance); }
 

@@ -15,13 +15,11 @@
 #include "foundation/VZ_Vector2.h"
 #include "foundation/VZ_Vector3.h"
 
-namespace VZR
-{
+namespace VZR {
 inline constexpr float VZ_AABB_EMPTY = 1e30f;
 
-class VZ_AABB
-{
-  public:
+class VZ_AABB {
+public:
     VZ_Vector3 m_vMin;
     VZ_Vector3 m_vMax;
 
@@ -135,8 +133,8 @@ class VZ_AABB
     void GetCorners(VZ_Vector3 avCorners[8]) const
     {
         for (int i = 0; i < 8; ++i)
-            avCorners[i] = VZ_Vector3((i & 1) ? m_vMax.x : m_vMin.x, (i & 2) ? m_vMax.y : m_vMin.y,
-                                      (i & 4) ? m_vMax.z : m_vMin.z);
+            avCorners[i] =
+                VZ_Vector3((i & 1) ? m_vMax.x : m_vMin.x, (i & 2) ? m_vMax.y : m_vMin.y, (i & 4) ? m_vMax.z : m_vMin.z);
     }
 
     // The six face planes of the box grown by 0.01, normals inwards, in face order.
@@ -164,8 +162,8 @@ static_assert(sizeof(VZ_AABB) == 24, "min then max, six floats");
 inline bool AABBsOverlap(const VZ_Vector3& vMinA, const VZ_Vector3& vMaxA, const VZ_Vector3& vMinB,
                          const VZ_Vector3& vMaxB)
 {
-    return !(vMinA.x > vMaxB.x || vMaxA.x < vMinB.x || vMinA.y > vMaxB.y || vMaxA.y < vMinB.y ||
-             vMinA.z > vMaxB.z || vMaxA.z < vMinB.z);
+    return !(vMinA.x > vMaxB.x || vMaxA.x < vMinB.x || vMinA.y > vMaxB.y || vMaxA.y < vMinB.y || vMinA.z > vMaxB.z ||
+             vMaxA.z < vMinB.z);
 }
 
 inline bool VZ_AABB::Overlaps(const VZ_AABB& o) const
@@ -176,7 +174,6 @@ inline bool VZ_AABB::Overlaps(const VZ_AABB& o) const
 // Overlap in x and z only.
 inline bool BoxesOverlap2D(const VZ_AABB& a, const VZ_AABB& b)
 {
-    return !(a.m_vMin.x > b.m_vMax.x || a.m_vMax.x < b.m_vMin.x || a.m_vMin.z > b.m_vMax.z ||
-             a.m_vMax.z < b.m_vMin.z);
+    return !(a.m_vMin.x > b.m_vMax.x || a.m_vMax.x < b.m_vMin.x || a.m_vMin.z > b.m_vMax.z || a.m_vMax.z < b.m_vMin.z);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 const VZ_AABB kUnit(VZ_Vector3(0, 0, 0), VZ_Vector3(1, 1, 1));
 
 TEST(VZ_AABB, EmptyBoxBecomesItsFirstPoint)
@@ -35,7 +33,7 @@ TEST(VZ_AABB, SizeAndScaling)
 {
     VZ_AABB b(VZ_Vector3(1, -2, -2), VZ_Vector3(3, 2, 2));
     EXPECT_EQ(b.GetCentre(), VZ_Vector3(2, 0, 0));
-    EXPECT_EQ(b.GetRadius(), 3.0f); // half of |(2, 4, 4)|
+    EXPECT_EQ(b.GetRadius(), 3.0f);  // half of |(2, 4, 4)|
     b.ScaleAboutCentre(0.5f);
     EXPECT_EQ(b.m_vMin, VZ_Vector3(1.5f, -1, -1));
     EXPECT_EQ(b.m_vMax, VZ_Vector3(2.5f, 1, 1));
@@ -88,12 +86,11 @@ TEST(VZ_AABB, PlanesFaceInwardsInFaceOrder)
     VZ_Plane p[6];
     kUnit.GetPlanes(p);
     const VZ_Vector3 aNormals[6] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0, -1, 0}, {0, 1, 0}};
-    for (int i = 0; i < 6; ++i)
-    {
+    for (int i = 0; i < 6; ++i) {
         EXPECT_NEAR(p[i].a, aNormals[i].x, 1e-6f) << i;
         EXPECT_NEAR(p[i].b, aNormals[i].y, 1e-6f) << i;
         EXPECT_NEAR(p[i].c, aNormals[i].z, 1e-6f) << i;
-        EXPECT_NEAR(p[i].Value(kUnit.GetCentre()), 0.51f, 1e-6f) << i; // grown by 0.01
+        EXPECT_NEAR(p[i].Value(kUnit.GetCentre()), 0.51f, 1e-6f) << i;  // grown by 0.01
     }
     EXPECT_GE(p[0].Value(VZ_Vector3(0.5f, 0.5f, -0.005f)), 0.0f);
     EXPECT_LT(p[0].Value(VZ_Vector3(0.5f, 0.5f, -0.02f)), 0.0f);
@@ -101,8 +98,7 @@ TEST(VZ_AABB, PlanesFaceInwardsInFaceOrder)
 
 TEST(VZ_AABB, RayTable)
 {
-    struct Case
-    {
+    struct Case {
         VZ_Vector3 vOrigin, vDir;
         bool bHit;
         float fT;
@@ -115,14 +111,12 @@ TEST(VZ_AABB, RayTable)
         {{-1, -1, 0.5f}, {1, 1, 0}, true, 1.0f},    // through the edge: tie keeps x
         {{0.5f, 3, 0.5f}, {0, -1, 0}, true, 2.0f},
         {{2, 0.5f, 0.5f}, {-1, 0, 0.2f}, true, 1.0f},
-        {{2, 0.5f, 0.5f}, {-1, 0, 0.6f}, false, 0}, // leaves through max z first
+        {{2, 0.5f, 0.5f}, {-1, 0, 0.6f}, false, 0},  // leaves through max z first
     };
-    for (const Case& c : aCases)
-    {
+    for (const Case& c : aCases) {
         float t = -99;
         EXPECT_EQ(kUnit.IntersectRay(c.vOrigin, c.vDir, &t), c.bHit) << c.vOrigin.x << "," << c.vOrigin.y;
-        if (c.bHit)
-        {
+        if (c.bHit) {
             EXPECT_FLOAT_EQ(t, c.fT);
         }
     }
@@ -146,7 +140,7 @@ TEST(VZ_AABB, Segments)
 TEST(VZ_AABB, RotatedBoxes)
 {
     VZ_AABB b(VZ_Vector3(-1, -2, -3), VZ_Vector3(1, 2, 3));
-    b.RotateBy(VZ_Vector3(10, 0, 0), VZ_Vector3(0, VZ_HALF_PI, 0)); // yaw a quarter turn
+    b.RotateBy(VZ_Vector3(10, 0, 0), VZ_Vector3(0, VZ_HALF_PI, 0));  // yaw a quarter turn
     EXPECT_NEAR(b.m_vMin.x, 7, 1e-5f);
     EXPECT_NEAR(b.m_vMax.x, 13, 1e-5f);
     EXPECT_NEAR(b.m_vMin.y, -2, 1e-5f);
@@ -154,12 +148,12 @@ TEST(VZ_AABB, RotatedBoxes)
 
     VZ_AABB c(VZ_Vector3(0, 0, 0), VZ_Vector3(2, 2, 2));
     VZ_Matrix m;
-    c.TransformBy(VZ_Vector3(0, 0, 0), VZ_Matrix::RotationZ(m, VZ_PI / 4)); // 45 degrees
+    c.TransformBy(VZ_Vector3(0, 0, 0), VZ_Matrix::RotationZ(m, VZ_PI / 4));  // 45 degrees
     const float r = SquareRoot(2.0f);
     EXPECT_NEAR(c.m_vMin.x, -r, 1e-5f);
     EXPECT_NEAR(c.m_vMax.y, 2 * r, 1e-5f);
     EXPECT_NEAR(c.m_vMin.z, 0, 1e-6f);
     EXPECT_NEAR(c.m_vMax.z, 2, 1e-6f);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -4,7 +4,8 @@
 
 namespace VZR {
 
-int VZ_BitReader::ReadBit() {
+int VZ_BitReader::ReadBit()
+{
     if (!m_pxStream) return 0;
     if (m_iBitsLeft == 0) {
         BYTE bytes[4] = {};

@@ -14,7 +14,8 @@ class VZ_BitReader {
 public:
     VZ_BitReader() = default;
 
-    void SetStream(VZ_FileStream* stream) {
+    void SetStream(VZ_FileStream* stream)
+    {
         m_pxStream = stream;
         m_iBitsLeft = 0;
     }

@@ -26,7 +26,7 @@ bool ReadFlag(int& cached, const WCHAR* name)
     return cached != 0;
 }
 
-} // namespace
+}  // namespace
 
 bool IsPublisherBuild()
 {
@@ -44,4 +44,4 @@ void ForgetBuildFlags()
     s_iReviewVersion = -1;
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -13,4 +13,4 @@ bool IsReviewVersion();
 // The next call of each reads the settings again (tests change them).
 void ForgetBuildFlags();
 
-} // namespace VZR
+}  // namespace VZR

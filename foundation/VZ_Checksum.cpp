@@ -28,15 +28,18 @@ DWORD Update(DWORD crc, const void* data, size_t length)
     return ~static_cast<DWORD>(state);
 }
 
-constexpr DWORD Rotl(DWORD v, int n) {
+constexpr DWORD Rotl(DWORD v, int n)
+{
     return (v << n) | (v >> (32 - n));
 }
 
 // One 64-byte block of the password digest.
-void DigestBlock(DWORD state[5], const BYTE* block) {
+void DigestBlock(DWORD state[5], const BYTE* block)
+{
     DWORD w[80];
     for (int t = 0; t < 16; ++t) {
-        w[t] = DWORD(block[4 * t]) | DWORD(block[4 * t + 1]) << 8 | DWORD(block[4 * t + 2]) << 16 | DWORD(block[4 * t + 3]) << 24;
+        w[t] = DWORD(block[4 * t]) | DWORD(block[4 * t + 1]) << 8 | DWORD(block[4 * t + 2]) << 16 |
+               DWORD(block[4 * t + 3]) << 24;
     }
     for (int t = 16; t < 80; ++t) w[t] = Rotl(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
 
@@ -75,40 +78,47 @@ void DigestBlock(DWORD state[5], const BYTE* block) {
 
 }  // namespace
 
-DWORD ComputeCRC32(const void* data, size_t length) {
+DWORD ComputeCRC32(const void* data, size_t length)
+{
     if (!data) return 0;
     return ~Update(0xFFFFFFFFu, data, length);
 }
 
-void ComputeCRC32Table() {
+void ComputeCRC32Table()
+{
     // zlib's tables are constant: nothing to prepare.
 }
 
-DWORD Crc32Update(DWORD crc, const void* data, size_t length) {
+DWORD Crc32Update(DWORD crc, const void* data, size_t length)
+{
     if (!data) return crc;
     return Update(crc, data, length);
 }
 
-DWORD Crc32(const void* data, size_t length) {
+DWORD Crc32(const void* data, size_t length)
+{
     if (!data) return 0;
     return ~Crc32Update(0xFFFFFFFFu, data, length);
 }
 
-DWORD HashWideString(const WCHAR* text) {
+DWORD HashWideString(const WCHAR* text)
+{
     if (!text) return 0;
     const size_t count = Platform::WideLength(text);
     // UTF-16LE bytes; on this little-endian machine that is the array as it lies.
     return ComputeCRC32(text, count * sizeof(WCHAR));
 }
 
-DWORD HashNarrowString(const char* text) {
+DWORD HashNarrowString(const char* text)
+{
     if (!text) return 0;
     size_t count = 0;
     while (text[count]) ++count;
     return ComputeCRC32(text, count);
 }
 
-DWORD ComputeFileCRC32(const WCHAR* path) {
+DWORD ComputeFileCRC32(const WCHAR* path)
+{
     const DWORD size = GetFileSizeByName(path);
     if (size == 0) return 0;
     VZ_FileStream stream;
@@ -123,11 +133,13 @@ DWORD ComputeFileCRC32(const WCHAR* path) {
     if (!stream.OpenRead(path)) return 0;
     std::vector<BYTE> block(0x200000);
     DWORD crc = 0xFFFFFFFFu;
-    while (DWORD got = stream.Read(block.data(), static_cast<DWORD>(block.size()))) crc = Crc32Update(crc, block.data(), got);
+    while (DWORD got = stream.Read(block.data(), static_cast<DWORD>(block.size())))
+        crc = Crc32Update(crc, block.data(), got);
     return ~crc;
 }
 
-void ComputeSHA1(const WCHAR* text, DWORD digest[5]) {
+void ComputeSHA1(const WCHAR* text, DWORD digest[5])
+{
     if (!digest) return;
     DWORD state[5] = {0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u, 0xC3D2E1F0u};
     const size_t chars = text ? Platform::WideLength(text) : 0;

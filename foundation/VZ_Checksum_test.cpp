@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bit-at-a-time reference CRC-32, independent of the tables.
-DWORD ReferenceCrc(const std::vector<BYTE>& bytes) {
+DWORD ReferenceCrc(const std::vector<BYTE>& bytes)
+{
     DWORD crc = 0xFFFFFFFFu;
     for (BYTE b : bytes) {
         crc ^= b;
@@ -24,7 +25,8 @@ DWORD ReferenceCrc(const std::vector<BYTE>& bytes) {
     return ~crc;
 }
 
-std::vector<BYTE> DigestBytes(const WCHAR* text) {
+std::vector<BYTE> DigestBytes(const WCHAR* text)
+{
     DWORD words[5];
     ComputeSHA1(text, words);
     std::vector<BYTE> out;
@@ -36,7 +38,8 @@ std::vector<BYTE> DigestBytes(const WCHAR* text) {
 
 }  // namespace
 
-TEST(Checksum, Crc32CheckValueInBothForms) {
+TEST(Checksum, Crc32CheckValueInBothForms)
+{
     const char* check = "123456789";
     EXPECT_EQ(ComputeCRC32(check, 9), 0xCBF43926u);
     ComputeCRC32Table();
@@ -81,7 +84,8 @@ TEST(Checksum, Crc32MatchesReferenceAtEveryLengthAndAlignment)
     EXPECT_EQ(Crc32(nullptr, 5), 0u);
 }
 
-TEST(Checksum, NameHashesAreCrcOfUtf16Bytes) {
+TEST(Checksum, NameHashesAreCrcOfUtf16Bytes)
+{
     // Language sections are keyed by the hash of the upper-case name.
     EXPECT_EQ(HashWideString(u"ENGLISH"), 0x06E8712Bu);
     EXPECT_EQ(HashWideString(u"English"), 0x9AE845FFu);
@@ -91,7 +95,8 @@ TEST(Checksum, NameHashesAreCrcOfUtf16Bytes) {
     EXPECT_EQ(HashNarrowString("ENGLISH"), 0x13C6FC1Au);
 }
 
-TEST(Checksum, PasswordDigestVectors) {
+TEST(Checksum, PasswordDigestVectors)
+{
     EXPECT_EQ(DigestBytes(u"abc"), (std::vector<BYTE>{0x7a, 0xf9, 0x26, 0xa7, 0x62, 0xbd, 0xe2, 0x30, 0x27, 0xe7,
                                                       0x1f, 0x23, 0xbb, 0x71, 0xb5, 0xb8, 0x68, 0x08, 0x74, 0x9a}));
     EXPECT_EQ(DigestBytes(u"a"), (std::vector<BYTE>{0x57, 0x89, 0x74, 0xe5, 0x4d, 0x82, 0x95, 0xbe, 0x7b, 0xca,
@@ -102,7 +107,8 @@ TEST(Checksum, PasswordDigestVectors) {
     EXPECT_NE(DigestBytes(longText.c_str()), DigestBytes((longText + u"y").c_str()));
 }
 
-TEST(Checksum, FileCrcSmallAndLarge) {
+TEST(Checksum, FileCrcSmallAndLarge)
+{
     const fs::path root = FileTest::ScratchPath("vzcrc");
     fs::create_directories(root);
     auto writeFile = [&](const char* name, const std::vector<BYTE>& bytes) {

@@ -15,11 +15,9 @@
 #include "foundation/VZ_AABB.h"
 #include "foundation/VZ_CollisionTriangle.h"
 
-namespace VZR
-{
-class VZ_CollisionMesh
-{
-  public:
+namespace VZR {
+class VZ_CollisionMesh {
+public:
     // Empty, with room for iCapacity triangles.
     VZ_CollisionMesh(int iCapacity, float fScale);
     virtual ~VZ_CollisionMesh() = default;
@@ -32,11 +30,11 @@ class VZ_CollisionMesh
     const std::vector<VZ_CollisionTriangle>& GetTriangles() const { return m_axTriangles; }
     int GetCount() const { return static_cast<int>(m_axTriangles.size()); }
     const VZ_CollisionTriangle& GetTriangle(int i) const { return m_axTriangles[static_cast<size_t>(i)]; }
-    const VZ_AABB& GetBounds() const { return m_xBounds; } // empty while there is no triangle
+    const VZ_AABB& GetBounds() const { return m_xBounds; }  // empty while there is no triangle
     float GetScale() const { return m_fScale; }
 
-  private:
-    std::vector<VZ_CollisionTriangle> m_axTriangles; // in the order added
+private:
+    std::vector<VZ_CollisionTriangle> m_axTriangles;  // in the order added
     VZ_AABB m_xBounds;
     float m_fScale;
 };
@@ -47,4 +45,4 @@ class VZ_CollisionMesh
 // Returns 1 on a hit.
 int RayHitTriangles(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection,
                     const std::vector<VZ_CollisionTriangle>* paxTriangles, const VZ_Vector3& vScale, float* pfNearest);
-} // namespace VZR
+}  // namespace VZR

@@ -7,13 +7,11 @@
 
 #include "foundation/VZ_Vector3.h"
 
-namespace VZR
-{
-struct VZ_CollisionTriangle
-{
+namespace VZR {
+struct VZ_CollisionTriangle {
     VZ_Vector3 m_avCorner[3];
 };
 
 static_assert(std::is_trivially_copyable_v<VZ_CollisionTriangle>, "kept in plain arrays");
 static_assert(sizeof(VZ_CollisionTriangle) == 36, "three corners of three floats");
-} // namespace VZR
+}  // namespace VZR

@@ -70,7 +70,8 @@ const WCHAR* FormatDistanceText(WCHAR* buffer, size_t capacity, float metres, in
     }
     if ((flags & kDistanceUnitName) != 0) {
         const bool shortName = (flags & kDistanceShortName) != 0;
-        const DWORD id = inMetres ? (shortName ? kTextMetresShort : kTextMetres) : (shortName ? kTextYardsShort : kTextYards);
+        const DWORD id =
+            inMetres ? (shortName ? kTextMetresShort : kTextMetres) : (shortName ? kTextYardsShort : kTextYards);
         WCHAR name[64];
         FormatWideBuffer(name, 64, u" %s", GetUIString(id));
         Platform::WideAppend(text, capacity, name);

@@ -3,8 +3,7 @@
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "foundation/VZ_EntityRegistry.h"
 
-namespace VZR
-{
+namespace VZR {
 VZ_Entity::VZ_Entity()
     : m_vPosition(0.0f, 0.0f, 0.0f), m_aiRegistryIndex{-1, -1, -1}, m_dwFlags(VZ_ENTITY_HIDDEN),
       m_iType(VZ_ENTITY_TYPE_NONE), m_pxRegistry(nullptr), m_pxTypeRegistry(nullptr), m_auQueryMarks{},
@@ -23,14 +22,12 @@ VZ_Entity::VZ_Entity(VZ_EntityRegistry* pxRegistry, const VZ_Vector3& vPosition,
     m_xBounds = VZ_AABB(-vHalf, vHalf);
     m_xBounds.Translate(vPosition);
     m_xID.Generate();
-    if (pxRegistry)
-        pxRegistry->Add(this);
+    if (pxRegistry) pxRegistry->Add(this);
 }
 
 VZ_Entity::~VZ_Entity()
 {
-    if (m_pxRegistry)
-    {
+    if (m_pxRegistry) {
         m_pxRegistry->Remove(this);
         m_pxRegistry = nullptr;
     }
@@ -57,13 +54,11 @@ const WCHAR* VZ_Entity::GetDescription()
 void VZ_Entity::SetType(INT iType)
 {
     m_iType = iType;
-    if (m_pxRegistry)
-        m_pxRegistry->FileByType(this);
+    if (m_pxRegistry) m_pxRegistry->FileByType(this);
 }
 
 void VZ_Entity::ClearQueryMarks()
 {
-    for (BYTE& uMark : m_auQueryMarks)
-        uMark = 0;
+    for (BYTE& uMark : m_auQueryMarks) uMark = 0;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -22,8 +22,7 @@
 #include "foundation/VZ_UniqueID.h"
 #include "foundation/VZ_Vector3.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_EntityRegistry;
 class VZ_PhysicsWorld;
 class VZ_ResourceList;
@@ -32,21 +31,19 @@ class VZ_SoundWrapper;
 class RenderEffectTechnique;
 
 // Flag bits of VZ_Entity::GetFlags. The other bits of the word are not used.
-enum : DWORD
-{
-    VZ_ENTITY_HIDDEN = 0x01,    // not rendered by registries; registry ray picks skip it
-    VZ_ENTITY_PICKED = 0x02,    // picked in the editor
-    VZ_ENTITY_PLACED = 0x04,    // set by the placing constructor; lines and a few others clear it
-    VZ_ENTITY_UPDATE = 0x08,    // VZ_EntityRegistry::UpdateAll calls Update
-    VZ_ENTITY_SELECTED = 0x10,  // selected by the editor's surface and height modes
-    VZ_ENTITY_COLLECTED = 0x20, // with VZ_ENTITY_UPDATE: collected by the round's registry
-    VZ_ENTITY_NO_SHADOW = 0x40, // left out of the quadtree's shadow-caster query
-    VZ_ENTITY_LOCKED = 0x80,    // not to be changed by the current editor mode
+enum : DWORD {
+    VZ_ENTITY_HIDDEN = 0x01,     // not rendered by registries; registry ray picks skip it
+    VZ_ENTITY_PICKED = 0x02,     // picked in the editor
+    VZ_ENTITY_PLACED = 0x04,     // set by the placing constructor; lines and a few others clear it
+    VZ_ENTITY_UPDATE = 0x08,     // VZ_EntityRegistry::UpdateAll calls Update
+    VZ_ENTITY_SELECTED = 0x10,   // selected by the editor's surface and height modes
+    VZ_ENTITY_COLLECTED = 0x20,  // with VZ_ENTITY_UPDATE: collected by the round's registry
+    VZ_ENTITY_NO_SHADOW = 0x40,  // left out of the quadtree's shadow-caster query
+    VZ_ENTITY_LOCKED = 0x80,     // not to be changed by the current editor mode
 };
 
 // Type codes; each class sets its own in its constructor (VZ_Entity::SetType).
-enum : INT
-{
+enum : INT {
     VZ_ENTITY_TYPE_NONE = 0,
     VZ_ENTITY_TYPE_WATER_SURFACE = 4,
     VZ_ENTITY_TYPE_LINE = 6,
@@ -56,11 +53,11 @@ enum : INT
     VZ_ENTITY_TYPE_HYBRID = 11,
     VZ_ENTITY_TYPE_PLACED = 13,
     VZ_ENTITY_TYPE_WATER_MARKER = 14,
-    VZ_ENTITY_TYPE_MOVING = 15, // a moving entity while it moves along its path
+    VZ_ENTITY_TYPE_MOVING = 15,  // a moving entity while it moves along its path
     VZ_ENTITY_TYPE_HIERARCHY = 16,
     VZ_ENTITY_TYPE_BLEND_LINE = 17,
     VZ_ENTITY_TYPE_RIGID_BODY = 18,
-    VZ_ENTITY_TYPE_OVERLAY = 19, // overlay spline; the surface lookup skips it unless asked
+    VZ_ENTITY_TYPE_OVERLAY = 19,  // overlay spline; the surface lookup skips it unless asked
     VZ_ENTITY_TYPE_WATER_LINE = 20,
     VZ_ENTITY_TYPE_CUP_RIM = 1002,
     VZ_ENTITY_TYPE_COURSE = 1021,
@@ -68,8 +65,7 @@ enum : INT
 };
 
 // The four 8-bit query marks, one per kind of entity-quadtree query.
-enum : int
-{
+enum : int {
     VZ_QUERY_MARK_SHADOW = 0,
     VZ_QUERY_MARK_RADIUS = 1,
     VZ_QUERY_MARK_BOX = 2,
@@ -77,9 +73,8 @@ enum : int
     VZ_QUERY_MARK_COUNT = 4,
 };
 
-class VZ_Entity
-{
-  public:
+class VZ_Entity {
+public:
     // At the origin with an empty box, hidden, untyped, filed nowhere, a fresh identifier.
     VZ_Entity();
     // At the position with the box of the given size about it, flags 0x0C (visible, updated
@@ -173,20 +168,20 @@ class VZ_Entity
         m_pxRenderGroupNext = pxNext;
     }
 
-  protected:
+protected:
     VZ_Vector3 m_vPosition;
-    VZ_AABB m_xBounds; // world box; empty until set
+    VZ_AABB m_xBounds;  // world box; empty until set
     INT m_aiRegistryIndex[3];
     DWORD m_dwFlags;
     INT m_iType;
-    VZ_EntityRegistry* m_pxRegistry;     // the level-0 registry that filed it, or null
-    VZ_EntityRegistry* m_pxTypeRegistry; // the child registry of its type, or null
+    VZ_EntityRegistry* m_pxRegistry;      // the level-0 registry that filed it, or null
+    VZ_EntityRegistry* m_pxTypeRegistry;  // the child registry of its type, or null
     VZ_UniqueID m_xID;
     BYTE m_auQueryMarks[VZ_QUERY_MARK_COUNT];
     RenderEffectTechnique* m_pxRenderGroupEffect;
     VZ_Entity* m_pxRenderGroupNext;
 
-  private:
+private:
     friend class VZ_EntityRegistry;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -4,20 +4,16 @@
 #include <memory>
 #include <vector>
 
-namespace VZR
-{
-namespace
-{
-struct Listener
-{
-    VZ_EntityDestroyCallback m_pfnCallback; // null once removed during a notification
+namespace VZR {
+namespace {
+struct Listener {
+    VZ_EntityDestroyCallback m_pfnCallback;  // null once removed during a notification
     void* m_pContext;
 };
 
-struct ListenerList
-{
+struct ListenerList {
     std::vector<Listener> m_axListeners;
-    int m_iNotifyDepth = 0; // notifications in progress (a listener may delete entities)
+    int m_iNotifyDepth = 0;  // notifications in progress (a listener may delete entities)
     bool m_bHasRemoved = false;
 };
 
@@ -32,12 +28,11 @@ void DropRemoved(ListenerList& xList)
     std::erase_if(xList.m_axListeners, [](const Listener& x) { return x.m_pfnCallback == nullptr; });
     xList.m_bHasRemoved = false;
 }
-} // namespace
+}  // namespace
 
 void CreateEntityDestroyCallbacks()
 {
-    if (!TheList())
-        TheList() = std::make_unique<ListenerList>();
+    if (!TheList()) TheList() = std::make_unique<ListenerList>();
 }
 
 void FreeEntityDestroyCallbacks()
@@ -52,8 +47,7 @@ bool EntityDestroyCallbacksExist()
 
 bool AddEntityDestroyCallback(VZ_EntityDestroyCallback pfnCallback, void* pContext)
 {
-    if (!TheList() || !pfnCallback)
-        return false;
+    if (!TheList() || !pfnCallback) return false;
     TheList()->m_axListeners.push_back({pfnCallback, pContext});
     return true;
 }
@@ -61,15 +55,12 @@ bool AddEntityDestroyCallback(VZ_EntityDestroyCallback pfnCallback, void* pConte
 void RemoveEntityDestroyCallback(VZ_EntityDestroyCallback pfnCallback, void* pContext)
 {
     ListenerList* pxList = TheList().get();
-    if (!pxList || !pfnCallback)
-        return;
+    if (!pxList || !pfnCallback) return;
     auto it = std::find_if(pxList->m_axListeners.begin(), pxList->m_axListeners.end(), [&](const Listener& x) {
         return x.m_pfnCallback == pfnCallback && x.m_pContext == pContext;
     });
-    if (it == pxList->m_axListeners.end())
-        return;
-    if (pxList->m_iNotifyDepth > 0)
-    {
+    if (it == pxList->m_axListeners.end()) return;
+    if (pxList->m_iNotifyDepth > 0) {
         // Erasing now would shift the entries a notification is walking by index.
         it->m_pfnCallback = nullptr;
         pxList->m_bHasRemoved = true;
@@ -81,19 +72,14 @@ void RemoveEntityDestroyCallback(VZ_EntityDestroyCallback pfnCallback, void* pCo
 void NotifyEntityDestroyed(VZ_Entity* pxEntity)
 {
     ListenerList* pxList = TheList().get();
-    if (!pxList)
-        return;
+    if (!pxList) return;
     ++pxList->m_iNotifyDepth;
     // By index and copied out: a callback may append (reallocating the array).
-    for (size_t i = 0; i < pxList->m_axListeners.size(); ++i)
-    {
+    for (size_t i = 0; i < pxList->m_axListeners.size(); ++i) {
         const Listener xListener = pxList->m_axListeners[i];
-        if (xListener.m_pfnCallback)
-            xListener.m_pfnCallback(pxEntity, xListener.m_pContext);
-        if (TheList().get() != pxList)
-            return; // a listener freed the list
+        if (xListener.m_pfnCallback) xListener.m_pfnCallback(pxEntity, xListener.m_pContext);
+        if (TheList().get() != pxList) return;  // a listener freed the list
     }
-    if (--pxList->m_iNotifyDepth == 0 && pxList->m_bHasRemoved)
-        DropRemoved(*pxList);
+    if (--pxList->m_iNotifyDepth == 0 && pxList->m_bHasRemoved) DropRemoved(*pxList);
 }
-} // namespace VZR
+}  // namespace VZR

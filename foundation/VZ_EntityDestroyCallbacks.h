@@ -13,8 +13,7 @@
 // Thread: main thread only.
 #pragma once
 
-namespace VZR
-{
+namespace VZR {
 class VZ_Entity;
 
 using VZ_EntityDestroyCallback = void (*)(VZ_Entity* pxEntity, void* pContext);
@@ -33,4 +32,4 @@ void RemoveEntityDestroyCallback(VZ_EntityDestroyCallback pfnCallback, void* pCo
 // Calls every listener with the entity and its context, in the order added; nothing when the
 // list does not exist. Called by the entity base's destructor.
 void NotifyEntityDestroyed(VZ_Entity* pxEntity);
-} // namespace VZR
+}  // namespace VZR

@@ -9,13 +9,11 @@
 
 #include <vector>
 
-namespace VZR
-{
+namespace VZR {
 class VZ_Entity;
 
-class VZ_EntityList
-{
-  public:
+class VZ_EntityList {
+public:
     int Count() const { return m_iCount; }
     int HighWaterMark() const { return static_cast<int>(m_apxSlots.size()); }
     bool IsEmpty() const { return m_iCount == 0; }
@@ -25,10 +23,8 @@ class VZ_EntityList
 
     void Add(VZ_Entity* pxEntity)
     {
-        if (static_cast<size_t>(m_iCount) < m_apxSlots.size())
-            m_apxSlots[static_cast<size_t>(m_iCount)] = pxEntity;
-        else
-            m_apxSlots.push_back(pxEntity);
+        if (static_cast<size_t>(m_iCount) < m_apxSlots.size()) m_apxSlots[static_cast<size_t>(m_iCount)] = pxEntity;
+        else m_apxSlots.push_back(pxEntity);
         ++m_iCount;
     }
 
@@ -47,8 +43,8 @@ class VZ_EntityList
         m_apxSlots.assign(static_cast<size_t>(iSlots > 0 ? iSlots : 0), nullptr);
     }
 
-  private:
+private:
     std::vector<VZ_Entity*> m_apxSlots;
     int m_iCount = 0;
 };
-} // namespace VZR
+}  // namespace VZR

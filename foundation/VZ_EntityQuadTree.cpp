@@ -4,20 +4,18 @@
 #include "foundation/VZ_Entity.h"
 #include "foundation/VZ_EntityQuadTreeLinks.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 VZ_Vector2 Mid(const VZ_Vector2& p, const VZ_Vector2& q)
 {
     return VZ_Vector2((p.x + q.x) * 0.5f, (p.y + q.y) * 0.5f);
 }
-} // namespace
+}  // namespace
 
 VZ_EntityQuadTree::VZ_EntityQuadTree()
-    : m_vCornerA(0.0f, 0.0f), m_vCornerB(0.0f, 0.0f), m_vCornerC(0.0f, 0.0f), m_vCornerD(0.0f, 0.0f),
-      m_apxChildren{}, m_pxTerrainNode(nullptr), m_vCentre(0.0f, 0.0f, 0.0f), m_vHalfExtents(0.0f, 0.0f, 0.0f),
-      m_fRadius(0.0f), m_pxLinks(nullptr), m_pxRoot(this), m_pxLastLeaf(nullptr)
+    : m_vCornerA(0.0f, 0.0f), m_vCornerB(0.0f, 0.0f), m_vCornerC(0.0f, 0.0f), m_vCornerD(0.0f, 0.0f), m_apxChildren{},
+      m_pxTerrainNode(nullptr), m_vCentre(0.0f, 0.0f, 0.0f), m_vHalfExtents(0.0f, 0.0f, 0.0f), m_fRadius(0.0f),
+      m_pxLinks(nullptr), m_pxRoot(this), m_pxLastLeaf(nullptr)
 {
 }
 
@@ -30,23 +28,20 @@ VZ_ObjectPool<VZ_EntityQuadTree>& SpatialNodePool()
 VZ_EntityQuadTree* AllocSpatialNode()
 {
     VZ_EntityQuadTree* pxNode = SpatialNodePool().Take();
-    if (pxNode)
-        pxNode->PrepareForUse();
+    if (pxNode) pxNode->PrepareForUse();
     return pxNode;
 }
 
 void FreeSpatialNode(VZ_EntityQuadTree* pxNode)
 {
-    if (!pxNode)
-        return;
+    if (!pxNode) return;
     pxNode->FreeNode();
     SpatialNodePool().Give(pxNode);
 }
 
 void VZ_EntityQuadTree::PrepareForUse()
 {
-    for (VZ_EntityQuadTree*& pxChild : m_apxChildren)
-        pxChild = nullptr;
+    for (VZ_EntityQuadTree*& pxChild : m_apxChildren) pxChild = nullptr;
     m_pxTerrainNode = nullptr;
     m_pxLinks = nullptr;
     m_pxRoot = this;
@@ -54,8 +49,7 @@ void VZ_EntityQuadTree::PrepareForUse()
     m_xMainList.Clear();
     m_xSecondList.Clear();
     m_xBounds.Reset();
-    for (MarkState& xMark : m_axMarks)
-        xMark = MarkState{};
+    for (MarkState& xMark : m_axMarks) xMark = MarkState{};
 }
 
 void VZ_EntityQuadTree::SetSquare(float fMinX, float fMinZ, float fMaxX, float fMaxZ)
@@ -70,16 +64,14 @@ void VZ_EntityQuadTree::SetSquare(float fMinX, float fMinZ, float fMaxX, float f
 void VZ_EntityQuadTree::SetLinks(const VZ_EntityQuadTreeLinks* pxLinks)
 {
     m_pxLinks = pxLinks;
-    for (VZ_EntityQuadTree* pxChild : m_apxChildren)
-    {
-        if (pxChild)
-            pxChild->SetLinks(pxLinks);
+    for (VZ_EntityQuadTree* pxChild : m_apxChildren) {
+        if (pxChild) pxChild->SetLinks(pxLinks);
     }
 }
 
 void VZ_EntityQuadTree::AddMain(VZ_Entity* pxEntity)
 {
-    pxEntity->ClearQueryMarks(); // a mark left by an earlier tree must not match this one's
+    pxEntity->ClearQueryMarks();  // a mark left by an earlier tree must not match this one's
     m_xMainList.Add(pxEntity);
 }
 
@@ -91,16 +83,12 @@ void VZ_EntityQuadTree::AddSecondary(VZ_Entity* pxEntity)
 
 bool VZ_EntityQuadTree::Split()
 {
-    if (HasChildren())
-        return false;
+    if (HasChildren()) return false;
     VZ_EntityQuadTree* apxNew[4];
-    for (int i = 0; i < 4; ++i)
-    {
+    for (int i = 0; i < 4; ++i) {
         apxNew[i] = AllocSpatialNode();
-        if (apxNew[i])
-            continue;
-        for (int j = 0; j < i; ++j)
-            FreeSpatialNode(apxNew[j]);
+        if (apxNew[i]) continue;
+        for (int j = 0; j < i; ++j) FreeSpatialNode(apxNew[j]);
         return false;
     }
     const VZ_Vector2 vCentre = Mid(m_vCornerB, m_vCornerD);
@@ -114,8 +102,7 @@ bool VZ_EntityQuadTree::Split()
         {vCentre, vBC, m_vCornerC, vDC},
         {vAD, vCentre, vDC, m_vCornerD},
     };
-    for (int i = 0; i < 4; ++i)
-    {
+    for (int i = 0; i < 4; ++i) {
         VZ_EntityQuadTree* pxChild = apxNew[i];
         pxChild->m_vCornerA = aavCorners[i][0];
         pxChild->m_vCornerB = aavCorners[i][1];
@@ -123,8 +110,7 @@ bool VZ_EntityQuadTree::Split()
         pxChild->m_vCornerD = aavCorners[i][3];
         pxChild->m_pxLinks = m_pxLinks;
         pxChild->m_pxRoot = m_pxRoot;
-        if (m_pxTerrainNode && m_pxLinks)
-            pxChild->m_pxTerrainNode = m_pxLinks->GetTerrainChild(m_pxTerrainNode, i);
+        if (m_pxTerrainNode && m_pxLinks) pxChild->m_pxTerrainNode = m_pxLinks->GetTerrainChild(m_pxTerrainNode, i);
         m_apxChildren[i] = pxChild;
     }
     return true;
@@ -137,30 +123,22 @@ void VZ_EntityQuadTree::DistributeTo(VZ_EntityQuadTree* pxChild) const
     xSquare.m_vMax = VZ_Vector3(pxChild->m_vCornerB.x, 0.0f, pxChild->m_vCornerB.y);
     pxChild->m_xMainList.Presize(m_xMainList.Count() / 4);
     pxChild->m_xSecondList.Presize(m_xSecondList.Count() / 4);
-    for (VZ_Entity* pxEntity : m_xMainList)
-    {
-        if (BoxesOverlap2D(pxEntity->GetBounds(), xSquare))
-            pxChild->AddMain(pxEntity);
+    for (VZ_Entity* pxEntity : m_xMainList) {
+        if (BoxesOverlap2D(pxEntity->GetBounds(), xSquare)) pxChild->AddMain(pxEntity);
     }
-    for (VZ_Entity* pxEntity : m_xSecondList)
-    {
-        if (BoxesOverlap2D(pxEntity->GetBounds(), xSquare))
-            pxChild->AddSecondary(pxEntity);
+    for (VZ_Entity* pxEntity : m_xSecondList) {
+        if (BoxesOverlap2D(pxEntity->GetBounds(), xSquare)) pxChild->AddSecondary(pxEntity);
     }
 }
 
 void VZ_EntityQuadTree::Subdivide(float fSize)
 {
-    if (!(m_vCornerB.x - m_vCornerA.x > fSize))
-        return;
+    if (!(m_vCornerB.x - m_vCornerA.x > fSize)) return;
     // Children that exist already keep their lists; only fresh ones are filled.
     const bool bFresh = !HasChildren();
-    if (bFresh && !Split())
-        return;
-    for (VZ_EntityQuadTree* pxChild : m_apxChildren)
-    {
-        if (bFresh)
-            DistributeTo(pxChild);
+    if (bFresh && !Split()) return;
+    for (VZ_EntityQuadTree* pxChild : m_apxChildren) {
+        if (bFresh) DistributeTo(pxChild);
         pxChild->Subdivide(fSize);
     }
 }
@@ -169,25 +147,18 @@ void VZ_EntityQuadTree::RecalculateBounds()
 {
     float fMinY = 1e30f;
     float fMaxY = -1e30f;
-    if (HasChildren())
-    {
-        for (VZ_EntityQuadTree* pxChild : m_apxChildren)
-        {
+    if (HasChildren()) {
+        for (VZ_EntityQuadTree* pxChild : m_apxChildren) {
             pxChild->RecalculateBounds();
             fMinY = pxChild->m_xBounds.m_vMin.y < fMinY ? pxChild->m_xBounds.m_vMin.y : fMinY;
             fMaxY = pxChild->m_xBounds.m_vMax.y > fMaxY ? pxChild->m_xBounds.m_vMax.y : fMaxY;
         }
-    }
-    else
-    {
+    } else {
         fMinY = 0.0f;
         fMaxY = 0.0f;
-        if (m_pxTerrainNode && m_pxLinks)
-            m_pxLinks->GetTerrainHeightRange(m_pxTerrainNode, &fMinY, &fMaxY);
-        for (const VZ_EntityList* pxList : {&m_xMainList, &m_xSecondList})
-        {
-            for (VZ_Entity* pxEntity : *pxList)
-            {
+        if (m_pxTerrainNode && m_pxLinks) m_pxLinks->GetTerrainHeightRange(m_pxTerrainNode, &fMinY, &fMaxY);
+        for (const VZ_EntityList* pxList : {&m_xMainList, &m_xSecondList}) {
+            for (VZ_Entity* pxEntity : *pxList) {
                 const VZ_AABB xBox = pxEntity->GetBounds();
                 fMinY = xBox.m_vMin.y < fMinY ? xBox.m_vMin.y : fMinY;
                 fMaxY = xBox.m_vMax.y > fMaxY ? xBox.m_vMax.y : fMaxY;
@@ -203,10 +174,8 @@ void VZ_EntityQuadTree::RecalculateBounds()
 
 void VZ_EntityQuadTree::FreeNode()
 {
-    if (HasChildren())
-        ++m_pxRoot->m_uReshapes;
-    for (VZ_EntityQuadTree*& pxChild : m_apxChildren)
-    {
+    if (HasChildren()) ++m_pxRoot->m_uReshapes;
+    for (VZ_EntityQuadTree*& pxChild : m_apxChildren) {
         FreeSpatialNode(pxChild);
         pxChild = nullptr;
     }
@@ -223,30 +192,22 @@ bool VZ_EntityQuadTree::ContainsXZ(float x, float z) const
 VZ_EntityQuadTree* VZ_EntityQuadTree::DescendToLeaf(float x, float z)
 {
     VZ_EntityQuadTree* pxNode = this;
-    while (pxNode->ContainsXZ(x, z))
-    {
-        if (!pxNode->HasChildren())
-            return pxNode;
+    while (pxNode->ContainsXZ(x, z)) {
+        if (!pxNode->HasChildren()) return pxNode;
         const float fMidX = (pxNode->m_vCornerA.x + pxNode->m_vCornerB.x) * 0.5f;
         const float fMidZ = (pxNode->m_vCornerB.y + pxNode->m_vCornerC.y) * 0.5f;
-        if (x > fMidX)
-            pxNode = pxNode->m_apxChildren[z > fMidZ ? 1 : 2];
-        else
-            pxNode = pxNode->m_apxChildren[z > fMidZ ? 0 : 3];
+        if (x > fMidX) pxNode = pxNode->m_apxChildren[z > fMidZ ? 1 : 2];
+        else pxNode = pxNode->m_apxChildren[z > fMidZ ? 0 : 3];
     }
     return nullptr;
 }
 
 VZ_EntityQuadTree* VZ_EntityQuadTree::FindLeaf(float x, float z, int iDepth)
 {
-    if (!ContainsXZ(x, z))
-        return nullptr;
-    if (iDepth == 0 || !HasChildren())
-        return this;
-    for (VZ_EntityQuadTree* pxChild : m_apxChildren)
-    {
-        if (VZ_EntityQuadTree* pxFound = pxChild->FindLeaf(x, z, iDepth - 1))
-            return pxFound;
+    if (!ContainsXZ(x, z)) return nullptr;
+    if (iDepth == 0 || !HasChildren()) return this;
+    for (VZ_EntityQuadTree* pxChild : m_apxChildren) {
+        if (VZ_EntityQuadTree* pxFound = pxChild->FindLeaf(x, z, iDepth - 1)) return pxFound;
     }
     return this;
 }
@@ -269,20 +230,14 @@ VZ_EntityQuadTree* VZ_EntityQuadTree::LeafForSurface(float x, float z)
 VZ_Entity* VZ_EntityQuadTree::FindSurfaceAt(const VZ_Vector3& vPoint, bool bIncludeOverlays)
 {
     const VZ_EntityQuadTree* pxLeaf = LeafForSurface(vPoint.x, vPoint.z);
-    if (!pxLeaf || pxLeaf->m_xMainList.IsEmpty())
-        return nullptr;
+    if (!pxLeaf || pxLeaf->m_xMainList.IsEmpty()) return nullptr;
     const VZ_EntityList& xLines = pxLeaf->m_xMainList;
-    if (xLines.Count() == 1)
-        return xLines[0];
-    if (!m_pxLinks)
-        return nullptr;
-    for (int i = xLines.Count() - 1; i >= 0; --i)
-    {
+    if (xLines.Count() == 1) return xLines[0];
+    if (!m_pxLinks) return nullptr;
+    for (int i = xLines.Count() - 1; i >= 0; --i) {
         VZ_Entity* pxLine = xLines[i];
-        if (pxLine->GetType() == VZ_ENTITY_TYPE_OVERLAY && !bIncludeOverlays)
-            continue;
-        if (m_pxLinks->LineContainsPoint(pxLine, vPoint.x, vPoint.z))
-            return pxLine;
+        if (pxLine->GetType() == VZ_ENTITY_TYPE_OVERLAY && !bIncludeOverlays) continue;
+        if (m_pxLinks->LineContainsPoint(pxLine, vPoint.x, vPoint.z)) return pxLine;
     }
     return nullptr;
 }
@@ -290,8 +245,7 @@ VZ_Entity* VZ_EntityQuadTree::FindSurfaceAt(const VZ_Vector3& vPoint, bool bIncl
 BYTE VZ_EntityQuadTree::BeginQuery(MarkSlot eSlot, BYTE uStamp)
 {
     MarkState& xState = m_axMarks[eSlot];
-    if (xState.m_bStarted && xState.m_uLastStamp == uStamp)
-        return xState.m_uGeneration; // the caller's query goes on
+    if (xState.m_bStarted && xState.m_uLastStamp == uStamp) return xState.m_uGeneration;  // the caller's query goes on
     xState.m_bStarted = true;
     xState.m_uLastStamp = uStamp;
     return NextGeneration(eSlot);
@@ -307,8 +261,7 @@ BYTE VZ_EntityQuadTree::NextGeneration(MarkSlot eSlot)
     static constexpr int kMarkKind[SLOT_COUNT] = {VZ_QUERY_MARK_SHADOW, VZ_QUERY_MARK_RADIUS, VZ_QUERY_MARK_BOX,
                                                   VZ_QUERY_MARK_VISIBLE, VZ_QUERY_MARK_VISIBLE};
     MarkState& xState = m_axMarks[eSlot];
-    if (xState.m_uGeneration == 255)
-    {
+    if (xState.m_uGeneration == 255) {
         // The 8-bit mark would come round to a value that entities may still carry.
         ClearMarks(kMarkKind[eSlot]);
         xState.m_uGeneration = 0;
@@ -318,22 +271,17 @@ BYTE VZ_EntityQuadTree::NextGeneration(MarkSlot eSlot)
 
 void VZ_EntityQuadTree::ClearMarks(int iMarkKind)
 {
-    for (const VZ_EntityList* pxList : {&m_xMainList, &m_xSecondList})
-    {
-        for (VZ_Entity* pxEntity : *pxList)
-            pxEntity->SetQueryMark(iMarkKind, 0);
+    for (const VZ_EntityList* pxList : {&m_xMainList, &m_xSecondList}) {
+        for (VZ_Entity* pxEntity : *pxList) pxEntity->SetQueryMark(iMarkKind, 0);
     }
-    for (VZ_EntityQuadTree* pxChild : m_apxChildren)
-    {
-        if (pxChild)
-            pxChild->ClearMarks(iMarkKind);
+    for (VZ_EntityQuadTree* pxChild : m_apxChildren) {
+        if (pxChild) pxChild->ClearMarks(iMarkKind);
     }
 }
 
 int VZ_EntityQuadTree::PlacedKind(VZ_Entity* pxEntity) const
 {
-    if (pxEntity->GetType() != VZ_ENTITY_TYPE_PLACED || !m_pxLinks)
-        return 0;
+    if (pxEntity->GetType() != VZ_ENTITY_TYPE_PLACED || !m_pxLinks) return 0;
     return m_pxLinks->GetPlacedKind(pxEntity);
 }
 
@@ -341,4 +289,4 @@ bool VZ_EntityQuadTree::IsTreeInstance(VZ_Entity* pxEntity) const
 {
     return PlacedKind(pxEntity) == 1;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -33,65 +33,59 @@
 #include "foundation/VZ_Vector2.h"
 #include "foundation/VZ_Vector3.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_Entity;
 class VZ_EntityQuadTreeLinks;
 class VZ_EntityRegistry;
 class VZ_QTNode;
 
-class VZ_EntityQuadTree
-{
-  public:
+class VZ_EntityQuadTree {
+public:
     static constexpr int kNodesPerBlock = 32768;
-    static constexpr bool kPoisonWhenFree = true; // for the sanitizer: see VZ_ObjectPool
+    static constexpr bool kPoisonWhenFree = true;  // for the sanitizer: see VZ_ObjectPool
 
     // The round's render: placed objects (main lists) or grass (second lists) near a centre.
-    struct RadiusQuery
-    {
-        VZ_EntityList* m_pxOutput = nullptr; // ordinary objects
-        VZ_EntityList* m_pxFading = nullptr; // objects whose GetViewFade is non-zero
+    struct RadiusQuery {
+        VZ_EntityList* m_pxOutput = nullptr;  // ordinary objects
+        VZ_EntityList* m_pxFading = nullptr;  // objects whose GetViewFade is non-zero
         BYTE m_uMark = 0;
-        const VZ_PlaneList* m_pxPlanes = nullptr;        // null: the camera frustum below
-        const VZ_PlaneList* m_pxCameraFrustum = nullptr; // null as well: nothing is culled
+        const VZ_PlaneList* m_pxPlanes = nullptr;         // null: the camera frustum below
+        const VZ_PlaneList* m_pxCameraFrustum = nullptr;  // null as well: nothing is culled
         VZ_Vector3 m_vCentre{};
         float m_fRadius = 0.0f;
-        INT m_iFlag = 0; // set: tree instances with an exclusion word skip the lists
+        INT m_iFlag = 0;  // set: tree instances with an exclusion word skip the lists
     };
 
     // The shadow maps' caster query.
-    struct ShadowQuery
-    {
+    struct ShadowQuery {
         VZ_EntityList* m_pxOutput = nullptr;
         BYTE m_uMark = 0;
-        const VZ_PlaneList* m_pxPlanes[2] = {nullptr, nullptr}; // null culls nothing
+        const VZ_PlaneList* m_pxPlanes[2] = {nullptr, nullptr};  // null culls nothing
         VZ_Vector3 m_vCentre{};
         float m_fRadius = 0.0f;
         INT m_iUseRadius = 0;
     };
 
     // The node whose bounding sphere reaches farthest along a direction.
-    struct FarthestQuery
-    {
-        const VZ_PlaneList* m_pxPlanes = nullptr; // null culls nothing
+    struct FarthestQuery {
+        const VZ_PlaneList* m_pxPlanes = nullptr;  // null culls nothing
         VZ_Vector3 m_vOrigin{};
         VZ_Vector3 m_vDirection{};
-        float m_fBestDistance = -1e30f; // in and out
+        float m_fBestDistance = -1e30f;  // in and out
         VZ_Vector3 m_vBestPoint{};
         VZ_EntityQuadTree* m_pxBestNode = nullptr;
     };
 
     // The camera and view distance of a visibility pass (the reflection's draw distance D).
-    struct View
-    {
+    struct View {
         VZ_Vector3 m_vPosition{};
         VZ_Vector3 m_vForward{0.0f, 0.0f, 1.0f};
         VZ_Vector3 m_vRight{1.0f, 0.0f, 0.0f};
         VZ_Vector3 m_vUp{0.0f, 1.0f, 0.0f};
-        float m_fFieldOfView = 0.0f;                // radians
-        const VZ_PlaneList* m_pxFrustum = nullptr;  // the camera's; null culls nothing
-        float m_fDistance = 250.0f;                 // D, metres
-        VZ_EntityRegistry* m_pxCourseRegistry = nullptr; // its moving entities join the objects pass
+        float m_fFieldOfView = 0.0f;                      // radians
+        const VZ_PlaneList* m_pxFrustum = nullptr;        // the camera's; null culls nothing
+        float m_fDistance = 250.0f;                       // D, metres
+        VZ_EntityRegistry* m_pxCourseRegistry = nullptr;  // its moving entities join the objects pass
     };
 
     VZ_EntityQuadTree();
@@ -160,12 +154,11 @@ class VZ_EntityQuadTree
     // Node pool links (VZ_ObjectPool).
     VZ_PoolLinks<VZ_EntityQuadTree> m_xPoolLinks;
 
-  private:
+private:
     friend VZ_EntityQuadTree* AllocSpatialNode();
 
     // Kinds of marked query; the two visibility passes share the entity's mark 3.
-    enum MarkSlot
-    {
+    enum MarkSlot {
         SLOT_SHADOW,
         SLOT_RADIUS,
         SLOT_BOX,
@@ -173,9 +166,8 @@ class VZ_EntityQuadTree
         SLOT_OBJECTS,
         SLOT_COUNT,
     };
-    struct MarkState
-    {
-        BYTE m_uGeneration = 0; // 0 before the first query; then 1 to 255
+    struct MarkState {
+        BYTE m_uGeneration = 0;  // 0 before the first query; then 1 to 255
         BYTE m_uLastStamp = 0;
         bool m_bStarted = false;
     };
@@ -211,14 +203,14 @@ class VZ_EntityQuadTree
     VZ_Vector3 m_vCentre;
     VZ_Vector3 m_vHalfExtents;
     float m_fRadius;
-    const VZ_EntityQuadTreeLinks* m_pxLinks; // the tree's, handed on to split-off children
-    VZ_EntityQuadTree* m_pxRoot;             // the root of the node's tree; the node itself for a root
-    unsigned m_uReshapes = 0;                // on a root: see GetReshapeCount
+    const VZ_EntityQuadTreeLinks* m_pxLinks;  // the tree's, handed on to split-off children
+    VZ_EntityQuadTree* m_pxRoot;              // the root of the node's tree; the node itself for a root
+    unsigned m_uReshapes = 0;                 // on a root: see GetReshapeCount
     // On the node FindSurfaceAt is asked of: the leaf its last lookup ended at, and the tree's
     // reshape count then.
     VZ_EntityQuadTree* m_pxLastLeaf;
     unsigned m_uLastLeafReshapes = 0;
-    MarkState m_axMarks[SLOT_COUNT];         // used on the node queries are asked of
+    MarkState m_axMarks[SLOT_COUNT];  // used on the node queries are asked of
 };
 
 // The program-wide node pool (blocks of 32768 nodes). The application adds its first block at
@@ -229,4 +221,4 @@ VZ_ObjectPool<VZ_EntityQuadTree>& SpatialNodePool();
 VZ_EntityQuadTree* AllocSpatialNode();
 // Empties the node (FreeNode) and gives it back to the pool; null is ignored.
 void FreeSpatialNode(VZ_EntityQuadTree* pxNode);
-} // namespace VZR
+}  // namespace VZR

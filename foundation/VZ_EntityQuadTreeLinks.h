@@ -12,14 +12,12 @@
 
 #include "foundation/VZ_Vector3.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_Entity;
 class VZ_QTNode;
 
-class VZ_EntityQuadTreeLinks
-{
-  public:
+class VZ_EntityQuadTreeLinks {
+public:
     virtual ~VZ_EntityQuadTreeLinks() = default;
 
     // VZ_Line::ContainsPoint of a line filed in the line tree: true when (x, z) lies inside its
@@ -39,4 +37,4 @@ class VZ_EntityQuadTreeLinks
     // The lowest and highest ground height under a terrain node, metres.
     virtual void GetTerrainHeightRange(VZ_QTNode* pxNode, float* pfMin, float* pfMax) const = 0;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -8,10 +8,8 @@
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_Geometry.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 int ClassifyInFrustum(const VZ_PlaneList* pxFrustum, const VZ_Vector3& vCentre, const VZ_Vector3& vHalf)
 {
     return pxFrustum ? ClassifyBoxPlanes(*pxFrustum, vCentre, vHalf) : VZ_BOX_INSIDE;
@@ -36,47 +34,36 @@ bool BuildQueryBox(const VZ_AABB& xCourseBox, const VZ_EntityQuadTree::View& xVi
     const VZ_Vector3 vFar = xView.m_vPosition + xView.m_vForward * fD;
     VZ_AABB xPyramid;
     xPyramid.AddPoint(xView.m_vPosition);
-    for (float fRight : {-fSide, fSide})
-    {
-        for (float fUp : {-fSide, fSide})
-            xPyramid.AddPoint(vFar + xView.m_vRight * fRight + xView.m_vUp * fUp);
+    for (float fRight : {-fSide, fSide}) {
+        for (float fUp : {-fSide, fSide}) xPyramid.AddPoint(vFar + xView.m_vRight * fRight + xView.m_vUp * fUp);
     }
     pxBox->Intersect(xPyramid);
     return !pxBox->IsEmptyX();
 }
-} // namespace
+}  // namespace
 
 void VZ_EntityQuadTree::GatherVisibleTrees(const VZ_AABB& xCourseBox, const View& xView)
 {
     VZ_AABB xQueryBox;
-    if (!BuildQueryBox(xCourseBox, xView, &xQueryBox))
-        return;
+    if (!BuildQueryBox(xCourseBox, xView, &xQueryBox)) return;
     CollectVisibleTrees(xQueryBox, xView, BeginPass(SLOT_TREES));
 }
 
 void VZ_EntityQuadTree::CollectVisibleTrees(const VZ_AABB& xQueryBox, const View& xView, BYTE uPass)
 {
-    if (!BoxesOverlap2D(m_xBounds, xQueryBox))
-        return;
-    if (HasChildren())
-    {
-        for (VZ_EntityQuadTree* pxChild : m_apxChildren)
-        {
-            if (!pxChild->m_xMainList.IsEmpty())
-                pxChild->CollectVisibleTrees(xQueryBox, xView, uPass);
+    if (!BoxesOverlap2D(m_xBounds, xQueryBox)) return;
+    if (HasChildren()) {
+        for (VZ_EntityQuadTree* pxChild : m_apxChildren) {
+            if (!pxChild->m_xMainList.IsEmpty()) pxChild->CollectVisibleTrees(xQueryBox, xView, uPass);
         }
         return;
     }
     const int iClass = ClassifyInFrustum(xView.m_pxFrustum, m_vCentre, m_vHalfExtents);
-    if (iClass == VZ_BOX_OUTSIDE)
-        return;
+    if (iClass == VZ_BOX_OUTSIDE) return;
     const float fRangeSq = xView.m_fDistance * xView.m_fDistance;
-    for (VZ_Entity* pxEntity : m_xMainList)
-    {
-        if (!IsTreeInstance(pxEntity) || pxEntity->GetQueryMark(VZ_QUERY_MARK_VISIBLE) == uPass)
-            continue;
-        if ((pxEntity->GetPosition() - xView.m_vPosition).LengthSquared() > fRangeSq)
-            continue;
+    for (VZ_Entity* pxEntity : m_xMainList) {
+        if (!IsTreeInstance(pxEntity) || pxEntity->GetQueryMark(VZ_QUERY_MARK_VISIBLE) == uPass) continue;
+        if ((pxEntity->GetPosition() - xView.m_vPosition).LengthSquared() > fRangeSq) continue;
         if (iClass == VZ_BOX_INSIDE || ClassifyBoxInFrustum(xView.m_pxFrustum, pxEntity->GetBounds()) != VZ_BOX_OUTSIDE)
             m_pxLinks->AddTreeToList(pxEntity, 4);
         pxEntity->SetQueryMark(VZ_QUERY_MARK_VISIBLE, uPass);
@@ -86,21 +73,17 @@ void VZ_EntityQuadTree::CollectVisibleTrees(const VZ_AABB& xQueryBox, const View
 void VZ_EntityQuadTree::GatherVisibleObjects(const VZ_AABB& xCourseBox, const View& xView, VZ_EntityList* pxOutput)
 {
     VZ_AABB xQueryBox;
-    if (!pxOutput || !BuildQueryBox(xCourseBox, xView, &xQueryBox))
-        return;
+    if (!pxOutput || !BuildQueryBox(xCourseBox, xView, &xQueryBox)) return;
     CollectVisibleObjects(xQueryBox, xView, BeginPass(SLOT_OBJECTS), pxOutput);
 
     // Moving entities are not in the tree: the course files them by type.
     VZ_EntityRegistry* pxMoving =
         xView.m_pxCourseRegistry ? xView.m_pxCourseRegistry->GetTypeRegistry(VZ_ENTITY_TYPE_MOVING, false) : nullptr;
-    if (!pxMoving)
-        return;
+    if (!pxMoving) return;
     const float fRangeSq = xView.m_fDistance * xView.m_fDistance;
-    for (VZ_Entity* pxEntity : pxMoving->GetEntities())
-    {
+    for (VZ_Entity* pxEntity : pxMoving->GetEntities()) {
         const VZ_Vector3 vModel = m_pxLinks ? m_pxLinks->GetModelPosition(pxEntity) : pxEntity->GetPosition();
-        if ((vModel - xView.m_vPosition).LengthSquared() > fRangeSq)
-            continue;
+        if ((vModel - xView.m_vPosition).LengthSquared() > fRangeSq) continue;
         const VZ_AABB xBox = pxEntity->GetBounds();
         if (xBox.Overlaps(xQueryBox) && ClassifyBoxInFrustum(xView.m_pxFrustum, xBox) != VZ_BOX_OUTSIDE)
             pxOutput->Add(pxEntity);
@@ -110,23 +93,17 @@ void VZ_EntityQuadTree::GatherVisibleObjects(const VZ_AABB& xCourseBox, const Vi
 void VZ_EntityQuadTree::CollectVisibleObjects(const VZ_AABB& xQueryBox, const View& xView, BYTE uPass,
                                               VZ_EntityList* pxOutput)
 {
-    if (!BoxesOverlap2D(m_xBounds, xQueryBox))
-        return;
-    if (HasChildren())
-    {
-        for (VZ_EntityQuadTree* pxChild : m_apxChildren)
-        {
-            if (!pxChild->m_xMainList.IsEmpty())
-                pxChild->CollectVisibleObjects(xQueryBox, xView, uPass, pxOutput);
+    if (!BoxesOverlap2D(m_xBounds, xQueryBox)) return;
+    if (HasChildren()) {
+        for (VZ_EntityQuadTree* pxChild : m_apxChildren) {
+            if (!pxChild->m_xMainList.IsEmpty()) pxChild->CollectVisibleObjects(xQueryBox, xView, uPass, pxOutput);
         }
         return;
     }
     const int iClass = ClassifyInFrustum(xView.m_pxFrustum, m_vCentre, m_vHalfExtents);
-    if (iClass == VZ_BOX_OUTSIDE)
-        return;
+    if (iClass == VZ_BOX_OUTSIDE) return;
     const float fRangeSq = xView.m_fDistance * xView.m_fDistance;
-    for (VZ_Entity* pxEntity : m_xMainList)
-    {
+    for (VZ_Entity* pxEntity : m_xMainList) {
         if (pxEntity->GetType() == VZ_ENTITY_TYPE_MOVING || IsTreeInstance(pxEntity) ||
             pxEntity->GetQueryMark(VZ_QUERY_MARK_VISIBLE) == uPass)
             continue;
@@ -142,4 +119,4 @@ void VZ_EntityQuadTree::CollectVisibleObjects(const VZ_AABB& xQueryBox, const Vi
         pxEntity->SetQueryMark(VZ_QUERY_MARK_VISIBLE, uPass);
     }
 }
-} // namespace VZR
+}  // namespace VZR

@@ -11,14 +11,11 @@
 #include "foundation/VZ_EntityQuadTreeLinks.h"
 #include "foundation/VZ_EntityRegistry.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 // A closed axis-aligned rectangle standing in for a course area.
-class TestArea : public VZ_Entity
-{
-  public:
+class TestArea : public VZ_Entity {
+public:
     TestArea(float fMinX, float fMinZ, float fMaxX, float fMaxZ, INT iType = VZ_ENTITY_TYPE_LINE)
     {
         m_xBounds = VZ_AABB(VZ_Vector3(fMinX, 0, fMinZ), VZ_Vector3(fMaxX, 0, fMaxZ));
@@ -28,9 +25,8 @@ class TestArea : public VZ_Entity
 };
 
 // A placed object of a given placed kind (1 tree instance, 11 grass tree, 0 anything else).
-class TestObject : public VZ_Entity
-{
-  public:
+class TestObject : public VZ_Entity {
+public:
     TestObject(const VZ_Vector3& vPosition, float fSize, int iKind = 0, INT iType = VZ_ENTITY_TYPE_PLACED)
         : VZ_Entity(nullptr, vPosition, fSize, fSize, fSize), m_iKind(iKind)
     {
@@ -44,9 +40,8 @@ class TestObject : public VZ_Entity
     int m_iExclusion = 0;
 };
 
-class TestLinks : public VZ_EntityQuadTreeLinks
-{
-  public:
+class TestLinks : public VZ_EntityQuadTreeLinks {
+public:
     bool LineContainsPoint(VZ_Entity* pxLine, float x, float z) const override
     {
         return static_cast<TestArea*>(pxLine)->ContainsPoint(x, z);
@@ -72,9 +67,8 @@ std::vector<VZ_Entity*> ToVector(const VZ_EntityList& xList)
 }
 
 // A 64 x 64 tree over (0, 0) .. (64, 64), built the way the play layer builds its trees.
-class QuadTreeTest : public ::testing::Test
-{
-  protected:
+class QuadTreeTest : public ::testing::Test {
+protected:
     void SetUp() override
     {
         m_pxRoot = AllocSpatialNode();
@@ -84,8 +78,7 @@ class QuadTreeTest : public ::testing::Test
     }
     void TearDown() override { FreeSpatialNode(m_pxRoot); }
 
-    template <class T, class... Args>
-    T* Make(Args... args)
+    template <class T, class... Args> T* Make(Args... args)
     {
         auto pxEntity = std::make_unique<T>(args...);
         T* px = pxEntity.get();
@@ -95,8 +88,7 @@ class QuadTreeTest : public ::testing::Test
     void Build(bool bBounds = true)
     {
         m_pxRoot->Subdivide(16);
-        if (bBounds)
-            m_pxRoot->RecalculateBounds();
+        if (bBounds) m_pxRoot->RecalculateBounds();
     }
 
     TestLinks m_xLinks;
@@ -112,21 +104,20 @@ TEST_F(QuadTreeTest, SubdividesToSixteenUnitLeavesWithTheEntitiesThatTouchThem)
     m_pxRoot->SetTerrainNode(reinterpret_cast<VZ_QTNode*>(&iTerrain));
     Build();
     ASSERT_TRUE(m_pxRoot->HasChildren());
-    EXPECT_EQ(m_pxRoot->GetMainList().Count(), 1); // the parent keeps its list
-    const VZ_EntityQuadTree* pxQuarter = m_pxRoot->GetChild(3); // min x, min z
+    EXPECT_EQ(m_pxRoot->GetMainList().Count(), 1);               // the parent keeps its list
+    const VZ_EntityQuadTree* pxQuarter = m_pxRoot->GetChild(3);  // min x, min z
     EXPECT_EQ(pxQuarter->CornerD(), VZ_Vector2(0, 0));
     EXPECT_EQ(pxQuarter->CornerB(), VZ_Vector2(32, 32));
     EXPECT_EQ(m_pxRoot->GetChild(0)->CornerA(), VZ_Vector2(0, 64));
     EXPECT_EQ(m_pxRoot->GetChild(2)->CornerC(), VZ_Vector2(64, 0));
     int iLeavesWithArea = 0;
-    for (int i = 0; i < 4; ++i)
-    {
+    for (int i = 0; i < 4; ++i) {
         const VZ_EntityQuadTree* pxLeaf = pxQuarter->GetChild(i);
         EXPECT_FALSE(pxLeaf->HasChildren());
         EXPECT_EQ(pxLeaf->CornerB().x - pxLeaf->CornerA().x, 16.0f);
         iLeavesWithArea += pxLeaf->GetMainList().Count();
     }
-    EXPECT_EQ(iLeavesWithArea, 2); // straddles x = 16
+    EXPECT_EQ(iLeavesWithArea, 2);  // straddles x = 16
     EXPECT_EQ(m_pxRoot->GetChild(1)->GetMainList().Count(), 0);
 
     // y from the terrain range (-3 .. 1) widened by the entity (0 .. 0); x and z from corners.
@@ -142,11 +133,11 @@ TEST_F(QuadTreeTest, SurfaceUnderAPoint)
 {
     TestArea* pxBase = Make<TestArea>(0.0f, 0.0f, 64.0f, 64.0f);
     TestArea* pxGreen = Make<TestArea>(4.0f, 4.0f, 24.0f, 24.0f);
-    TestArea* pxBunker = Make<TestArea>(14.0f, 14.0f, 18.0f, 18.0f); // added later: lies on top
+    TestArea* pxBunker = Make<TestArea>(14.0f, 14.0f, 18.0f, 18.0f);  // added later: lies on top
     TestArea* pxOverlay = Make<TestArea>(40.0f, 40.0f, 44.0f, 44.0f, VZ_ENTITY_TYPE_OVERLAY);
     for (VZ_Entity* px : {(VZ_Entity*)pxBase, (VZ_Entity*)pxGreen, (VZ_Entity*)pxBunker, (VZ_Entity*)pxOverlay})
         m_pxRoot->AddMain(px);
-    Build(false); // the line tree needs no heights
+    Build(false);  // the line tree needs no heights
 
     EXPECT_EQ(m_pxRoot->FindSurfaceAt(VZ_Vector3(16, 0, 16), false), pxBunker);
     EXPECT_EQ(m_pxRoot->FindSurfaceAt(VZ_Vector3(10, 0, 10), false), pxGreen);
@@ -156,7 +147,7 @@ TEST_F(QuadTreeTest, SurfaceUnderAPoint)
     EXPECT_EQ(m_pxRoot->FindSurfaceAt(VZ_Vector3(-0.5f, 0, 10), false), nullptr);
     EXPECT_EQ(m_pxRoot->FindSurfaceAt(VZ_Vector3(64.01f, 0, 10), false), nullptr);
     EXPECT_EQ(m_pxRoot->FindSurfaceAt(VZ_Vector3(10, 0, NAN), false), nullptr);
-    EXPECT_EQ(m_pxRoot->FindSurfaceAt(VZ_Vector3(64, 0, 64), false), pxBase); // edges belong
+    EXPECT_EQ(m_pxRoot->FindSurfaceAt(VZ_Vector3(64, 0, 64), false), pxBase);  // edges belong
 }
 
 // The lookup starts from the leaf of the one before when the point lies inside that leaf; it
@@ -168,39 +159,33 @@ TEST_F(QuadTreeTest, SurfacesFollowTheTreeThroughEveryChangeOfItsShape)
     TestArea* pxEast = Make<TestArea>(33.0f, 0.0f, 64.0f, 64.0f);
     TestArea* pxMiddle = Make<TestArea>(10.0f, 40.0f, 50.0f, 50.0f);
     const auto FileAll = [&] {
-        for (TestArea* px : {pxWest, pxEast, pxMiddle})
-            m_pxRoot->AddMain(px);
+        for (TestArea* px : {pxWest, pxEast, pxMiddle}) m_pxRoot->AddMain(px);
     };
     // The surface as the descent from the root finds it: a leaf's one area untested, else the
     // last area added that holds the point.
     const auto Expected = [&](float x, float z) -> VZ_Entity* {
         const VZ_EntityQuadTree* pxLeaf = m_pxRoot->DescendToLeaf(x, z);
-        if (!pxLeaf || pxLeaf->GetMainList().IsEmpty())
-            return nullptr;
+        if (!pxLeaf || pxLeaf->GetMainList().IsEmpty()) return nullptr;
         const VZ_EntityList& xList = pxLeaf->GetMainList();
-        if (xList.Count() == 1)
-            return xList[0];
+        if (xList.Count() == 1) return xList[0];
         for (int i = xList.Count() - 1; i >= 0; --i)
-            if (static_cast<TestArea*>(xList[i])->ContainsPoint(x, z))
-                return xList[i];
+            if (static_cast<TestArea*>(xList[i])->ContainsPoint(x, z)) return xList[i];
         return nullptr;
     };
     // In the leaf of 16 over (16, 16), which only the west area touches; in the one over
     // (32, 16), which only the east one touches; on the edge between them.
     const VZ_Vector2 vWestLeaf(21, 21), vEastLeaf(35, 21), vEdge(32, 21);
     std::vector<VZ_Vector2> avWalk = {vEastLeaf, vEdge, vWestLeaf, vEastLeaf, VZ_Vector2(70, 10), VZ_Vector2(10, NAN)};
-    for (int i = 0; i <= 200; ++i)
-    {
+    for (int i = 0; i <= 200; ++i) {
         const float t = static_cast<float>(i) / 200.0f;
         avWalk.emplace_back(2.0f + 60.0f * t, 5.0f + 50.0f * t * t);
-        avWalk.emplace_back(2.0f + 60.0f * t, 5.0f + 50.0f * t * t); // the same point again
+        avWalk.emplace_back(2.0f + 60.0f * t, 5.0f + 50.0f * t * t);  // the same point again
         avWalk.emplace_back(32.0f, 64.0f * t);
         avWalk.emplace_back(16.0f * t, 16.0f);
     }
-    struct Change
-    {
+    struct Change {
         const char* m_szWhat;
-        VZ_Vector2 m_vFirst; // looked up just before the change and first after it
+        VZ_Vector2 m_vFirst;  // looked up just before the change and first after it
         std::function<void()> m_fnMake;
     } const axChanges[] = {
         {"leaves of 16", vWestLeaf,
@@ -230,8 +215,7 @@ TEST_F(QuadTreeTest, SurfacesFollowTheTreeThroughEveryChangeOfItsShape)
          }},
         {"leaves of 2", vWestLeaf, [&] { m_pxRoot->Subdivide(2); }},
     };
-    for (const Change& xChange : axChanges)
-    {
+    for (const Change& xChange : axChanges) {
         const VZ_Vector2 v0 = xChange.m_vFirst;
         m_pxRoot->FindSurfaceAt(VZ_Vector3(v0.x, 0, v0.y), false);
         xChange.m_fnMake();
@@ -249,7 +233,7 @@ TEST_F(QuadTreeTest, ALeafWithOneLineGivesItUntested)
     m_pxRoot->AddMain(pxSmall);
     Build(false);
     EXPECT_EQ(m_pxRoot->FindSurfaceAt(VZ_Vector3(63, 0, 63), false), pxSmall);
-    EXPECT_EQ(m_pxRoot->FindSurfaceAt(VZ_Vector3(10, 0, 10), false), nullptr); // empty leaf
+    EXPECT_EQ(m_pxRoot->FindSurfaceAt(VZ_Vector3(10, 0, 10), false), nullptr);  // empty leaf
 }
 
 TEST_F(QuadTreeTest, PointsOnMidLinesGoToTheLowerSide)
@@ -257,7 +241,7 @@ TEST_F(QuadTreeTest, PointsOnMidLinesGoToTheLowerSide)
     Build(false);
     VZ_EntityQuadTree* pxLeaf = m_pxRoot->DescendToLeaf(32, 40);
     ASSERT_NE(pxLeaf, nullptr);
-    EXPECT_EQ(pxLeaf->CornerD(), VZ_Vector2(16, 32)); // child 0 of the root, then its child 1
+    EXPECT_EQ(pxLeaf->CornerD(), VZ_Vector2(16, 32));  // child 0 of the root, then its child 1
     EXPECT_EQ(m_pxRoot->DescendToLeaf(40, 32)->CornerD(), VZ_Vector2(32, 16));
     // FindLeaf takes the first child in order 0..3 that holds the point.
     EXPECT_EQ(m_pxRoot->FindLeaf(32, 32, 1), m_pxRoot->GetChild(0));
@@ -320,7 +304,7 @@ TEST_F(QuadTreeTest, RadiusQueryFadingAndExcludedTrees)
     pxFader->m_iViewFade = 1;
     TestObject* pxExcluded = Make<TestObject>(VZ_Vector3(9, 0, 9), 1.0f, 1);
     pxExcluded->m_iExclusion = 1;
-    TestObject* pxOutside = Make<TestObject>(VZ_Vector3(60, 0, 60), 1.0f); // beyond radius + 10
+    TestObject* pxOutside = Make<TestObject>(VZ_Vector3(60, 0, 60), 1.0f);  // beyond radius + 10
     TestObject* pxLine = Make<TestObject>(VZ_Vector3(8, 0, 9), 1.0f, 0, VZ_ENTITY_TYPE_LINE);
     for (VZ_Entity* px : {(VZ_Entity*)pxFader, (VZ_Entity*)pxExcluded, (VZ_Entity*)pxOutside, (VZ_Entity*)pxLine})
         m_pxRoot->AddMain(px);
@@ -347,8 +331,7 @@ TEST_F(QuadTreeTest, ShadowCastersLeaveOutFlaggedObjects)
     TestObject* pxNoShadow = Make<TestObject>(VZ_Vector3(9, 0, 9), 2.0f);
     pxNoShadow->AddFlags(VZ_ENTITY_NO_SHADOW);
     TestObject* pxTree = Make<TestObject>(VZ_Vector3(40, 0, 40), 2.0f, 1);
-    for (VZ_Entity* px : {(VZ_Entity*)pxCaster, (VZ_Entity*)pxNoShadow, (VZ_Entity*)pxTree})
-        m_pxRoot->AddMain(px);
+    for (VZ_Entity* px : {(VZ_Entity*)pxCaster, (VZ_Entity*)pxNoShadow, (VZ_Entity*)pxTree}) m_pxRoot->AddMain(px);
     Build();
 
     // A plane keeping x <= 50 only.
@@ -366,7 +349,7 @@ TEST_F(QuadTreeTest, ShadowCastersLeaveOutFlaggedObjects)
     VZ_AABB xVisible;
     m_pxRoot->GetVisibleBounds(&xPlanes, &xVisible);
     EXPECT_EQ(xVisible.m_vMin.x, 0.0f);
-    EXPECT_EQ(xVisible.m_vMax.x, 64.0f); // the crossing leaves are taken whole
+    EXPECT_EQ(xVisible.m_vMax.x, 64.0f);  // the crossing leaves are taken whole
     VZ_EntityQuadTree::FarthestQuery xFarthest;
     xFarthest.m_pxPlanes = &xPlanes;
     xFarthest.m_vDirection = VZ_Vector3(1, 0, 0);
@@ -390,7 +373,7 @@ TEST_F(QuadTreeTest, MarksThatWrapNeverSkipAnEntity)
     VZ_EntityList xOut;
     m_pxRoot->QueryBox(xNearBox, &xOut, 0);
     EXPECT_EQ(ToVector(xOut), (std::vector<VZ_Entity*>{pxNear}));
-    for (int iStamp = 1; iStamp <= 256; ++iStamp) // stamp 256 is 0 again
+    for (int iStamp = 1; iStamp <= 256; ++iStamp)  // stamp 256 is 0 again
     {
         xOut.Reset();
         m_pxRoot->QueryBox(xAwayBox, &xOut, static_cast<BYTE>(iStamp));
@@ -412,14 +395,12 @@ TEST_F(QuadTreeTest, MarksThatWrapNeverSkipAnEntity)
     m_pxRoot->GatherVisibleObjects(xCourse, xView, &xVisible);
     EXPECT_EQ(ToVector(xVisible), (std::vector<VZ_Entity*>{pxNear}));
     xView.m_vPosition = VZ_Vector3(60, 0, 56);
-    for (int iPass = 0; iPass < 300; ++iPass)
-    {
+    for (int iPass = 0; iPass < 300; ++iPass) {
         xVisible.Reset();
         m_pxRoot->GatherVisibleObjects(xCourse, xView, &xVisible);
         ASSERT_EQ(ToVector(xVisible), (std::vector<VZ_Entity*>{pxAway})) << iPass;
     }
-    for (int iPass = 0; iPass < 256; ++iPass)
-    {
+    for (int iPass = 0; iPass < 256; ++iPass) {
         xVisible.Reset();
         xView.m_vPosition = VZ_Vector3(4, 0, 0);
         m_pxRoot->GatherVisibleObjects(xCourse, xView, &xVisible);
@@ -434,7 +415,7 @@ TEST_F(QuadTreeTest, MovingEntitiesJoinTheObjectPass)
     VZ_EntityRegistry xCourse(0);
     VZ_Entity* pxMoving = new VZ_Entity(&xCourse, VZ_Vector3(10, 0, 10), 2, 2, 2);
     pxMoving->SetType(VZ_ENTITY_TYPE_MOVING);
-    m_pxRoot->AddMain(pxMoving); // skipped in the tree: the registry gives it once
+    m_pxRoot->AddMain(pxMoving);  // skipped in the tree: the registry gives it once
     Build();
     VZ_EntityQuadTree::View xView;
     xView.m_vPosition = VZ_Vector3(10, 0, 0);
@@ -453,11 +434,11 @@ TEST(VZ_EntityQuadTreePool, FreedTreesGoBackToThePool)
     ASSERT_NE(pxRoot, nullptr);
     const int iFree = pxRoot->m_xPoolLinks.m_pxBlock->m_iFreeCount;
     pxRoot->SetSquare(0, 0, 256, 256);
-    pxRoot->Subdivide(16); // 4 + 16 + 64 + 256 nodes
+    pxRoot->Subdivide(16);  // 4 + 16 + 64 + 256 nodes
     EXPECT_EQ(pxRoot->m_xPoolLinks.m_pxBlock->m_iFreeCount, iFree - 340);
-    EXPECT_FALSE(pxRoot->Split()); // already split
+    EXPECT_FALSE(pxRoot->Split());  // already split
     FreeSpatialNode(pxRoot);
     EXPECT_EQ(xPool.Head()->m_iFreeCount, xPool.ElementsPerBlock());
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

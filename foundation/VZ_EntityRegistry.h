@@ -22,14 +22,12 @@
 #include "VZTypes.h"
 #include "foundation/VZ_Vector3.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_Entity;
 class VZ_UniqueID;
 
-class VZ_EntityRegistry
-{
-  public:
+class VZ_EntityRegistry {
+public:
     explicit VZ_EntityRegistry(INT iLevel);
     ~VZ_EntityRegistry();
     VZ_EntityRegistry(const VZ_EntityRegistry&) = delete;
@@ -68,11 +66,11 @@ class VZ_EntityRegistry
     // Deletes every entity of the array, last to first; the child registries stay.
     void DeleteAll();
 
-    void RenderAll(DWORD dwFlags);            // visible entities, array order
-    void SubmitAllFlagged(DWORD dwFlags);     // visible entities, array order
-    void UpdateAll();                         // entities with VZ_ENTITY_UPDATE
-    void InvalidateDeviceObjects();           // every entity, hidden or not
-    void RestoreDeviceObjects();              // every entity, hidden or not
+    void RenderAll(DWORD dwFlags);         // visible entities, array order
+    void SubmitAllFlagged(DWORD dwFlags);  // visible entities, array order
+    void UpdateAll();                      // entities with VZ_ENTITY_UPDATE
+    void InvalidateDeviceObjects();        // every entity, hidden or not
+    void RestoreDeviceObjects();           // every entity, hidden or not
     // The per-registry operation on every level-0 registry, in the order they were built;
     // nothing while none exists.
     static void InvalidateAllDeviceObjects();
@@ -90,11 +88,11 @@ class VZ_EntityRegistry
     // The program-wide list of level-0 registries; null while none exists.
     static const std::vector<VZ_EntityRegistry*>* GetRegistryList();
 
-  private:
+private:
     void ForgetChildren();
 
-    std::vector<VZ_Entity*> m_apxEntities; // borrowed at levels 1 and 2
+    std::vector<VZ_Entity*> m_apxEntities;  // borrowed at levels 1 and 2
     std::map<INT, std::unique_ptr<VZ_EntityRegistry>> m_xChildren;
     INT m_iLevel;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -6,14 +6,11 @@
 
 #include "foundation/VZ_Entity.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 // Counts its calls and answers ray tests with a fixed distance.
-class ProbeEntity : public VZ_Entity
-{
-  public:
+class ProbeEntity : public VZ_Entity {
+public:
     ProbeEntity(VZ_EntityRegistry* pxRegistry, INT iType, float fHitAt = -1.0f)
         : VZ_Entity(pxRegistry, VZ_Vector3(0, 0, 0), 1, 1, 1), m_fHitAt(fHitAt)
     {
@@ -21,16 +18,14 @@ class ProbeEntity : public VZ_Entity
     }
     ~ProbeEntity() override
     {
-        if (m_piDeleted)
-            ++*m_piDeleted;
+        if (m_piDeleted) ++*m_piDeleted;
     }
     void Render(DWORD) override { ++m_iRendered; }
     void Update() override { ++m_iUpdated; }
     void InvalidateDeviceObjects() override { ++m_iInvalidated; }
     VZ_Entity* RayIntersect(const VZ_Vector3&, const VZ_Vector3&, float* pfT, INT) override
     {
-        if (m_fHitAt < 0.0f)
-            return nullptr;
+        if (m_fHitAt < 0.0f) return nullptr;
         *pfT = m_fHitAt;
         return this;
     }
@@ -53,13 +48,13 @@ TEST(VZ_EntityRegistry, FiledFoundRefiledAndRemoved)
     EXPECT_EQ(xRegistry.CountOfType(13), 2);
     EXPECT_EQ(xRegistry.GetTypeRegistry(14, false)->GetAt(0), c);
 
-    b->SetType(14); // re-filed
+    b->SetType(14);  // re-filed
     EXPECT_EQ(xRegistry.CountOfType(13), 1);
     EXPECT_EQ(xRegistry.CountOfType(14), 2);
     EXPECT_EQ(xRegistry.GetTypeRegistry(14, false)->GetAt(1), b);
     EXPECT_EQ(b->GetRegistryIndex(1), 1);
 
-    xRegistry.Remove(a); // the last takes the freed place
+    xRegistry.Remove(a);  // the last takes the freed place
     ASSERT_EQ(xRegistry.GetCount(), 2);
     EXPECT_EQ(xRegistry.GetAt(0), c);
     EXPECT_EQ(xRegistry.GetAt(1), b);
@@ -68,7 +63,7 @@ TEST(VZ_EntityRegistry, FiledFoundRefiledAndRemoved)
     EXPECT_EQ(a->GetTypeRegistry(), nullptr);
     EXPECT_EQ(xRegistry.CountOfType(13), 0);
     EXPECT_EQ(VZ_EntityRegistry::FindByID(&xRegistry, a->GetID()), nullptr);
-    delete a; // its registry still names xRegistry: removing again changes nothing
+    delete a;  // its registry still names xRegistry: removing again changes nothing
     EXPECT_EQ(xRegistry.GetCount(), 2);
     EXPECT_EQ(xRegistry.GetAt(1), b);
 }
@@ -91,7 +86,7 @@ TEST(VZ_EntityRegistry, RemoveIgnoresAnEntityFiledElsewhere)
     ProbeEntity* a = new ProbeEntity(&xOne, 13);
     ProbeEntity* b = new ProbeEntity(&xTwo, 13);
     new ProbeEntity(&xTwo, 13);
-    xOne.Remove(b); // b's index 0 belongs to xTwo: a must stay
+    xOne.Remove(b);  // b's index 0 belongs to xTwo: a must stay
     EXPECT_EQ(xOne.GetCount(), 1);
     EXPECT_EQ(xOne.GetAt(0), a);
     EXPECT_EQ(xTwo.GetCount(), 2);
@@ -114,13 +109,13 @@ TEST(VZ_EntityRegistry, FindNearestTakesTheClosestVisibleHit)
     EXPECT_EQ(xRegistry.FindNearest(13, o, d, 1e30f, 0), nullptr);
     ProbeEntity* pxFar = new ProbeEntity(&xRegistry, 13, 5.0f);
     ProbeEntity* pxTie1 = new ProbeEntity(&xRegistry, 13, 2.0f);
-    new ProbeEntity(&xRegistry, 13, 2.0f); // same distance, later: loses
-    new ProbeEntity(&xRegistry, 13);       // no hit
+    new ProbeEntity(&xRegistry, 13, 2.0f);  // same distance, later: loses
+    new ProbeEntity(&xRegistry, 13);        // no hit
     ProbeEntity* pxHidden = new ProbeEntity(&xRegistry, 13, 1.0f);
     pxHidden->AddFlags(VZ_ENTITY_HIDDEN);
     ProbeEntity* pxLocked = new ProbeEntity(&xRegistry, 13, 0.5f);
     pxLocked->AddFlags(VZ_ENTITY_LOCKED);
-    new ProbeEntity(&xRegistry, 14, 0.1f); // another type
+    new ProbeEntity(&xRegistry, 14, 0.1f);  // another type
 
     EXPECT_EQ(xRegistry.FindNearest(13, o, d, 1e30f, 1), pxTie1);
     EXPECT_EQ(xRegistry.FindNearest(13, o, d, 1e30f, 0), pxLocked);
@@ -146,7 +141,7 @@ TEST(VZ_EntityRegistry, WholeSetOperations)
     VZ_EntityRegistry xRegistry(0);
     ProbeEntity* a = new ProbeEntity(&xRegistry, 13);
     ProbeEntity* b = new ProbeEntity(&xRegistry, 13);
-    b->SetFlags(VZ_ENTITY_HIDDEN); // neither drawn nor updated
+    b->SetFlags(VZ_ENTITY_HIDDEN);  // neither drawn nor updated
     xRegistry.RenderAll(0);
     xRegistry.UpdateAll();
     xRegistry.InvalidateDeviceObjects();
@@ -169,8 +164,7 @@ TEST(VZ_EntityRegistry, ClearDeletesOnlyAtTheTopLevel)
 {
     int iDeleted = 0;
     VZ_EntityRegistry xRegistry(0);
-    for (int i = 0; i < 3; ++i)
-        (new ProbeEntity(&xRegistry, 13 + i % 2))->m_piDeleted = &iDeleted;
+    for (int i = 0; i < 3; ++i) (new ProbeEntity(&xRegistry, 13 + i % 2))->m_piDeleted = &iDeleted;
     // An entity filed with Add alone (its registry pointer is not this registry).
     ProbeEntity* pxLoose = new ProbeEntity(nullptr, 13);
     pxLoose->m_piDeleted = &iDeleted;
@@ -188,10 +182,9 @@ TEST(VZ_EntityRegistry, DeleteAllKeepsTheChildren)
 {
     int iDeleted = 0;
     VZ_EntityRegistry xRegistry(0);
-    for (int i = 0; i < 3; ++i)
-        (new ProbeEntity(&xRegistry, 13))->m_piDeleted = &iDeleted;
+    for (int i = 0; i < 3; ++i) (new ProbeEntity(&xRegistry, 13))->m_piDeleted = &iDeleted;
     VZ_EntityRegistry xRound(2);
-    xRegistry.CollectFlagged(&xRound); // nothing flagged
+    xRegistry.CollectFlagged(&xRound);  // nothing flagged
     xRegistry.DeleteAll();
     EXPECT_EQ(iDeleted, 3);
     EXPECT_TRUE(xRegistry.HasChildren());
@@ -214,7 +207,7 @@ TEST(VZ_EntityRegistry, DeviceLossReachesEveryTopLevelRegistry)
         EXPECT_EQ(b->m_iInvalidated, 1);
     }
     EXPECT_EQ(VZ_EntityRegistry::GetRegistryList(), nullptr);
-    VZ_EntityRegistry::InvalidateAllDeviceObjects(); // nothing to reach
+    VZ_EntityRegistry::InvalidateAllDeviceObjects();  // nothing to reach
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

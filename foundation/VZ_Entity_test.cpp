@@ -7,14 +7,11 @@
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "foundation/VZ_EntityRegistry.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 // Keeps a box of fixed size around its position, as placed objects do.
-class BoxedEntity : public VZ_Entity
-{
-  public:
+class BoxedEntity : public VZ_Entity {
+public:
     BoxedEntity(VZ_EntityRegistry* pxRegistry, const VZ_Vector3& vPosition)
         : VZ_Entity(pxRegistry, vPosition, 2.0f, 2.0f, 2.0f)
     {
@@ -25,15 +22,13 @@ class BoxedEntity : public VZ_Entity
     }
 };
 
-struct Seen
-{
+struct Seen {
     VZ_Entity* m_pxEntity;
     int m_iListener;
-    bool m_bRegistryFilled; // the registry still held an entity when the listener ran
+    bool m_bRegistryFilled;  // the registry still held an entity when the listener ran
 };
 
-struct ListenerContext
-{
+struct ListenerContext {
     std::vector<Seen>* m_paxSeen;
     int m_iListener;
     VZ_EntityRegistry* m_pxRegistry;
@@ -55,9 +50,8 @@ void RemoveDuringNotification(VZ_Entity* pxEntity, void* pContext)
     RemoveEntityDestroyCallback(RecordDeletion, pxContext + 1);
 }
 
-class EntityTest : public ::testing::Test
-{
-  protected:
+class EntityTest : public ::testing::Test {
+protected:
     void SetUp() override { CreateEntityDestroyCallbacks(); }
     void TearDown() override { FreeEntityDestroyCallbacks(); }
 };
@@ -70,14 +64,12 @@ TEST_F(EntityTest, DefaultFormIsHiddenAndFiledNowhere)
     EXPECT_EQ(a.GetType(), 0);
     EXPECT_TRUE(a.GetOwnBounds().IsEmptyX());
     EXPECT_EQ(a.GetRegistry(), nullptr);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(a.GetRegistryIndex(i), -1);
-    for (int i = 0; i < VZ_QUERY_MARK_COUNT; ++i)
-        EXPECT_EQ(a.GetQueryMark(i), 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(a.GetRegistryIndex(i), -1);
+    for (int i = 0; i < VZ_QUERY_MARK_COUNT; ++i) EXPECT_EQ(a.GetQueryMark(i), 0);
     EXPECT_FALSE(a.GetID().IsNull());
     EXPECT_NE(a.GetID(), b.GetID());
     EXPECT_EQ(a.GetDescription()[0], u'\0');
-    a.SetType(13); // no registry: only stored
+    a.SetType(13);  // no registry: only stored
     EXPECT_EQ(a.GetType(), 13);
 }
 
@@ -105,7 +97,7 @@ TEST_F(EntityTest, MovesKeepTheSubclassBox)
     EXPECT_EQ(xEntity.GetBounds().m_vMin, VZ_Vector3(4, 4, 4));
 
     VZ_Entity xPlain(nullptr, VZ_Vector3(0, 0, 0), 2, 2, 2);
-    xPlain.Move(VZ_Vector3(3, 0, 0)); // the base keeps its box
+    xPlain.Move(VZ_Vector3(3, 0, 0));  // the base keeps its box
     EXPECT_EQ(xPlain.GetPosition(), VZ_Vector3(3, 0, 0));
     EXPECT_EQ(xPlain.GetBounds().m_vMin, VZ_Vector3(-1, -1, -1));
 }
@@ -141,7 +133,7 @@ TEST_F(EntityTest, DeletionListenersAreToldInOrderAfterUnfiling)
     EXPECT_EQ(axSeen[0].m_pxEntity, pxEntity);
     EXPECT_EQ(axSeen[0].m_iListener, 1);
     EXPECT_EQ(axSeen[1].m_iListener, 2);
-    EXPECT_FALSE(axSeen[0].m_bRegistryFilled); // it had left the registry already
+    EXPECT_FALSE(axSeen[0].m_bRegistryFilled);  // it had left the registry already
 
     RemoveEntityDestroyCallback(RecordDeletion, &axContexts[0]);
     axSeen.clear();
@@ -157,7 +149,7 @@ TEST_F(EntityTest, ListenersMayRemoveListenersWhileBeingTold)
     AddEntityDestroyCallback(RemoveDuringNotification, &axContexts[0]);
     AddEntityDestroyCallback(RecordDeletion, &axContexts[1]);
     delete new VZ_Entity();
-    ASSERT_EQ(axSeen.size(), 1u); // the second was removed before its turn
+    ASSERT_EQ(axSeen.size(), 1u);  // the second was removed before its turn
     delete new VZ_Entity();
     EXPECT_EQ(axSeen.size(), 1u);
 }
@@ -171,5 +163,5 @@ TEST(EntityWithoutListeners, DeletionBeforeStartUpTellsNobody)
     delete new VZ_Entity();
     EXPECT_TRUE(axSeen.empty());
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -12,7 +12,8 @@ namespace {
 constexpr DWORD kSectionHeaderSize = sizeof(FileSectionHeader);
 
 // The section data copied into a new array; null when the allocation fails.
-BYTE* CopyOut(const BYTE* data, DWORD length, DWORD* outLength) {
+BYTE* CopyOut(const BYTE* data, DWORD length, DWORD* outLength)
+{
     BYTE* copy = new (std::nothrow) BYTE[length];
     if (!copy) return nullptr;
     if (length) std::memcpy(copy, data, length);
@@ -20,7 +21,8 @@ BYTE* CopyOut(const BYTE* data, DWORD length, DWORD* outLength) {
     return copy;
 }
 
-DWORD ReadWord(const BYTE* at) {
+DWORD ReadWord(const BYTE* at)
+{
     DWORD value;
     std::memcpy(&value, at, sizeof value);
     return value;
@@ -29,14 +31,18 @@ DWORD ReadWord(const BYTE* at) {
 }  // namespace
 
 FileContainerHeader::FileContainerHeader()
-    : dwMagic(kFileContainerMagic), dwSectionCount(0), dwReserved(0), dwFirstSection(sizeof(FileContainerHeader)) {}
+    : dwMagic(kFileContainerMagic), dwSectionCount(0), dwReserved(0), dwFirstSection(sizeof(FileContainerHeader))
+{
+}
 
-bool FileContainerHeader::Read(VZ_FileStream* stream) {
+bool FileContainerHeader::Read(VZ_FileStream* stream)
+{
     if (!stream || stream->Read(this, sizeof *this) != sizeof *this) return false;
     return dwMagic == kFileContainerMagic;
 }
 
-bool FileContainerHeader::Write(VZ_FileStream* stream) const {
+bool FileContainerHeader::Write(VZ_FileStream* stream) const
+{
     return stream && stream->Write(this, sizeof *this) == sizeof *this;
 }
 
@@ -44,7 +50,8 @@ FileSectionHeader::FileSectionHeader() : dwMagic(kFileSectionMagic), dwID(0), dw
 
 FileSectionHeader::FileSectionHeader(DWORD id) : dwMagic(kFileSectionMagic), dwID(id), dwLength(kSectionHeaderSize) {}
 
-bool FileSectionHeader::Read(VZ_FileStream* stream, DWORD limit) {
+bool FileSectionHeader::Read(VZ_FileStream* stream, DWORD limit)
+{
     if (!stream) return false;
     const DWORD start = stream->Tell();
     if (limit == 0) limit = stream->GetFileSize();
@@ -53,11 +60,13 @@ bool FileSectionHeader::Read(VZ_FileStream* stream, DWORD limit) {
     return start <= limit && dwLength <= limit - start;
 }
 
-bool FileSectionHeader::Write(VZ_FileStream* stream) const {
+bool FileSectionHeader::Write(VZ_FileStream* stream) const
+{
     return stream && stream->Write(this, sizeof *this) == sizeof *this;
 }
 
-DWORD WriteContainerStart(VZ_FileStream* stream) {
+DWORD WriteContainerStart(VZ_FileStream* stream)
+{
     if (!stream) return 0;
     const DWORD start = stream->Tell();
     FileContainerHeader header;
@@ -66,7 +75,8 @@ DWORD WriteContainerStart(VZ_FileStream* stream) {
     return start;
 }
 
-bool WriteContainerEnd(VZ_FileStream* stream, DWORD start, DWORD sectionCount) {
+bool WriteContainerEnd(VZ_FileStream* stream, DWORD start, DWORD sectionCount)
+{
     if (!stream) return false;
     const DWORD end = stream->Tell();
     FileContainerHeader header;
@@ -78,14 +88,16 @@ bool WriteContainerEnd(VZ_FileStream* stream, DWORD start, DWORD sectionCount) {
     return ok;
 }
 
-DWORD WriteSectionStart(VZ_FileStream* stream, DWORD id) {
+DWORD WriteSectionStart(VZ_FileStream* stream, DWORD id)
+{
     if (!stream) return 0;
     const DWORD start = stream->Tell();
     FileSectionHeader(id).Write(stream);
     return start;
 }
 
-bool WriteSectionEnd(VZ_FileStream* stream, DWORD start, DWORD id) {
+bool WriteSectionEnd(VZ_FileStream* stream, DWORD start, DWORD id)
+{
     if (!stream) return false;
     const DWORD end = stream->Tell();
     FileSectionHeader header(id);
@@ -96,7 +108,8 @@ bool WriteSectionEnd(VZ_FileStream* stream, DWORD start, DWORD id) {
     return ok;
 }
 
-BYTE* LoadContainerSection(const WCHAR* path, DWORD id, DWORD* outLength) {
+BYTE* LoadContainerSection(const WCHAR* path, DWORD id, DWORD* outLength)
+{
     VZ_FileStream stream;
     if (!stream.OpenRead(path)) return nullptr;
     const DWORD fileSize = stream.GetFileSize();
@@ -125,7 +138,8 @@ BYTE* LoadContainerSection(const WCHAR* path, DWORD id, DWORD* outLength) {
     return nullptr;
 }
 
-BYTE* FindContainerSection(const void* container, DWORD size, DWORD id, DWORD* outLength) {
+BYTE* FindContainerSection(const void* container, DWORD size, DWORD id, DWORD* outLength)
+{
     if (!container || size < sizeof(FileContainerHeader)) return nullptr;
     const BYTE* base = static_cast<const BYTE*>(container);
     if (ReadWord(base) != kFileContainerMagic) return nullptr;
@@ -136,7 +150,8 @@ BYTE* FindContainerSection(const void* container, DWORD size, DWORD id, DWORD* o
         if (position > size || size - position < kSectionHeaderSize) return nullptr;
         const BYTE* at = base + position;
         const DWORD length = ReadWord(at + 8);
-        if (ReadWord(at) != kFileSectionMagic || length < kSectionHeaderSize || length > size - position) return nullptr;
+        if (ReadWord(at) != kFileSectionMagic || length < kSectionHeaderSize || length > size - position)
+            return nullptr;
         if (ReadWord(at + 4) == id) return CopyOut(at + kSectionHeaderSize, length - kSectionHeaderSize, outLength);
         position += length;
     }

@@ -28,7 +28,8 @@ protected:
     ContainerTest() : ScratchFileTest("vzfc") {}
 
     // Writes the sections (id, data) as a container, after `lead` bytes when given.
-    void WriteContainer(const std::vector<std::pair<DWORD, std::string>>& sections, size_t lead = 0) {
+    void WriteContainer(const std::vector<std::pair<DWORD, std::string>>& sections, size_t lead = 0)
+    {
         VZ_FileStream s;
         ASSERT_TRUE(s.OpenWrite(Path().c_str()));
         const std::string leadBytes(lead, 'L');
@@ -44,29 +45,34 @@ protected:
     }
 };
 
-DWORD Word(const std::vector<BYTE>& bytes, size_t at) {
+DWORD Word(const std::vector<BYTE>& bytes, size_t at)
+{
     DWORD v;
     std::memcpy(&v, bytes.data() + at, 4);
     return v;
 }
 
-void SetWord(std::vector<BYTE>& bytes, size_t at, DWORD v) {
+void SetWord(std::vector<BYTE>& bytes, size_t at, DWORD v)
+{
     std::memcpy(bytes.data() + at, &v, 4);
 }
 
-std::string AsText(const BYTE* data, DWORD length) {
+std::string AsText(const BYTE* data, DWORD length)
+{
     return std::string(reinterpret_cast<const char*>(data), length);
 }
 
 // A found section as text, or "<null>".
-std::string FromFile(const std::u16string& path, DWORD id) {
+std::string FromFile(const std::u16string& path, DWORD id)
+{
     DWORD length = 0xDEAD;
     std::unique_ptr<BYTE[]> data(LoadContainerSection(path.c_str(), id, &length));
     if (!data) return length == 0xDEAD ? "<null>" : "<null, length touched>";
     return AsText(data.get(), length);
 }
 
-std::string FromMemory(const std::vector<BYTE>& bytes, DWORD id) {
+std::string FromMemory(const std::vector<BYTE>& bytes, DWORD id)
+{
     DWORD length = 0xDEAD;
     std::unique_ptr<BYTE[]> data(FindContainerSection(bytes.data(), static_cast<DWORD>(bytes.size()), id, &length));
     if (!data) return length == 0xDEAD ? "<null>" : "<null, length touched>";
@@ -77,7 +83,8 @@ const std::vector<std::pair<DWORD, std::string>> kThree = {{kIdA, "first A"}, {k
 
 }  // namespace
 
-TEST_F(ContainerTest, WrittenContainerHasTrueLengthsAndCount) {
+TEST_F(ContainerTest, WrittenContainerHasTrueLengthsAndCount)
+{
     WriteContainer(kThree);
     const std::vector<BYTE> bytes = Get();
     EXPECT_EQ(Word(bytes, 0), kFileContainerMagic);
@@ -103,7 +110,8 @@ TEST_F(ContainerTest, WrittenContainerHasTrueLengthsAndCount) {
     EXPECT_EQ(LoadContainerSection(u"/no/such/file", kIdA), nullptr);
 }
 
-TEST_F(ContainerTest, ContainerBehindARecordCountsOffsetsFromTheStreamStart) {
+TEST_F(ContainerTest, ContainerBehindARecordCountsOffsetsFromTheStreamStart)
+{
     WriteContainer({{kIdA, "payload"}}, 48);
     const std::vector<BYTE> bytes = Get();
     EXPECT_EQ(Word(bytes, 48 + 12), 64u);
@@ -121,7 +129,8 @@ TEST_F(ContainerTest, ContainerBehindARecordCountsOffsetsFromTheStreamStart) {
     EXPECT_EQ(section.GetDataLength(), 7u);
 }
 
-TEST_F(ContainerTest, DamagedContainersAreRefused) {
+TEST_F(ContainerTest, DamagedContainersAreRefused)
+{
     WriteContainer(kThree);
     const std::vector<BYTE> good = Get();
     const size_t second = 16 + 12 + 7;  // the empty B section
@@ -155,7 +164,8 @@ TEST_F(ContainerTest, DamagedContainersAreRefused) {
     }
 }
 
-TEST_F(ContainerTest, TruncatedContainersNeverYieldPartialData) {
+TEST_F(ContainerTest, TruncatedContainersNeverYieldPartialData)
+{
     WriteContainer(kThree);
     const std::vector<BYTE> good = Get();
     const size_t endOfFirst = 16 + 12 + 7;

@@ -15,16 +15,19 @@ constexpr DWORD kCopyBlock = 2048;
 
 VZ_FileStream::VZ_FileStream() = default;
 
-VZ_FileStream::~VZ_FileStream() {
+VZ_FileStream::~VZ_FileStream()
+{
     Close();
 }
 
-void VZ_FileStream::SetCapacity(DWORD size) {
+void VZ_FileStream::SetCapacity(DWORD size)
+{
     if (m_pBuffer) return;
     m_dwCapacity = std::max(size, kDefaultCapacity);
 }
 
-void VZ_FileStream::Reset() {
+void VZ_FileStream::Reset()
+{
     m_pFile = nullptr;
     m_bWriting = false;
     m_dwPosition = 0;
@@ -38,7 +41,8 @@ void VZ_FileStream::Reset() {
     m_bSeeked = false;
 }
 
-bool VZ_FileStream::Open(const WCHAR* path) {
+bool VZ_FileStream::Open(const WCHAR* path)
+{
     Close();
     if (!path || !Platform::IsFile(path)) return false;
     std::FILE* file = Platform::OpenFile(path, "rb");
@@ -55,15 +59,18 @@ bool VZ_FileStream::Open(const WCHAR* path) {
     return true;
 }
 
-bool VZ_FileStream::OpenRead(const WCHAR* path) {
+bool VZ_FileStream::OpenRead(const WCHAR* path)
+{
     return Open(path);
 }
 
-bool VZ_FileStream::OpenReadText(const WCHAR* path) {
+bool VZ_FileStream::OpenReadText(const WCHAR* path)
+{
     return Open(path);
 }
 
-bool VZ_FileStream::OpenWrite(const WCHAR* path) {
+bool VZ_FileStream::OpenWrite(const WCHAR* path)
+{
     Close();
     if (!path || !*path) return false;
     Platform::PendingFile pending;
@@ -78,7 +85,8 @@ bool VZ_FileStream::OpenWrite(const WCHAR* path) {
     return true;
 }
 
-bool VZ_FileStream::Close() {
+bool VZ_FileStream::Close()
+{
     if (!m_pFile) return true;
     bool ok = true;
     if (m_bWriting) {
@@ -97,11 +105,13 @@ bool VZ_FileStream::Close() {
     return ok;
 }
 
-bool VZ_FileStream::CloseStream() {
+bool VZ_FileStream::CloseStream()
+{
     return Close();
 }
 
-void VZ_FileStream::Discard() {
+void VZ_FileStream::Discard()
+{
     if (!m_pFile) return;
     if (m_bWriting) {
         Platform::AbandonReplaceFile(m_xPending);
@@ -112,7 +122,8 @@ void VZ_FileStream::Discard() {
     Reset();
 }
 
-DWORD VZ_FileStream::Fill() {
+DWORD VZ_FileStream::Fill()
+{
     m_dwBufferStart = m_dwPosition;
     m_dwBuffered = 0;
     if (!SeekForRead()) return 0;
@@ -121,7 +132,8 @@ DWORD VZ_FileStream::Fill() {
     return m_dwBuffered;
 }
 
-DWORD VZ_FileStream::Read(void* destination, DWORD count) {
+DWORD VZ_FileStream::Read(void* destination, DWORD count)
+{
     if (!destination || !m_pFile || m_bWriting) return 0;
     BYTE* out = static_cast<BYTE*>(destination);
     if (m_dwBuffered == 0 && count < m_dwCapacity) Fill();
@@ -208,7 +220,8 @@ void VZ_FileStream::AfterRead(DWORD got, DWORD asked)
     }
 }
 
-bool VZ_FileStream::FlushWaiting() {
+bool VZ_FileStream::FlushWaiting()
+{
     if (m_dwBuffered == 0) return true;
     const size_t written = std::fwrite(m_pBuffer.get(), 1, m_dwBuffered, m_pFile);
     const bool ok = written == m_dwBuffered;
@@ -217,7 +230,8 @@ bool VZ_FileStream::FlushWaiting() {
     return ok;
 }
 
-DWORD VZ_FileStream::Write(const void* source, DWORD count) {
+DWORD VZ_FileStream::Write(const void* source, DWORD count)
+{
     if (!source || !m_pFile || !m_bWriting || m_bError) return 0;
     const BYTE* in = static_cast<const BYTE*>(source);
     if (m_dwPendingEnd != m_dwPosition) {
@@ -243,7 +257,8 @@ DWORD VZ_FileStream::Write(const void* source, DWORD count) {
     return taken;
 }
 
-bool VZ_FileStream::Seek(DWORD offset) {
+bool VZ_FileStream::Seek(DWORD offset)
+{
     if (offset != m_dwPosition) {
         m_dwPosition = offset;
         m_bSeeked = true;
@@ -251,7 +266,8 @@ bool VZ_FileStream::Seek(DWORD offset) {
     return true;
 }
 
-DWORD VZ_FileStream::GetFileSize() {
+DWORD VZ_FileStream::GetFileSize()
+{
     if (!m_pFile) return 0;
     m_bFileAtKnown = false;
     uint64_t here = 0;
@@ -262,11 +278,13 @@ DWORD VZ_FileStream::GetFileSize() {
     return known ? static_cast<DWORD>(std::min<uint64_t>(end, 0xFFFFFFFF)) : 0;
 }
 
-bool VZ_FileStream::IsEOF() const {
+bool VZ_FileStream::IsEOF() const
+{
     return !m_pFile || m_dwPosition >= m_dwFileSize;
 }
 
-bool VZ_FileStream::ReadLine(WCHAR* buffer, int length) {
+bool VZ_FileStream::ReadLine(WCHAR* buffer, int length)
+{
     if (!buffer || length <= 0 || !m_pFile || m_bWriting) return true;
     // Line reads go straight to the file from the position, whatever the buffer holds.
     m_bFileAtKnown = false;
@@ -288,7 +306,8 @@ bool VZ_FileStream::ReadLine(WCHAR* buffer, int length) {
     return true;
 }
 
-bool VZ_FileStream::ReadLineNarrow(char* buffer, int length) {
+bool VZ_FileStream::ReadLineNarrow(char* buffer, int length)
+{
     if (!buffer || length <= 0 || !m_pFile || m_bWriting) return true;
     const DWORD start = m_dwPosition;
     const DWORD got = Read(buffer, static_cast<DWORD>(length - 1));
@@ -307,7 +326,8 @@ bool VZ_FileStream::ReadLineNarrow(char* buffer, int length) {
     return true;
 }
 
-bool VZ_FileStream::CopyFrom(VZ_FileStream& source, DWORD count) {
+bool VZ_FileStream::CopyFrom(VZ_FileStream& source, DWORD count)
+{
     BYTE block[kCopyBlock];
     while (count > 0) {
         const DWORD want = std::min(count, kCopyBlock);

@@ -63,7 +63,8 @@ public:
     // buffer's capacity, the file ends first, or the stream is closed or a writer. The
     // position does not move (Seek past what was used); the bytes stay valid until the next
     // Read or Peek.
-    const BYTE* Peek(DWORD count) {
+    const BYTE* Peek(DWORD count)
+    {
         const DWORD windowEnd = m_dwBufferStart + m_dwBuffered;
         if (!m_bWriting && m_dwPosition >= m_dwBufferStart && m_dwPosition <= windowEnd &&
             count <= windowEnd - m_dwPosition)
@@ -101,13 +102,13 @@ public:
 
 private:
     bool Open(const WCHAR* path);
-    DWORD Fill();               // reader: refills the buffer from the position
-    const BYTE* PeekRefill(DWORD count); // reader: Peek when the buffer does not hold the bytes
-    bool SeekFileTo(DWORD offset);       // reader: the file to offset, if not there
-    DWORD ReadDirect(BYTE* out, DWORD count); // reader: from the position into out, unbuffered
-    bool SeekForRead();                       // reader: the file to the position, if not there
-    void AfterRead(DWORD got, DWORD asked);   // reader: file offset and error after an fread
-    bool FlushWaiting();        // writer: writes the waiting bytes where they belong
+    DWORD Fill();                              // reader: refills the buffer from the position
+    const BYTE* PeekRefill(DWORD count);       // reader: Peek when the buffer does not hold the bytes
+    bool SeekFileTo(DWORD offset);             // reader: the file to offset, if not there
+    DWORD ReadDirect(BYTE* out, DWORD count);  // reader: from the position into out, unbuffered
+    bool SeekForRead();                        // reader: the file to the position, if not there
+    void AfterRead(DWORD got, DWORD asked);    // reader: file offset and error after an fread
+    bool FlushWaiting();                       // writer: writes the waiting bytes where they belong
     void Reset();
 
     std::FILE* m_pFile = nullptr;

@@ -24,12 +24,16 @@ class FileStreamTest : public FileTest::ScratchFolderTest {
 protected:
     FileStreamTest() : ScratchFolderTest("vzfs") {}
 
-    size_t EntryCount() const { return static_cast<size_t>(std::distance(fs::directory_iterator(root), fs::directory_iterator())); }
+    size_t EntryCount() const
+    {
+        return static_cast<size_t>(std::distance(fs::directory_iterator(root), fs::directory_iterator()));
+    }
 };
 
 }  // namespace
 
-TEST_F(FileStreamTest, SeekBackPatchesHeaderAndReturnsToEnd) {
+TEST_F(FileStreamTest, SeekBackPatchesHeaderAndReturnsToEnd)
+{
     VZ_FileStream s;
     ASSERT_TRUE(s.OpenWrite(Path("out.bin").c_str()));
     std::vector<char> body(100, 'b');
@@ -47,7 +51,8 @@ TEST_F(FileStreamTest, SeekBackPatchesHeaderAndReturnsToEnd) {
     EXPECT_EQ(got.substr(100), "trailer!");
 }
 
-TEST_F(FileStreamTest, LargeWritesCrossTheBufferAndReadBack) {
+TEST_F(FileStreamTest, LargeWritesCrossTheBufferAndReadBack)
+{
     std::vector<BYTE> data(300000);
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<BYTE>(i * 31 + (i >> 9));
     VZ_FileStream w;
@@ -71,7 +76,8 @@ TEST_F(FileStreamTest, LargeWritesCrossTheBufferAndReadBack) {
     EXPECT_EQ(r.Read(back.data(), 4), 0u);
 }
 
-TEST_F(FileStreamTest, ShortFileReadsWhatThereIs) {
+TEST_F(FileStreamTest, ShortFileReadsWhatThereIs)
+{
     Put("ten.bin", "0123456789");
     VZ_FileStream s;
     ASSERT_TRUE(s.OpenRead(Path("ten.bin").c_str()));
@@ -88,7 +94,8 @@ TEST_F(FileStreamTest, ShortFileReadsWhatThereIs) {
     EXPECT_FALSE(s.OpenRead(Platform::ToUtf16(root.string()).c_str()));  // a folder
 }
 
-TEST_F(FileStreamTest, SeeksInsideTheWindowAreServedFromTheBuffer) {
+TEST_F(FileStreamTest, SeeksInsideTheWindowAreServedFromTheBuffer)
+{
     std::string bytes(200000, 'a');
     Put("w.bin", bytes);
     VZ_FileStream s;
@@ -117,7 +124,7 @@ TEST_F(FileStreamTest, ReadsOfEverySizeMatchPlainPositionedReads)
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131 + (i >> 9));
     Put("mix.bin", bytes);
     struct Step {
-        long long seek; // -1: read on from where the last read ended
+        long long seek;  // -1: read on from where the last read ended
         DWORD count;
     };
     const Step steps[] = {
@@ -155,7 +162,7 @@ TEST_F(FileStreamTest, ReadsOfEverySizeMatchPlainPositionedReads)
         if (expected > 0) {
             EXPECT_EQ(std::memcmp(got.data(), bytes.data() + position, expected), 0) << "step " << i;
         }
-        EXPECT_EQ(got[expected], '#') << "step " << i; // nothing written past what was read
+        EXPECT_EQ(got[expected], '#') << "step " << i;  // nothing written past what was read
         position += expected;
         EXPECT_EQ(s.Tell(), position) << "step " << i;
     }
@@ -172,21 +179,21 @@ TEST_F(FileStreamTest, PeeksShowTheBytesAtThePositionAndLeaveIt)
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 73 + (i >> 11));
     Put("peek.bin", bytes);
     struct Step {
-        long long seek; // -1: from where the last step left the position
+        long long seek;  // -1: from where the last step left the position
         DWORD peek;
-        bool shown;     // the peek gives the bytes (else null)
-        DWORD read;     // then read this many
+        bool shown;  // the peek gives the bytes (else null)
+        DWORD read;  // then read this many
     };
     const Step steps[] = {
         {-1, 16, true, 16},
-        {-1, 100, true, kCap - 200},     // leaves 84 bytes in the window
-        {-1, 300, true, 300},            // crosses the window's end
-        {-1, kCap, true, 8},             // a whole buffer from inside the window
-        {-1, kCap + 1, false, 2 * kCap}, // longer than the buffer; then a read straight from the file
+        {-1, 100, true, kCap - 200},      // leaves 84 bytes in the window
+        {-1, 300, true, 300},             // crosses the window's end
+        {-1, kCap, true, 8},              // a whole buffer from inside the window
+        {-1, kCap + 1, false, 2 * kCap},  // longer than the buffer; then a read straight from the file
         {-1, 40, true, 40},
-        {kCap - 3, 6, true, 0},          // a seek back out of the window
+        {kCap - 3, 6, true, 0},  // a seek back out of the window
         {static_cast<long long>(bytes.size()) - 10, 10, true, 0},
-        {-1, 11, false, 4},              // past the end
+        {-1, 11, false, 4},  // past the end
         {static_cast<long long>(bytes.size()), 1, false, 0},
         {0, 0, true, 0},
     };
@@ -218,10 +225,11 @@ TEST_F(FileStreamTest, PeeksShowTheBytesAtThePositionAndLeaveIt)
     ASSERT_TRUE(writer.OpenWrite(Path("w.bin").c_str()));
     ASSERT_EQ(writer.Write("abcd", 4), 4u);
     writer.Seek(0);
-    EXPECT_EQ(writer.Peek(2), nullptr); // a writer shows nothing
+    EXPECT_EQ(writer.Peek(2), nullptr);  // a writer shows nothing
 }
 
-TEST_F(FileStreamTest, NarrowLinesEndAtLineFeed) {
+TEST_F(FileStreamTest, NarrowLinesEndAtLineFeed)
+{
     Put("dxf.txt", std::string("0\r\nEOF", 6));
     VZ_FileStream s;
     ASSERT_TRUE(s.OpenRead(Path("dxf.txt").c_str()));
@@ -243,7 +251,8 @@ TEST_F(FileStreamTest, NarrowLinesEndAtLineFeed) {
     EXPECT_STREQ(line, "defgh");
 }
 
-TEST_F(FileStreamTest, WideLinesKeepTheLineFeed) {
+TEST_F(FileStreamTest, WideLinesKeepTheLineFeed)
+{
     const std::u16string text = u"first\nsecond\n";
     Put("ui.txt", std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2) + "X");  // odd last byte
     VZ_FileStream s;
@@ -261,7 +270,8 @@ TEST_F(FileStreamTest, WideLinesKeepTheLineFeed) {
     EXPECT_TRUE(s.IsEOF());
 }
 
-TEST_F(FileStreamTest, CopyFromStopsRightBehindTheCopiedBytes) {
+TEST_F(FileStreamTest, CopyFromStopsRightBehindTheCopiedBytes)
+{
     std::string bytes;
     for (int i = 0; i < 5000; ++i) bytes += static_cast<char>('a' + i % 26);
     Put("src.bin", bytes);
@@ -276,7 +286,8 @@ TEST_F(FileStreamTest, CopyFromStopsRightBehindTheCopiedBytes) {
     EXPECT_EQ(Get("dst.bin"), bytes.substr(10));
 }
 
-TEST_F(FileStreamTest, FailedOrDiscardedSaveKeepsTheOldFile) {
+TEST_F(FileStreamTest, FailedOrDiscardedSaveKeepsTheOldFile)
+{
     Put("save.dat", "old contents");
     {
         VZ_FileStream s;

@@ -19,14 +19,12 @@
 #include "foundation/VZ_FileStream.h"
 #include "platform/VZPlatformText.h"
 
-namespace VZR::FileTest
-{
+namespace VZR::FileTest {
 // The running test's scratch path; nothing is created.
 inline std::filesystem::path ScratchPath(const char* pszPrefix)
 {
-    return std::filesystem::temp_directory_path() /
-           (std::string(pszPrefix) + "_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    return std::filesystem::temp_directory_path() / (std::string(pszPrefix) + "_" + std::to_string(::getpid()) + "_" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
 }
 
 // Writes the file whole; a file that cannot be made fails the test.
@@ -34,8 +32,7 @@ inline void WriteBytes(const std::filesystem::path& xFile, const void* pBytes, s
 {
     std::FILE* f = std::fopen(xFile.c_str(), "wb");
     ASSERT_TRUE(f);
-    if (uCount != 0)
-        std::fwrite(pBytes, 1, uCount, f);
+    if (uCount != 0) std::fwrite(pBytes, 1, uCount, f);
     std::fclose(f);
 }
 
@@ -51,10 +48,8 @@ inline std::vector<BYTE> ReadBytes(const std::filesystem::path& xFile)
     const std::uintmax_t uSize = std::filesystem::file_size(xFile, xError);
     std::vector<BYTE> xOut(xError ? 0 : static_cast<size_t>(uSize));
     std::FILE* f = std::fopen(xFile.c_str(), "rb");
-    if (f)
-    {
-        if (!xOut.empty())
-            xOut.resize(std::fread(xOut.data(), 1, xOut.size(), f));
+    if (f) {
+        if (!xOut.empty()) xOut.resize(std::fread(xOut.data(), 1, xOut.size(), f));
         std::fclose(f);
     }
     return xOut;
@@ -64,40 +59,34 @@ inline std::vector<BYTE> ReadBytes(const std::filesystem::path& xFile)
 inline std::string ReadText(const std::filesystem::path& xFile)
 {
     std::FILE* f = std::fopen(xFile.c_str(), "rb");
-    if (!f)
-        return "<missing>";
+    if (!f) return "<missing>";
     std::string sOut;
     char acBuffer[4096];
     size_t uRead;
-    while ((uRead = std::fread(acBuffer, 1, sizeof acBuffer, f)) > 0)
-        sOut.append(acBuffer, uRead);
+    while ((uRead = std::fread(acBuffer, 1, sizeof acBuffer, f)) > 0) sOut.append(acBuffer, uRead);
     std::fclose(f);
     return sOut;
 }
 
 // A chunk written to, or read from, a file of its own with VZ_FileStream (for the records that
 // have WriteChunk / ReadChunk). False when opening, the chunk or closing failed.
-template <class T>
-bool WriteChunkFile(T& xChunk, const std::u16string& sPath)
+template <class T> bool WriteChunkFile(T& xChunk, const std::u16string& sPath)
 {
     VZ_FileStream xStream;
-    if (!xStream.OpenWrite(sPath.c_str()))
-        return false;
+    if (!xStream.OpenWrite(sPath.c_str())) return false;
     const bool bOk = xChunk.WriteChunk(&xStream);
     return xStream.Close() && bOk;
 }
 
-template <class T>
-bool ReadChunkFile(T& xChunk, const std::u16string& sPath)
+template <class T> bool ReadChunkFile(T& xChunk, const std::u16string& sPath)
 {
     VZ_FileStream xStream;
     return xStream.OpenRead(sPath.c_str()) && xChunk.ReadChunk(&xStream);
 }
 
 // One scratch file for each test, not made in advance, removed after the test.
-class ScratchFileTest : public ::testing::Test
-{
-  protected:
+class ScratchFileTest : public ::testing::Test {
+protected:
     explicit ScratchFileTest(const char* pszPrefix) : m_pszPrefix(pszPrefix) {}
     void SetUp() override { file = ScratchPath(m_pszPrefix); }
     void TearDown() override { std::filesystem::remove(file); }
@@ -108,15 +97,14 @@ class ScratchFileTest : public ::testing::Test
 
     std::filesystem::path file;
 
-  private:
+private:
     const char* m_pszPrefix;
 };
 
 // One empty scratch folder for each test, removed with everything in it after the test. Path
 // gives the game's form of a path below it (backslash separators).
-class ScratchFolderTest : public ::testing::Test
-{
-  protected:
+class ScratchFolderTest : public ::testing::Test {
+protected:
     explicit ScratchFolderTest(const char* pszPrefix) : m_pszPrefix(pszPrefix) {}
     void SetUp() override
     {
@@ -140,7 +128,7 @@ class ScratchFolderTest : public ::testing::Test
 
     std::filesystem::path root;
 
-  private:
+private:
     const char* m_pszPrefix;
 };
-} // namespace VZR::FileTest
+}  // namespace VZR::FileTest

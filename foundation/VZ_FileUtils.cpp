@@ -33,55 +33,66 @@ struct FindCache {
     int iNext = 0;
 };
 
-FindCache& TheFindCache() {
+FindCache& TheFindCache()
+{
     static FindCache cache;
     return cache;
 }
 
-uint64_t FromFileTime(const FILETIME& t) {
+uint64_t FromFileTime(const FILETIME& t)
+{
     return (uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime;
 }
 
 // "folder\name" into a MAX_PATH buffer; false when it does not fit.
-bool JoinPath(WCHAR* output, const WCHAR* folder, const WCHAR* name) {
+bool JoinPath(WCHAR* output, const WCHAR* folder, const WCHAR* name)
+{
     return Platform::FormatWideBuffer(output, MAX_PATH, u"%s\\%s", folder, name) >= 0;
 }
 
-std::u16string ListPattern(const WCHAR* folder, const WCHAR* extension) {
+std::u16string ListPattern(const WCHAR* folder, const WCHAR* extension)
+{
     return extension ? Platform::FormatWide(u"%s\\*.%s", folder, extension) : Platform::FormatWide(u"%s\\*.*", folder);
 }
 
 // The non-folder entries of folder matching the extension.
-std::vector<Platform::FolderEntry> ListFiles(const WCHAR* folder, const WCHAR* extension) {
+std::vector<Platform::FolderEntry> ListFiles(const WCHAR* folder, const WCHAR* extension)
+{
     std::vector<Platform::FolderEntry> entries;
     if (!folder) return entries;
     Platform::ListFolder(ListPattern(folder, extension).c_str(), entries);
-    entries.erase(std::remove_if(entries.begin(), entries.end(), [](const Platform::FolderEntry& e) { return e.isFolder; }),
-                  entries.end());
+    entries.erase(
+        std::remove_if(entries.begin(), entries.end(), [](const Platform::FolderEntry& e) { return e.isFolder; }),
+        entries.end());
     return entries;
 }
 
 }  // namespace
 
-bool FileExists(const WCHAR* path) {
+bool FileExists(const WCHAR* path)
+{
     return Platform::IsFile(path);
 }
 
-bool FolderExists(const WCHAR* path) {
+bool FolderExists(const WCHAR* path)
+{
     return Platform::IsFolder(path);
 }
 
-bool CreateFolder(const WCHAR* path) {
+bool CreateFolder(const WCHAR* path)
+{
     return Platform::CreateSingleFolder(path);
 }
 
-DWORD GetFileSizeByName(const WCHAR* path) {
+DWORD GetFileSizeByName(const WCHAR* path)
+{
     uint64_t size = 0;
     if (!Platform::GetFileSize(path, size)) return 0;
     return static_cast<DWORD>(size);
 }
 
-bool GetFileWriteTime(const WCHAR* path, FILETIME* time) {
+bool GetFileWriteTime(const WCHAR* path, FILETIME* time)
+{
     uint64_t value = 0;
     if (!time || !Platform::IsFile(path) || !Platform::GetFileWriteTime(path, value)) return false;
     time->dwLowDateTime = static_cast<DWORD>(value);
@@ -89,23 +100,27 @@ bool GetFileWriteTime(const WCHAR* path, FILETIME* time) {
     return true;
 }
 
-bool SetFileWriteTime(const WCHAR* path, const FILETIME* time) {
+bool SetFileWriteTime(const WCHAR* path, const FILETIME* time)
+{
     if (!time || !Platform::IsFile(path)) return false;
     return Platform::SetFileWriteTime(path, FromFileTime(*time));
 }
 
-int CountFiles(const WCHAR* folder, const WCHAR* extension) {
+int CountFiles(const WCHAR* folder, const WCHAR* extension)
+{
     return static_cast<int>(ListFiles(folder, extension).size());
 }
 
-bool GetNthFile(const WCHAR* folder, int index, WCHAR* output, const WCHAR* extension) {
+bool GetNthFile(const WCHAR* folder, int index, WCHAR* output, const WCHAR* extension)
+{
     if (!output || index < 0) return false;
     const std::vector<Platform::FolderEntry> files = ListFiles(folder, extension);
     if (static_cast<size_t>(index) >= files.size()) return false;
     return JoinPath(output, folder, files[static_cast<size_t>(index)].name.c_str());
 }
 
-bool CopyFileToStream(const WCHAR* path, VZ_FileStream* output) {
+bool CopyFileToStream(const WCHAR* path, VZ_FileStream* output)
+{
     if (!path || !output) return false;
     std::FILE* file = Platform::OpenFile(path, "rb");
     if (!file) return false;
@@ -122,7 +137,8 @@ bool CopyFileToStream(const WCHAR* path, VZ_FileStream* output) {
     return ok;
 }
 
-bool CopyStreamBytes(VZ_FileStream* output, VZ_FileStream* input, INT64 count) {
+bool CopyStreamBytes(VZ_FileStream* output, VZ_FileStream* input, INT64 count)
+{
     if (!output || !input) return false;
     if (count < 0) count = static_cast<INT64>(input->GetFileSize()) - static_cast<INT64>(input->Tell());
     if (count <= 0) return false;
@@ -137,7 +153,8 @@ bool CopyStreamBytes(VZ_FileStream* output, VZ_FileStream* input, INT64 count) {
     return true;
 }
 
-bool CopyFolderTree(const WCHAR* source, const WCHAR* target, UINT64* byteCounter) {
+bool CopyFolderTree(const WCHAR* source, const WCHAR* target, UINT64* byteCounter)
+{
     if (!source || !target) return false;
     CreateFolder(target);
     std::vector<Platform::FolderEntry> entries;
@@ -164,7 +181,8 @@ bool CopyFolderTree(const WCHAR* source, const WCHAR* target, UINT64* byteCounte
     return true;
 }
 
-bool FindFileRecursive(const WCHAR* upperName, const WCHAR* folder, WCHAR* output, bool recurse) {
+bool FindFileRecursive(const WCHAR* upperName, const WCHAR* folder, WCHAR* output, bool recurse)
+{
     if (!upperName || !folder || !output || !FolderExists(folder)) return false;
     std::vector<Platform::FolderEntry> entries;
     if (!Platform::ListFolder(ListPattern(folder, nullptr).c_str(), entries)) return false;
@@ -184,7 +202,8 @@ bool FindFileRecursive(const WCHAR* upperName, const WCHAR* folder, WCHAR* outpu
     return false;
 }
 
-bool FindFileCached(WCHAR* path, const WCHAR* folder, bool /*recurse*/) {
+bool FindFileCached(WCHAR* path, const WCHAR* folder, bool /*recurse*/)
+{
     if (!path || !folder) return false;
     WCHAR name[MAX_PATH];
     WCHAR upperFolder[MAX_PATH];
@@ -223,14 +242,16 @@ bool FindFileCached(WCHAR* path, const WCHAR* folder, bool /*recurse*/) {
     return true;
 }
 
-bool FindFileInFolders(WCHAR* path, const std::vector<VZ_SearchFolder>& folders) {
+bool FindFileInFolders(WCHAR* path, const std::vector<VZ_SearchFolder>& folders)
+{
     for (const VZ_SearchFolder& folder : folders) {
         if (FindFileCached(path, folder.szPath)) return true;
     }
     return false;
 }
 
-bool ReadNextTextLine(WCHAR* buffer, int length, VZ_FileStream* stream) {
+bool ReadNextTextLine(WCHAR* buffer, int length, VZ_FileStream* stream)
+{
     if (!buffer || length <= 0 || !stream) return false;
     for (;;) {
         const DWORD before = stream->Tell();

@@ -22,7 +22,8 @@ protected:
 
 }  // namespace
 
-TEST_F(FileUtilsTest, ExistenceFoldersAndTimes) {
+TEST_F(FileUtilsTest, ExistenceFoldersAndTimes)
+{
     Put("f.txt");
     EXPECT_TRUE(FileExists(Path("F.TXT").c_str()));
     EXPECT_FALSE(FolderExists(Path("F.TXT").c_str()));
@@ -42,7 +43,8 @@ TEST_F(FileUtilsTest, ExistenceFoldersAndTimes) {
     EXPECT_EQ(GetFileSizeByName(Path("missing").c_str()), 0u);
 }
 
-TEST_F(FileUtilsTest, CountAndNthFileInListingOrder) {
+TEST_F(FileUtilsTest, CountAndNthFileInListingOrder)
+{
     Put("b.xml");
     Put("A.XML");
     Put("c.txt");
@@ -56,7 +58,8 @@ TEST_F(FileUtilsTest, CountAndNthFileInListingOrder) {
     EXPECT_FALSE(GetNthFile(Platform::ToUtf16(root.string()).c_str(), 2, out, u"xml"));
 }
 
-TEST_F(FileUtilsTest, StreamCopies) {
+TEST_F(FileUtilsTest, StreamCopies)
+{
     Put("in.bin", "0123456789");
     Put("extra.bin", "ABC");
     VZ_FileStream in, out;
@@ -74,7 +77,8 @@ TEST_F(FileUtilsTest, StreamCopies) {
     EXPECT_EQ(Get("out.bin"), "012345678989ABC");
 }
 
-TEST_F(FileUtilsTest, FolderTreeCopyKeepsTimesAndCounts) {
+TEST_F(FileUtilsTest, FolderTreeCopyKeepsTimesAndCounts)
+{
     Put("src/one.txt", "1");
     Put("src/sub/two.txt", "22");
     Put("src/.hidden/three.txt", "333");
@@ -94,7 +98,8 @@ TEST_F(FileUtilsTest, FolderTreeCopyKeepsTimesAndCounts) {
     EXPECT_TRUE(CopyFolderTree(Path("nothing").c_str(), Path("dst2").c_str(), nullptr));
 }
 
-TEST_F(FileUtilsTest, FindFileSearchesTheTreeAndCachesSuccesses) {
+TEST_F(FileUtilsTest, FindFileSearchesTheTreeAndCachesSuccesses)
+{
     Put("Data/Textures/Grass/Rough.png");
     Put("Data/.svn/Tee.png");
     WCHAR path[MAX_PATH];
@@ -127,7 +132,8 @@ TEST_F(FileUtilsTest, FindFileSearchesTheTreeAndCachesSuccesses) {
     EXPECT_EQ(std::u16string(path), Path("Data\\N5.DAT"));
 }
 
-TEST_F(FileUtilsTest, NextTextLineSkipsBlankLines) {
+TEST_F(FileUtilsTest, NextTextLineSkipsBlankLines)
+{
     const std::u16string text = u"\n  \t\nvalue 1\n\n";
     Put("layout.txt", std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2));
     VZ_FileStream s;
@@ -141,7 +147,8 @@ TEST_F(FileUtilsTest, NextTextLineSkipsBlankLines) {
     EXPECT_FALSE(ReadNextTextLine(line, 64, &s));
 }
 
-TEST_F(FileUtilsTest, BitReaderGivesEachWordFromTheTopBit) {
+TEST_F(FileUtilsTest, BitReaderGivesEachWordFromTheTopBit)
+{
     Put("bits.bin", std::string("\x01\x00\x00\x80\xFF", 5));
     VZ_BitReader reader;
     EXPECT_EQ(reader.ReadBit(), 0);  // no stream

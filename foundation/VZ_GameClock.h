@@ -71,8 +71,8 @@ private:
     static inline float s_fFramesPerSecond = 0.0f;
     static inline float s_fRawFrameTime = 0.0f;
     static inline float s_fTimeScale = 1.0f;
-    static inline float s_fTotalTime = 0.0f;         // sum of the scaled frame times
-    static inline float s_fTotalRawTime = 0.0f;      // sum of the raw, unclamped frame times
+    static inline float s_fTotalTime = 0.0f;     // sum of the scaled frame times
+    static inline float s_fTotalRawTime = 0.0f;  // sum of the raw, unclamped frame times
     static inline UINT s_uFrameCount = 0;
     static inline RunningClock s_xRunningClock{};
     static inline bool s_bFixedStep = false;

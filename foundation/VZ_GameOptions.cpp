@@ -32,8 +32,7 @@ VZ_GameOptions MakeEmptyRecord()
     return xRecord;
 }
 
-template <size_t N, class T>
-void Fill(T (&aValues)[N], T value)
+template <size_t N, class T> void Fill(T (&aValues)[N], T value)
 {
     for (T& v : aValues) v = value;
 }
@@ -162,11 +161,11 @@ VZ_GameOptions& GetGameOptions()
 int GetShaderModelLevel(const D3DCAPS9* pxCaps)
 {
     if (!pxCaps) return 0;
-    const bool bVersion3 = pxCaps->VertexShaderVersion >= D3DVS_VERSION(3, 0) &&
-                           pxCaps->PixelShaderVersion >= D3DPS_VERSION(3, 0);
+    const bool bVersion3 =
+        pxCaps->VertexShaderVersion >= D3DVS_VERSION(3, 0) && pxCaps->PixelShaderVersion >= D3DPS_VERSION(3, 0);
     if (bVersion3) return 2;
-    const bool bVersion2 = pxCaps->VertexShaderVersion >= D3DVS_VERSION(2, 0) &&
-                           pxCaps->PixelShaderVersion >= D3DPS_VERSION(2, 0);
+    const bool bVersion2 =
+        pxCaps->VertexShaderVersion >= D3DVS_VERSION(2, 0) && pxCaps->PixelShaderVersion >= D3DPS_VERSION(2, 0);
     return bVersion2 ? 1 : 0;
 }
 
@@ -188,10 +187,10 @@ void VZ_GameOptions::SetDefaults(const D3DCAPS9* pxCaps)
 void VZ_GameOptions::LimitToDeviceCaps(const D3DCAPS9* pxCaps)
 {
     if (!pxCaps) return;
-    const bool bBelow3 = pxCaps->VertexShaderVersion < D3DVS_VERSION(3, 0) ||
-                         pxCaps->PixelShaderVersion < D3DPS_VERSION(3, 0);
-    const bool bBelow2 = pxCaps->VertexShaderVersion < D3DVS_VERSION(2, 0) ||
-                         pxCaps->PixelShaderVersion < D3DPS_VERSION(2, 0);
+    const bool bBelow3 =
+        pxCaps->VertexShaderVersion < D3DVS_VERSION(3, 0) || pxCaps->PixelShaderVersion < D3DPS_VERSION(3, 0);
+    const bool bBelow2 =
+        pxCaps->VertexShaderVersion < D3DVS_VERSION(2, 0) || pxCaps->PixelShaderVersion < D3DPS_VERSION(2, 0);
     if (m_iShaderModel == 2 && bBelow3) m_iShaderModel = 1;
     if (m_iShaderModel == 1 && bBelow2) m_iShaderModel = 0;
     if (m_iShaderModel == 0) {
@@ -205,13 +204,14 @@ namespace {
 // A stored float: its default when it is not a number or infinite, else held to its range.
 void HoldFloat(FLOAT& fValue, FLOAT fDefault, FLOAT fMin, FLOAT fMax)
 {
-    if (!std::isfinite(fValue))
-        fValue = fDefault;
-    else
-        fValue = std::clamp(fValue, fMin, fMax);
+    if (!std::isfinite(fValue)) fValue = fDefault;
+    else fValue = std::clamp(fValue, fMin, fMax);
 }
 
-void HoldInt(INT& iValue, INT iMin, INT iMax) { iValue = std::clamp(iValue, iMin, iMax); }
+void HoldInt(INT& iValue, INT iMin, INT iMax)
+{
+    iValue = std::clamp(iValue, iMin, iMax);
+}
 
 // Every stored value with a known range is held to it as it is read: the readers convert and
 // step them unchecked (a tree detail of INT_MAX overflowing, a distance of NaN).
@@ -290,20 +290,33 @@ Platform::RegistryResult SaveGameOptions()
     return xKey.SetValue(kOptionsValue, Platform::REG_BINARY, &xOptions, sizeof xOptions);
 }
 
-float GetObjectDrawDistance(float fOption) { return 300.0f + (2500.0f - 300.0f) * fOption; }
+float GetObjectDrawDistance(float fOption)
+{
+    return 300.0f + (2500.0f - 300.0f) * fOption;
+}
 
-float GetReflectionDrawDistance(float fOption) { return fOption * 400.0f + 100.0f; }
+float GetReflectionDrawDistance(float fOption)
+{
+    return fOption * 400.0f + 100.0f;
+}
 
-float GetTreeLodDistance(float fOption) { return 100.0f + (500.0f - 100.0f) * fOption; }
+float GetTreeLodDistance(float fOption)
+{
+    return 100.0f + (500.0f - 100.0f) * fOption;
+}
 
 int GetShadowMapCount(int iShadowsOption, int iShaderModel)
 {
     if (iShaderModel == 0) return 0;
     switch (iShadowsOption) {
-    case 1: return 1;
-    case 2: return 2;
-    case 3: return iShaderModel == 1 ? 2 : 3;
-    default: return 0;
+    case 1:
+        return 1;
+    case 2:
+        return 2;
+    case 3:
+        return iShaderModel == 1 ? 2 : 3;
+    default:
+        return 0;
     }
 }
 

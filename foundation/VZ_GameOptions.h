@@ -38,98 +38,98 @@ struct VZ_GameOptions {
     // level 0). Null caps change nothing.
     void LimitToDeviceCaps(const D3DCAPS9* pxCaps);
 
-    INT m_iSize;                                       // 0
-    INT m_iVersion;                                    // 4
-    WCHAR m_aszReservedText[10][kTextLength];          // 8
-    INT m_aiReservedTextFlags[10];                     // 5208, 1 each
-    WORD m_uWalkForwardsKey;                           // 5248, DirectInput codes
-    WORD m_uWalkBackwardsKey;                          // 5250
-    WORD m_uStrafeLeftKey;                             // 5252
-    WORD m_uStrafeRightKey;                            // 5254
-    WORD m_uJumpKey;                                   // 5256, acts when it goes down
-    WORD m_uSlowWalkKey;                               // 5258, halves speed and step while held
-    WORD m_uSeventhWalkKey;                            // 5260, no current reader
+    INT m_iSize;                               // 0
+    INT m_iVersion;                            // 4
+    WCHAR m_aszReservedText[10][kTextLength];  // 8
+    INT m_aiReservedTextFlags[10];             // 5208, 1 each
+    WORD m_uWalkForwardsKey;                   // 5248, DirectInput codes
+    WORD m_uWalkBackwardsKey;                  // 5250
+    WORD m_uStrafeLeftKey;                     // 5252
+    WORD m_uStrafeRightKey;                    // 5254
+    WORD m_uJumpKey;                           // 5256, acts when it goes down
+    WORD m_uSlowWalkKey;                       // 5258, halves speed and step while held
+    WORD m_uSeventhWalkKey;                    // 5260, no current reader
     WORD m_uUnused5262;
-    INT m_iFirstPersonWalking;                         // 5264
-    INT m_iFirstPersonSpeed;                           // 5268, speed limit 2 x level + 2
+    INT m_iFirstPersonWalking;  // 5264
+    INT m_iFirstPersonSpeed;    // 5268, speed limit 2 x level + 2
     INT m_iUnused5272;
-    WCHAR m_szReservedText5276[kTextLength];           // 5276
-    FLOAT m_afReserved5796[6];                         // 5796: 0, 0, 300, 300, 0, 50
-    INT m_iCrowdSounds;                                // 5820
-    FLOAT m_afReserved5824[10];                        // 5824, 0.1 each
-    FLOAT m_afReserved5864[10];                        // 5864, 50 each
+    WCHAR m_szReservedText5276[kTextLength];  // 5276
+    FLOAT m_afReserved5796[6];                // 5796: 0, 0, 300, 300, 0, 50
+    INT m_iCrowdSounds;                       // 5820
+    FLOAT m_afReserved5824[10];               // 5824, 0.1 each
+    FLOAT m_afReserved5864[10];               // 5864, 50 each
     INT m_iUnused5904;
-    INT m_iUnits;                                      // 5908: 0 imperial, 1 metric
+    INT m_iUnits;  // 5908: 0 imperial, 1 metric
     INT m_aiUnused5912[2];
-    INT m_aiReserved5920[3];                           // 5920
-    INT m_iBallCamera;                                 // 5932
-    FLOAT m_fSoundVolume;                              // 5936, 0 to 1
-    FLOAT m_fMusicVolume;                              // 5940, 0 to 1
-    INT m_i3DSound;                                    // 5944
-    FLOAT m_fMouseSensitivity;                         // 5948
+    INT m_aiReserved5920[3];    // 5920
+    INT m_iBallCamera;          // 5932
+    FLOAT m_fSoundVolume;       // 5936, 0 to 1
+    FLOAT m_fMusicVolume;       // 5940, 0 to 1
+    INT m_i3DSound;             // 5944
+    FLOAT m_fMouseSensitivity;  // 5948
     INT m_aiUnused5952[3];
-    FLOAT m_fReserved5964;                             // 5964, 1.0
+    FLOAT m_fReserved5964;  // 5964, 1.0
     INT m_iUnused5968;
-    INT m_iReserved5972;                               // 5972, 500
-    INT m_iReserved5976;                               // 5976, 0
-    INT m_iReserved5980;                               // 5980, 1
+    INT m_iReserved5972;  // 5972, 500
+    INT m_iReserved5976;  // 5976, 0
+    INT m_iReserved5980;  // 5980, 1
     INT m_aiUnused5984[18];
-    WCHAR m_szReservedText6056[kTextLength];           // 6056
-    FLOAT m_afReserved6576[6];                         // 6576: 0, 0, 300, 300, 0, 50
-    INT m_iDxfSetting6600;                             // 6600, remembered between DXF imports
-    FLOAT m_fReserved6604;                             // 6604
-    INT m_iDxfSetting6608;                             // 6608, remembered between DXF imports
+    WCHAR m_szReservedText6056[kTextLength];  // 6056
+    FLOAT m_afReserved6576[6];                // 6576: 0, 0, 300, 300, 0, 50
+    INT m_iDxfSetting6600;                    // 6600, remembered between DXF imports
+    FLOAT m_fReserved6604;                    // 6604
+    INT m_iDxfSetting6608;                    // 6608, remembered between DXF imports
     INT m_aiUnused6612[2];
-    WCHAR m_szDefaultPlayer[kTextLength];              // 6620, the default player's profile file
-    INT m_iShadows;                                    // 7140: 0 off, 1, 2 or 3
+    WCHAR m_szDefaultPlayer[kTextLength];  // 6620, the default player's profile file
+    INT m_iShadows;                        // 7140: 0 off, 1, 2 or 3
     INT m_iUnused7144;
-    FLOAT m_fTreeLod;                                  // 7148, 0 to 1
-    FLOAT m_fObjectDrawDistance;                       // 7152, 0 to 1
-    INT m_iGrass;                                      // 7156
-    FLOAT m_fGrassDrawDistance;                        // 7160, 0 to 1
-    FLOAT m_fTerrainDetail;                            // 7164, 0 to 1
-    INT m_iMaxTextureSize;                             // 7168, texels
-    INT m_iTextureBlending;                            // 7172
-    INT m_iTreeDetail;                                 // 7176: 0, 1 or 2
+    FLOAT m_fTreeLod;             // 7148, 0 to 1
+    FLOAT m_fObjectDrawDistance;  // 7152, 0 to 1
+    INT m_iGrass;                 // 7156
+    FLOAT m_fGrassDrawDistance;   // 7160, 0 to 1
+    FLOAT m_fTerrainDetail;       // 7164, 0 to 1
+    INT m_iMaxTextureSize;        // 7168, texels
+    INT m_iTextureBlending;       // 7172
+    INT m_iTreeDetail;            // 7176: 0, 1 or 2
     INT m_iUnused7180;
-    INT m_iShaderModel;                                // 7184: 0, 1 or 2 (DirectX 7, 8, 9)
-    INT m_iReflections;                                // 7188: bits 1 layer, 2 terrain, 4 objects
-    FLOAT m_fReflectionDrawDistance;                   // 7192, 0 to 1
-    INT m_aiReserved7196[2];                           // 7196, 0
-    INT m_iReserved7204;                               // 7204, 2
-    INT m_iBloom;                                      // 7208
-    INT m_iDepthOfField;                               // 7212
-    VZ_KeyBindings m_xKeyBindings;                     // 7216
-    INT m_iBallTrail;                                  // 7368
-    FLOAT m_fEditorTerrainDetail;                      // 7372, 0 to 2000
-    INT m_iReserved7376;                               // 7376, 0
-    INT m_iReserved7380;                               // 7380, 4
-    FLOAT m_fReserved7384;                             // 7384, 0
-    FLOAT m_fContrast;                                 // 7388, 0.1 to 3.0
-    FLOAT m_fBrightness;                               // 7392, 0.2 to 5.0
-    INT m_iReserved7396;                               // 7396, 1
-    INT m_aiReserved7400[2];                           // 7400, 0
-    FLOAT m_fReserved7408;                             // 7408, 2.4384
-    INT m_iReserved7412;                               // 7412, 0
-    FLOAT m_fReserved7416;                             // 7416, 0
-    INT m_iReserved7420;                               // 7420, 0
-    FLOAT m_fReserved7424;                             // 7424, 1.0
-    FLOAT m_fFieldOfView;                              // 7428, radians
-    FLOAT m_fReserved7432;                             // 7432, 1.0
-    INT m_iReserved7436;                               // 7436, 1
-    FLOAT m_fReserved7440;                             // 7440, 1.0
+    INT m_iShaderModel;               // 7184: 0, 1 or 2 (DirectX 7, 8, 9)
+    INT m_iReflections;               // 7188: bits 1 layer, 2 terrain, 4 objects
+    FLOAT m_fReflectionDrawDistance;  // 7192, 0 to 1
+    INT m_aiReserved7196[2];          // 7196, 0
+    INT m_iReserved7204;              // 7204, 2
+    INT m_iBloom;                     // 7208
+    INT m_iDepthOfField;              // 7212
+    VZ_KeyBindings m_xKeyBindings;    // 7216
+    INT m_iBallTrail;                 // 7368
+    FLOAT m_fEditorTerrainDetail;     // 7372, 0 to 2000
+    INT m_iReserved7376;              // 7376, 0
+    INT m_iReserved7380;              // 7380, 4
+    FLOAT m_fReserved7384;            // 7384, 0
+    FLOAT m_fContrast;                // 7388, 0.1 to 3.0
+    FLOAT m_fBrightness;              // 7392, 0.2 to 5.0
+    INT m_iReserved7396;              // 7396, 1
+    INT m_aiReserved7400[2];          // 7400, 0
+    FLOAT m_fReserved7408;            // 7408, 2.4384
+    INT m_iReserved7412;              // 7412, 0
+    FLOAT m_fReserved7416;            // 7416, 0
+    INT m_iReserved7420;              // 7420, 0
+    FLOAT m_fReserved7424;            // 7424, 1.0
+    FLOAT m_fFieldOfView;             // 7428, radians
+    FLOAT m_fReserved7432;            // 7432, 1.0
+    INT m_iReserved7436;              // 7436, 1
+    FLOAT m_fReserved7440;            // 7440, 1.0
     INT m_iUnused7444;
-    INT m_iReserved7448;                               // 7448, 0
-    INT m_iReserved7452;                               // 7452, 2
-    INT m_aiReserved7456[3];                           // 7456, 1 each
-    INT m_iReserved7468;                               // 7468, 0
-    INT m_iReserved7472;                               // 7472, 1
-    INT m_iReserved7476;                               // 7476, 0
-    FLOAT m_fReserved7480;                             // 7480, 1.0
-    INT m_iReserved7484;                               // 7484, 0
-    INT m_iReserved7488;                               // 7488, 1
-    FLOAT m_fReserved7492;                             // 7492, 0
-    INT m_aiReserved7496[2];                           // 7496, 1 each
+    INT m_iReserved7448;      // 7448, 0
+    INT m_iReserved7452;      // 7452, 2
+    INT m_aiReserved7456[3];  // 7456, 1 each
+    INT m_iReserved7468;      // 7468, 0
+    INT m_iReserved7472;      // 7472, 1
+    INT m_iReserved7476;      // 7476, 0
+    FLOAT m_fReserved7480;    // 7480, 1.0
+    INT m_iReserved7484;      // 7484, 0
+    INT m_iReserved7488;      // 7488, 1
+    FLOAT m_fReserved7492;    // 7492, 0
+    INT m_aiReserved7496[2];  // 7496, 1 each
 };
 
 static_assert(sizeof(VZ_GameOptions) == VZ_GameOptions::kSize, "stored options record");

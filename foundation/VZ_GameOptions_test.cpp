@@ -44,15 +44,17 @@ VZ_GameOptions Defaults(const D3DCAPS9* caps = nullptr)
     return record;
 }
 
-template <class T>
-T At(const VZ_GameOptions& record, size_t offset)
+template <class T> T At(const VZ_GameOptions& record, size_t offset)
 {
     T value;
     std::memcpy(&value, reinterpret_cast<const BYTE*>(&record) + offset, sizeof value);
     return value;
 }
 
-bool SameBytes(const VZ_GameOptions& a, const VZ_GameOptions& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBytes(const VZ_GameOptions& a, const VZ_GameOptions& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // Records what the options hand over, in order.
 class RecordingTarget : public IVZ_GameOptionsTarget {
@@ -162,31 +164,30 @@ TEST_F(GameOptionsTest, EveryDefaultMatchesTheFixedBytes)
     };
     constexpr Field::Kind I = Field::kInt, W = Field::kWord, F = Field::kFloat;
     const Field table[] = {
-        {0, I, 7504, 1},     {4, I, 8, 1},          {5208, I, 1, 10},         // size, version, text flags
-        {5248, W, 17, 1},    {5250, W, 31, 1},      {5252, W, 30, 1},         // W, S, A
-        {5254, W, 32, 1},    {5256, W, 57, 1},      {5258, W, 42, 1},         // D, Space, Left Shift
-        {5260, W, 20, 1},    {5268, I, 2, 1},                                 // T, walking speed
-        {5804, F, 300, 2},   {5816, F, 50, 1},      {5820, I, 1, 1},          // pattern, crowd sounds
-        {5824, F, 0.1, 10},  {5864, F, 50, 10},     {5932, I, 4, 1},          // ball camera
-        {5936, F, 1, 1},     {5940, F, 0.5, 1},     {5944, I, 1, 1},          // volumes, 3D sound
-        {5948, F, 1, 1},     {5964, F, 1, 1},       {5972, I, 500, 1},        // mouse
-        {5980, I, 1, 1},     {6584, F, 300, 2},     {6596, F, 50, 1},         // second pattern
-        {7140, I, 1, 1},     {7148, F, 0.25, 2},    {7160, F, 0.25, 1},       // shadows, tree LOD, draw
-        {7164, F, 0.5, 1},   {7168, I, 512, 1},     {7172, I, 1, 1},          // terrain, texture, blending
-        {7176, I, 1, 1},     {7192, F, 0.375, 1},   {7204, I, 2, 1},          // tree detail, reflections
-        {7216, I, 1, 1},     {7220, I, 64, 1},      {7224, I, 65, 1},         // Esc, F6, F7
-        {7228, I, 66, 1},    {7232, I, 19, 1},      {7236, I, 42, 1},         // F8, R, Left Shift
-        {7240, I, 203, 1},   {7244, I, 205, 1},     {7248, I, 16, 1},         // Left, Right, Q
-        {7252, I, 30, 1},    {7256, I, 200, 1},     {7260, I, 208, 1},        // A, Up, Down
-        {7264, I, 34, 1},    {7268, I, 33, 1},      {7272, I, 20, 1},         // G, F, T
-        {7276, I, 46, 1},    {7280, I, 57, 1},      {7284, I, 0x100FF, 1},    // C, Space, left button
-        {7288, I, 31, 1},    {7292, I, 47, 1},      {7368, I, 1, 1},          // S, V, ball trail
-        {7380, I, 4, 1},     {7388, F, 1.4, 1},     {7392, F, 0.6, 1},        // contrast, brightness
-        {7396, I, 1, 1},     {7408, F, 2.4384, 1},  {7424, F, 1, 1},
-        {7428, F, 1.0471976, 1}, {7432, F, 1, 1},   {7436, I, 1, 1},          // field of view
-        {7440, F, 1, 1},     {7452, I, 2, 1},       {7456, I, 1, 3},
-        {7472, I, 1, 1},     {7480, F, 1, 1},       {7488, I, 1, 1},
-        {7496, I, 1, 2},
+        {0, I, 7504, 1},    {4, I, 8, 1},         {5208, I, 1, 10},       // size, version, text flags
+        {5248, W, 17, 1},   {5250, W, 31, 1},     {5252, W, 30, 1},       // W, S, A
+        {5254, W, 32, 1},   {5256, W, 57, 1},     {5258, W, 42, 1},       // D, Space, Left Shift
+        {5260, W, 20, 1},   {5268, I, 2, 1},                              // T, walking speed
+        {5804, F, 300, 2},  {5816, F, 50, 1},     {5820, I, 1, 1},        // pattern, crowd sounds
+        {5824, F, 0.1, 10}, {5864, F, 50, 10},    {5932, I, 4, 1},        // ball camera
+        {5936, F, 1, 1},    {5940, F, 0.5, 1},    {5944, I, 1, 1},        // volumes, 3D sound
+        {5948, F, 1, 1},    {5964, F, 1, 1},      {5972, I, 500, 1},      // mouse
+        {5980, I, 1, 1},    {6584, F, 300, 2},    {6596, F, 50, 1},       // second pattern
+        {7140, I, 1, 1},    {7148, F, 0.25, 2},   {7160, F, 0.25, 1},     // shadows, tree LOD, draw
+        {7164, F, 0.5, 1},  {7168, I, 512, 1},    {7172, I, 1, 1},        // terrain, texture, blending
+        {7176, I, 1, 1},    {7192, F, 0.375, 1},  {7204, I, 2, 1},        // tree detail, reflections
+        {7216, I, 1, 1},    {7220, I, 64, 1},     {7224, I, 65, 1},       // Esc, F6, F7
+        {7228, I, 66, 1},   {7232, I, 19, 1},     {7236, I, 42, 1},       // F8, R, Left Shift
+        {7240, I, 203, 1},  {7244, I, 205, 1},    {7248, I, 16, 1},       // Left, Right, Q
+        {7252, I, 30, 1},   {7256, I, 200, 1},    {7260, I, 208, 1},      // A, Up, Down
+        {7264, I, 34, 1},   {7268, I, 33, 1},     {7272, I, 20, 1},       // G, F, T
+        {7276, I, 46, 1},   {7280, I, 57, 1},     {7284, I, 0x100FF, 1},  // C, Space, left button
+        {7288, I, 31, 1},   {7292, I, 47, 1},     {7368, I, 1, 1},        // S, V, ball trail
+        {7380, I, 4, 1},    {7388, F, 1.4, 1},    {7392, F, 0.6, 1},      // contrast, brightness
+        {7396, I, 1, 1},    {7408, F, 2.4384, 1}, {7424, F, 1, 1},       {7428, F, 1.0471976, 1},
+        {7432, F, 1, 1},    {7436, I, 1, 1},  // field of view
+        {7440, F, 1, 1},    {7452, I, 2, 1},      {7456, I, 1, 3},       {7472, I, 1, 1},
+        {7480, F, 1, 1},    {7488, I, 1, 1},      {7496, I, 1, 2},
     };
     std::vector<BYTE> expected(VZ_GameOptions::kSize, 0);
     for (const Field& field : table)
@@ -284,8 +285,8 @@ TEST_F(GameOptionsTest, ShortVersion8RecordIsMergedOverTheDefaults)
 {
     VZ_GameOptions stored = Defaults();
     stored.m_iSize = 7000;
-    stored.m_iUnits = 1;            // offset 5908: inside the 7000 bytes
-    stored.m_fContrast = 2.5f;      // offset 7388: beyond them
+    stored.m_iUnits = 1;                                 // offset 5908: inside the 7000 bytes
+    stored.m_fContrast = 2.5f;                           // offset 7388: beyond them
     stored.m_xKeyBindings.m_aiKeys[kActionAimLeft] = 0;  // beyond them too
     Store(Platform::REG_BINARY, &stored, 7000);
 
@@ -304,8 +305,8 @@ TEST_F(GameOptionsTest, StoredTextsAreCutToTheirFields)
     for (WCHAR& c : stored.m_szDefaultPlayer) c = u'A';
     for (WCHAR& c : stored.m_aszReservedText[9]) c = u'B';
     VZ_GameOptions target = Defaults();
-    ASSERT_TRUE(TakeStoredGameOptions(reinterpret_cast<const BYTE*>(&stored), sizeof stored, Platform::REG_BINARY,
-                                      target));
+    ASSERT_TRUE(
+        TakeStoredGameOptions(reinterpret_cast<const BYTE*>(&stored), sizeof stored, Platform::REG_BINARY, target));
     EXPECT_EQ(target.m_szDefaultPlayer[VZ_GameOptions::kTextLength - 2], u'A');
     EXPECT_EQ(target.m_szDefaultPlayer[VZ_GameOptions::kTextLength - 1], 0);
     EXPECT_EQ(target.m_aszReservedText[9][VZ_GameOptions::kTextLength - 1], 0);
@@ -322,8 +323,8 @@ TEST_F(GameOptionsTest, StoredValuesOutOfRangeAreHeldToIt)
     stored.m_iTreeDetail = std::numeric_limits<int>::max();
     stored.m_iShadows = -5;
     VZ_GameOptions target = Defaults();
-    ASSERT_TRUE(TakeStoredGameOptions(reinterpret_cast<const BYTE*>(&stored), sizeof stored, Platform::REG_BINARY,
-                                      target));
+    ASSERT_TRUE(
+        TakeStoredGameOptions(reinterpret_cast<const BYTE*>(&stored), sizeof stored, Platform::REG_BINARY, target));
     const VZ_GameOptions defaults = Defaults();
     EXPECT_EQ(target.m_fTreeLod, defaults.m_fTreeLod);
     EXPECT_EQ(target.m_fObjectDrawDistance, defaults.m_fObjectDrawDistance);
@@ -356,9 +357,8 @@ TEST_F(GameOptionsTest, DeviceLimitsLowerTheShaderModel)
         bool bloomKept;
     };
     const Case cases[] = {
-        {2, 3, 3, 2, true}, {2, 2, 3, 1, true}, {2, 3, 2, 1, true},
-        {2, 1, 1, 0, false}, {1, 2, 2, 1, true}, {1, 2, 1, 0, false},
-        {0, 3, 3, 0, false},
+        {2, 3, 3, 2, true}, {2, 2, 3, 1, true},  {2, 3, 2, 1, true},  {2, 1, 1, 0, false},
+        {1, 2, 2, 1, true}, {1, 2, 1, 0, false}, {0, 3, 3, 0, false},
     };
     for (const Case& c : cases) {
         VZ_GameOptions record = Defaults();
@@ -388,9 +388,9 @@ TEST_F(GameOptionsTest, ApplyHandsOverInOrder)
     RecordingTarget target;
     target.iShaderModelInEffect = 1;  // the effects settle on a lower level
     ApplyGameOptions(&target);
-    const std::vector<std::string> order = {"shader", "grass", "draw",   "reflection", "treelod",
-                                            "shadows", "music", "sound", "3d",         "mouse",
-                                            "texture", "treedetail", "reload", "height", "fov"};
+    const std::vector<std::string> order = {"shader",  "grass",      "draw",   "reflection", "treelod",
+                                            "shadows", "music",      "sound",  "3d",         "mouse",
+                                            "texture", "treedetail", "reload", "height",     "fov"};
     EXPECT_EQ(target.calls, order);
     EXPECT_FLOAT_EQ(target.fDrawDistance, 1400.0f);
     EXPECT_FLOAT_EQ(target.fReflection, 500.0f);

@@ -3,16 +3,14 @@
 #include <cmath>
 #include <initializer_list>
 
-namespace VZR
-{
+namespace VZR {
 VZ_Vector3& CartesianToSpherical(VZ_Vector3& out, const VZ_Vector3& p)
 {
     const float r = p.Length();
     const float fHorizontal = SquareRoot(p.x * p.x + p.z * p.z);
     const float fPolar = r != 0.0f ? SafeAcos(p.y / r) : 0.0f;
     float fAzimuth = fHorizontal != 0.0f ? SafeAsin(p.z / fHorizontal) : 0.0f;
-    if (p.x < 0.0f)
-        fAzimuth = VZ_PI - fAzimuth;
+    if (p.x < 0.0f) fAzimuth = VZ_PI - fAzimuth;
     out = VZ_Vector3(r, fPolar, fAzimuth);
     return out;
 }
@@ -28,14 +26,11 @@ VZ_Vector3& SphericalToVector(VZ_Vector3& out, float fRadius, float fPolar, floa
 bool IntersectRayHorizontalPlane(const VZ_Vector3& vOrigin, const VZ_Vector3& vDir, VZ_Vector3& vPoint, float fHeight,
                                  float* pfT)
 {
-    if (vDir.y == 0.0f)
-        return false;
+    if (vDir.y == 0.0f) return false;
     const float t = -(vOrigin.y - fHeight) / vDir.y;
-    if (t < 0.0f)
-        return false;
+    if (t < 0.0f) return false;
     vPoint = vOrigin + vDir * t;
-    if (pfT)
-        *pfT = t;
+    if (pfT) *pfT = t;
     return true;
 }
 
@@ -48,30 +43,26 @@ float IntersectRayPlane(const VZ_Vector3& vOrigin, const VZ_Vector3& vDir, const
                         const VZ_Vector3& vNormal, VZ_Vector3& vPoint)
 {
     const float fDenominator = DotVector3(vNormal, vDir);
-    if (fDenominator == 0.0f)
-        return VZ_NO_HIT;
+    if (fDenominator == 0.0f) return VZ_NO_HIT;
     const float t = DotVector3(vNormal, vPlanePoint - vOrigin) / fDenominator;
     vPoint = vOrigin + vDir * t;
     return t;
 }
 
-bool IntersectRayTriangle(const VZ_Vector3& vOrigin, const VZ_Vector3& vDir, const VZ_Vector3& v0,
-                          const VZ_Vector3& v1, const VZ_Vector3& v2, float& fT)
+bool IntersectRayTriangle(const VZ_Vector3& vOrigin, const VZ_Vector3& vDir, const VZ_Vector3& v0, const VZ_Vector3& v1,
+                          const VZ_Vector3& v2, float& fT)
 {
     const VZ_Vector3 e1 = v1 - v0;
     const VZ_Vector3 e2 = v2 - v0;
     const VZ_Vector3 p = CrossVector3(vDir, e2);
     const float fDet = DotVector3(p, e1);
-    if (fDet > -0.00001f && fDet < 0.00001f)
-        return false;
+    if (fDet > -0.00001f && fDet < 0.00001f) return false;
     const VZ_Vector3 s = vOrigin - v0;
     const float u = DotVector3(s, p) / fDet;
-    if (u < -0.001f || u > 1.001f)
-        return false;
+    if (u < -0.001f || u > 1.001f) return false;
     const VZ_Vector3 q = CrossVector3(s, e1);
     const float v = DotVector3(vDir, q) / fDet;
-    if (v < -0.001f || u + v > 1.001f)
-        return false;
+    if (v < -0.001f || u + v > 1.001f) return false;
     fT = DotVector3(e2, q) / fDet;
     return true;
 }
@@ -83,36 +74,30 @@ float IntersectRaySphere(const VZ_Vector3& vOrigin, const VZ_Vector3& vDir, cons
     const float e = DotVector3(vDir, m);
     const float c = DotVector3(m, m) - fRadius * fRadius;
     const float fDisc = e * e - c * a;
-    if (fDisc < 0.0f)
-        return VZ_NO_HIT;
-    if (fDisc == 0.0f)
-        return -e / a;
+    if (fDisc < 0.0f) return VZ_NO_HIT;
+    if (fDisc == 0.0f) return -e / a;
     const float fRoot = SquareRoot(fDisc);
     const float t0 = (-e - fRoot) / a;
     const float t1 = (fRoot - e) / a;
     return t0 < t1 ? t0 : t1;
 }
 
-namespace
-{
+namespace {
 // Smallest root of a t^2 + 2 b t + c = 0 within [fLow, fHigh], folded into fBest.
 void SideHits(float a, float b, float c, float fLow, float fHigh, float& fBest, bool& bHit)
 {
     const float fDisc = b * b - a * c;
-    if (fDisc < 0.0f || a == 0.0f)
-        return;
+    if (fDisc < 0.0f || a == 0.0f) return;
     const float fRoot = SquareRoot(fDisc);
     const float afT[2] = {(-b - fRoot) / a, (-b + fRoot) / a};
-    for (float t : afT)
-    {
-        if (t >= fLow && t <= fHigh && (!bHit || t < fBest))
-        {
+    for (float t : afT) {
+        if (t >= fLow && t <= fHigh && (!bHit || t < fBest)) {
             fBest = t;
             bHit = true;
         }
     }
 }
-} // namespace
+}  // namespace
 
 bool IntersectRayCylinder(const VZ_Vector3& vOrigin, const VZ_Vector3& vDir, float* pfT, const VZ_Vector3& vCentre,
                           const VZ_Vector3& vAxis, float fLength, float fRadius)
@@ -120,13 +105,10 @@ bool IntersectRayCylinder(const VZ_Vector3& vOrigin, const VZ_Vector3& vDir, flo
     VZ_Vector3 n = vAxis;
     n.Normalise();
     VZ_Vector3 u;
-    if (std::fabs(n.y) <= std::fabs(n.x))
-    {
+    if (std::fabs(n.y) <= std::fabs(n.x)) {
         const float fInv = 1.0f / SquareRoot(n.z * n.z + n.x * n.x);
         u = VZ_Vector3(-n.z * fInv, 0.0f, n.x * fInv);
-    }
-    else
-    {
+    } else {
         const float fInv = 1.0f / SquareRoot(n.z * n.z + n.y * n.y);
         u = VZ_Vector3(0.0f, n.z * fInv, -n.y * fInv);
     }
@@ -141,41 +123,30 @@ bool IntersectRayCylinder(const VZ_Vector3& vOrigin, const VZ_Vector3& vDir, flo
 
     float fBest = VZ_NO_HIT;
     bool bHit = false;
-    if (std::fabs(k) >= 0.9999999f)
-    {
+    if (std::fabs(k) >= 0.9999999f) {
         // Along the axis: through both caps or neither.
-        if (ox * ox + oy * oy > r2)
-            return false;
+        if (ox * ox + oy * oy > r2) return false;
         const float t0 = (-h - q) / k, t1 = (h - q) / k;
         fBest = t0 < t1 ? t0 : t1;
         bHit = true;
-    }
-    else
-    {
+    } else {
         const float a = dx * dx + dy * dy;
         const float b = ox * dx + oy * dy;
         const float c = ox * ox + oy * oy - r2;
-        if (std::fabs(k) <= VZ_FLOAT_EPSILON)
-        {
+        if (std::fabs(k) <= VZ_FLOAT_EPSILON) {
             // Across the axis: parallel to the caps.
-            if (std::fabs(q) > h)
-                return false;
+            if (std::fabs(q) > h) return false;
             SideHits(a, b, c, -VZ_NO_HIT, VZ_NO_HIT, fBest, bHit);
-        }
-        else
-        {
+        } else {
             float tLow = (-h - q) / k, tHigh = (h - q) / k;
-            if (tLow > tHigh)
-            {
+            if (tLow > tHigh) {
                 const float fSwap = tLow;
                 tLow = tHigh;
                 tHigh = fSwap;
             }
-            for (float t : {tLow, tHigh})
-            {
+            for (float t : {tLow, tHigh}) {
                 const float px = ox + t * dx, py = oy + t * dy;
-                if (px * px + py * py <= r2 && (!bHit || t < fBest))
-                {
+                if (px * px + py * py <= r2 && (!bHit || t < fBest)) {
                     fBest = t;
                     bHit = true;
                 }
@@ -183,8 +154,7 @@ bool IntersectRayCylinder(const VZ_Vector3& vOrigin, const VZ_Vector3& vDir, flo
             SideHits(a, b, c, tLow, tHigh, fBest, bHit);
         }
     }
-    if (bHit && pfT)
-        *pfT = fBest;
+    if (bHit && pfT) *pfT = fBest;
     return bHit;
 }
 
@@ -195,18 +165,14 @@ bool IntersectRaySegment2D(const VZ_Vector2& vOrigin, const VZ_Vector2& vDir, co
     // origin counts as parallel to everything.
     const VZ_Vector2 d = (vOrigin + vDir) - vOrigin;
     const VZ_Vector2 e = vEnd - vStart;
-    if (d.x * e.y == d.y * e.x)
-        return false;
+    if (d.x * e.y == d.y * e.x) return false;
     const float fDenominator = CrossVector2(d, e);
-    if (fDenominator == 0.0f)
-        return false;
+    if (fDenominator == 0.0f) return false;
     const VZ_Vector2 w = vStart - vOrigin;
     const float fSegment = CrossVector2(w, d) / fDenominator;
-    if (fSegment < 0.0f || fSegment > 1.0f)
-        return false;
+    if (fSegment < 0.0f || fSegment > 1.0f) return false;
     const float t = CrossVector2(w, e) / fDenominator;
-    if (t < 0.0f)
-        return false;
+    if (t < 0.0f) return false;
     fT = t;
     vPoint = vOrigin + vDir * t;
     return true;
@@ -214,16 +180,13 @@ bool IntersectRaySegment2D(const VZ_Vector2& vOrigin, const VZ_Vector2& vDir, co
 
 bool PointOnSegment2D(const VZ_Vector2& p, const VZ_Vector2& a, const VZ_Vector2& b)
 {
-    if (p == a || p == b)
-        return true;
-    if (CrossVector2(b - a, p - a) != 0.0f)
-        return false;
+    if (p == a || p == b) return true;
+    if (CrossVector2(b - a, p - a) != 0.0f) return false;
     const float s = b.x != a.x ? (p.x - a.x) / (b.x - a.x) : (p.y - a.y) / (b.y - a.y);
     return s >= 0.0f && s <= 1.0f;
 }
 
-namespace
-{
+namespace {
 constexpr float kSegmentBoxTolerance = 0.0001f;
 constexpr float kSegmentSnap = 0.00001f;
 
@@ -239,10 +202,8 @@ bool SegmentBoxesApart(const VZ_Vector2& a0, const VZ_Vector2& a1, const VZ_Vect
 
 float SnapParameter(float s)
 {
-    if (s > -kSegmentSnap && s < kSegmentSnap)
-        return 0.0f;
-    if (s > 1.0f - kSegmentSnap && s < 1.0f + kSegmentSnap)
-        return 1.0f;
+    if (s > -kSegmentSnap && s < kSegmentSnap) return 0.0f;
+    if (s > 1.0f - kSegmentSnap && s < 1.0f + kSegmentSnap) return 1.0f;
     return s;
 }
 
@@ -260,25 +221,19 @@ bool MeetParallel(const VZ_Vector2& a0, const VZ_Vector2& a1, const VZ_Vector2& 
     r.m_bB0OnA = PointOnSegment2D(b0, a0, a1);
     r.m_bB1OnA = PointOnSegment2D(b1, a0, a1);
     CountFlags(r);
-    if (r.m_iCount == 0)
-        return false;
-    if (r.m_iCount == 4)
-    {
+    if (r.m_iCount == 0) return false;
+    if (r.m_iCount == 4) {
         r.m_iKind = VZ_SEGMENTS_IDENTICAL;
         return true;
     }
-    if (r.m_iCount == 2)
-    {
-        const struct
-        {
+    if (r.m_iCount == 2) {
+        const struct {
             bool bShared;
             int iCode;
             VZ_Vector2 vPoint;
         } axShared[4] = {{a0 == b0, 1, a0}, {a0 == b1, 2, a0}, {a1 == b0, 3, a1}, {a1 == b1, 4, a1}};
-        for (const auto& s : axShared)
-        {
-            if (s.bShared)
-            {
+        for (const auto& s : axShared) {
+            if (s.bShared) {
                 r.m_iKind = VZ_SEGMENTS_TOUCH;
                 r.m_iEndCode = s.iCode;
                 r.m_vPoint = s.vPoint;
@@ -289,16 +244,14 @@ bool MeetParallel(const VZ_Vector2& a0, const VZ_Vector2& a1, const VZ_Vector2& 
     r.m_iKind = VZ_SEGMENTS_OVERLAP;
     return true;
 }
-} // namespace
+}  // namespace
 
 bool IntersectSegments2D(const VZ_Vector2& a0, const VZ_Vector2& a1, const VZ_Vector2& b0, const VZ_Vector2& b1,
                          VZ_SegmentIntersection& r)
 {
     r = VZ_SegmentIntersection{};
-    if (SegmentBoxesApart(a0, a1, b0, b1))
-        return false;
-    if ((a0 == b0 && a1 == b1) || (a0 == b1 && a1 == b0))
-    {
+    if (SegmentBoxesApart(a0, a1, b0, b1)) return false;
+    if ((a0 == b0 && a1 == b1) || (a0 == b1 && a1 == b0)) {
         r.m_iKind = VZ_SEGMENTS_IDENTICAL;
         return true;
     }
@@ -306,28 +259,21 @@ bool IntersectSegments2D(const VZ_Vector2& a0, const VZ_Vector2& a1, const VZ_Ve
     const VZ_Vector2 da = a1 - a0;
     const VZ_Vector2 db = b1 - b0;
     const float fDenominator = CrossVector2(da, db);
-    if (fDenominator == 0.0f)
-        return MeetParallel(a0, a1, b0, b1, r);
+    if (fDenominator == 0.0f) return MeetParallel(a0, a1, b0, b1, r);
 
     const VZ_Vector2 w = b0 - a0;
-    float s = SnapParameter(CrossVector2(w, db) / fDenominator); // along a
-    float t = SnapParameter(CrossVector2(w, da) / fDenominator); // along b
+    float s = SnapParameter(CrossVector2(w, db) / fDenominator);  // along a
+    float t = SnapParameter(CrossVector2(w, da) / fDenominator);  // along b
     // Shared end points give exact parameters, whatever the rounding above.
-    if (a0 == b0 || a0 == b1)
-        s = 0.0f;
-    else if (a1 == b0 || a1 == b1)
-        s = 1.0f;
-    if (b0 == a0 || b0 == a1)
-        t = 0.0f;
-    else if (b1 == a0 || b1 == a1)
-        t = 1.0f;
-    if (s < 0.0f || s > 1.0f || t < 0.0f || t > 1.0f)
-        return false;
+    if (a0 == b0 || a0 == b1) s = 0.0f;
+    else if (a1 == b0 || a1 == b1) s = 1.0f;
+    if (b0 == a0 || b0 == a1) t = 0.0f;
+    else if (b1 == a0 || b1 == a1) t = 1.0f;
+    if (s < 0.0f || s > 1.0f || t < 0.0f || t > 1.0f) return false;
 
     const bool bEndA = s == 0.0f || s == 1.0f;
     const bool bEndB = t == 0.0f || t == 1.0f;
-    if (!bEndA && !bEndB)
-    {
+    if (!bEndA && !bEndB) {
         r.m_iKind = VZ_SEGMENTS_CROSS;
         r.m_vPoint = a0 + da * s;
         return true;
@@ -338,18 +284,13 @@ bool IntersectSegments2D(const VZ_Vector2& a0, const VZ_Vector2& a1, const VZ_Ve
     r.m_bB0OnA = t == 0.0f;
     r.m_bB1OnA = t == 1.0f;
     CountFlags(r);
-    if (bEndA && bEndB)
-    {
+    if (bEndA && bEndB) {
         r.m_iEndCode = (s == 0.0f ? 1 : 3) + (t == 0.0f ? 0 : 1);
         r.m_vPoint = s == 0.0f ? a0 : a1;
-    }
-    else if (bEndA)
-    {
+    } else if (bEndA) {
         r.m_iEndCode = s == 0.0f ? 5 : 6;
         r.m_vPoint = s == 0.0f ? a0 : a1;
-    }
-    else
-    {
+    } else {
         r.m_iEndCode = t == 0.0f ? 7 : 8;
         r.m_vPoint = t == 0.0f ? b0 : b1;
     }
@@ -393,18 +334,13 @@ VZ_Vector3& ClosestPointOnTriangleEdges(const VZ_Vector3& p, const VZ_Vector3& a
     const float d1 = (avPoint[1] - p).LengthSquared();
     const float d2 = (avPoint[2] - p).LengthSquared();
     int iEdge = 2;
-    if (d0 <= d1 && d0 <= d2)
-        iEdge = 0;
-    else if (d1 <= d0 && d1 <= d2)
-        iEdge = 1;
+    if (d0 <= d1 && d0 <= d2) iEdge = 0;
+    else if (d1 <= d0 && d1 <= d2) iEdge = 1;
     vPoint = avPoint[iEdge];
     const float t = afT[iEdge];
-    if (t < VZ_FLOAT_EPSILON)
-        iFeature = iEdge; // start corner: a, b, c
-    else if (t > 0.9999999f)
-        iFeature = (iEdge + 1) % 3; // end corner: b, c, a
-    else
-        iFeature = 3 + iEdge;
+    if (t < VZ_FLOAT_EPSILON) iFeature = iEdge;           // start corner: a, b, c
+    else if (t > 0.9999999f) iFeature = (iEdge + 1) % 3;  // end corner: b, c, a
+    else iFeature = 3 + iEdge;
     return vPoint;
 }
 
@@ -418,12 +354,10 @@ bool PointInTrianglePrism(const VZ_Vector3& p, const VZ_Vector3& v0, const VZ_Ve
                           const VZ_Vector3& vDir, float fTolerance)
 {
     const VZ_Vector3* apCorner[4] = {&v0, &v1, &v2, &v0};
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
         const VZ_Vector3& s = *apCorner[i];
         const VZ_Vector3& e = *apCorner[i + 1];
-        if (DotVector3(p - s, CrossVector3(e - s, vDir)) > fTolerance)
-            return false;
+        if (DotVector3(p - s, CrossVector3(e - s, vDir)) > fTolerance) return false;
     }
     return true;
 }
@@ -433,27 +367,21 @@ int IntersectPlaneTriangle(const VZ_Vector3& vPlanePoint, const VZ_Vector3& vNor
 {
     const VZ_Vector3* apCorner[3] = {&v0, &v1, &v2};
     float afDist[3];
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
         afDist[i] = DotVector3(vNormal, *apCorner[i] - vPlanePoint);
-        if (std::fabs(afDist[i]) <= 0.0001f)
-            afDist[i] = 0.0f;
+        if (std::fabs(afDist[i]) <= 0.0001f) afDist[i] = 0.0f;
     }
     if ((afDist[0] > 0.0f && afDist[1] > 0.0f && afDist[2] > 0.0f) ||
         (afDist[0] < 0.0f && afDist[1] < 0.0f && afDist[2] < 0.0f))
         return 0;
 
     int iCount = 0;
-    for (int i = 0; i < 3; ++i)
-    {
-        if (afDist[i] == 0.0f)
-            avPoints[iCount++] = *apCorner[i];
+    for (int i = 0; i < 3; ++i) {
+        if (afDist[i] == 0.0f) avPoints[iCount++] = *apCorner[i];
     }
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
         const int j = (i + 1) % 3;
-        if ((afDist[i] > 0.0f && afDist[j] < 0.0f) || (afDist[i] < 0.0f && afDist[j] > 0.0f))
-        {
+        if ((afDist[i] > 0.0f && afDist[j] < 0.0f) || (afDist[i] < 0.0f && afDist[j] > 0.0f)) {
             const float f = afDist[i] / (afDist[i] - afDist[j]);
             avPoints[iCount++] = *apCorner[i] + (*apCorner[j] - *apCorner[i]) * f;
         }
@@ -461,34 +389,29 @@ int IntersectPlaneTriangle(const VZ_Vector3& vPlanePoint, const VZ_Vector3& vNor
     return iCount;
 }
 
-namespace
-{
+namespace {
 int ClassifyBoxPlanes(const VZ_Plane* pxPlanes, int iCount, const VZ_Vector3& vCentre, const VZ_Vector3& vHalf)
 {
     bool bCrossing = false;
-    for (int i = 0; i < iCount; ++i)
-    {
+    for (int i = 0; i < iCount; ++i) {
         const VZ_Plane& p = pxPlanes[i];
         const float r = std::fabs(p.a) * vHalf.x + std::fabs(p.b) * vHalf.y + std::fabs(p.c) * vHalf.z;
         const float s = p.Value(vCentre);
-        if (s + r < 0.0f)
-            return VZ_BOX_OUTSIDE;
-        if (s - r < 0.0f)
-            bCrossing = true;
+        if (s + r < 0.0f) return VZ_BOX_OUTSIDE;
+        if (s - r < 0.0f) bCrossing = true;
     }
     return bCrossing ? VZ_BOX_CROSSING : VZ_BOX_INSIDE;
 }
 
 // The twelve frustum edges: two corners and the two faces that meet there.
-struct FrustumEdge
-{
+struct FrustumEdge {
     int iCorner0, iCorner1, iFace0, iFace1;
 };
 constexpr FrustumEdge kFrustumEdges[12] = {
     {2, 3, 0, 4}, {3, 1, 0, 3}, {1, 0, 0, 5}, {0, 2, 0, 2}, {6, 7, 1, 4}, {7, 5, 1, 3},
     {5, 4, 1, 5}, {4, 6, 1, 2}, {2, 6, 2, 4}, {3, 7, 4, 3}, {1, 5, 3, 5}, {0, 4, 5, 2},
 };
-} // namespace
+}  // namespace
 
 int ClassifyBoxFrustum(const VZ_Plane axPlanes[6], const VZ_Vector3& vCentre, const VZ_Vector3& vHalf)
 {
@@ -504,21 +427,16 @@ void BuildLightSweptPlanes(const VZ_Plane axFrustum[6], const VZ_Vector3& vInsid
                            const VZ_Vector3& vLightDir, VZ_PlaneList& xOut)
 {
     bool abAgainst[6];
-    for (int i = 0; i < 6; ++i)
-    {
+    for (int i = 0; i < 6; ++i) {
         abAgainst[i] = DotVector3(axFrustum[i].Normal(), vLightDir) < 0.0f;
-        if (abAgainst[i])
-            xOut.Append(axFrustum[i]);
+        if (abAgainst[i]) xOut.Append(axFrustum[i]);
     }
-    for (const FrustumEdge& e : kFrustumEdges)
-    {
-        if (abAgainst[e.iFace0] == abAgainst[e.iFace1])
-            continue;
+    for (const FrustumEdge& e : kFrustumEdges) {
+        if (abAgainst[e.iFace0] == abAgainst[e.iFace1]) continue;
         const VZ_Vector3& c0 = avCorners[e.iCorner0];
         VZ_Plane xPlane = VZ_Plane::FromPoints(c0, avCorners[e.iCorner1], c0 + vLightDir * 100.0f);
-        if (xPlane.Value(vInside) < 0.0f)
-            xPlane = xPlane.Reversed();
+        if (xPlane.Value(vInside) < 0.0f) xPlane = xPlane.Reversed();
         xOut.Append(xPlane);
     }
 }
-} // namespace VZR
+}  // namespace VZR

@@ -13,8 +13,7 @@
 #include "foundation/VZ_Vector2.h"
 #include "foundation/VZ_Vector3.h"
 
-namespace VZR
-{
+namespace VZR {
 // Returned by the ray tests that give a parameter when they miss.
 inline constexpr float VZ_NO_HIT = 1e30f;
 
@@ -38,8 +37,8 @@ float IntersectRayPlane(const VZ_Vector3& vOrigin, const VZ_Vector3& vDir, const
 
 // Two-sided Moller-Trumbore with a tolerance of 0.001 on the barycentric limits; a miss when
 // |det| < 0.00001. t is written on a hit and may be negative (behind the origin).
-bool IntersectRayTriangle(const VZ_Vector3& vOrigin, const VZ_Vector3& vDir, const VZ_Vector3& v0,
-                          const VZ_Vector3& v1, const VZ_Vector3& v2, float& fT);
+bool IntersectRayTriangle(const VZ_Vector3& vOrigin, const VZ_Vector3& vDir, const VZ_Vector3& v0, const VZ_Vector3& v1,
+                          const VZ_Vector3& v2, float& fT);
 
 // The smaller root, negative when the origin is inside; VZ_NO_HIT on a miss.
 float IntersectRaySphere(const VZ_Vector3& vOrigin, const VZ_Vector3& vDir, const VZ_Vector3& vCentre, float fRadius);
@@ -56,20 +55,18 @@ bool IntersectRaySegment2D(const VZ_Vector2& vOrigin, const VZ_Vector2& vDir, co
                            const VZ_Vector2& vEnd, float& fT, VZ_Vector2& vPoint);
 
 // How two ground-plane segments a and b meet.
-enum VZ_SegmentMeeting
-{
-    VZ_SEGMENTS_CROSS = 1,     // proper crossing inside both
-    VZ_SEGMENTS_IDENTICAL = 2, // same end points, either order
-    VZ_SEGMENTS_OVERLAP = 3,   // collinear with a partial overlap (point 0, 0)
-    VZ_SEGMENTS_TOUCH = 4,     // meet at an end point; see m_iEndCode
+enum VZ_SegmentMeeting {
+    VZ_SEGMENTS_CROSS = 1,      // proper crossing inside both
+    VZ_SEGMENTS_IDENTICAL = 2,  // same end points, either order
+    VZ_SEGMENTS_OVERLAP = 3,    // collinear with a partial overlap (point 0, 0)
+    VZ_SEGMENTS_TOUCH = 4,      // meet at an end point; see m_iEndCode
 };
 
-struct VZ_SegmentIntersection
-{
-    VZ_Vector2 m_vPoint; // (x, z) of the meeting
-    int m_iKind;         // VZ_SegmentMeeting
+struct VZ_SegmentIntersection {
+    VZ_Vector2 m_vPoint;  // (x, z) of the meeting
+    int m_iKind;          // VZ_SegmentMeeting
     bool m_bA0OnB, m_bA1OnB, m_bB0OnA, m_bB1OnA;
-    int m_iCount; // number of the four flags set
+    int m_iCount;  // number of the four flags set
     // For a touch: 1 a0 = b0, 2 a0 = b1, 3 a1 = b0, 4 a1 = b1, 5 a0 inside b, 6 a1 inside b,
     // 7 b0 inside a, 8 b1 inside a.
     int m_iEndCode;
@@ -105,8 +102,7 @@ bool PointInTrianglePrism(const VZ_Vector3& p, const VZ_Vector3& v0, const VZ_Ve
 int IntersectPlaneTriangle(const VZ_Vector3& vPlanePoint, const VZ_Vector3& vNormal, const VZ_Vector3& v0,
                            const VZ_Vector3& v1, const VZ_Vector3& v2, VZ_Vector3 avPoints[3]);
 
-enum VZ_BoxClass
-{
+enum VZ_BoxClass {
     VZ_BOX_OUTSIDE = 0,
     VZ_BOX_INSIDE = 1,
     VZ_BOX_CROSSING = 2,
@@ -123,4 +119,4 @@ int ClassifyBoxPlanes(const VZ_PlaneList& xPlanes, const VZ_Vector3& vCentre, co
 // and the light direction, facing the inside point. The corners are numbered as box corners.
 void BuildLightSweptPlanes(const VZ_Plane axFrustum[6], const VZ_Vector3& vInside, const VZ_Vector3 avCorners[8],
                            const VZ_Vector3& vLightDir, VZ_PlaneList& xOut);
-} // namespace VZR
+}  // namespace VZR

@@ -4,10 +4,8 @@
 
 #include "foundation/VZ_MathsTestSupport.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 using MathsTest::ExpectVectorNear;
 
 TEST(VZ_Geometry, VectorHelpers)
@@ -39,8 +37,7 @@ TEST(VZ_Geometry, VectorHelpers)
 TEST(VZ_Geometry, SphericalRoundTrip)
 {
     const VZ_Vector3 aPoints[] = {{1, 1, 1}, {-1, 0.5f, 1}, {-2, -1, -3}, {0, 4, 0}, {0, 0, 0}};
-    for (const VZ_Vector3& p : aPoints)
-    {
+    for (const VZ_Vector3& p : aPoints) {
         VZ_Vector3 s, q;
         CartesianToSpherical(s, p);
         SphericalToVector(q, s.x, s.y, s.z);
@@ -48,7 +45,7 @@ TEST(VZ_Geometry, SphericalRoundTrip)
     }
     VZ_Vector3 s;
     CartesianToSpherical(s, VZ_Vector3(-1, 0, 1));
-    EXPECT_NEAR(s.z, 0.75f * VZ_PI, 1e-6f); // pi - azimuth when x < 0
+    EXPECT_NEAR(s.z, 0.75f * VZ_PI, 1e-6f);  // pi - azimuth when x < 0
     EXPECT_NEAR(s.y, VZ_HALF_PI, 1e-6f);
 }
 
@@ -79,8 +76,7 @@ TEST(VZ_Geometry, RayTriangleTolerances)
 {
     const VZ_Vector3 a(0, 0, 0), b(1, 0, 0), c(0, 0, 1);
     const VZ_Vector3 down(0, -1, 0);
-    struct Case
-    {
+    struct Case {
         VZ_Vector3 vOrigin, vDir;
         bool bHit;
         float fT;
@@ -90,16 +86,14 @@ TEST(VZ_Geometry, RayTriangleTolerances)
         {{-0.002f, 1, 0.5f}, down, false, 0},  // beyond it
         {{0.6f, 1, 0.4005f}, down, true, 1},   // u + v = 1.0005
         {{0.6f, 1, 0.402f}, down, false, 0},
-        {{0.2f, -1, 0.2f}, down, true, -1},    // behind the origin
-        {{0.2f, 3, 0.2f}, {0, 2, 0}, true, -1.5f}, // from below, two-sided
-        {{0.2f, 1, 0.2f}, {1, 0, 0}, false, 0},    // parallel: det 0
+        {{0.2f, -1, 0.2f}, down, true, -1},         // behind the origin
+        {{0.2f, 3, 0.2f}, {0, 2, 0}, true, -1.5f},  // from below, two-sided
+        {{0.2f, 1, 0.2f}, {1, 0, 0}, false, 0},     // parallel: det 0
     };
-    for (const Case& k : aCases)
-    {
+    for (const Case& k : aCases) {
         float t = -99;
         EXPECT_EQ(IntersectRayTriangle(k.vOrigin, k.vDir, a, b, c, t), k.bHit) << k.vOrigin.x << "," << k.vOrigin.z;
-        if (k.bHit)
-        {
+        if (k.bHit) {
             EXPECT_FLOAT_EQ(t, k.fT);
         }
     }
@@ -109,35 +103,33 @@ TEST(VZ_Geometry, RaySphere)
 {
     const VZ_Vector3 x(1, 0, 0), o(0, 0, 0);
     EXPECT_EQ(IntersectRaySphere(VZ_Vector3(-5, 0, 0), x, o, 1), 4.0f);
-    EXPECT_EQ(IntersectRaySphere(o, x, o, 2), -2.0f); // from inside: the negative root
-    EXPECT_EQ(IntersectRaySphere(VZ_Vector3(-5, 1, 0), x, o, 1), 5.0f); // tangent
+    EXPECT_EQ(IntersectRaySphere(o, x, o, 2), -2.0f);                    // from inside: the negative root
+    EXPECT_EQ(IntersectRaySphere(VZ_Vector3(-5, 1, 0), x, o, 1), 5.0f);  // tangent
     EXPECT_EQ(IntersectRaySphere(VZ_Vector3(-5, 1.5f, 0), x, o, 1), VZ_NO_HIT);
     EXPECT_EQ(IntersectRaySphere(VZ_Vector3(-5, 0, 0), VZ_Vector3(2, 0, 0), o, 1), 2.0f);
 }
 
 TEST(VZ_Geometry, RayCylinder)
 {
-    const VZ_Vector3 o(0, 0, 0), up(0, 2, 0); // axis need not be unit length
-    struct Case
-    {
+    const VZ_Vector3 o(0, 0, 0), up(0, 2, 0);  // axis need not be unit length
+    struct Case {
         VZ_Vector3 vOrigin, vDir;
         bool bHit;
         float fT;
     } const aCases[] = {
-        {{-5, 0, 0}, {1, 0, 0}, true, 4},          // across the axis: the side
-        {{-5, 1.5f, 0}, {1, 0, 0}, false, 0},      // across, above the top cap
-        {{0.5f, 5, 0}, {0, -1, 0}, true, 4},       // along the axis: the top cap
-        {{2, 5, 0}, {0, -1, 0}, false, 0},         // along, outside the radius
-        {{0, 2, 0}, {0.6f, -0.8f, 0}, true, 1.25f}, // slanted through the top cap
-        {{0, 3, 0}, {0.6f, -0.8f, 0}, false, 0},   // slanted past the rim
-        {{-3, 2, 0}, {0.6f, -0.8f, 0}, true, 10.0f / 3.0f}, // slanted into the side
+        {{-5, 0, 0}, {1, 0, 0}, true, 4},                    // across the axis: the side
+        {{-5, 1.5f, 0}, {1, 0, 0}, false, 0},                // across, above the top cap
+        {{0.5f, 5, 0}, {0, -1, 0}, true, 4},                 // along the axis: the top cap
+        {{2, 5, 0}, {0, -1, 0}, false, 0},                   // along, outside the radius
+        {{0, 2, 0}, {0.6f, -0.8f, 0}, true, 1.25f},          // slanted through the top cap
+        {{0, 3, 0}, {0.6f, -0.8f, 0}, false, 0},             // slanted past the rim
+        {{-3, 2, 0}, {0.6f, -0.8f, 0}, true, 10.0f / 3.0f},  // slanted into the side
     };
-    for (const Case& k : aCases)
-    {
+    for (const Case& k : aCases) {
         float t = -99;
-        EXPECT_EQ(IntersectRayCylinder(k.vOrigin, k.vDir, &t, o, up, 2, 1), k.bHit) << k.vOrigin.x << "," << k.vOrigin.y;
-        if (k.bHit)
-        {
+        EXPECT_EQ(IntersectRayCylinder(k.vOrigin, k.vDir, &t, o, up, 2, 1), k.bHit)
+            << k.vOrigin.x << "," << k.vOrigin.y;
+        if (k.bHit) {
             EXPECT_NEAR(t, k.fT, 1e-5f);
         }
         EXPECT_EQ(IntersectRayCylinder(k.vOrigin, k.vDir, nullptr, o, up, 2, 1), k.bHit);
@@ -156,8 +148,10 @@ TEST(VZ_Geometry, RaySegment2D)
     EXPECT_EQ(t, 2.0f);
     EXPECT_EQ(p, VZ_Vector2(4, 0));
     EXPECT_TRUE(IntersectRaySegment2D(VZ_Vector2(0, 0), VZ_Vector2(1, 0), VZ_Vector2(4, 0), VZ_Vector2(4, 1), t, p));
-    EXPECT_FALSE(IntersectRaySegment2D(VZ_Vector2(0, 0), VZ_Vector2(1, 0), VZ_Vector2(-4, -1), VZ_Vector2(-4, 1), t, p));
-    EXPECT_FALSE(IntersectRaySegment2D(VZ_Vector2(0, 0), VZ_Vector2(1, 0), VZ_Vector2(4, 0.5f), VZ_Vector2(4, 1), t, p));
+    EXPECT_FALSE(
+        IntersectRaySegment2D(VZ_Vector2(0, 0), VZ_Vector2(1, 0), VZ_Vector2(-4, -1), VZ_Vector2(-4, 1), t, p));
+    EXPECT_FALSE(
+        IntersectRaySegment2D(VZ_Vector2(0, 0), VZ_Vector2(1, 0), VZ_Vector2(4, 0.5f), VZ_Vector2(4, 1), t, p));
     EXPECT_FALSE(IntersectRaySegment2D(VZ_Vector2(0, 0), VZ_Vector2(1, 0), VZ_Vector2(1, 1), VZ_Vector2(3, 1), t, p));
     // A direction too small to move the origin is parallel to everything.
     EXPECT_FALSE(IntersectRaySegment2D(VZ_Vector2(1e6f, 0), VZ_Vector2(0.001f, 0.001f), VZ_Vector2(1e6f + 8, -64),
@@ -166,8 +160,7 @@ TEST(VZ_Geometry, RaySegment2D)
 
 TEST(VZ_Geometry, SegmentsMeeting)
 {
-    struct Case
-    {
+    struct Case {
         VZ_Vector2 a0, a1, b0, b1;
         bool bMeet;
         int iKind, iEndCode;
@@ -175,34 +168,30 @@ TEST(VZ_Geometry, SegmentsMeeting)
     } const aCases[] = {
         {{0, 0}, {2, 2}, {0, 2}, {2, 0}, true, 1, 0, {1, 1}},
         {{0, 0}, {2, 2}, {2, 2}, {0, 0}, true, 2, 0, {0, 0}},
-        {{0, 0}, {2, 0}, {1, 0}, {3, 0}, true, 3, 0, {0, 0}},   // collinear overlap
-        {{0, 0}, {1, 0}, {1, 0}, {2, 0}, true, 4, 3, {1, 0}},   // collinear, shared end
-        {{0, 0}, {1, 0}, {0, 0}, {0, 1}, true, 4, 1, {0, 0}},   // a0 = b0
-        {{0, 0}, {1, 0}, {1, 1}, {0, 0}, true, 4, 2, {0, 0}},   // a0 = b1
-        {{0, 0}, {1, 0}, {1, 1}, {1, 0}, true, 4, 4, {1, 0}},   // a1 = b1
-        {{1, 0}, {1, 1}, {0, 0}, {2, 0}, true, 4, 5, {1, 0}},   // a0 inside b
-        {{1, 1}, {1, 0}, {0, 0}, {2, 0}, true, 4, 6, {1, 0}},   // a1 inside b
-        {{0, 0}, {2, 0}, {1, 0}, {1, 1}, true, 4, 7, {1, 0}},   // b0 inside a
-        {{0, 0}, {2, 0}, {1, -1}, {1, 0.000001f}, true, 4, 8, {1, 0.000001f}}, // snapped to b's end
-        {{0, 0}, {1, 1}, {3, 0}, {4, 1}, false, 0, 0, {0, 0}},  // boxes apart
-        {{0, 0}, {1, 1}, {1, 0}, {0.6f, 0.4f}, false, 0, 0, {0, 0}}, // lines cross beyond b
-        {{0, 0}, {1, 0}, {0, 1}, {1, 1}, false, 0, 0, {0, 0}},  // parallel, apart
-        {{0, 0}, {2, 2}, {1, 0}, {3, 2}, false, 0, 0, {0, 0}},  // parallel, boxes overlap: no flag
+        {{0, 0}, {2, 0}, {1, 0}, {3, 0}, true, 3, 0, {0, 0}},                   // collinear overlap
+        {{0, 0}, {1, 0}, {1, 0}, {2, 0}, true, 4, 3, {1, 0}},                   // collinear, shared end
+        {{0, 0}, {1, 0}, {0, 0}, {0, 1}, true, 4, 1, {0, 0}},                   // a0 = b0
+        {{0, 0}, {1, 0}, {1, 1}, {0, 0}, true, 4, 2, {0, 0}},                   // a0 = b1
+        {{0, 0}, {1, 0}, {1, 1}, {1, 0}, true, 4, 4, {1, 0}},                   // a1 = b1
+        {{1, 0}, {1, 1}, {0, 0}, {2, 0}, true, 4, 5, {1, 0}},                   // a0 inside b
+        {{1, 1}, {1, 0}, {0, 0}, {2, 0}, true, 4, 6, {1, 0}},                   // a1 inside b
+        {{0, 0}, {2, 0}, {1, 0}, {1, 1}, true, 4, 7, {1, 0}},                   // b0 inside a
+        {{0, 0}, {2, 0}, {1, -1}, {1, 0.000001f}, true, 4, 8, {1, 0.000001f}},  // snapped to b's end
+        {{0, 0}, {1, 1}, {3, 0}, {4, 1}, false, 0, 0, {0, 0}},                  // boxes apart
+        {{0, 0}, {1, 1}, {1, 0}, {0.6f, 0.4f}, false, 0, 0, {0, 0}},            // lines cross beyond b
+        {{0, 0}, {1, 0}, {0, 1}, {1, 1}, false, 0, 0, {0, 0}},                  // parallel, apart
+        {{0, 0}, {2, 2}, {1, 0}, {3, 2}, false, 0, 0, {0, 0}},                  // parallel, boxes overlap: no flag
     };
-    for (const Case& c : aCases)
-    {
+    for (const Case& c : aCases) {
         VZ_SegmentIntersection r;
         const bool bMeet = IntersectSegments2D(c.a0, c.a1, c.b0, c.b1, r);
         EXPECT_EQ(bMeet, c.bMeet) << c.a0.x << "," << c.a0.y << " " << c.b0.x << "," << c.b0.y;
-        if (!bMeet)
-            continue;
+        if (!bMeet) continue;
         EXPECT_EQ(r.m_iKind, c.iKind) << c.a0.x << "," << c.a0.y << " " << c.b0.x << "," << c.b0.y;
-        if (c.iKind == 4)
-        {
+        if (c.iKind == 4) {
             EXPECT_EQ(r.m_iEndCode, c.iEndCode) << c.a0.x << "," << c.a0.y << " " << c.b0.x << "," << c.b0.y;
         }
-        if (c.iKind != 2)
-        {
+        if (c.iKind != 2) {
             EXPECT_NEAR(r.m_vPoint.x, c.vPoint.x, 1e-6f);
             EXPECT_NEAR(r.m_vPoint.y, c.vPoint.y, 1e-6f);
         }
@@ -215,17 +204,17 @@ TEST(VZ_Geometry, SegmentsMeeting)
 
 TEST(VZ_Geometry, PointOnSegmentAndInTriangle)
 {
-    EXPECT_TRUE(PointOnSegment2D(VZ_Vector2(0, 1), VZ_Vector2(0, 0), VZ_Vector2(0, 2))); // vertical: by z
+    EXPECT_TRUE(PointOnSegment2D(VZ_Vector2(0, 1), VZ_Vector2(0, 0), VZ_Vector2(0, 2)));  // vertical: by z
     EXPECT_FALSE(PointOnSegment2D(VZ_Vector2(0, 3), VZ_Vector2(0, 0), VZ_Vector2(0, 2)));
     EXPECT_FALSE(PointOnSegment2D(VZ_Vector2(0.5f, 0.001f), VZ_Vector2(0, 0), VZ_Vector2(1, 0)));
     EXPECT_TRUE(PointOnSegment2D(VZ_Vector2(3, 3), VZ_Vector2(3, 3), VZ_Vector2(3, 3)));
 
     const VZ_Vector2 a(0, 0), b(1, 0), c(0, 1);
     EXPECT_TRUE(PointInTriangle2D(VZ_Vector2(0.2f, 0.2f), a, b, c));
-    EXPECT_TRUE(PointInTriangle2D(VZ_Vector2(0.5f, 0), a, b, c)); // on an edge
+    EXPECT_TRUE(PointInTriangle2D(VZ_Vector2(0.5f, 0), a, b, c));  // on an edge
     EXPECT_TRUE(PointInTriangle2D(VZ_Vector2(0.5f, 0.5f), a, b, c));
     EXPECT_FALSE(PointInTriangle2D(VZ_Vector2(0.6f, 0.6f), a, b, c));
-    EXPECT_FALSE(PointInTriangle2D(VZ_Vector2(0.2f, 0.2f), a, c, b)); // clockwise holds nothing
+    EXPECT_FALSE(PointInTriangle2D(VZ_Vector2(0.2f, 0.2f), a, c, b));  // clockwise holds nothing
     EXPECT_FALSE(PointInTriangle2D(VZ_Vector2(0.5f, 0), a, c, b));
 
     const VZ_Vector3 t0(0, 0, 0), t1(0, 0, 1), t2(1, 0, 0), up(0, 1, 0);
@@ -246,20 +235,18 @@ TEST(VZ_Geometry, ClosestPoints)
     EXPECT_EQ(q2, VZ_Vector2(0, -2));
 
     const VZ_Vector3 a(0, 0, 0), b(2, 0, 0), c(0, 0, 2);
-    struct Case
-    {
+    struct Case {
         VZ_Vector3 p, vPoint;
         int iFeature;
     } const aCases[] = {
-        {{1, 1, -1}, {1, 0, 0}, 3},  // inside edge ab
-        {{-1, 0, -1}, {0, 0, 0}, 0}, // corner a
-        {{3, 0, -0.5f}, {2, 0, 0}, 1}, // corner b
-        {{2, 0, 2}, {1, 0, 1}, 4},   // inside edge bc
-        {{0, 0, 3}, {0, 0, 2}, 2},   // corner c
-        {{-1, 0, 1}, {0, 0, 1}, 5},  // inside edge ca
+        {{1, 1, -1}, {1, 0, 0}, 3},     // inside edge ab
+        {{-1, 0, -1}, {0, 0, 0}, 0},    // corner a
+        {{3, 0, -0.5f}, {2, 0, 0}, 1},  // corner b
+        {{2, 0, 2}, {1, 0, 1}, 4},      // inside edge bc
+        {{0, 0, 3}, {0, 0, 2}, 2},      // corner c
+        {{-1, 0, 1}, {0, 0, 1}, 5},     // inside edge ca
     };
-    for (const Case& k : aCases)
-    {
+    for (const Case& k : aCases) {
         int iFeature = -1;
         ClosestPointOnTriangleEdges(k.p, a, b, c, q, iFeature);
         ExpectVectorNear(q, k.vPoint, 1e-6f);
@@ -275,7 +262,8 @@ TEST(VZ_Geometry, PlaneTriangleCuts)
     ExpectVectorNear(p[0], VZ_Vector3(0.5f, 0, 0));
     ExpectVectorNear(p[1], VZ_Vector3(-0.5f, 0, 0));
     // A corner on the plane (within 0.0001) and a crossing edge.
-    ASSERT_EQ(IntersectPlaneTriangle(o, up, VZ_Vector3(0, 0.00005f, 0), VZ_Vector3(1, 1, 0), VZ_Vector3(1, -1, 0), p), 2);
+    ASSERT_EQ(IntersectPlaneTriangle(o, up, VZ_Vector3(0, 0.00005f, 0), VZ_Vector3(1, 1, 0), VZ_Vector3(1, -1, 0), p),
+              2);
     ExpectVectorNear(p[0], VZ_Vector3(0, 0.00005f, 0), 0);
     ExpectVectorNear(p[1], VZ_Vector3(1, 0, 0));
     // Touching at one corner only.
@@ -302,9 +290,9 @@ TEST(VZ_Geometry, BoxClassification)
     TenCube(p);
     const VZ_Vector3 h(1, 1, 1);
     EXPECT_EQ(ClassifyBoxFrustum(p, VZ_Vector3(5, 5, 5), h), VZ_BOX_INSIDE);
-    EXPECT_EQ(ClassifyBoxFrustum(p, VZ_Vector3(1, 5, 5), h), VZ_BOX_INSIDE); // touching: s - r = 0
+    EXPECT_EQ(ClassifyBoxFrustum(p, VZ_Vector3(1, 5, 5), h), VZ_BOX_INSIDE);  // touching: s - r = 0
     EXPECT_EQ(ClassifyBoxFrustum(p, VZ_Vector3(0.5f, 5, 5), h), VZ_BOX_CROSSING);
-    EXPECT_EQ(ClassifyBoxFrustum(p, VZ_Vector3(-1, 5, 5), h), VZ_BOX_CROSSING); // s + r = 0
+    EXPECT_EQ(ClassifyBoxFrustum(p, VZ_Vector3(-1, 5, 5), h), VZ_BOX_CROSSING);  // s + r = 0
     EXPECT_EQ(ClassifyBoxFrustum(p, VZ_Vector3(5, 5, -1.5f), h), VZ_BOX_OUTSIDE);
 
     VZ_PlaneList xList;
@@ -337,8 +325,7 @@ TEST(VZ_Geometry, LightSweptPlanes)
     xList.Clear();
     BuildLightSweptPlanes(axFaces, xBox.GetCentre(), avCorners, VZ_Vector3(0.3f, -1, 0.2f), xList);
     EXPECT_EQ(xList.Count(), 3 + 6);
-    for (const VZ_Plane& p : xList)
-        EXPECT_GE(p.Value(xBox.GetCentre()), 0.0f);
+    for (const VZ_Plane& p : xList) EXPECT_GE(p.Value(xBox.GetCentre()), 0.0f);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -23,4 +23,4 @@ private:
     std::atomic<int> m_iPresenceState{kPresenceNone};
 };
 
-} // namespace VZR
+}  // namespace VZR

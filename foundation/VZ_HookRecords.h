@@ -106,8 +106,7 @@ public:
     {
     }
     // The same, with the record replaced by xValue for the scope.
-    template <class Record, class Value>
-    VZ_ScopedHook(Record& xRecord, Value&& xValue) : VZ_ScopedHook(xRecord)
+    template <class Record, class Value> VZ_ScopedHook(Record& xRecord, Value&& xValue) : VZ_ScopedHook(xRecord)
     {
         xRecord = std::forward<Value>(xValue);
     }
@@ -120,8 +119,7 @@ public:
     }
     // A hook behind a getter and a setter, saved now and put back at the end; the scope installs
     // what it needs itself.
-    template <class Get, class Set>
-    static VZ_ScopedHook Restoring(Get get, Set set)
+    template <class Get, class Set> static VZ_ScopedHook Restoring(Get get, Set set)
     {
         return VZ_ScopedHook([set, xSaved = get()] { set(xSaved); }, 0);
     }
@@ -146,4 +144,4 @@ private:
     std::function<void()> m_fnRestore;
 };
 
-} // namespace VZR
+}  // namespace VZR

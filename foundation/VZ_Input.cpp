@@ -41,15 +41,21 @@ InputState& State()
 void LogCreateFailure(HRESULT hr)
 {
     switch (hr) {
-    case Platform::DIERR_OUTOFMEMORY: LogMessage(u"DirectInput8Create Failed: DIERR_OUTOFMEMORY\n"); break;
-    case Platform::DIERR_INVALIDPARAM: LogMessage(u"DirectInput8Create Failed: DIERR_INVALIDPARAM\n"); break;
+    case Platform::DIERR_OUTOFMEMORY:
+        LogMessage(u"DirectInput8Create Failed: DIERR_OUTOFMEMORY\n");
+        break;
+    case Platform::DIERR_INVALIDPARAM:
+        LogMessage(u"DirectInput8Create Failed: DIERR_INVALIDPARAM\n");
+        break;
     case Platform::DIERR_OLDDIRECTINPUTVERSION:
         LogMessage(u"DirectInput8Create Failed: DIERR_OLDDIRECTINPUTVERSION\n");
         break;
     case Platform::DIERR_BETADIRECTINPUTVERSION:
         LogMessage(u"DirectInput8Create Failed: DIERR_BETADIRECTINPUTVERSION\n");
         break;
-    default: LogMessage(u"DirectInput8Create Failed: Unknown reason\n"); break;
+    default:
+        LogMessage(u"DirectInput8Create Failed: Unknown reason\n");
+        break;
     }
 }
 
@@ -141,8 +147,14 @@ void SetKeyInputHook(VZ_KeyInputHook pfnHook, void* pContext)
     xState.pKeyContext = pfnHook ? pContext : nullptr;
 }
 
-void* GetTextInputContext() { return State().pTextContext; }
-void* GetKeyInputContext() { return State().pKeyContext; }
+void* GetTextInputContext()
+{
+    return State().pTextContext;
+}
+void* GetKeyInputContext()
+{
+    return State().pKeyContext;
+}
 
 void SetInputClient(IVZ_InputClient* pxClient)
 {
@@ -151,12 +163,30 @@ void SetInputClient(IVZ_InputClient* pxClient)
     xState.xKeyboard.SetClient(pxClient);
 }
 
-VZ_Keyboard& GetKeyboard() { return State().xKeyboard; }
-VZ_Mouse& GetMouse() { return State().xMouse; }
-VZ_RecordDInputThread& GetRecordDInputThread() { return State().xRecorder; }
+VZ_Keyboard& GetKeyboard()
+{
+    return State().xKeyboard;
+}
+VZ_Mouse& GetMouse()
+{
+    return State().xMouse;
+}
+VZ_RecordDInputThread& GetRecordDInputThread()
+{
+    return State().xRecorder;
+}
 
-float GetKeyboardIdleTime() { return State().fKeyboardIdle; }
-float GetMouseIdleTime() { return State().fMouseIdle; }
-float GetInputIdleTime() { return State().fInputIdle; }
+float GetKeyboardIdleTime()
+{
+    return State().fKeyboardIdle;
+}
+float GetMouseIdleTime()
+{
+    return State().fMouseIdle;
+}
+float GetInputIdleTime()
+{
+    return State().fInputIdle;
+}
 
 }  // namespace VZR

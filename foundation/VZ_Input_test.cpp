@@ -90,7 +90,8 @@ TEST_F(InputTest, KeysPressedAndReleasedBetweenTwoFramesAreStillSeen)
     EXPECT_FALSE(Frame());
 
     // Ctrl down, M down, M up, Ctrl up: all before the next frame.
-    for (const auto& [code, down] : {std::pair{DIK_LCONTROL, true}, {DIK_M, true}, {DIK_M, false}, {DIK_LCONTROL, false}})
+    for (const auto& [code, down] :
+         {std::pair{DIK_LCONTROL, true}, {DIK_M, true}, {DIK_M, false}, {DIK_LCONTROL, false}})
         Key(code, down);
     struct Seen {
         bool ctrl, m, mBefore;
@@ -316,7 +317,8 @@ TEST_F(InputTest, RecordingStampsMouseAndKeyItems)
         {
             VZ_CriticalSection::Scoped guard(recorder.GetLock());
             bool clicked = false;
-            for (const InputEvent& event : recorder.GetEvents()) clicked = clicked || event.iType == kInputRecordedButtonDown;
+            for (const InputEvent& event : recorder.GetEvents())
+                clicked = clicked || event.iType == kInputRecordedButtonDown;
             if (clicked && recorder.GetStepCount() >= 4) break;
         }
         SleepMilliseconds(5);

@@ -12,15 +12,23 @@ namespace {
 using namespace Platform;
 
 constexpr INT kDefaults[kActionCount] = {
-    DIK_ESCAPE, DIK_F6, DIK_F7,   DIK_F8,   DIK_R,    DIK_LSHIFT,
-    DIK_LEFT,   DIK_RIGHT, DIK_Q, DIK_A,    DIK_UP,   DIK_DOWN,
-    DIK_G,      DIK_F,  DIK_T,    DIK_C,    DIK_SPACE, VZ_KeyBindings::kLeftMouseButton,
+    DIK_ESCAPE, DIK_F6, DIK_F7,   DIK_F8, DIK_R, DIK_LSHIFT, DIK_LEFT, DIK_RIGHT, DIK_Q,
+    DIK_A,      DIK_UP, DIK_DOWN, DIK_G,  DIK_F, DIK_T,      DIK_C,    DIK_SPACE, VZ_KeyBindings::kLeftMouseButton,
     DIK_S,      DIK_V,
 };
 
-bool IsMouseBinding(INT iKey) { return (iKey & 0xFF) == VZ_KeyBindings::kMouseButtonMark; }
-int MouseButtonOf(INT iKey) { return static_cast<int>((static_cast<DWORD>(iKey) >> 16) & 0xFFFF); }
-int KeyCodeOf(INT iKey) { return iKey & 0xFF; }
+bool IsMouseBinding(INT iKey)
+{
+    return (iKey & 0xFF) == VZ_KeyBindings::kMouseButtonMark;
+}
+int MouseButtonOf(INT iKey)
+{
+    return static_cast<int>((static_cast<DWORD>(iKey) >> 16) & 0xFFFF);
+}
+int KeyCodeOf(INT iKey)
+{
+    return iKey & 0xFF;
+}
 
 INT EntryValue(const VZ_KeyBindings& xBindings, int iEntry)
 {
@@ -53,9 +61,12 @@ bool VZ_KeyBindings::IsActionDown(int iEntry) const
     const VZ_Mouse& xMouse = GetMouse();
     if (xMouse.DoesInterfaceHoldMouse()) return false;
     switch (MouseButtonOf(iKey)) {
-    case 1: return xMouse.IsLeftButtonDown();
-    case 2: return xMouse.IsRightButtonDown();
-    default: return false;
+    case 1:
+        return xMouse.IsLeftButtonDown();
+    case 2:
+        return xMouse.IsRightButtonDown();
+    default:
+        return false;
     }
 }
 
@@ -69,10 +80,14 @@ bool VZ_KeyBindings::IsActionReleased(int iEntry) const
     }
     const VZ_Mouse& xMouse = GetMouse();
     switch (MouseButtonOf(iKey)) {
-    case 1: return xMouse.WasLeftButtonReleased();
-    case 2: return xMouse.WasRightButtonReleased();
-    case 3: return xMouse.WasMiddleButtonReleased();
-    default: return false;
+    case 1:
+        return xMouse.WasLeftButtonReleased();
+    case 2:
+        return xMouse.WasRightButtonReleased();
+    case 3:
+        return xMouse.WasMiddleButtonReleased();
+    default:
+        return false;
     }
 }
 
@@ -86,10 +101,14 @@ bool VZ_KeyBindings::IsAction17Pressed() const
     }
     const VZ_Mouse& xMouse = GetMouse();
     switch (MouseButtonOf(iKey)) {
-    case 1: return xMouse.WasLeftButtonPressed();
-    case 2: return xMouse.WasRightButtonPressed();
-    case 3: return xMouse.WasMiddleButtonPressed();
-    default: return false;
+    case 1:
+        return xMouse.WasLeftButtonPressed();
+    case 2:
+        return xMouse.WasRightButtonPressed();
+    case 3:
+        return xMouse.WasMiddleButtonPressed();
+    default:
+        return false;
     }
 }
 

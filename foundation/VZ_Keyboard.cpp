@@ -12,7 +12,10 @@ namespace {
 
 constexpr int kLastAnyKey = 68;  // F10: AnyKeyDown looks at Esc to F10
 
-bool IsCode(int iCode) { return iCode >= 0 && iCode < VZ_Keyboard::kKeyCount; }
+bool IsCode(int iCode)
+{
+    return iCode >= 0 && iCode < VZ_Keyboard::kKeyCount;
+}
 
 }  // namespace
 
@@ -28,8 +31,8 @@ bool VZ_Keyboard::Initialise(Platform::DirectInput* pxInput, HWND hWindow, DWORD
     const char16_t* failure = nullptr;
     if (FAILED(m_pxDevice->SetDataFormat(Platform::InputDataFormat::Keyboard)))
         failure = u"VZ_Keyboard::Initialise Failed to SetDataFormat\n";
-    else if (FAILED(m_pxDevice->SetCooperativeLevel(
-                 hWindow, dwFlags | Platform::DISCL_NONEXCLUSIVE | Platform::DISCL_FOREGROUND)))
+    else if (FAILED(m_pxDevice->SetCooperativeLevel(hWindow, dwFlags | Platform::DISCL_NONEXCLUSIVE |
+                                                                 Platform::DISCL_FOREGROUND)))
         failure = u"VZ_Keyboard::Initialise Failed to SetCooperativeLevel\n";
     else if (FAILED(m_pxDevice->SetBufferSize(kBufferSize)))
         failure = u"VZ_Keyboard::Initialise Failed to SetProperty\n";
@@ -104,11 +107,20 @@ DWORD VZ_Keyboard::ApplyPending()
     return dwTaken;
 }
 
-bool VZ_Keyboard::IsKeyDown(int iCode) const { return IsCode(iCode) && m_aiKeys[iCode] != 0; }
+bool VZ_Keyboard::IsKeyDown(int iCode) const
+{
+    return IsCode(iCode) && m_aiKeys[iCode] != 0;
+}
 
-bool VZ_Keyboard::WasKeyDown(int iCode) const { return IsCode(iCode) && m_aiKeys[kKeyCount + iCode] != 0; }
+bool VZ_Keyboard::WasKeyDown(int iCode) const
+{
+    return IsCode(iCode) && m_aiKeys[kKeyCount + iCode] != 0;
+}
 
-DWORD VZ_Keyboard::GetKeyTime(int iCode) const { return IsCode(iCode) ? m_adwKeyTimes[iCode] : 0; }
+DWORD VZ_Keyboard::GetKeyTime(int iCode) const
+{
+    return IsCode(iCode) ? m_adwKeyTimes[iCode] : 0;
+}
 
 bool VZ_Keyboard::GetFirstKeyDown(int* piCode) const
 {

@@ -42,8 +42,8 @@ public:
     void Release();
 
     // Reads the buffered items into the current table (the old one becomes the previous), as
-    // far as the rule above lets one frame take them. True when items were taken. False without a device, while a recording runs, on a failed read,
-    // and when the device had lost its acquisition (it is acquired again).
+    // far as the rule above lets one frame take them. True when items were taken. False without a device, while a
+    // recording runs, on a failed read, and when the device had lost its acquisition (it is acquired again).
     bool Poll();
 
     bool IsKeyDown(int iCode) const;

@@ -18,9 +18,28 @@ namespace VZR {
 namespace {
 
 constexpr const WCHAR* kLanguageNames[VZ_Language::kLanguagePositions] = {
-    u"ENGLISH", u"FRENCH",  u"GERMAN",    u"ITALIAN", u"SPANISH", u"PORTUGESE", u"FINISH",   u"CZECH",
-    u"SWEDISH", u"DANISH",  u"TURKISH",   u"POLISH",  u"RUSSIAN", u"ROMANIAN",  u"NORWEGIAN", u"DUTCH",
-    u"CHINESE", u"ARABIC",  u"KOREAN",    u"JAPANESE", u"HUNGARIAN", u"CHINESE_TRADITIONAL",
+    u"ENGLISH",
+    u"FRENCH",
+    u"GERMAN",
+    u"ITALIAN",
+    u"SPANISH",
+    u"PORTUGESE",
+    u"FINISH",
+    u"CZECH",
+    u"SWEDISH",
+    u"DANISH",
+    u"TURKISH",
+    u"POLISH",
+    u"RUSSIAN",
+    u"ROMANIAN",
+    u"NORWEGIAN",
+    u"DUTCH",
+    u"CHINESE",
+    u"ARABIC",
+    u"KOREAN",
+    u"JAPANESE",
+    u"HUNGARIAN",
+    u"CHINESE_TRADITIONAL",
     u"CHINESE_SIMPLIFIED",
 };
 
@@ -80,8 +99,8 @@ void VZ_Language::GetBuildStamp(int table, DWORD& check1, DWORD& check2) const
     check2 = IsTableIndex(table) ? m_adwStamp[table][1] : 0;
 }
 
-void VZ_Language::ConfigureTable(int table, const WCHAR* resourceType, DWORD resourceId, HANDLE module,
-                                 DWORD check1, DWORD check2)
+void VZ_Language::ConfigureTable(int table, const WCHAR* resourceType, DWORD resourceId, HANDLE module, DWORD check1,
+                                 DWORD check2)
 {
     if (!IsTableIndex(table)) return;
     FreeTables();  // a reconfigured table invalidates the selection
@@ -220,10 +239,9 @@ void ReadAllowedLanguages(std::vector<int>& allowedLanguages)
     BYTE value[kOnlineIdMaxBytes];
     DWORD type = Platform::REG_NONE;
     DWORD size = sizeof value;
-    const Platform::RegistryResult result =
-        key.Open(Platform::RegistryRoot::LocalMachine, kMachineKey)
-            ? key.QueryValue(u"OnlineID", &type, value, &size)
-            : Platform::RegistryResult::NotFound;
+    const Platform::RegistryResult result = key.Open(Platform::RegistryRoot::LocalMachine, kMachineKey)
+                                                ? key.QueryValue(u"OnlineID", &type, value, &size)
+                                                : Platform::RegistryResult::NotFound;
     if (result == Platform::RegistryResult::NotFound) {
         for (int index = 0; index < 8; ++index) allowedLanguages.push_back(index);
         return;
@@ -246,8 +264,8 @@ bool LoadLanguageSettings(VZ_Language& language, std::vector<int>& allowedLangua
     language.ConfigureTable(VZ_Language::kGameTable, kLanguageResourceType, kGameLanguageResource, nullptr, check1,
                             check2);
     language.GetBuildStamp(VZ_Language::kEditorTable, check1, check2);
-    language.ConfigureTable(VZ_Language::kEditorTable, kLanguageResourceType, kEditorLanguageResource, nullptr,
-                            check1, check2);
+    language.ConfigureTable(VZ_Language::kEditorTable, kLanguageResourceType, kEditorLanguageResource, nullptr, check1,
+                            check2);
 
     const int position = VZ_Language::GetPositionOfIndex(ReadStoredLanguageIndex());
     if (language.SelectLanguage(position) && language.AreConfiguredTablesLoaded()) {

@@ -39,10 +39,10 @@ struct VZ_LanguageTableDesc {
     WCHAR szResourceType[64] = {};
     bool bFromResource = false;  // configured
     DWORD dwResourceId = 0;
-    HANDLE hModule = nullptr;    // null: the executable itself
-    DWORD dwCheck1 = 0;          // the stamp the program expects
+    HANDLE hModule = nullptr;  // null: the executable itself
+    DWORD dwCheck1 = 0;        // the stamp the program expects
     DWORD dwCheck2 = 0;
-    VZ_LanguageTable xTable;     // the loaded section: first id, count, string pointers
+    VZ_LanguageTable xTable;  // the loaded section: first id, count, string pointers
 };
 
 class VZ_Language {

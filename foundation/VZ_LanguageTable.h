@@ -60,8 +60,7 @@ public:
     const WCHAR* GetEntry(DWORD index) const { return m_xStrings[index]; }
 
     // A section's bytes for the texts of entries 0 .. texts.size() - 1.
-    static std::vector<BYTE> Build(DWORD firstId, const std::vector<std::u16string>& texts, DWORD check1,
-                                   DWORD check2);
+    static std::vector<BYTE> Build(DWORD firstId, const std::vector<std::u16string>& texts, DWORD check1, DWORD check2);
 
 private:
     bool MapEntries(const BYTE* section, DWORD size);

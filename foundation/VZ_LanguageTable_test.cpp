@@ -45,8 +45,8 @@ std::vector<BYTE> HandMadeTable(DWORD firstId, const std::vector<std::u16string>
     return out;
 }
 
-VZ_LanguageTable::LoadResult Load(VZ_LanguageTable& table, const std::vector<BYTE>& bytes,
-                                  DWORD check1 = kCheck1, DWORD check2 = kCheck2)
+VZ_LanguageTable::LoadResult Load(VZ_LanguageTable& table, const std::vector<BYTE>& bytes, DWORD check1 = kCheck1,
+                                  DWORD check2 = kCheck2)
 {
     std::unique_ptr<BYTE[]> copy(new BYTE[bytes.size() + 1]);
     if (!bytes.empty()) std::memcpy(copy.get(), bytes.data(), bytes.size());

@@ -79,7 +79,8 @@ protected:
                            {u"RUSSIAN", game({u"\u0418\u0433\u0440\u0430", u"", u"\u0412\u044b\u0445\u043e\u0434"})}}),
                 Container({{u"ENGLISH", editor({u"Select", u"Create"})},
                            {u"FRENCH", editor({u"Choisir", u"Cr\u00e9er"})},
-                           {u"RUSSIAN", editor({u"\u0412\u044b\u0431\u043e\u0440", u"\u0421\u043e\u0437\u0434\u0430\u0442\u044c"})}})};
+                           {u"RUSSIAN", editor({u"\u0412\u044b\u0431\u043e\u0440",
+                                                u"\u0421\u043e\u0437\u0434\u0430\u0442\u044c"})}})};
     }
     void Register(std::pair<std::vector<BYTE>, std::vector<BYTE>> tables)
     {
@@ -158,11 +159,11 @@ TEST_F(LanguageTest, OnlineIdListsTheAllowedLanguages)
         std::vector<BYTE> bytes;
         std::vector<int> allowed;
     } cases[] = {
-        {Platform::REG_BINARY, {2, 1, 9}, {1}},           // 9 is skipped
-        {Platform::REG_BINARY, {5, 3, 0}, {3, 0}},        // no more than the value holds
-        {Platform::REG_BINARY, {0, 1, 2}, {}},            // the count rules
+        {Platform::REG_BINARY, {2, 1, 9}, {1}},     // 9 is skipped
+        {Platform::REG_BINARY, {5, 3, 0}, {3, 0}},  // no more than the value holds
+        {Platform::REG_BINARY, {0, 1, 2}, {}},      // the count rules
         {Platform::REG_BINARY, {}, {}},
-        {Platform::REG_DWORD, {1, 0, 0, 0}, {}},          // another type allows nothing more
+        {Platform::REG_DWORD, {1, 0, 0, 0}, {}},                // another type allows nothing more
         {Platform::REG_BINARY, std::vector<BYTE>(300, 1), {}},  // too long to read
     };
     for (const Case& c : cases) {
@@ -202,7 +203,8 @@ TEST_F(LanguageTest, CharacterListHoldsEachWideCharacterOnce)
     EXPECT_EQ(list[0], 1);
     for (int code = 1; code <= 255; ++code) EXPECT_EQ(list[code], code);
     // Editor texts first, then game texts, each character of 256 and above once.
-    EXPECT_EQ(list.substr(256), u"\u0412\u044b\u0431\u043e\u0440\u0421\u0437\u0434\u0430\u0442\u044c\u0418\u0433\u0445");
+    EXPECT_EQ(list.substr(256),
+              u"\u0412\u044b\u0431\u043e\u0440\u0421\u0437\u0434\u0430\u0442\u044c\u0418\u0433\u0445");
 
     // A table with more distinct characters than the list holds.
     std::u16string many;
@@ -253,11 +255,13 @@ TEST_F(LanguageTest, TextsHandedOutStayReadableAcrossChangesOfLanguage)
     ASSERT_TRUE(language.SelectLanguage(0));
     EXPECT_EQ(language.GetString(1000000), play);
     EXPECT_EQ(language.GetString(0), select);
-    EXPECT_EQ(std::u16string(language.GetCharacterList()).find(u'\u0418'), std::u16string::npos) << "English characters alone";
+    EXPECT_EQ(std::u16string(language.GetCharacterList()).find(u'\u0418'), std::u16string::npos)
+        << "English characters alone";
     ASSERT_TRUE(language.SelectLanguage(1));
     EXPECT_EQ(language.GetString(1000000), jouer);
     ASSERT_TRUE(language.SelectLanguage(12));
-    EXPECT_NE(std::u16string(language.GetCharacterList()).find(u'\u0418'), std::u16string::npos) << "Russian characters";
+    EXPECT_NE(std::u16string(language.GetCharacterList()).find(u'\u0418'), std::u16string::npos)
+        << "Russian characters";
 }
 
 }  // namespace

@@ -18,9 +18,9 @@ namespace {
 
 struct LogState {
     LogState() { lock.Initialise(); }
-    VZ_CriticalSection lock;   // serialises writes to the file
-    std::FILE* file = nullptr; // null while no log is open
-    UINT64 totalMemory = 0;    // bytes, read once at start
+    VZ_CriticalSection lock;    // serialises writes to the file
+    std::FILE* file = nullptr;  // null while no log is open
+    UINT64 totalMemory = 0;     // bytes, read once at start
 };
 
 // Never destroyed: threads may still log while the program's statics are torn down.
@@ -78,12 +78,23 @@ void ReportProcessor(std::FILE* file)
     Platform::ProcessorInfo info;
     Platform::GetProcessorInfo(info);
     switch (info.architecture) {
-    case Platform::kProcessorIntel: ReportLine(file, u"Intel Processor\n"); break;
-    case Platform::kProcessorMips: ReportLine(file, u"MIPS Processor\n"); break;
-    case Platform::kProcessorAlpha: ReportLine(file, u"ALPHA Processor\n"); break;
-    case Platform::kProcessorPpc: ReportLine(file, u"PPC Processor\n"); break;
-    case Platform::kProcessorUnknown: ReportLine(file, u"Unknown Processor\n"); break;
-    default: break;
+    case Platform::kProcessorIntel:
+        ReportLine(file, u"Intel Processor\n");
+        break;
+    case Platform::kProcessorMips:
+        ReportLine(file, u"MIPS Processor\n");
+        break;
+    case Platform::kProcessorAlpha:
+        ReportLine(file, u"ALPHA Processor\n");
+        break;
+    case Platform::kProcessorPpc:
+        ReportLine(file, u"PPC Processor\n");
+        break;
+    case Platform::kProcessorUnknown:
+        ReportLine(file, u"Unknown Processor\n");
+        break;
+    default:
+        break;
     }
     ReportLine(file, u"Number of processors: %d\n", static_cast<int>(info.count));
 }
@@ -97,8 +108,7 @@ bool MeasureTimeStampTicks(UINT64 waitMs, INT64& ticks)
     if (frequency == 0 || !Platform::ReadTimeStampCounter(tscStart)) return false;
     const UINT64 counterStart = Platform::QueryCounter();
     const UINT64 waitTicks = waitMs * frequency / 1000u;
-    while (Platform::QueryCounter() - counterStart < waitTicks) {
-    }
+    while (Platform::QueryCounter() - counterStart < waitTicks) {}
     UINT64 tscEnd = 0;
     Platform::ReadTimeStampCounter(tscEnd);
     ticks = static_cast<INT64>(tscEnd - tscStart);
@@ -121,10 +131,8 @@ DWORD MeasureProcessorMHz()
 void ReportProcessorSpeed(std::FILE* file)
 {
     const DWORD mhz = MeasureProcessorMHz();
-    if (mhz < 1000)
-        ReportLine(file, u"Processor Speed = %d MHz\n", static_cast<int>(mhz));
-    else
-        ReportLine(file, u"Processor Speed = %.1f GHz\n", static_cast<double>(mhz) / 1000.0);
+    if (mhz < 1000) ReportLine(file, u"Processor Speed = %d MHz\n", static_cast<int>(mhz));
+    else ReportLine(file, u"Processor Speed = %.1f GHz\n", static_cast<double>(mhz) / 1000.0);
 }
 
 void ReportDisk(std::FILE* file, const WCHAR* folder)

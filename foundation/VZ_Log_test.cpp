@@ -61,7 +61,8 @@ TEST_F(LogTest, OpenWritesHeaderAndSystemReport)
         EXPECT_NE(log.find(line), std::string::npos) << line;
     EXPECT_EQ(log.find("Total Physical RAM = 0 Mb"), std::string::npos);
     // The report ends with the time of day and a blank line.
-    EXPECT_TRUE(std::regex_search(log, std::regex("\\n[0-9]{2}:[0-9]{2}:[0-9]{2}:[0-9]{2,3} [0-9]{2}/[0-9]{2}/[0-9]{4}\r\n\r\n$")))
+    EXPECT_TRUE(std::regex_search(
+        log, std::regex("\\n[0-9]{2}:[0-9]{2}:[0-9]{2}:[0-9]{2,3} [0-9]{2}/[0-9]{2}/[0-9]{4}\r\n\r\n$")))
         << log;
 }
 
@@ -73,7 +74,8 @@ TEST_F(LogTest, LinesAreWrittenUnchangedToFileAndDebugger)
     LogMessage(u"   Loaded %s\n", u"100%d \u00e9t\u00e9.png");
     LogMissingFile(u"SYS\\PLAYERS\\A.PLR");
     const std::string debugger = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(ReadLog().substr(start), "   Loaded 100%d \xC3\xA9t\xC3\xA9.png\r\nMissing File: SYS\\PLAYERS\\A.PLR\r\n");
+    EXPECT_EQ(ReadLog().substr(start),
+              "   Loaded 100%d \xC3\xA9t\xC3\xA9.png\r\nMissing File: SYS\\PLAYERS\\A.PLR\r\n");
     EXPECT_EQ(debugger, "   Loaded 100%d \xC3\xA9t\xC3\xA9.png\nMissing File: SYS\\PLAYERS\\A.PLR\n");
 }
 

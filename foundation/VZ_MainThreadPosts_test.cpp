@@ -14,7 +14,10 @@ TEST(MainThreadPosts, WorkPostedElsewhereRunsOnTheDrainingThreadInOrder)
     std::vector<int> order;
     std::thread::id ranOn;
     std::thread worker([&] {
-        PostToMainThread([&] { order.push_back(1); ranOn = std::this_thread::get_id(); });
+        PostToMainThread([&] {
+            order.push_back(1);
+            ranOn = std::this_thread::get_id();
+        });
         PostToMainThread([&] {
             order.push_back(2);
             PostToMainThread([&] { order.push_back(3); });

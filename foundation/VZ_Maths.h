@@ -10,8 +10,7 @@
 
 #include <cmath>
 
-namespace VZR
-{
+namespace VZR {
 inline constexpr float VZ_PI = 3.14159265358979323846f;
 inline constexpr float VZ_HALF_PI = 1.57079632679489661923f;
 inline constexpr float VZ_TWO_PI = 6.28318530717958647692f;
@@ -28,8 +27,8 @@ inline float SquareRoot(float fValue)
 // Double-precision kernels; the float versions round their results once.
 double SineDouble(double dAngle);
 double CosineDouble(double dAngle);
-double ArcSinDouble(double dValue); // argument in [-1, 1]; NaN outside
-double ArcCosDouble(double dValue); // argument in [-1, 1]; NaN outside
+double ArcSinDouble(double dValue);  // argument in [-1, 1]; NaN outside
+double ArcCosDouble(double dValue);  // argument in [-1, 1]; NaN outside
 
 inline float Sine(float fAngle)
 {
@@ -67,4 +66,4 @@ inline float Sign(float fValue)
 // the remaining inches come out as floats. Returns the total in inches (1.0 m gives 3 ft 3 in,
 // 39 inches).
 int MetresToFeetInches(float fMetres, float& fFeet, float& fInches);
-} // namespace VZR
+}  // namespace VZR

@@ -6,8 +6,7 @@
 
 #include "foundation/VZ_Vector3.h"
 
-namespace VZR::MathsTest
-{
+namespace VZR::MathsTest {
 // Each component within the tolerance.
 inline void ExpectVectorNear(const VZ_Vector3& a, const VZ_Vector3& b, float fTolerance = 1e-5f)
 {
@@ -15,4 +14,4 @@ inline void ExpectVectorNear(const VZ_Vector3& a, const VZ_Vector3& b, float fTo
     EXPECT_NEAR(a.y, b.y, fTolerance);
     EXPECT_NEAR(a.z, b.z, fTolerance);
 }
-} // namespace VZR::MathsTest
+}  // namespace VZR::MathsTest

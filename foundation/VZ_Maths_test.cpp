@@ -6,10 +6,8 @@
 
 #include <gtest/gtest.h>
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 int64_t UlpDistance(float a, float b)
 {
     int32_t ia, ib;
@@ -24,13 +22,11 @@ int64_t UlpDistance(float a, float b)
 // from it, so only agreement within rounding is expected).
 TEST(VZ_Maths, TrigonometryMatchesTheLibraryWithinOneStep)
 {
-    for (float x = -100.0f; x <= 100.0f; x += 0.0137f)
-    {
+    for (float x = -100.0f; x <= 100.0f; x += 0.0137f) {
         EXPECT_LE(UlpDistance(Sine(x), static_cast<float>(std::sin(double(x)))), 1) << x;
         EXPECT_LE(UlpDistance(Cosine(x), static_cast<float>(std::cos(double(x)))), 1) << x;
     }
-    for (float x = -1.0f; x <= 1.0f; x += 0.000731f)
-    {
+    for (float x = -1.0f; x <= 1.0f; x += 0.000731f) {
         EXPECT_LE(UlpDistance(SafeAsin(x), static_cast<float>(std::asin(double(x)))), 1) << x;
         EXPECT_LE(UlpDistance(SafeAcos(x), static_cast<float>(std::acos(double(x)))), 1) << x;
     }
@@ -63,24 +59,22 @@ TEST(VZ_Maths, Sign)
 
 TEST(VZ_Maths, MetresToFeetInches)
 {
-    struct Case
-    {
+    struct Case {
         float fMetres;
         int iInches;
         float fFeet, fRest;
     } const aCases[] = {
-        {1.0f, 39, 3.0f, 3.0f},   // 39.87 truncated
-        {0.0f, 0, 0.0f, 0.0f},    // 0.5 truncated
-        {3.0f, 118, 9.0f, 10.0f}, // 118.61
+        {1.0f, 39, 3.0f, 3.0f},    // 39.87 truncated
+        {0.0f, 0, 0.0f, 0.0f},     // 0.5 truncated
+        {3.0f, 118, 9.0f, 10.0f},  // 118.61
         {0.3048f, 12, 1.0f, 0.0f},
     };
-    for (const Case& c : aCases)
-    {
+    for (const Case& c : aCases) {
         float fFeet = -1.0f, fRest = -1.0f;
         EXPECT_EQ(MetresToFeetInches(c.fMetres, fFeet, fRest), c.iInches) << c.fMetres;
         EXPECT_EQ(fFeet, c.fFeet) << c.fMetres;
         EXPECT_EQ(fRest, c.fRest) << c.fMetres;
     }
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

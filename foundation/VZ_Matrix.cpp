@@ -5,8 +5,7 @@
 #include "foundation/VZ_Maths.h"
 #include "foundation/VZ_Vector3.h"
 
-namespace VZR
-{
+namespace VZR {
 VZ_Matrix& VZ_Matrix::RotationX(VZ_Matrix& out, float fAngle)
 {
     const float c = Cosine(fAngle);
@@ -34,15 +33,13 @@ VZ_Matrix& VZ_Matrix::RotationZ(VZ_Matrix& out, float fAngle)
 VZ_Matrix& VZ_Matrix::RotationAxis(VZ_Matrix& out, const VZ_Vector3& xAxis, float fAngle)
 {
     VZ_Vector3 n = xAxis;
-    if (n.Normalise() == 0.0f)
-        return Identity(out);
+    if (n.Normalise() == 0.0f) return Identity(out);
     const float c = Cosine(fAngle);
     const float s = Sine(fAngle);
     const float t = 1.0f - c;
-    out = VZ_Matrix(t * n.x * n.x + c, t * n.x * n.y + s * n.z, t * n.x * n.z - s * n.y, 0,
-                    t * n.x * n.y - s * n.z, t * n.y * n.y + c, t * n.y * n.z + s * n.x, 0,
-                    t * n.x * n.z + s * n.y, t * n.y * n.z - s * n.x, t * n.z * n.z + c, 0,
-                    0, 0, 0, 1);
+    out = VZ_Matrix(t * n.x * n.x + c, t * n.x * n.y + s * n.z, t * n.x * n.z - s * n.y, 0, t * n.x * n.y - s * n.z,
+                    t * n.y * n.y + c, t * n.y * n.z + s * n.x, 0, t * n.x * n.z + s * n.y, t * n.y * n.z - s * n.x,
+                    t * n.z * n.z + c, 0, 0, 0, 0, 1);
     return out;
 }
 
@@ -52,21 +49,17 @@ VZ_Matrix& VZ_Matrix::RotationYawPitchRoll(VZ_Matrix& out, float fYaw, float fPi
     const float cp = Cosine(fPitch), sp = Sine(fPitch);
     const float cr = Cosine(fRoll), sr = Sine(fRoll);
     // Rz(roll) * Rx(pitch) * Ry(yaw) multiplied out.
-    out = VZ_Matrix(cr * cy + sr * sp * sy, sr * cp, sr * sp * cy - cr * sy, 0,
-                    cr * sp * sy - sr * cy, cr * cp, sr * sy + cr * sp * cy, 0,
-                    cp * sy, -sp, cp * cy, 0,
-                    0, 0, 0, 1);
+    out = VZ_Matrix(cr * cy + sr * sp * sy, sr * cp, sr * sp * cy - cr * sy, 0, cr * sp * sy - sr * cy, cr * cp,
+                    sr * sy + cr * sp * cy, 0, cp * sy, -sp, cp * cy, 0, 0, 0, 0, 1);
     return out;
 }
 
-namespace
-{
+namespace {
 // The twelve 2 x 2 minors of the top and bottom row pairs, from which the determinant and every
 // cofactor follow (Laplace expansion by complementary minors).
-struct Minors
-{
-    float s0, s1, s2, s3, s4, s5; // rows 0 and 1
-    float c0, c1, c2, c3, c4, c5; // rows 2 and 3
+struct Minors {
+    float s0, s1, s2, s3, s4, s5;  // rows 0 and 1
+    float c0, c1, c2, c3, c4, c5;  // rows 2 and 3
 
     explicit Minors(const VZ_Matrix& a)
     {
@@ -87,7 +80,7 @@ struct Minors
 
     float Determinant() const { return s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0; }
 };
-} // namespace
+}  // namespace
 
 float VZ_Matrix::Determinant(const VZ_Matrix& a)
 {
@@ -98,10 +91,8 @@ bool VZ_Matrix::Inverse(VZ_Matrix& out, float* pfDeterminant, const VZ_Matrix& a
 {
     const Minors k(a);
     const float fDet = k.Determinant();
-    if (pfDeterminant)
-        *pfDeterminant = fDet;
-    if (fDet == 0.0f || !std::isfinite(fDet))
-        return false;
+    if (pfDeterminant) *pfDeterminant = fDet;
+    if (fDet == 0.0f || !std::isfinite(fDet)) return false;
     const float d = 1.0f / fDet;
     const auto& m = a.m;
     VZ_Matrix r;
@@ -127,4 +118,4 @@ bool VZ_Matrix::Inverse(VZ_Matrix& out, float* pfDeterminant, const VZ_Matrix& a
     out = r;
     return true;
 }
-} // namespace VZR
+}  // namespace VZR

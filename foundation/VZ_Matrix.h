@@ -11,12 +11,10 @@
 
 #include <type_traits>
 
-namespace VZR
-{
+namespace VZR {
 struct VZ_Vector3;
 
-struct VZ_Matrix
-{
+struct VZ_Matrix {
     float m[4][4];
 
     VZ_Matrix() = default;
@@ -39,8 +37,7 @@ struct VZ_Matrix
     {
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c)
-                if (m[r][c] != (r == c ? 1.0f : 0.0f))
-                    return false;
+                if (m[r][c] != (r == c ? 1.0f : 0.0f)) return false;
         return true;
     }
 
@@ -51,8 +48,8 @@ struct VZ_Matrix
         VZ_Matrix r;
         for (int i = 0; i < 4; ++i)
             for (int j = 0; j < 4; ++j)
-                r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] +
-                            a.m[i][3] * b.m[3][j];
+                r.m[i][j] =
+                    a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
         out = r;
         return out;
     }
@@ -61,8 +58,7 @@ struct VZ_Matrix
     {
         VZ_Matrix r;
         for (int i = 0; i < 4; ++i)
-            for (int j = 0; j < 4; ++j)
-                r.m[i][j] = a.m[j][i];
+            for (int j = 0; j < 4; ++j) r.m[i][j] = a.m[j][i];
         out = r;
         return out;
     }
@@ -98,8 +94,7 @@ struct VZ_Matrix
     {
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c)
-                if (m[r][c] != o.m[r][c])
-                    return false;
+                if (m[r][c] != o.m[r][c]) return false;
         return true;
     }
     bool operator!=(const VZ_Matrix& o) const { return !(*this == o); }
@@ -114,4 +109,4 @@ inline VZ_Matrix operator*(const VZ_Matrix& a, const VZ_Matrix& b)
     VZ_Matrix r;
     return VZ_Matrix::Multiply(r, a, b);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -5,15 +5,12 @@
 #include "foundation/VZ_Vector3.h"
 #include "foundation/VZ_Vector4.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 void ExpectNear(const VZ_Matrix& a, const VZ_Matrix& b, float fTolerance)
 {
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            EXPECT_NEAR(a.m[r][c], b.m[r][c], fTolerance) << "entry " << r << "," << c;
+        for (int c = 0; c < 4; ++c) EXPECT_NEAR(a.m[r][c], b.m[r][c], fTolerance) << "entry " << r << "," << c;
 }
 
 TEST(VZ_Matrix, MultiplyRowVectorsAppliesLeftFirst)
@@ -59,8 +56,9 @@ TEST(VZ_Matrix, InverseOfHandComputedMatrices)
     const VZ_Matrix b(4, 7, 2, 0, 3, 6, 1, 0, 2, 5, 3, 0, 0, 0, 0, 1);
     ASSERT_TRUE(VZ_Matrix::Inverse(inv, &fDet, b));
     EXPECT_FLOAT_EQ(fDet, 9.0f);
-    ExpectNear(inv, VZ_Matrix(13 / 9.f, -11 / 9.f, -5 / 9.f, 0, -7 / 9.f, 8 / 9.f, 2 / 9.f, 0, 3 / 9.f, -6 / 9.f,
-                              3 / 9.f, 0, 0, 0, 0, 1),
+    ExpectNear(inv,
+               VZ_Matrix(13 / 9.f, -11 / 9.f, -5 / 9.f, 0, -7 / 9.f, 8 / 9.f, 2 / 9.f, 0, 3 / 9.f, -6 / 9.f, 3 / 9.f, 0,
+                         0, 0, 0, 1),
                1e-6f);
 
     // A general matrix times its inverse.
@@ -87,20 +85,16 @@ TEST(VZ_Matrix, RotationsFollowTheLeftHandedConvention)
     const float q = VZ_HALF_PI;
     VZ_Matrix m;
     VZ_Vector3 p;
-    struct Case
-    {
+    struct Case {
         int iAxis;
         VZ_Vector3 vIn, vOut;
     } const aCases[] = {
-        {1, {0, 0, 1}, {1, 0, 0}}, // yaw: north turns to east
-        {1, {1, 0, 0}, {0, 0, -1}},
-        {0, {0, 1, 0}, {0, 0, 1}}, // pitch: up turns to north
-        {0, {0, 0, 1}, {0, -1, 0}},
-        {2, {1, 0, 0}, {0, 1, 0}}, // roll: east turns to up
+        {1, {0, 0, 1}, {1, 0, 0}},                              // yaw: north turns to east
+        {1, {1, 0, 0}, {0, 0, -1}}, {0, {0, 1, 0}, {0, 0, 1}},  // pitch: up turns to north
+        {0, {0, 0, 1}, {0, -1, 0}}, {2, {1, 0, 0}, {0, 1, 0}},  // roll: east turns to up
         {2, {0, 1, 0}, {-1, 0, 0}},
     };
-    for (const Case& c : aCases)
-    {
+    for (const Case& c : aCases) {
         if (c.iAxis == 0) VZ_Matrix::RotationX(m, q);
         if (c.iAxis == 1) VZ_Matrix::RotationY(m, q);
         if (c.iAxis == 2) VZ_Matrix::RotationZ(m, q);
@@ -114,7 +108,7 @@ TEST(VZ_Matrix, RotationsFollowTheLeftHandedConvention)
 TEST(VZ_Matrix, AxisAndYawPitchRollAgreeWithTheBasicRotations)
 {
     VZ_Matrix a, b;
-    VZ_Matrix::RotationAxis(a, VZ_Vector3(3, 0, 0), 0.7f); // axis normalised
+    VZ_Matrix::RotationAxis(a, VZ_Vector3(3, 0, 0), 0.7f);  // axis normalised
     VZ_Matrix::RotationX(b, 0.7f);
     ExpectNear(a, b, 1e-7f);
     VZ_Matrix::RotationAxis(a, VZ_Vector3(0, 0, 0), 0.7f);
@@ -139,5 +133,5 @@ TEST(VZ_Matrix, VectorTransforms)
     VZ_Vector4 v;
     EXPECT_EQ(VZ_Vector4::Transform(v, VZ_Vector4(1, 2, 3, 2), m), VZ_Vector4(64, 72, 80, 88));
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

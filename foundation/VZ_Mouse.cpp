@@ -15,12 +15,21 @@ void MouseMessageThunk(bool bLeft, bool bRight, bool bMiddle, int iWheelDelta, i
 }
 
 // Press: down now and up before; release: up now and down before; a click counts as both.
-bool Pressed(bool bNow, bool bBefore, bool bClick) { return (bNow && !bBefore) || bClick; }
-bool Released(bool bNow, bool bBefore, bool bClick) { return (!bNow && bBefore) || bClick; }
+bool Pressed(bool bNow, bool bBefore, bool bClick)
+{
+    return (bNow && !bBefore) || bClick;
+}
+bool Released(bool bNow, bool bBefore, bool bClick)
+{
+    return (!bNow && bBefore) || bClick;
+}
 
 }  // namespace
 
-VZ_Mouse::~VZ_Mouse() { Shutdown(); }
+VZ_Mouse::~VZ_Mouse()
+{
+    Shutdown();
+}
 
 bool VZ_Mouse::Initialise(Platform::DirectInput* pxInput)
 {
@@ -58,10 +67,8 @@ void VZ_Mouse::ResetState()
 void VZ_Mouse::Queue(int iType, int iX, int iY)
 {
     const InputEvent xEvent{iType, iX, iY, static_cast<INT>(Platform::GetInputTime()), 0.0f};
-    if (m_iQueued < static_cast<int>(m_axQueue.size()))
-        m_axQueue[m_iQueued] = xEvent;
-    else
-        m_axQueue.push_back(xEvent);
+    if (m_iQueued < static_cast<int>(m_axQueue.size())) m_axQueue[m_iQueued] = xEvent;
+    else m_axQueue.push_back(xEvent);
     ++m_iQueued;
 }
 
@@ -88,7 +95,10 @@ void VZ_Mouse::ApplyQueue(int* piLeftEvents, int* piMiddleEvents, int* piRightEv
             m_iY = xEvent.iY;
         }
         switch (xEvent.iType) {
-        case kInputLeftDown: m_bLeft = true; ++*piLeftEvents; break;
+        case kInputLeftDown:
+            m_bLeft = true;
+            ++*piLeftEvents;
+            break;
         case kInputLeftUp:
             m_bLeft = false;
             ++*piLeftEvents;
@@ -97,14 +107,33 @@ void VZ_Mouse::ApplyQueue(int* piLeftEvents, int* piMiddleEvents, int* piRightEv
             // frame) waits for the next frame, so that each click is seen on its own.
             for (int j = i + 1; j < m_iQueued && !bStop; ++j) bStop = m_axQueue[j].iType == kInputLeftDown;
             break;
-        case kInputMiddleDown: m_bMiddle = true; ++*piMiddleEvents; break;
-        case kInputMiddleUp: m_bMiddle = false; ++*piMiddleEvents; break;
-        case kInputRightDown: m_bRight = true; ++*piRightEvents; break;
-        case kInputRightUp: m_bRight = false; ++*piRightEvents; break;
-        case kInputWheelBackwards: m_bWheelBackwards = true; break;
-        case kInputWheelForwards: m_bWheelForwards = true; break;
-        case kInputMouseMove: m_axPath.push_back({xEvent.iX, xEvent.iY, static_cast<DWORD>(xEvent.iData)}); break;
-        default: break;
+        case kInputMiddleDown:
+            m_bMiddle = true;
+            ++*piMiddleEvents;
+            break;
+        case kInputMiddleUp:
+            m_bMiddle = false;
+            ++*piMiddleEvents;
+            break;
+        case kInputRightDown:
+            m_bRight = true;
+            ++*piRightEvents;
+            break;
+        case kInputRightUp:
+            m_bRight = false;
+            ++*piRightEvents;
+            break;
+        case kInputWheelBackwards:
+            m_bWheelBackwards = true;
+            break;
+        case kInputWheelForwards:
+            m_bWheelForwards = true;
+            break;
+        case kInputMouseMove:
+            m_axPath.push_back({xEvent.iX, xEvent.iY, static_cast<DWORD>(xEvent.iData)});
+            break;
+        default:
+            break;
         }
     }
     std::copy(m_axQueue.begin() + iApplied, m_axQueue.begin() + m_iQueued, m_axQueue.begin());

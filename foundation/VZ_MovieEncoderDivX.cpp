@@ -6,9 +6,15 @@
 
 namespace VZR {
 
-bool VZ_MovieEncoderDivX::Initialise() { return Platform::IsMovieKindAvailable(Platform::MovieKind::AviDivx); }
+bool VZ_MovieEncoderDivX::Initialise()
+{
+    return Platform::IsMovieKindAvailable(Platform::MovieKind::AviDivx);
+}
 
-void VZ_MovieEncoderDivX::Shutdown() { Close(); }
+void VZ_MovieEncoderDivX::Shutdown()
+{
+    Close();
+}
 
 bool VZ_MovieEncoderDivX::Open(const WCHAR* path, int width, int height, float framesPerSecond, float quality)
 {

@@ -45,8 +45,7 @@ void VZ_MusicPlayer::PlayTrack(const WCHAR* path, int loop, float fadeInSeconds,
     if (!path) return;
     auto track = std::make_unique<VZ_MusicTrack>();
     track->Create();
-    if (!track->LoadFile(path))
-        LogMessage(u"Music file %s is missing or damaged - it is not played\n", path);
+    if (!track->LoadFile(path)) LogMessage(u"Music file %s is missing or damaged - it is not played\n", path);
     track->SetFadeInTime(fadeInSeconds);
     track->SetFadeOutTime(fadeOutSeconds);
     track->SetLoop(loop);

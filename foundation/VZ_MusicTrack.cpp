@@ -104,28 +104,28 @@ void VZ_MusicTrack::UpdatePlaying(float musicFactor)
 void VZ_MusicTrack::Update(INT64 now, float musicFactor)
 {
     switch (m_iState) {
-        case kPlaying:
-            UpdatePlaying(musicFactor);
-            break;
-        case kFadingIn: {
-            const float t = std::clamp(SecondsSinceFadeStart(now), 0.0f, std::max(m_fFadeInTime, 0.0f));
-            const float level = m_fFadeInTime > 0.0f ? t / m_fFadeInTime : 1.0f;
-            SetLevel(level, musicFactor);
-            if (level >= 1.0f) m_iState = kPlaying;
-            break;
+    case kPlaying:
+        UpdatePlaying(musicFactor);
+        break;
+    case kFadingIn: {
+        const float t = std::clamp(SecondsSinceFadeStart(now), 0.0f, std::max(m_fFadeInTime, 0.0f));
+        const float level = m_fFadeInTime > 0.0f ? t / m_fFadeInTime : 1.0f;
+        SetLevel(level, musicFactor);
+        if (level >= 1.0f) m_iState = kPlaying;
+        break;
+    }
+    case kFadingOut: {
+        const float t = std::clamp(SecondsSinceFadeStart(now), 0.0f, std::max(m_fFadeOutTime, 0.0f));
+        const float level = m_fFadeOutTime > 0.0f ? 1.0f - t / m_fFadeOutTime : 0.0f;
+        SetLevel(level, musicFactor);
+        if (level <= 0.0f) {
+            Stop();
+            m_iState = kFinished;
         }
-        case kFadingOut: {
-            const float t = std::clamp(SecondsSinceFadeStart(now), 0.0f, std::max(m_fFadeOutTime, 0.0f));
-            const float level = m_fFadeOutTime > 0.0f ? 1.0f - t / m_fFadeOutTime : 0.0f;
-            SetLevel(level, musicFactor);
-            if (level <= 0.0f) {
-                Stop();
-                m_iState = kFinished;
-            }
-            break;
-        }
-        default:
-            break;
+        break;
+    }
+    default:
+        break;
     }
 }
 

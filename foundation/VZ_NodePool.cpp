@@ -1,11 +1,9 @@
 #include "foundation/VZ_NodePool.h"
 
-namespace VZR
-{
+namespace VZR {
 void VZ_NodePool::Reset()
 {
-    for (int i = 0; i < kCapacity; ++i)
-        m_axNodes[i] = Node{0, i + 1 < kCapacity ? &m_axNodes[i + 1] : nullptr, false};
+    for (int i = 0; i < kCapacity; ++i) m_axNodes[i] = Node{0, i + 1 < kCapacity ? &m_axNodes[i + 1] : nullptr, false};
     m_pxFree = &m_axNodes[0];
     m_pxUsed = nullptr;
     m_iInUse = 0;
@@ -14,8 +12,7 @@ void VZ_NodePool::Reset()
 VZ_NodePool::Node* VZ_NodePool::Acquire(uint32_t uSeed)
 {
     Node* pxNode = m_pxFree;
-    if (!pxNode)
-        return nullptr;
+    if (!pxNode) return nullptr;
     m_pxFree = pxNode->m_pxNext;
     pxNode->m_pxNext = m_pxUsed;
     m_pxUsed = pxNode;
@@ -27,10 +24,8 @@ VZ_NodePool::Node* VZ_NodePool::Acquire(uint32_t uSeed)
 
 void VZ_NodePool::Release(Node* pxNode)
 {
-    for (Node** ppxLink = &m_pxUsed; *ppxLink; ppxLink = &(*ppxLink)->m_pxNext)
-    {
-        if (*ppxLink != pxNode)
-            continue;
+    for (Node** ppxLink = &m_pxUsed; *ppxLink; ppxLink = &(*ppxLink)->m_pxNext) {
+        if (*ppxLink != pxNode) continue;
         *ppxLink = pxNode->m_pxNext;
         pxNode->m_pxNext = m_pxFree;
         m_pxFree = pxNode;
@@ -45,4 +40,4 @@ VZ_NodePool& RandomStatePool()
     static VZ_NodePool s_xPool;
     return s_xPool;
 }
-} // namespace VZR
+}  // namespace VZR

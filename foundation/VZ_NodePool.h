@@ -8,15 +8,12 @@
 
 #include <cstdint>
 
-namespace VZR
-{
-class VZ_NodePool
-{
-  public:
+namespace VZR {
+class VZ_NodePool {
+public:
     static constexpr int kCapacity = 32;
 
-    struct Node
-    {
+    struct Node {
         uint32_t m_uState;
         Node* m_pxNext;
         bool m_bInUse;
@@ -35,7 +32,7 @@ class VZ_NodePool
     void Release(Node* pxNode);
     int InUseCount() const { return m_iInUse; }
 
-  private:
+private:
     Node m_axNodes[kCapacity];
     Node* m_pxFree = nullptr;
     Node* m_pxUsed = nullptr;
@@ -44,4 +41,4 @@ class VZ_NodePool
 
 // The program-wide pool of private states.
 VZ_NodePool& RandomStatePool();
-} // namespace VZR
+}  // namespace VZR

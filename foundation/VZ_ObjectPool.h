@@ -34,35 +34,27 @@
 #include <sanitizer/asan_interface.h>
 #endif
 
-namespace VZR
-{
-template <class T>
-struct VZ_PoolBlock;
+namespace VZR {
+template <class T> struct VZ_PoolBlock;
 
-template <class T>
-struct VZ_PoolLinks
-{
+template <class T> struct VZ_PoolLinks {
     T* m_pxNextFree = nullptr;
     T* m_pxPrevFree = nullptr;
-    VZ_PoolBlock<T>* m_pxBlock = nullptr; // the block that holds the element
+    VZ_PoolBlock<T>* m_pxBlock = nullptr;  // the block that holds the element
 };
 
-template <class T>
-struct VZ_PoolBlock
-{
-    VZ_PoolBlock* m_pxPrev; // block list neighbours
+template <class T> struct VZ_PoolBlock {
+    VZ_PoolBlock* m_pxPrev;  // block list neighbours
     VZ_PoolBlock* m_pxNext;
     T* m_pxElements;
     T* m_pxFreeHead;
-    int m_iFreeCount; // free list and tail
+    int m_iFreeCount;  // free list and tail
     int m_iCapacity;
-    int m_iTail; // elements from here on have not been handed out since the block was whole
+    int m_iTail;  // elements from here on have not been handed out since the block was whole
 };
 
-template <class T>
-class VZ_ObjectPool
-{
-  public:
+template <class T> class VZ_ObjectPool {
+public:
     using Block = VZ_PoolBlock<T>;
 
     explicit VZ_ObjectPool(int iElementsPerBlock) : m_iElementsPerBlock(iElementsPerBlock) {}
@@ -79,8 +71,7 @@ class VZ_ObjectPool
     bool AddBlock()
     {
         void* pMemory = ::operator new(BlockBytes(), BlockAlignment(), std::nothrow);
-        if (!pMemory)
-            return false;
+        if (!pMemory) return false;
         // Every element is constructed at once: large pages spare most of the page faults.
         Platform::AdviseLargePages(pMemory, BlockBytes());
         Block* pxBlock = static_cast<Block*>(pMemory);
@@ -88,8 +79,7 @@ class VZ_ObjectPool
         InitBlock(pxBlock);
         pxBlock->m_pxPrev = nullptr;
         pxBlock->m_pxNext = m_pxHead;
-        if (m_pxHead)
-            m_pxHead->m_pxPrev = pxBlock;
+        if (m_pxHead) m_pxHead->m_pxPrev = pxBlock;
         m_pxHead = pxBlock;
         ++m_iBlockCount;
         return true;
@@ -100,8 +90,7 @@ class VZ_ObjectPool
     {
         T* pxElements = pxBlock->m_pxElements;
         const int n = m_iElementsPerBlock;
-        for (int i = 0; i < n; ++i)
-        {
+        for (int i = 0; i < n; ++i) {
             ::new (static_cast<void*>(&pxElements[i])) T;
             pxElements[i].m_xPoolLinks.m_pxBlock = pxBlock;
         }
@@ -118,25 +107,17 @@ class VZ_ObjectPool
     T* Take()
     {
         Block* pxBlock = m_pxHead;
-        while (pxBlock && pxBlock->m_iFreeCount <= 0)
-            pxBlock = pxBlock->m_pxNext;
-        if (!pxBlock)
-        {
-            if (!AddBlock())
-                return nullptr;
+        while (pxBlock && pxBlock->m_iFreeCount <= 0) pxBlock = pxBlock->m_pxNext;
+        if (!pxBlock) {
+            if (!AddBlock()) return nullptr;
             pxBlock = m_pxHead;
         }
         T* pxElement = pxBlock->m_pxFreeHead;
-        if (pxElement)
-        {
+        if (pxElement) {
             pxBlock->m_pxFreeHead = pxElement->m_xPoolLinks.m_pxNextFree;
-            if (pxBlock->m_pxFreeHead)
-                pxBlock->m_pxFreeHead->m_xPoolLinks.m_pxPrevFree = nullptr;
-        }
-        else if (pxBlock->m_iTail < pxBlock->m_iCapacity)
-            pxElement = &pxBlock->m_pxElements[pxBlock->m_iTail++];
-        else
-            return nullptr;
+            if (pxBlock->m_pxFreeHead) pxBlock->m_pxFreeHead->m_xPoolLinks.m_pxPrevFree = nullptr;
+        } else if (pxBlock->m_iTail < pxBlock->m_iCapacity) pxElement = &pxBlock->m_pxElements[pxBlock->m_iTail++];
+        else return nullptr;
         Poison(pxElement, false);
         VZ_PoolLinks<T>& xLinks = pxElement->m_xPoolLinks;
         --pxBlock->m_iFreeCount;
@@ -149,8 +130,7 @@ class VZ_ObjectPool
     T* TakeCleared()
     {
         T* pxElement = Take();
-        if (pxElement)
-        {
+        if (pxElement) {
             Block* pxBlock = pxElement->m_xPoolLinks.m_pxBlock;
             *pxElement = T{};
             pxElement->m_xPoolLinks = VZ_PoolLinks<T>{};
@@ -164,23 +144,18 @@ class VZ_ObjectPool
     // tail. Null is ignored.
     void Give(T* pxElement)
     {
-        if (!pxElement)
-            return;
+        if (!pxElement) return;
         VZ_PoolLinks<T>& xLinks = pxElement->m_xPoolLinks;
         Block* pxBlock = xLinks.m_pxBlock;
         xLinks.m_pxPrevFree = nullptr;
         xLinks.m_pxNextFree = pxBlock->m_pxFreeHead;
-        if (pxBlock->m_pxFreeHead)
-            pxBlock->m_pxFreeHead->m_xPoolLinks.m_pxPrevFree = pxElement;
+        if (pxBlock->m_pxFreeHead) pxBlock->m_pxFreeHead->m_xPoolLinks.m_pxPrevFree = pxElement;
         pxBlock->m_pxFreeHead = pxElement;
         ++pxBlock->m_iFreeCount;
         Poison(pxElement, true);
-        if (pxBlock->m_iFreeCount != pxBlock->m_iCapacity)
-            return;
-        if (m_iBlockCount > 1)
-            Free(pxBlock);
-        else
-        {
+        if (pxBlock->m_iFreeCount != pxBlock->m_iCapacity) return;
+        if (m_iBlockCount > 1) Free(pxBlock);
+        else {
             pxBlock->m_pxFreeHead = nullptr;
             pxBlock->m_iTail = 0;
         }
@@ -200,12 +175,9 @@ class VZ_ObjectPool
     // goes whole; it has done what each element needed on its way back.
     void GiveAll()
     {
-        while (m_pxHead && m_pxHead->m_pxNext)
-            Free(m_pxHead->m_pxNext);
-        if (!m_pxHead)
-            return;
-        for (int i = 0; i < m_pxHead->m_iTail; ++i)
-            Poison(&m_pxHead->m_pxElements[i], true);
+        while (m_pxHead && m_pxHead->m_pxNext) Free(m_pxHead->m_pxNext);
+        if (!m_pxHead) return;
+        for (int i = 0; i < m_pxHead->m_iTail; ++i) Poison(&m_pxHead->m_pxElements[i], true);
         m_pxHead->m_pxFreeHead = nullptr;
         m_pxHead->m_iFreeCount = m_pxHead->m_iCapacity;
         m_pxHead->m_iTail = 0;
@@ -214,14 +186,10 @@ class VZ_ObjectPool
     // Releases one block: unlinks it, destroys its elements and frees its memory.
     void Free(Block* pxBlock)
     {
-        if (pxBlock->m_pxPrev)
-            pxBlock->m_pxPrev->m_pxNext = pxBlock->m_pxNext;
-        else
-            m_pxHead = pxBlock->m_pxNext;
-        if (pxBlock->m_pxNext)
-            pxBlock->m_pxNext->m_pxPrev = pxBlock->m_pxPrev;
-        for (int i = 0; i < pxBlock->m_iCapacity; ++i)
-        {
+        if (pxBlock->m_pxPrev) pxBlock->m_pxPrev->m_pxNext = pxBlock->m_pxNext;
+        else m_pxHead = pxBlock->m_pxNext;
+        if (pxBlock->m_pxNext) pxBlock->m_pxNext->m_pxPrev = pxBlock->m_pxPrev;
+        for (int i = 0; i < pxBlock->m_iCapacity; ++i) {
             Poison(&pxBlock->m_pxElements[i], false);
             pxBlock->m_pxElements[i].~T();
         }
@@ -232,11 +200,10 @@ class VZ_ObjectPool
     // Shutdown: releases every block, head first.
     void FreeAll()
     {
-        while (m_pxHead)
-            Free(m_pxHead);
+        while (m_pxHead) Free(m_pxHead);
     }
 
-  private:
+private:
     // Under AddressSanitizer a free element of a type that asks for it (`static constexpr bool
     // kPoisonWhenFree = true`) is poisoned but for its links, so that a pointer kept past its
     // Give is caught when used. Types whose free elements are read on purpose (the terrain
@@ -244,19 +211,15 @@ class VZ_ObjectPool
     static void Poison(T* pxElement, bool bPoison)
     {
 #ifdef VZ_POOL_ASAN
-        if constexpr (!requires { T::kPoisonWhenFree; })
-            return;
+        if constexpr (!requires { T::kPoisonWhenFree; }) return;
         unsigned char* pStart = reinterpret_cast<unsigned char*>(pxElement);
         unsigned char* pLinks = reinterpret_cast<unsigned char*>(&pxElement->m_xPoolLinks);
         unsigned char* pAfter = pLinks + sizeof(VZ_PoolLinks<T>);
         unsigned char* pEnd = pStart + sizeof(T);
-        if (bPoison)
-        {
+        if (bPoison) {
             ASAN_POISON_MEMORY_REGION(pStart, static_cast<size_t>(pLinks - pStart));
             ASAN_POISON_MEMORY_REGION(pAfter, static_cast<size_t>(pEnd - pAfter));
-        }
-        else
-            ASAN_UNPOISON_MEMORY_REGION(pStart, sizeof(T));
+        } else ASAN_UNPOISON_MEMORY_REGION(pStart, sizeof(T));
 #else
         (void)pxElement;
         (void)bPoison;
@@ -266,7 +229,10 @@ class VZ_ObjectPool
     static constexpr size_t kAlignment = alignof(T) > alignof(Block) ? alignof(T) : alignof(Block);
     static constexpr size_t kElementsOffset = (sizeof(Block) + alignof(T) - 1) / alignof(T) * alignof(T);
 
-    size_t BlockBytes() const { return kElementsOffset + sizeof(T) * static_cast<size_t>(m_iElementsPerBlock); }
+    size_t BlockBytes() const
+    {
+        return kElementsOffset + sizeof(T) * static_cast<size_t>(m_iElementsPerBlock);
+    }
     // A block of a large page or more starts on one, so that all of it can be large pages.
     std::align_val_t BlockAlignment() const
     {
@@ -277,4 +243,4 @@ class VZ_ObjectPool
     Block* m_pxHead = nullptr;
     int m_iBlockCount = 0;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -4,20 +4,16 @@
 
 #include <gtest/gtest.h>
 
-namespace VZR
-{
-namespace
-{
-struct PlainNode
-{
+namespace VZR {
+namespace {
+struct PlainNode {
     float afPosition[3];
     int iWord;
     VZ_PoolLinks<PlainNode> m_xPoolLinks;
 };
 
 // Counts constructions and destructions, as the constructed pools' elements do work in both.
-struct CountedNode
-{
+struct CountedNode {
     static inline int s_iLive = 0;
     CountedNode() { ++s_iLive; }
     ~CountedNode() { --s_iLive; }
@@ -29,24 +25,22 @@ TEST(VZ_ObjectPool, SecondBlockComesAndGoes)
 {
     VZ_ObjectPool<PlainNode> xPool(32768);
     std::vector<PlainNode*> apxFirst;
-    for (int i = 0; i < 32768; ++i)
-        apxFirst.push_back(xPool.Take());
+    for (int i = 0; i < 32768; ++i) apxFirst.push_back(xPool.Take());
     EXPECT_EQ(xPool.BlockCount(), 1);
     EXPECT_EQ(xPool.Head()->m_iFreeCount, 0);
 
-    PlainNode* pxExtra = xPool.Take(); // the 32769th
+    PlainNode* pxExtra = xPool.Take();  // the 32769th
     ASSERT_NE(pxExtra, nullptr);
     EXPECT_EQ(xPool.BlockCount(), 2);
     EXPECT_EQ(pxExtra->m_xPoolLinks.m_pxBlock, xPool.Head());
     EXPECT_NE(apxFirst[0]->m_xPoolLinks.m_pxBlock, xPool.Head());
 
-    xPool.Give(pxExtra); // the second block is whole again: released
+    xPool.Give(pxExtra);  // the second block is whole again: released
     EXPECT_EQ(xPool.BlockCount(), 1);
     EXPECT_EQ(xPool.Head(), apxFirst[0]->m_xPoolLinks.m_pxBlock);
 
-    for (PlainNode* px : apxFirst)
-        xPool.Give(px);
-    EXPECT_EQ(xPool.BlockCount(), 1); // the last block stays
+    for (PlainNode* px : apxFirst) xPool.Give(px);
+    EXPECT_EQ(xPool.BlockCount(), 1);  // the last block stays
     EXPECT_EQ(xPool.Head()->m_iFreeCount, 32768);
 }
 
@@ -55,7 +49,7 @@ TEST(VZ_ObjectPool, FreeListIsLastInFirstOut)
     VZ_ObjectPool<PlainNode> xPool(4);
     PlainNode* a = xPool.Take();
     PlainNode* b = xPool.Take();
-    EXPECT_EQ(b, a + 1); // handed out in array order
+    EXPECT_EQ(b, a + 1);  // handed out in array order
     xPool.Give(a);
     EXPECT_EQ(xPool.Take(), a);
     xPool.Give(b);
@@ -72,19 +66,15 @@ TEST(VZ_ObjectPool, AWholeLastBlockIsHandedOutInArrayOrderAgain)
 {
     VZ_ObjectPool<PlainNode> xPool(8);
     PlainNode* apx[4];
-    for (PlainNode*& px : apx)
-        px = xPool.Take();
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(apx[i], apx[0] + i);
+    for (PlainNode*& px : apx) px = xPool.Take();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(apx[i], apx[0] + i);
     xPool.Give(apx[1]);
     EXPECT_EQ(xPool.Take(), apx[1]);
     EXPECT_EQ(xPool.Take(), apx[0] + 4);
     xPool.Give(apx[0] + 4);
-    for (int i : {2, 0, 3, 1})
-        xPool.Give(apx[i]);
+    for (int i : {2, 0, 3, 1}) xPool.Give(apx[i]);
     EXPECT_EQ(xPool.Head()->m_iFreeCount, 8);
-    for (int i = 0; i < 8; ++i)
-    {
+    for (int i = 0; i < 8; ++i) {
         PlainNode* px = xPool.Take();
         EXPECT_EQ(px, apx[0] + i);
         EXPECT_EQ(px->m_xPoolLinks.m_pxNextFree, nullptr);
@@ -98,8 +88,7 @@ TEST(VZ_ObjectPool, TakesFromTheNewestBlockWithRoom)
 {
     VZ_ObjectPool<PlainNode> xPool(2);
     PlainNode* apx[6];
-    for (PlainNode*& px : apx)
-        px = xPool.Take();
+    for (PlainNode*& px : apx) px = xPool.Take();
     EXPECT_EQ(xPool.BlockCount(), 3);
     // Room in the oldest block only: it is found by walking the list.
     xPool.Give(apx[0]);
@@ -109,7 +98,7 @@ TEST(VZ_ObjectPool, TakesFromTheNewestBlockWithRoom)
     xPool.Give(apx[5]);
     EXPECT_EQ(xPool.Take(), apx[5]);
     xPool.Give(apx[5]);
-    xPool.Give(apx[4]); // the newest block is whole again
+    xPool.Give(apx[4]);  // the newest block is whole again
     EXPECT_EQ(xPool.BlockCount(), 2);
     xPool.Give(nullptr);
     EXPECT_EQ(xPool.BlockCount(), 2);
@@ -132,7 +121,7 @@ TEST(VZ_ObjectPool, ClearedTakeAndFreeAll)
     xPool.FreeAll();
     EXPECT_EQ(xPool.BlockCount(), 0);
     EXPECT_EQ(xPool.Head(), nullptr);
-    EXPECT_NE(xPool.Take(), nullptr); // a block is made again
+    EXPECT_NE(xPool.Take(), nullptr);  // a block is made again
     EXPECT_EQ(xPool.BlockCount(), 1);
 }
 
@@ -145,15 +134,14 @@ TEST(VZ_ObjectPool, ConstructedElementsLiveWithTheirBlock)
         EXPECT_EQ(px->iPayload, 7);
         px->iPayload = 3;
         xPool.Give(px);
-        EXPECT_EQ(xPool.Take()->iPayload, 3); // kept across reuse, not rebuilt
-        for (int i = 0; i < 8; ++i)
-            xPool.Take();
+        EXPECT_EQ(xPool.Take()->iPayload, 3);  // kept across reuse, not rebuilt
+        for (int i = 0; i < 8; ++i) xPool.Take();
         EXPECT_EQ(CountedNode::s_iLive, 16);
         xPool.FreeAll();
         EXPECT_EQ(CountedNode::s_iLive, 0);
         xPool.Take();
     }
-    EXPECT_EQ(CountedNode::s_iLive, 0); // the destructor releases what is left
+    EXPECT_EQ(CountedNode::s_iLive, 0);  // the destructor releases what is left
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

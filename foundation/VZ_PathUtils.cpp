@@ -13,12 +13,14 @@ namespace VZR {
 
 namespace {
 
-bool IsSeparator(WCHAR c) {
+bool IsSeparator(WCHAR c)
+{
     return c == u'\\' || c == u'/';
 }
 
 // Index of the last separator, or -1.
-long LastSeparator(const WCHAR* path) {
+long LastSeparator(const WCHAR* path)
+{
     long last = -1;
     for (long i = 0; path[i]; ++i) {
         if (IsSeparator(path[i])) last = i;
@@ -32,7 +34,8 @@ WCHAR g_szSysRoot[MAX_PATH] = u"";  // empty: derived from the working folder
 
 }  // namespace
 
-void CollapseBackslashes(WCHAR* output, const WCHAR* input) {
+void CollapseBackslashes(WCHAR* output, const WCHAR* input)
+{
     if (!output) return;
     size_t out = 0;
     for (size_t i = 0; input && input[i]; ++i) {
@@ -42,14 +45,16 @@ void CollapseBackslashes(WCHAR* output, const WCHAR* input) {
     output[out] = 0;
 }
 
-int StripTrailingBackslashes(WCHAR* path) {
+int StripTrailingBackslashes(WCHAR* path)
+{
     if (!path) return 0;
     size_t length = Platform::WideLength(path);
     while (length > 0 && path[length - 1] == u'\\') path[--length] = 0;
     return static_cast<int>(length);
 }
 
-void GetFileNameFromPath(WCHAR* output, const WCHAR* path) {
+void GetFileNameFromPath(WCHAR* output, const WCHAR* path)
+{
     if (!output) return;
     if (!path) {
         output[0] = 0;
@@ -59,7 +64,8 @@ void GetFileNameFromPath(WCHAR* output, const WCHAR* path) {
     Platform::WideCopy(output, MAX_PATH, path + last + 1);
 }
 
-void GetFolderOfPath(WCHAR* output, const WCHAR* path) {
+void GetFolderOfPath(WCHAR* output, const WCHAR* path)
+{
     if (!output) return;
     const long last = path ? LastSeparator(path) : -1;
     const size_t count = last < 0 ? 0 : std::min<size_t>(static_cast<size_t>(last), MAX_PATH - 1);
@@ -67,7 +73,8 @@ void GetFolderOfPath(WCHAR* output, const WCHAR* path) {
     output[count] = 0;
 }
 
-void ChangeFileExtension(WCHAR* path, const WCHAR* extension) {
+void ChangeFileExtension(WCHAR* path, const WCHAR* extension)
+{
     if (!path || !extension) return;
     // The extension starts at the last point of the last component.
     const long last = LastSeparator(path);
@@ -86,38 +93,45 @@ void ChangeFileExtension(WCHAR* path, const WCHAR* extension) {
     Platform::WideCopy(path, MAX_PATH, result.c_str());
 }
 
-bool HasFileExtension(const WCHAR* path, const WCHAR* extension) {
+bool HasFileExtension(const WCHAR* path, const WCHAR* extension)
+{
     if (!path || !extension || !*extension) return false;
     const long last = LastSeparator(path);
     const WCHAR* point = Platform::WideFindLastChar(path + last + 1, u'.');
     return point && Platform::WideCompareNoCase(point + 1, extension) == 0;
 }
 
-void SetWorkingFolderPath(const WCHAR* folder) {
+void SetWorkingFolderPath(const WCHAR* folder)
+{
     Platform::WideCopy(g_szDataRoot, MAX_PATH, folder && *folder ? folder : u".");
 }
 
-const WCHAR* GetWorkingFolderPath() {
+const WCHAR* GetWorkingFolderPath()
+{
     return g_szDataRoot;
 }
 
-void SetDataRootFolder(const WCHAR* folder) {
+void SetDataRootFolder(const WCHAR* folder)
+{
     Platform::WideCopy(g_szSysRoot, MAX_PATH, folder ? folder : u"");
 }
 
-const WCHAR* GetDataRootFolder() {
+const WCHAR* GetDataRootFolder()
+{
     if (g_szSysRoot[0]) return g_szSysRoot;
     thread_local WCHAR derived[MAX_PATH];
     Platform::FormatWideBuffer(derived, MAX_PATH, u"%s\\Sys", g_szDataRoot);
     return derived;
 }
 
-std::u16string NativePathText(const WCHAR* path) {
+std::u16string NativePathText(const WCHAR* path)
+{
     if (path == nullptr) return {};
     return Platform::ToUtf16(Platform::ToNativePath(path));
 }
 
-std::u16string ShownPathText(const WCHAR* path) {
+std::u16string ShownPathText(const WCHAR* path)
+{
     if (path == nullptr) return {};
     const std::string native = Platform::ToNativePath(path);
     auto below = [&native](std::string base) -> std::string::size_type {
@@ -134,7 +148,8 @@ std::u16string ShownPathText(const WCHAR* path) {
     return Platform::ToUtf16(native);
 }
 
-const WCHAR* MakeDataPath(const WCHAR* relative) {
+const WCHAR* MakeDataPath(const WCHAR* relative)
+{
     thread_local WCHAR buffer[MAX_PATH];
     WCHAR joined[MAX_PATH];
     Platform::FormatWideBuffer(joined, MAX_PATH, u"%s\\%s", g_szDataRoot, relative ? relative : u"");
@@ -142,7 +157,8 @@ const WCHAR* MakeDataPath(const WCHAR* relative) {
     return buffer;
 }
 
-bool MakeNumberedFileName(WCHAR* output, const WCHAR* folder, const WCHAR* prefix, const WCHAR* extension) {
+bool MakeNumberedFileName(WCHAR* output, const WCHAR* folder, const WCHAR* prefix, const WCHAR* extension)
+{
     if (!output || !folder || !prefix || !extension) return false;
     std::u16string stem = prefix;
     Platform::WideUpperInPlace(stem.data());
@@ -166,7 +182,8 @@ bool MakeNumberedFileName(WCHAR* output, const WCHAR* folder, const WCHAR* prefi
     return Platform::FormatWideBuffer(output, MAX_PATH, u"%s\\%s%05d.%s", folder, stem.c_str(), next, extension) >= 0;
 }
 
-bool CreateTempFileName(WCHAR* output) {
+bool CreateTempFileName(WCHAR* output)
+{
     if (!output) return false;
     std::u16string path;
     if (!Platform::CreateTempFile(nullptr, u"VZTemp_", path)) {
@@ -179,7 +196,8 @@ bool CreateTempFileName(WCHAR* output) {
     return Platform::WideCopy(output, MAX_PATH, path.c_str());
 }
 
-bool IsRelativeGamePath(const WCHAR* name, size_t maxLength) {
+bool IsRelativeGamePath(const WCHAR* name, size_t maxLength)
+{
     if (!name) return false;
     size_t n = 0;
     while (n < maxLength && name[n]) ++n;
@@ -191,8 +209,8 @@ bool IsRelativeGamePath(const WCHAR* name, size_t maxLength) {
         if (c == 0 || IsSeparator(c)) {
             const size_t length = i - start;
             if (length == 0 && (start == 0 || c == 0)) return false;  // leading or trailing separator
-            const bool dots = (length == 1 && name[start] == u'.') ||
-                              (length == 2 && name[start] == u'.' && name[start + 1] == u'.');
+            const bool dots =
+                (length == 1 && name[start] == u'.') || (length == 2 && name[start] == u'.' && name[start + 1] == u'.');
             if (dots) return false;
             start = i + 1;
         }
@@ -200,7 +218,8 @@ bool IsRelativeGamePath(const WCHAR* name, size_t maxLength) {
     return true;
 }
 
-bool IsPathUnderFolder(const WCHAR* path, const WCHAR* folder) {
+bool IsPathUnderFolder(const WCHAR* path, const WCHAR* folder)
+{
     if (!path || !folder) return false;
     size_t n = 0;
     while (folder[n]) ++n;

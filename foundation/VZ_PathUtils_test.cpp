@@ -14,7 +14,8 @@
 using namespace VZR;
 namespace fs = std::filesystem;
 
-TEST(PathUtils, SplittingAndJoining) {
+TEST(PathUtils, SplittingAndJoining)
+{
     WCHAR out[MAX_PATH];
     GetFolderOfPath(out, u"A.PLR");
     EXPECT_EQ(std::u16string(out), u"");
@@ -33,7 +34,11 @@ TEST(PathUtils, SplittingAndJoining) {
     EXPECT_EQ(StripTrailingBackslashes(trail), 11);
     EXPECT_EQ(std::u16string(trail), u"Sys\\Players");
 
-    struct Case { const WCHAR* path; const WCHAR* ext; const WCHAR* result; };
+    struct Case {
+        const WCHAR* path;
+        const WCHAR* ext;
+        const WCHAR* result;
+    };
     const Case cases[] = {
         {u"Courses\\Links.VJ2", u"VJP", u"Courses\\Links.VJP"},
         {u"Courses\\Links", u"VJP", u"Courses\\Links.VJP"},
@@ -57,14 +62,16 @@ namespace {
 class DataFolderTest : public FileTest::ScratchFolderTest {
 protected:
     DataFolderTest() : ScratchFolderTest("vzpu") {}
-    void SetUp() override {
+    void SetUp() override
+    {
         ScratchFolderTest::SetUp();
         // The working folder as the application stores it: upper case.
         std::u16string upper = Platform::ToUtf16(root.string());
         Platform::WideUpperInPlace(upper.data());
         SetWorkingFolderPath(upper.c_str());
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         SetWorkingFolderPath(u"");
         ScratchFolderTest::TearDown();
     }
@@ -72,7 +79,8 @@ protected:
 
 }  // namespace
 
-TEST_F(DataFolderTest, UpperCaseGamePathOpensTheFileOnDisk) {
+TEST_F(DataFolderTest, UpperCaseGamePathOpensTheFileOnDisk)
+{
     Put("sys/Players/a.plr", "profile");
     const WCHAR* path = MakeDataPath(u"SYS\\PLAYERS\\A.PLR");
     EXPECT_TRUE(FileExists(path));
@@ -84,7 +92,8 @@ TEST_F(DataFolderTest, UpperCaseGamePathOpensTheFileOnDisk) {
     EXPECT_EQ(GetFileSizeByName(MakeDataPath(u"\\Sys\\\\Players\\a.PLR")), 7u);
 }
 
-TEST_F(DataFolderTest, NumberedFileNamesCountOnFromTheHighest) {
+TEST_F(DataFolderTest, NumberedFileNamesCountOnFromTheHighest)
+{
     Put("Players/keep");
     WCHAR folder[MAX_PATH];
     Platform::WideCopy(folder, MAX_PATH, MakeDataPath(u"Players"));
@@ -94,14 +103,15 @@ TEST_F(DataFolderTest, NumberedFileNamesCountOnFromTheHighest) {
 
     Put("Players/JOHN_00003.PLR");
     Put("Players/john_00007.plr");
-    Put("Players/JOHN_00009.XML");   // other extension
+    Put("Players/JOHN_00009.XML");    // other extension
     Put("Players/JOHNNY_00020.PLR");  // other prefix
     Put("Players/JOHN_%d.PLR");       // no digits
     ASSERT_TRUE(MakeNumberedFileName(out, folder, u"john", u"PLR"));
     EXPECT_EQ(std::u16string(out), std::u16string(folder) + u"\\JOHN_00008.PLR");
 }
 
-TEST(PathUtils, TempFileNameIsANewPrivateFile) {
+TEST(PathUtils, TempFileNameIsANewPrivateFile)
+{
     WCHAR a[MAX_PATH], b[MAX_PATH];
     ASSERT_TRUE(CreateTempFileName(a));
     ASSERT_TRUE(CreateTempFileName(b));
@@ -116,7 +126,8 @@ TEST(PathUtils, TempFileNameIsANewPrivateFile) {
     fs::remove(Platform::ToNativePath(b));
 }
 
-TEST(PathUtils, PathUnderFolderStaysInside) {
+TEST(PathUtils, PathUnderFolderStaysInside)
+{
     const struct {
         const char16_t* path;
         bool inside;
@@ -138,7 +149,8 @@ TEST(PathUtils, PathUnderFolderStaysInside) {
     EXPECT_FALSE(IsPathUnderFolder(nullptr, u"C:\\"));
 }
 
-TEST_F(DataFolderTest, ShownPathsAreBelowTheGameFolderOrHome) {
+TEST_F(DataFolderTest, ShownPathsAreBelowTheGameFolderOrHome)
+{
     Put("Courses/Golf/keep");
     const std::string home = Platform::GetHomeFolder();
     struct Case {

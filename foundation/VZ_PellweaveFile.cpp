@@ -365,7 +365,8 @@ bool VZ_PellweaveFile::WriteArchive(VZ_FileStream& stream)
 
 bool VZ_PellweaveFile::Publish(const WCHAR* sourcePath, const WCHAR* destinationPath, UINT largestSide,
                                const std::function<void(VZ_PellweaveFile&)>& callback, TextureShrinker shrink,
-                               const std::function<bool(const char* storedName)>& keep) {
+                               const std::function<bool(const char* storedName)>& keep)
+{
     VZ_PellweaveFile source;
     if (!source.Open(sourcePath) || !source.LoadDirectory()) return false;
     struct Member {

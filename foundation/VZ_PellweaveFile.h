@@ -56,9 +56,9 @@ class VZ_PellweaveFile {
 public:
     enum Status : DWORD {
         kStatusOpen = 0,
-        kStatusMissing = 1,     // no such file, or it cannot be opened
-        kStatusBadHeader = 2,   // wrong header, or the directory read short or lies outside
-        kStatusNoMemory = 3,    // no memory for the directory
+        kStatusMissing = 1,    // no such file, or it cannot be opened
+        kStatusBadHeader = 2,  // wrong header, or the directory read short or lies outside
+        kStatusNoMemory = 3,   // no memory for the directory
     };
 
     VZ_PellweaveFile();
@@ -145,8 +145,8 @@ private:
     DWORD m_dwReserved = 0;
     DWORD m_dwEntryCount = 0;
     std::unique_ptr<PellweaveEntry[]> m_pOwnedDirectory;  // read from a file
-    PellweaveEntry* m_pDirectory = nullptr;                // the owned copy or inside the block
-    BYTE* m_pBlock = nullptr;                              // borrowed
+    PellweaveEntry* m_pDirectory = nullptr;               // the owned copy or inside the block
+    BYTE* m_pBlock = nullptr;                             // borrowed
     DWORD m_dwBlockSize = 0;
     UINT64 m_qwArchiveSize = 0;  // bytes of the file or the block
     WCHAR m_szOutputPath[MAX_PATH] = {};

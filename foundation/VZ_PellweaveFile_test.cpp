@@ -64,8 +64,14 @@ protected:
     void TearDown() override { fs::remove_all(folder); }
 
     std::u16string Path(const std::string& name) const { return Platform::ToUtf16((folder / name).string()); }
-    void Put(const std::string& name, const std::vector<BYTE>& bytes) const { FileTest::WriteBytes(folder / name, bytes); }
-    void Put(const std::string& name, const std::string& text) const { Put(name, std::vector<BYTE>(text.begin(), text.end())); }
+    void Put(const std::string& name, const std::vector<BYTE>& bytes) const
+    {
+        FileTest::WriteBytes(folder / name, bytes);
+    }
+    void Put(const std::string& name, const std::string& text) const
+    {
+        Put(name, std::vector<BYTE>(text.begin(), text.end()));
+    }
     std::vector<BYTE> Get(const std::string& name) const { return FileTest::ReadBytes(folder / name); }
     std::string ReadMember(VZ_PellweaveFile& archive, const char* name)
     {
@@ -93,9 +99,8 @@ TEST_F(PellweaveFileTest, WritesTheLayoutAndReadsItBack)
 
     const std::vector<BYTE> bytes = Get("out.qxv");
     ASSERT_EQ(bytes.size(), 839u);
-    const std::vector<BYTE> expected = HandMadeArchive({{"Textures\\Grass.tga", "0123456789"},
-                                                        {"empty.bin", ""},
-                                                        {"UI\\Kit.PNG", "abcde"}});
+    const std::vector<BYTE> expected =
+        HandMadeArchive({{"Textures\\Grass.tga", "0123456789"}, {"empty.bin", ""}, {"UI\\Kit.PNG", "abcde"}});
     EXPECT_EQ(bytes, expected);
 
     VZ_PellweaveFile reader(Path("out.qxv").c_str());
@@ -161,8 +166,10 @@ TEST_F(PellweaveFileTest, DamagedArchivesAreRefused)
     struct Case {
         const char* name;
         const std::vector<BYTE>* bytes;
-    } cases[] = {{"small_directory", &smallDirectory}, {"wrong_magic", &wrongMagic},
-                 {"short_directory", &shortDirectory}, {"short_header", &shortHeader},
+    } cases[] = {{"small_directory", &smallDirectory},
+                 {"wrong_magic", &wrongMagic},
+                 {"short_directory", &shortDirectory},
+                 {"short_header", &shortHeader},
                  {"huge_directory", &hugeDirectory}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

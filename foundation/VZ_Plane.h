@@ -6,10 +6,8 @@
 
 #include "foundation/VZ_Vector3.h"
 
-namespace VZR
-{
-struct VZ_Plane
-{
+namespace VZR {
+struct VZ_Plane {
     float a, b, c, d;
 
     VZ_Plane() = default;
@@ -37,4 +35,4 @@ struct VZ_Plane
 
     VZ_Plane Reversed() const { return {-a, -b, -c, -d}; }
 };
-} // namespace VZR
+}  // namespace VZR

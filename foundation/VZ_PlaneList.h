@@ -4,13 +4,11 @@
 
 #include "foundation/VZ_Plane.h"
 
-namespace VZR
-{
+namespace VZR {
 // Capacity: the shadow volume of a frustum swept along the light needs at most 6 face planes
 // and 12 silhouette edges. Append refuses planes beyond it.
-class VZ_PlaneList
-{
-  public:
+class VZ_PlaneList {
+public:
     static constexpr int kCapacity = 18;
 
     int Count() const { return m_iCount; }
@@ -22,14 +20,13 @@ class VZ_PlaneList
     // False (the list unchanged) when full.
     bool Append(const VZ_Plane& xPlane)
     {
-        if (m_iCount >= kCapacity)
-            return false;
+        if (m_iCount >= kCapacity) return false;
         m_axPlanes[m_iCount++] = xPlane;
         return true;
     }
 
-  private:
+private:
     VZ_Plane m_axPlanes[kCapacity];
     int m_iCount = 0;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -53,9 +53,15 @@ bool VZ_PortalLink::CreateInstanceMutex(const WCHAR* szName)
 {
     Platform::SocketStartup(kWinSockVersion);
     switch (m_xMutex.Create(szName)) {
-    case Platform::NamedMutex::Result::Created: m_iStatus = kStatusUnlinked; return true;
-    case Platform::NamedMutex::Result::AlreadyExists: m_iStatus = kStatusAlreadyRunning; return false;
-    default: m_iStatus = kStatusMutexFailed; return false;
+    case Platform::NamedMutex::Result::Created:
+        m_iStatus = kStatusUnlinked;
+        return true;
+    case Platform::NamedMutex::Result::AlreadyExists:
+        m_iStatus = kStatusAlreadyRunning;
+        return false;
+    default:
+        m_iStatus = kStatusMutexFailed;
+        return false;
     }
 }
 
@@ -195,7 +201,8 @@ bool VZ_PortalNoticeListener::WaitForPlayMailSent(std::u16string& sText, int iTi
     const auto xDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(iTimeoutMs, 0));
     std::vector<BYTE> xMessage;
     for (int iLate = 0; iLate < kMaxMessagesPastWait;) {
-        const auto xLeft = std::chrono::duration_cast<std::chrono::milliseconds>(xDeadline - std::chrono::steady_clock::now());
+        const auto xLeft =
+            std::chrono::duration_cast<std::chrono::milliseconds>(xDeadline - std::chrono::steady_clock::now());
         if (xLeft.count() <= 0) ++iLate;
         if (!m_xListener.Receive(xMessage, int(std::max<long long>(0, xLeft.count())))) return false;
         if (ParseNotice(xMessage, sText)) return true;

@@ -115,7 +115,8 @@ TEST_F(PortalLinkTest, WithoutALauncherTheGameRunsUnlinked)
     EXPECT_FALSE(link.GetAccountName(name, 256));
     EXPECT_EQ(std::u16string(name), u"untouched");
     const std::string log = ReadLog();
-    EXPECT_NE(log.find("Attempting connection to portal...\r\n   Failed to open mapping\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Attempting connection to portal...\r\n   Failed to open mapping\r\n"), std::string::npos)
+        << log;
     // A second attach is refused outside status 3.
     EXPECT_FALSE(link.Attach(m_blockName.c_str()));
     link.Detach();
@@ -167,7 +168,7 @@ TEST_F(PortalLinkTest, LinkedGameReadsTheAccountAndSignsOff)
     Platform::SharedMemory block;
     CreateBlock(block, Platform::GetCurrentProcessId(), 260);
     // The launcher's block is private to the user, in the user's runtime folder.
-    struct stat st{};
+    struct stat st {};
     const std::string path = Platform::SharedMemory::PathFor(m_blockName.c_str());
     ASSERT_EQ(path.rfind(Platform::GetRuntimeFolder() + "/", 0), 0u) << path;
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
@@ -320,7 +321,8 @@ TEST_F(PortalNoticeTest, TheListenerHearsTheSentPathOnlyWhileItListens)
     std::u16string text;
     EXPECT_FALSE(listener.WaitForPlayMailSent(text, 0)) << "a notice sent with no listener is gone";
 
-    struct stat folder{}, socket{};
+    struct stat folder {
+    }, socket{};
     ASSERT_EQ(::stat(m_folder.c_str(), &folder), 0);
     EXPECT_EQ(folder.st_mode & 0777, 0700u);
     ASSERT_EQ(::stat((m_folder + "/" + kPortalNoticeName).c_str(), &socket), 0);

@@ -14,10 +14,8 @@
 
 #include "foundation/VZ_Matrix.h"
 
-namespace VZR
-{
-struct VZ_Quaternion
-{
+namespace VZR {
+struct VZ_Quaternion {
     float x, y, z, w;
 
     VZ_Quaternion() = default;
@@ -48,4 +46,4 @@ VZ_Quaternion& QuaternionNormalize(VZ_Quaternion& out, const VZ_Quaternion& q);
 // Spherical interpolation along the shorter arc: t = 0 gives a, t = 1 the rotation b. Nearly
 // equal rotations are blended linearly.
 VZ_Quaternion& QuaternionSlerp(VZ_Quaternion& out, const VZ_Quaternion& a, const VZ_Quaternion& b, float t);
-} // namespace VZR
+}  // namespace VZR

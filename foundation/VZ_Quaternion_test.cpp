@@ -4,15 +4,12 @@
 
 #include "foundation/VZ_Vector3.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 void ExpectMatrixNear(const VZ_Matrix& a, const VZ_Matrix& b, float fTolerance)
 {
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            EXPECT_NEAR(a.m[r][c], b.m[r][c], fTolerance) << r << "," << c;
+        for (int c = 0; c < 4; ++c) EXPECT_NEAR(a.m[r][c], b.m[r][c], fTolerance) << r << "," << c;
 }
 
 TEST(QuaternionTest, MatrixRoundTripOverEveryBranch)
@@ -24,8 +21,7 @@ TEST(QuaternionTest, MatrixRoundTripOverEveryBranch)
     VZ_Matrix::RotationY(axRotations[2], 3.0f);
     VZ_Matrix::RotationZ(axRotations[3], 3.0f);
     VZ_Matrix::RotationYawPitchRoll(axRotations[4], 1.1f, -0.7f, 2.9f);
-    for (const VZ_Matrix& xRotation : axRotations)
-    {
+    for (const VZ_Matrix& xRotation : axRotations) {
         VZ_Quaternion q;
         QuaternionRotationMatrix(q, xRotation);
         EXPECT_NEAR(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1.0f, 1e-5f);
@@ -80,5 +76,5 @@ TEST(QuaternionTest, NormalizeLeavesZeroAlone)
     EXPECT_FLOAT_EQ(q.y, 0.6f);
     EXPECT_FLOAT_EQ(q.w, 0.8f);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

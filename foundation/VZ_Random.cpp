@@ -4,10 +4,8 @@
 
 #include "foundation/VZ_NodePool.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 uint32_t s_uRandomSeed = 0;
 
 constexpr int kNoiseB = 256;
@@ -15,8 +13,7 @@ constexpr int kNoiseSize = 2 * kNoiseB + 2;
 
 // Only the permutation and the 2D gradients are read; the other two are filled because their
 // draws are part of the sequence.
-struct NoiseTables
-{
+struct NoiseTables {
     int aiPermutation[kNoiseSize];
     float afGradient1[kNoiseSize];
     VZ_Vector2 avGradient2[kNoiseSize];
@@ -33,15 +30,12 @@ float NoiseDraw()
 void NormaliseGradient(float* pf, int iCount)
 {
     float fSquared = 0.0f;
-    for (int i = 0; i < iCount; ++i)
-        fSquared += pf[i] * pf[i];
+    for (int i = 0; i < iCount; ++i) fSquared += pf[i] * pf[i];
     const float fLength = SquareRoot(fSquared);
-    if (fLength == 0.0f)
-        return;
-    for (int i = 0; i < iCount; ++i)
-        pf[i] = pf[i] / fLength;
+    if (fLength == 0.0f) return;
+    for (int i = 0; i < iCount; ++i) pf[i] = pf[i] / fLength;
 }
-} // namespace
+}  // namespace
 
 int32_t RandomNext()
 {
@@ -72,10 +66,8 @@ int32_t RandomInt(int32_t iLow, int32_t iHigh)
 
 bool RandomChance(float fProbability)
 {
-    if (fProbability <= 0.0f)
-        return false;
-    if (fProbability >= 1.0f)
-        return true;
+    if (fProbability <= 0.0f) return false;
+    if (fProbability >= 1.0f) return true;
     return fProbability >= static_cast<float>(RandomNext()) / static_cast<float>(VZ_RANDOM_MAX);
 }
 
@@ -87,33 +79,27 @@ float RandomFloat(float fLow, float fHigh)
 void InitialiseNoiseTables()
 {
     NoiseTables& t = s_xNoise;
-    for (int i = 0; i < kNoiseB; ++i)
-    {
+    for (int i = 0; i < kNoiseB; ++i) {
         t.aiPermutation[i] = i;
         t.afGradient1[i] = NoiseDraw();
         float af2[2];
-        for (float& f : af2)
-            f = NoiseDraw();
+        for (float& f : af2) f = NoiseDraw();
         NormaliseGradient(af2, 2);
         t.avGradient2[i] = VZ_Vector2(af2[0], af2[1]);
-        for (float& f : t.afGradient3[i])
-            f = NoiseDraw();
+        for (float& f : t.afGradient3[i]) f = NoiseDraw();
         NormaliseGradient(t.afGradient3[i], 3);
     }
-    for (int i = kNoiseB - 1; i > 0; --i)
-    {
+    for (int i = kNoiseB - 1; i > 0; --i) {
         const int j = RandomNext() % kNoiseB;
         const int iSwap = t.aiPermutation[i];
         t.aiPermutation[i] = t.aiPermutation[j];
         t.aiPermutation[j] = iSwap;
     }
-    for (int i = 0; i < kNoiseB + 2; ++i)
-    {
+    for (int i = 0; i < kNoiseB + 2; ++i) {
         t.aiPermutation[kNoiseB + i] = t.aiPermutation[i];
         t.afGradient1[kNoiseB + i] = t.afGradient1[i];
         t.avGradient2[kNoiseB + i] = t.avGradient2[i];
-        for (int k = 0; k < 3; ++k)
-            t.afGradient3[kNoiseB + i][k] = t.afGradient3[i][k];
+        for (int k = 0; k < 3; ++k) t.afGradient3[kNoiseB + i][k] = t.afGradient3[i][k];
     }
 }
 
@@ -149,7 +135,10 @@ float GradientNoise2D(const VZ_Vector2& vPoint)
     return a + sz * (b - a);
 }
 
-void InitialiseRandom() { InitialiseRandom(static_cast<uint32_t>(std::time(nullptr))); }
+void InitialiseRandom()
+{
+    InitialiseRandom(static_cast<uint32_t>(std::time(nullptr)));
+}
 
 void InitialiseRandom(uint32_t uSeed)
 {
@@ -158,7 +147,5 @@ void InitialiseRandom(uint32_t uSeed)
     RandomStatePool().Reset();
 }
 
-void ShutdownRandom()
-{
-}
-} // namespace VZR
+void ShutdownRandom() {}
+}  // namespace VZR

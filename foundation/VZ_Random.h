@@ -11,8 +11,7 @@
 
 #include "foundation/VZ_Vector2.h"
 
-namespace VZR
-{
+namespace VZR {
 inline constexpr uint32_t VZ_RANDOM_MULTIPLIER = 1103515245u;
 inline constexpr uint32_t VZ_RANDOM_INCREMENT = 12345u;
 inline constexpr int32_t VZ_RANDOM_MAX = 32767;
@@ -69,4 +68,4 @@ inline float GradientNoise2D(float fX, float fZ)
 {
     return GradientNoise2D(VZ_Vector2(fX, fZ));
 }
-} // namespace VZR
+}  // namespace VZR

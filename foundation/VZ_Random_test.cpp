@@ -7,24 +7,21 @@
 
 #include "foundation/VZ_NodePool.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 TEST(VZ_Random, SequenceFromKnownSeeds)
 {
     SeedRandom(0);
-    EXPECT_EQ(RandomNext(), 0);     // state 12345
-    EXPECT_EQ(RandomNext(), 21468); // state 3554416254
+    EXPECT_EQ(RandomNext(), 0);      // state 12345
+    EXPECT_EQ(RandomNext(), 21468);  // state 3554416254
     EXPECT_EQ(RandomNextForwarder(), 9988);
     EXPECT_EQ(RandomNext(), 22117);
 
     SeedRandom(0xDEADBEEF);
     const int32_t aiExpected[] = {7169, 7993, 27334, 32065};
-    for (int32_t i : aiExpected)
-        EXPECT_EQ(RandomNext(), i);
+    for (int32_t i : aiExpected) EXPECT_EQ(RandomNext(), i);
 
-    uint32_t uPrivate = 12345; // the state after one step from 0
+    uint32_t uPrivate = 12345;  // the state after one step from 0
     EXPECT_EQ(RandomStep(uPrivate), 21468);
     EXPECT_EQ(uPrivate, 3554416254u);
 }
@@ -34,8 +31,7 @@ TEST(VZ_Random, ConveniencesFollowTheirDraws)
 {
     SeedRandom(777);
     uint32_t uMirror = 777;
-    for (int i = 0; i < 2000; ++i)
-    {
+    for (int i = 0; i < 2000; ++i) {
         EXPECT_EQ(RandomInt(5, 5), 5);
         RandomStep(uMirror);
 
@@ -67,32 +63,29 @@ TEST(VZ_Random, IntegerRangeReachesBothEnds)
 {
     SeedRandom(42);
     bool abSeen[6] = {};
-    for (int i = 0; i < 500; ++i)
-        abSeen[RandomInt(0, 5)] = true;
-    for (bool b : abSeen)
-        EXPECT_TRUE(b);
+    for (int i = 0; i < 500; ++i) abSeen[RandomInt(0, 5)] = true;
+    for (bool b : abSeen) EXPECT_TRUE(b);
 }
 
 TEST(VZ_NodePool, AcquireReleaseAndExhaustion)
 {
     VZ_NodePool xPool;
     VZ_NodePool::Node* apxNodes[VZ_NodePool::kCapacity];
-    for (int i = 0; i < VZ_NodePool::kCapacity; ++i)
-    {
+    for (int i = 0; i < VZ_NodePool::kCapacity; ++i) {
         apxNodes[i] = xPool.Acquire(100 + i);
         ASSERT_NE(apxNodes[i], nullptr);
         EXPECT_EQ(apxNodes[i]->m_uState, uint32_t(100 + i));
         EXPECT_TRUE(apxNodes[i]->m_bInUse);
     }
-    EXPECT_EQ(xPool.Acquire(1), nullptr); // the 33rd
+    EXPECT_EQ(xPool.Acquire(1), nullptr);  // the 33rd
     EXPECT_EQ(xPool.InUseCount(), 32);
 
     xPool.Release(apxNodes[7]);
-    xPool.Release(apxNodes[7]); // no longer in use: ignored
+    xPool.Release(apxNodes[7]);  // no longer in use: ignored
     EXPECT_EQ(xPool.InUseCount(), 31);
     EXPECT_FALSE(apxNodes[7]->m_bInUse);
     VZ_NodePool::Node* pxAgain = xPool.Acquire(9);
-    EXPECT_EQ(pxAgain, apxNodes[7]); // front of the free list
+    EXPECT_EQ(pxAgain, apxNodes[7]);  // front of the free list
     EXPECT_EQ(pxAgain->m_uState, 9u);
 
     xPool.Reset();
@@ -104,7 +97,7 @@ TEST(VZ_Random, NoiseTablesAndValues)
 {
     SeedRandom(20240601);
     InitialiseNoiseTables();
-    EXPECT_EQ(RandomNext(), 4217); // 6 draws per entry and 255 for the shuffle were taken
+    EXPECT_EQ(RandomNext(), 4217);  // 6 draws per entry and 255 for the shuffle were taken
 
     EXPECT_EQ(GradientNoise2D(3, 7), 0.0f);
     EXPECT_EQ(GradientNoise2D(-12, 40), 0.0f);
@@ -112,8 +105,7 @@ TEST(VZ_Random, NoiseTablesAndValues)
     EXPECT_EQ(GradientNoise2D(VZ_Vector2(0.25f, 0.5f)), GradientNoise2D(0.25f, 0.5f));
 
     // Bit patterns from an independent single-precision model of the same tables.
-    struct Case
-    {
+    struct Case {
         float x, z;
         uint32_t uBits;
     } const aCases[] = {
@@ -126,8 +118,7 @@ TEST(VZ_Random, NoiseTablesAndValues)
         EXPECT_EQ(std::bit_cast<uint32_t>(GradientNoise2D(c.x, c.z)), c.uBits) << c.x << "," << c.z;
 
     for (float x = -50; x < 50; x += 0.37f)
-        for (float z = -50; z < 50; z += 0.41f)
-        {
+        for (float z = -50; z < 50; z += 0.41f) {
             const float n = GradientNoise2D(x, z);
             EXPECT_TRUE(std::isfinite(n));
             EXPECT_LE(std::fabs(n), 1.0f);
@@ -141,5 +132,5 @@ TEST(VZ_Random, InitialiseResetsThePrivateStates)
     EXPECT_EQ(RandomStatePool().InUseCount(), 0);
     ShutdownRandom();
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -9,11 +9,17 @@ namespace {
 
 constexpr int kMouseButtons = 8;
 
-InputEvent Recorded(int iType, int iData, float fTime) { return InputEvent{iType, 0, 0, iData, fTime}; }
+InputEvent Recorded(int iType, int iData, float fTime)
+{
+    return InputEvent{iType, 0, 0, iData, fTime};
+}
 
 }  // namespace
 
-VZ_RecordDInputThread::VZ_RecordDInputThread() { m_xLock.Initialise(); }
+VZ_RecordDInputThread::VZ_RecordDInputThread()
+{
+    m_xLock.Initialise();
+}
 
 VZ_RecordDInputThread::~VZ_RecordDInputThread()
 {
@@ -123,12 +129,9 @@ void VZ_RecordDInputThread::AppendMouseItems()
         const Platform::DIDEVICEOBJECTDATA& xItem = axItems[i];
         const float fTime = SecondsSinceStart(xItem.dwTimeStamp);
         const INT iAmount = static_cast<INT>(xItem.dwData);
-        if (xItem.dwOfs == Platform::DIMOFS_X)
-            m_axEvents.push_back(Recorded(kInputRecordedMoveX, iAmount, fTime));
-        else if (xItem.dwOfs == Platform::DIMOFS_Y)
-            m_axEvents.push_back(Recorded(kInputRecordedMoveY, iAmount, fTime));
-        else if (xItem.dwOfs == Platform::DIMOFS_Z)
-            m_axEvents.push_back(Recorded(kInputRecordedMoveZ, iAmount, fTime));
+        if (xItem.dwOfs == Platform::DIMOFS_X) m_axEvents.push_back(Recorded(kInputRecordedMoveX, iAmount, fTime));
+        else if (xItem.dwOfs == Platform::DIMOFS_Y) m_axEvents.push_back(Recorded(kInputRecordedMoveY, iAmount, fTime));
+        else if (xItem.dwOfs == Platform::DIMOFS_Z) m_axEvents.push_back(Recorded(kInputRecordedMoveZ, iAmount, fTime));
         else if (xItem.dwOfs >= Platform::DIMOFS_BUTTON0 && xItem.dwOfs < Platform::DIMOFS_BUTTON0 + kMouseButtons) {
             const int iButton = static_cast<int>(xItem.dwOfs - Platform::DIMOFS_BUTTON0);
             const int iUp = (xItem.dwData & 0x80) ? 0 : 1;

@@ -99,8 +99,7 @@ bool VZ_ResourceList::ResolveName(WCHAR* pszOutput, const WCHAR* pszName)
     if (bSystem)
         Platform::FormatWideBuffer(acJoined, MAX_PATH * 2, u"%s\\%s", Folders().szDataRoot,
                                    pszName + kSystemPrefixLength + 1);
-    else
-        Platform::FormatWideBuffer(acJoined, MAX_PATH * 2, u"%s\\%s", Folders().szResourceBase, pszName);
+    else Platform::FormatWideBuffer(acJoined, MAX_PATH * 2, u"%s\\%s", Folders().szResourceBase, pszName);
     if (Platform::WideLength(acJoined) >= MAX_PATH) return false;
     CollapseBackslashes(pszOutput, acJoined);
     return true;

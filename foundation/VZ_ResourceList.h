@@ -47,7 +47,7 @@ public:
 struct ResourceListEntry {
     WCHAR path[MAX_PATH] = {};
     INT value = 0;
-    INT kind = 5; // 5: a fresh entry
+    INT kind = 5;  // 5: a fresh entry
     INT extra = 0;
 };
 
@@ -111,4 +111,4 @@ private:
     std::array<std::vector<ResourceListEntry>, kArrayCount> m_axArrays;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -29,8 +29,14 @@ protected:
     }
     void TearDown() override { VZ_ResourceList::SetFolders(VZ_ResourceFolders()); }
 
-    void Set(WCHAR* pszOut, const std::string& sRelative) { Platform::WideCopy(pszOut, MAX_PATH, Wide(sRelative).c_str()); }
-    std::u16string Wide(const std::string& sRelative) const { return m_xFolder.WidePath() + u"\\" + Platform::ToUtf16(sRelative); }
+    void Set(WCHAR* pszOut, const std::string& sRelative)
+    {
+        Platform::WideCopy(pszOut, MAX_PATH, Wide(sRelative).c_str());
+    }
+    std::u16string Wide(const std::string& sRelative) const
+    {
+        return m_xFolder.WidePath() + u"\\" + Platform::ToUtf16(sRelative);
+    }
     void MakeFile(const std::string& sRelative)
     {
         std::string sNative = sRelative;
@@ -65,7 +71,8 @@ TEST_F(ResourceListTest, AMovedTextureIsFoundInTheTexturesFolderAndAMissingOneLi
     xList.AddTexture(u"C:\\Elsewhere\\Nowhere.png", 0);
     ASSERT_EQ(xList.Entries(VZ_ResourceList::kTextures).size(), 2u);
     // The search hands back the upper-cased name it matched.
-    EXPECT_EQ(Platform::WideCompareNoCase(xList.Entries(VZ_ResourceList::kTextures)[0].path, u"Textures\\Sub\\Stone.png"), 0)
+    EXPECT_EQ(
+        Platform::WideCompareNoCase(xList.Entries(VZ_ResourceList::kTextures)[0].path, u"Textures\\Sub\\Stone.png"), 0)
         << Narrow(xList.Entries(VZ_ResourceList::kTextures)[0].path);
     EXPECT_EQ(Narrow(xList.Entries(VZ_ResourceList::kTextures)[1].path), "Nowhere.png");
     std::vector<ResourcePackFile> xFiles;
@@ -139,11 +146,20 @@ TEST(ResourceNames, OnlyNamesThatStayUnderTheirFolderAreSafe)
         const char16_t* name;
         bool safe;
     } kCases[] = {
-        {u"Textures\\Bark.png", true},  {u":SYSTEM:\\Snds\\a.wav", true}, {u"a/b.png", true},
-        {u"", false},                   {u"\\abs.png", false},            {u"/etc/passwd", false},
-        {u"C:\\x.png", false},          {u"..\\x.png", false},            {u"a\\..\\..\\x", false},
-        {u":SYSTEM:..\\x", false},      {u":SYSTEM:\\..\\x", false},      {u"a\\", false},
-        {u"a\x01.png", false},          {u"x:stream", false},
+        {u"Textures\\Bark.png", true},
+        {u":SYSTEM:\\Snds\\a.wav", true},
+        {u"a/b.png", true},
+        {u"", false},
+        {u"\\abs.png", false},
+        {u"/etc/passwd", false},
+        {u"C:\\x.png", false},
+        {u"..\\x.png", false},
+        {u"a\\..\\..\\x", false},
+        {u":SYSTEM:..\\x", false},
+        {u":SYSTEM:\\..\\x", false},
+        {u"a\\", false},
+        {u"a\x01.png", false},
+        {u"x:stream", false},
     };
     for (const auto& xCase : kCases)
         EXPECT_EQ(VZ_ResourceList::IsSafeResourceName(xCase.name), xCase.safe) << Platform::ToUtf8(xCase.name);

@@ -12,35 +12,28 @@ VZ_RingBuffer::VZ_RingBuffer(DWORD capacity)
 
 DWORD VZ_RingBuffer::FreeSpace() const
 {
-    if (!m_bPositionsSet)
-        return m_uCapacity;
-    if (m_uWrite != m_uRead)
-        return m_uRead > m_uWrite ? m_uRead - m_uWrite : m_uRead + m_uCapacity - m_uWrite;
+    if (!m_bPositionsSet) return m_uCapacity;
+    if (m_uWrite != m_uRead) return m_uRead > m_uWrite ? m_uRead - m_uWrite : m_uRead + m_uCapacity - m_uWrite;
     return m_uTotalWritten != m_uTotalRead ? 0 : m_uCapacity;
 }
 
 DWORD VZ_RingBuffer::Used() const
 {
-    if (!m_bPositionsSet)
-        return 0;
-    if (m_uWrite != m_uRead)
-        return m_uWrite > m_uRead ? m_uWrite - m_uRead : m_uWrite + m_uCapacity - m_uRead;
+    if (!m_bPositionsSet) return 0;
+    if (m_uWrite != m_uRead) return m_uWrite > m_uRead ? m_uWrite - m_uRead : m_uWrite + m_uCapacity - m_uRead;
     return m_uTotalWritten != m_uTotalRead ? m_uCapacity : 0;
 }
 
 bool VZ_RingBuffer::Write(const void* bytes, DWORD n)
 {
-    if (n > FreeSpace())
-        return false;
-    if (n == 0)
-        return true;
+    if (n > FreeSpace()) return false;
+    if (n == 0) return true;
     if (!m_bPositionsSet) {
         m_bPositionsSet = true;
         m_uWrite = m_uRead = 0;
     }
     const BYTE* source = static_cast<const BYTE*>(bytes);
-    if (m_uWrite == m_uCapacity)
-        m_uWrite = 0;
+    if (m_uWrite == m_uCapacity) m_uWrite = 0;
     const DWORD first = std::min(n, m_uCapacity - m_uWrite);
     std::memcpy(m_Storage.get() + m_uWrite, source, first);
     m_uWrite += first;
@@ -57,8 +50,7 @@ bool VZ_RingBuffer::Write(const void* bytes, DWORD n)
 DWORD VZ_RingBuffer::CopyOut(void* buffer, DWORD n, DWORD* readPosition) const
 {
     n = std::min(n, Used());
-    if (n == 0)
-        return 0;
+    if (n == 0) return 0;
     BYTE* dest = static_cast<BYTE*>(buffer);
     DWORD r = *readPosition == m_uCapacity ? 0 : *readPosition;
     const DWORD first = std::min(n, m_uCapacity - r);

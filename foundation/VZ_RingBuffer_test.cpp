@@ -86,14 +86,11 @@ TEST(VZ_RingBuffer, RandomTrafficMatchesAQueue)
         const DWORD n = random() % 60;
         if (random() % 2) {
             std::vector<BYTE> bytes(n);
-            for (auto& b : bytes)
-                b = next++;
+            for (auto& b : bytes) b = next++;
             const bool fits = n <= 97 - model.size();
             ASSERT_EQ(ring.Write(bytes.data(), n), fits);
-            if (fits)
-                model.insert(model.end(), bytes.begin(), bytes.end());
-            else
-                next = BYTE(next - n);
+            if (fits) model.insert(model.end(), bytes.begin(), bytes.end());
+            else next = BYTE(next - n);
         } else {
             std::vector<BYTE> out(n);
             const DWORD got = ring.Read(out.data(), n);

@@ -10,11 +10,13 @@ namespace VZR {
 
 static_assert(std::endian::native == std::endian::little, "records are stored as raw little-endian images");
 
-VZ_SaveData::VZ_SaveData(INT size, const char* tag, INT version) : m_iSize(size), m_acTag{}, m_iVersion(version) {
+VZ_SaveData::VZ_SaveData(INT size, const char* tag, INT version) : m_iSize(size), m_acTag{}, m_iVersion(version)
+{
     for (int i = 0; tag && i < 4 && tag[i]; ++i) m_acTag[i] = tag[i];
 }
 
-INT VZ_SaveData::ReadHeader(VZ_FileStream* stream, bool checkTag) {
+INT VZ_SaveData::ReadHeader(VZ_FileStream* stream, bool checkTag)
+{
     if (!stream) return -1;
     BYTE head[12];
     if (stream->Read(head, sizeof head) != sizeof head) return -1;
@@ -40,7 +42,8 @@ INT VZ_SaveData::ReadHeader(VZ_FileStream* stream, bool checkTag) {
     return size - kHeaderSize;
 }
 
-bool VZ_SaveData::Read(VZ_FileStream* stream) {
+bool VZ_SaveData::Read(VZ_FileStream* stream)
+{
     BYTE* payload = GetPayload();
     if (!payload) return true;
     const INT length = ReadHeader(stream, true);
@@ -59,7 +62,8 @@ bool VZ_SaveData::Read(VZ_FileStream* stream) {
     return true;
 }
 
-INT VZ_SaveData::WriteHeader(VZ_FileStream* stream) {
+INT VZ_SaveData::WriteHeader(VZ_FileStream* stream)
+{
     const INT length = m_iSize - kHeaderSize;
     if (!stream) return length;
     SaveChunkHeader header;
@@ -72,7 +76,8 @@ INT VZ_SaveData::WriteHeader(VZ_FileStream* stream) {
     return length;
 }
 
-bool VZ_SaveData::Write(VZ_FileStream* stream) {
+bool VZ_SaveData::Write(VZ_FileStream* stream)
+{
     if (!stream) return false;
     const DWORD before = stream->Tell();
     const INT length = VZ_SaveData::WriteHeader(stream);

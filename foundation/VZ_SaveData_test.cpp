@@ -27,7 +27,8 @@ public:
     static_assert(sizeof(Payload) == 24);
     static constexpr INT kSize = 16 + sizeof(Payload);
 
-    explicit TestRecord(INT version = 1) : VZ_SaveData(kSize, "TREC", version) {
+    explicit TestRecord(INT version = 1) : VZ_SaveData(kSize, "TREC", version)
+    {
         m_xData.iFirst = -1;
         m_xData.fSecond = 2.5f;
         Platform::WideCopy(m_xData.szName, 8, u"default");
@@ -43,12 +44,14 @@ protected:
     SaveDataTest() : ScratchFileTest("vzsd") {}
 };
 
-void PutWord(std::vector<BYTE>& bytes, size_t at, INT value) {
+void PutWord(std::vector<BYTE>& bytes, size_t at, INT value)
+{
     std::memcpy(bytes.data() + at, &value, 4);
 }
 
 // The bytes of a written record with its header fields replaced.
-std::vector<BYTE> Forged(INT size, const char* tag, INT version, size_t payloadBytes) {
+std::vector<BYTE> Forged(INT size, const char* tag, INT version, size_t payloadBytes)
+{
     std::vector<BYTE> bytes(16 + payloadBytes);
     PutWord(bytes, 0, size);
     std::memcpy(bytes.data() + 4, tag, 4);
@@ -58,14 +61,16 @@ std::vector<BYTE> Forged(INT size, const char* tag, INT version, size_t payloadB
     return bytes;
 }
 
-std::vector<BYTE> Cut(std::vector<BYTE> bytes, size_t length) {
+std::vector<BYTE> Cut(std::vector<BYTE> bytes, size_t length)
+{
     bytes.resize(length);
     return bytes;
 }
 
 }  // namespace
 
-TEST_F(SaveDataTest, WrittenRecordReadsBackIdentically) {
+TEST_F(SaveDataTest, WrittenRecordReadsBackIdentically)
+{
     TestRecord out;
     out.m_xData.iFirst = 0x01020304;
     out.m_xData.fSecond = -7.25f;
@@ -90,13 +95,14 @@ TEST_F(SaveDataTest, WrittenRecordReadsBackIdentically) {
     EXPECT_EQ(std::memcmp(&in.m_xData, &out.m_xData, sizeof out.m_xData), 0);
 }
 
-TEST_F(SaveDataTest, HeaderTableOfAcceptedAndRefused) {
+TEST_F(SaveDataTest, HeaderTableOfAcceptedAndRefused)
+{
     constexpr INT full = TestRecord::kSize;
     struct Case {
         const char* what;
         std::vector<BYTE> bytes;
-        INT result;        // ReadHeader's answer
-        DWORD position;    // stream position after it
+        INT result;      // ReadHeader's answer
+        DWORD position;  // stream position after it
         INT versionAfter;
     };
     const Case cases[] = {
@@ -128,7 +134,8 @@ TEST_F(SaveDataTest, HeaderTableOfAcceptedAndRefused) {
     }
 }
 
-TEST_F(SaveDataTest, ShorterLayoutKeepsDefaultsBehindIt) {
+TEST_F(SaveDataTest, ShorterLayoutKeepsDefaultsBehindIt)
+{
     Put(Forged(24, "TREC", 0, 8));
     VZ_FileStream s;
     ASSERT_TRUE(s.OpenRead(Path().c_str()));
@@ -151,7 +158,8 @@ TEST_F(SaveDataTest, ShorterLayoutKeepsDefaultsBehindIt) {
     EXPECT_EQ(version, 0);
 }
 
-TEST_F(SaveDataTest, PayloadCutShortIsRefusedAndChangesNothing) {
+TEST_F(SaveDataTest, PayloadCutShortIsRefusedAndChangesNothing)
+{
     std::vector<BYTE> bytes = Forged(TestRecord::kSize, "TREC", 1, 24);
     bytes.resize(bytes.size() - 5);
     Put(bytes);
@@ -163,7 +171,8 @@ TEST_F(SaveDataTest, PayloadCutShortIsRefusedAndChangesNothing) {
     EXPECT_EQ(std::u16string(record.m_xData.szName), u"default");
 }
 
-TEST_F(SaveDataTest, UncheckedTagIsTakenOver) {
+TEST_F(SaveDataTest, UncheckedTagIsTakenOver)
+{
     Put(Forged(TestRecord::kSize, "XYZ\0", 1, 24));
     VZ_FileStream s;
     ASSERT_TRUE(s.OpenRead(Path().c_str()));
@@ -173,6 +182,6 @@ TEST_F(SaveDataTest, UncheckedTagIsTakenOver) {
 
     VZ_SaveData bare(16, "ABC", 0);  // a three-letter tag ends in a zero byte
     EXPECT_EQ(std::memcmp(bare.GetTag(), "ABC\0", 4), 0);
-    EXPECT_TRUE(bare.Read(&s));      // no payload: reads nothing
+    EXPECT_TRUE(bare.Read(&s));  // no payload: reads nothing
     EXPECT_EQ(s.Tell(), 16u);
 }

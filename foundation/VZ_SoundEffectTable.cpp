@@ -18,7 +18,7 @@ constexpr DWORD k3D = 0x20010;           // 3D control, muted beyond the maximum
 constexpr DWORD k3DFrequency = 0x20030;  // the same with frequency control
 constexpr DWORD k3DSoftware = 0x20018;   // 3D control, software mixing, muted beyond the maximum
 constexpr DWORD k3DSoftwareFrequency = 0x20038;
-constexpr DWORD kSoftware = 0x8;         // software mixing, no 3D
+constexpr DWORD kSoftware = 0x8;  // software mixing, no 3D
 
 struct RowInfo {
     const WCHAR* szName;
@@ -159,8 +159,7 @@ void VZ_SoundEffectTable::LoadAll()
         s_apSounds[row] = sound;
     }
     // One line, not one per sound: a missing or damaged archive silences the game's effects.
-    if (missing == kRowCount)
-        LogMessage(u"Sound archive %s is missing or damaged - no sound effects\n", archive);
+    if (missing == kRowCount) LogMessage(u"Sound archive %s is missing or damaged - no sound effects\n", archive);
     else if (missing > 0)
         LogMessage(u"Sound archive %s: %d of %d sound effects could not be loaded\n", archive, missing, kRowCount);
 }
@@ -187,8 +186,7 @@ IDirectSoundBuffer8* VZ_SoundEffectTable::Play(int row, DWORD playFlags, float l
     return sound->Play(0, playFlags, LevelToVolume(level), 0, 0);
 }
 
-IDirectSoundBuffer8* VZ_SoundEffectTable::PlayRow16At(const VZ_Vector3& position, float minDistance,
-                                                      float maxDistance)
+IDirectSoundBuffer8* VZ_SoundEffectTable::PlayRow16At(const VZ_Vector3& position, float minDistance, float maxDistance)
 {
     return PlayRowAt(kRowTrunkHit3, position, minDistance, maxDistance);
 }

@@ -159,7 +159,8 @@ TEST_F(SoundEffectTableTest, LoadsTheRowsTheArchiveHolds)
 TEST_F(SoundEffectTableTest, MissingArchiveLeavesEveryRowEmpty)
 {
     VZ_SoundEffectTable::LoadAll();
-    for (int row = 0; row < VZ_SoundEffectTable::kRowCount; ++row) EXPECT_EQ(VZ_SoundEffectTable::GetSound(row), nullptr);
+    for (int row = 0; row < VZ_SoundEffectTable::kRowCount; ++row)
+        EXPECT_EQ(VZ_SoundEffectTable::GetSound(row), nullptr);
     EXPECT_EQ(VZ_SoundEffectTable::Play(kCup1, 0, 1.0f), nullptr);
 }
 
@@ -172,8 +173,10 @@ bool PlayedEffectReachesTheWaveFile()
     const fs::path folder = SoundTest::MakeTempFolder();
     const fs::path output = folder / "mixed.wav";
     const std::string config = "[general]\ndrivers=wave\nchannels=stereo\nsample-type=int16\nfrequency=22050\n"
-                               "[wave]\nfile=" + output.string() + "\n";
-    if (folder.empty() || !SoundTest::WriteBytes(folder / "alsoft.conf", std::vector<BYTE>(config.begin(), config.end())))
+                               "[wave]\nfile=" +
+                               output.string() + "\n";
+    if (folder.empty() ||
+        !SoundTest::WriteBytes(folder / "alsoft.conf", std::vector<BYTE>(config.begin(), config.end())))
         return false;
     setenv("ALSOFT_CONF", (folder / "alsoft.conf").c_str(), 1);
     if (!WriteArchive(folder, {kButtonPress})) return false;

@@ -21,8 +21,9 @@ constexpr int kThreadStopWaits = 10;
 constexpr DWORD kThreadStopWaitMs = 10;
 
 // Folders of the sound-effect table's sounds; a path naming one is matched by file name.
-constexpr const WCHAR* kEffectFolders[] = {u"FOOTSTEPS\\[VZR]", u"GOLFBALL\\[VZR]", u"BALL\\[VZR]", u"GOLFCLUB\\[VZR]",
-                                           u"MISC\\[VZR]",      u"UI\\[VZR]",       u"WEATHER\\[VZR]"};
+constexpr const WCHAR* kEffectFolders[] = {u"FOOTSTEPS\\[VZR]", u"GOLFBALL\\[VZR]", u"BALL\\[VZR]",
+                                           u"GOLFCLUB\\[VZR]",  u"MISC\\[VZR]",     u"UI\\[VZR]",
+                                           u"WEATHER\\[VZR]"};
 
 // The path upper-cased with doubled backslashes collapsed, as sounds are named.
 void MakeSoundKey(WCHAR* key, const WCHAR* path)
@@ -236,7 +237,7 @@ VZ_SoundWrapper* VZ_SoundManager::CreateFromWaveMemory(const WCHAR* name, const 
     Platform::RiffWaveInfo info;
     if (Platform::ParseRiffWave(image, size, info) != Platform::RiffWaveResult::kOk) return nullptr;
     WAVEFORMATEX format = info.format;
-    format.cbSize = 0;  // only the 16 PCM bytes are taken
+    format.cbSize = 0;                                      // only the 16 PCM bytes are taken
     std::unique_ptr<BYTE[]> data(new BYTE[info.dataSize]);  // copied over whole just below
     std::copy(image + info.dataOffset, image + info.dataOffset + info.dataSize, data.get());
 
@@ -268,8 +269,8 @@ VZ_SoundWrapper* VZ_SoundManager::CreateFromMemory(const WCHAR* name, const BYTE
     return wrapper;
 }
 
-VZ_SoundWrapper* VZ_SoundManager::AddSound(std::unique_ptr<CSound> sound, const WCHAR* name,
-                                           const WAVEFORMATEX& format, DWORD dataBytes)
+VZ_SoundWrapper* VZ_SoundManager::AddSound(std::unique_ptr<CSound> sound, const WCHAR* name, const WAVEFORMATEX& format,
+                                           DWORD dataBytes)
 {
     auto wrapper = std::make_unique<VZ_SoundWrapper>(this, std::move(sound));
     wrapper->SetName(name);
@@ -378,7 +379,8 @@ void VZ_SoundManager::ApplyDistanceVolume(IDirectSoundBuffer8* buffer, const VZ_
     }
     const float t = (distance - minDistance) / (maxDistance - minDistance);
     const LONG g = static_cast<LONG>(-10000.0f * t * t * t * t);
-    const float volume = g == DSBVOLUME_MIN ? -10000.0f : nearVolume + (static_cast<float>(g) / -10000.0f) * (-10000.0f - nearVolume);
+    const float volume =
+        g == DSBVOLUME_MIN ? -10000.0f : nearVolume + (static_cast<float>(g) / -10000.0f) * (-10000.0f - nearVolume);
     buffer->SetVolume(static_cast<LONG>(volume));
 }
 

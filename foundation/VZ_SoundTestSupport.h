@@ -89,8 +89,7 @@ inline std::u16string Wide(const std::filesystem::path& path)
 // The MP3 fixtures: tone.mp3 (2 s, 440 Hz) and short.mp3 (0.25 s, 660 Hz), mono 22050 Hz.
 inline std::u16string Mp3Fixture(const char* name)
 {
-    const std::filesystem::path folder = std::filesystem::path(VZ_SOURCE_ROOT) / "platform" /
-                                         "sound" / "testdata";
+    const std::filesystem::path folder = std::filesystem::path(VZ_SOURCE_ROOT) / "platform" / "sound" / "testdata";
     return Wide(folder / name);
 }
 

@@ -16,9 +16,9 @@ namespace VZR {
 struct VZ_SoundUpdateMessage {
     enum Type : INT { kListener = 0, kBufferPosition = 1 };
     INT iType = kListener;
-    DS3DLISTENER xListener{};             // type 0
+    DS3DLISTENER xListener{};                // type 0
     IDirectSoundBuffer8* pBuffer = nullptr;  // type 1: one reference held by the message
-    float fX = 0.0f;                      // type 1: the position
+    float fX = 0.0f;                         // type 1: the position
     float fY = 0.0f;
     float fZ = 0.0f;
 };

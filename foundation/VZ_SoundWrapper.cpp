@@ -59,7 +59,8 @@ void VZ_SoundWrapper::SetName(const WCHAR* path)
 
 void VZ_SoundWrapper::SetWaveDetails(const WAVEFORMATEX& format, DWORD dataBytes)
 {
-    m_fLength = format.nAvgBytesPerSec ? static_cast<float>(dataBytes) / static_cast<float>(format.nAvgBytesPerSec) : 0.0f;
+    m_fLength =
+        format.nAvgBytesPerSec ? static_cast<float>(dataBytes) / static_cast<float>(format.nAvgBytesPerSec) : 0.0f;
     m_iSampleRateKHz = static_cast<int>(format.nSamplesPerSec / 1000);
     m_iBitsPerSample = format.wBitsPerSample;
     m_iChannels = format.nChannels;

@@ -9,13 +9,14 @@ namespace VZR {
 
 namespace {
 
-bool IsBlank(int c) {
+bool IsBlank(int c)
+{
     return c == '\t' || c == '\n' || c == ' ';
 }
 
 // Copies input without the characters for which drop is true.
-template <typename Char, typename Pred>
-void CopyWithout(Char* output, const Char* input, Pred drop) {
+template <typename Char, typename Pred> void CopyWithout(Char* output, const Char* input, Pred drop)
+{
     if (!output) return;
     if (input) {
         for (; *input; ++input) {
@@ -27,7 +28,8 @@ void CopyWithout(Char* output, const Char* input, Pred drop) {
 
 }  // namespace
 
-bool WideToNarrow(char* output, const WCHAR* input, int outputSize) {
+bool WideToNarrow(char* output, const WCHAR* input, int outputSize)
+{
     if (!output || !input || outputSize <= 0) return false;
     const std::string utf8 = Platform::ToUtf8(input);
     size_t count = utf8.size();
@@ -42,7 +44,8 @@ bool WideToNarrow(char* output, const WCHAR* input, int outputSize) {
     return fits;
 }
 
-bool NarrowToWide(WCHAR* output, const char* input, int outputSize) {
+bool NarrowToWide(WCHAR* output, const char* input, int outputSize)
+{
     if (!output || !input || outputSize <= 0) return false;
     const std::u16string wide = Platform::ToUtf16(input);
     size_t count = wide.size();
@@ -56,33 +59,48 @@ bool NarrowToWide(WCHAR* output, const char* input, int outputSize) {
     return fits;
 }
 
-char* WideToNarrowTemp(const WCHAR* input) {
+char* WideToNarrowTemp(const WCHAR* input)
+{
     thread_local char buffer[kTempTextSize];
     buffer[0] = 0;
     if (input) WideToNarrow(buffer, input, kTempTextSize);
     return buffer;
 }
 
-WCHAR* NarrowToWideTemp(const char* input) {
+WCHAR* NarrowToWideTemp(const char* input)
+{
     thread_local WCHAR buffer[kTempTextSize];
     buffer[0] = 0;
     if (input) NarrowToWide(buffer, input, kTempTextSize);
     return buffer;
 }
 
-void StripWhitespace(char* output, const char* input) {
+void StripWhitespace(char* output, const char* input)
+{
     CopyWithout(output, input, [](char c) { return IsBlank(c); });
 }
 
-void StripWhitespaceW(WCHAR* output, const WCHAR* input) {
+void StripWhitespaceW(WCHAR* output, const WCHAR* input)
+{
     CopyWithout(output, input, [](WCHAR c) { return IsBlank(c); });
 }
 
-void StripInvalidFileNameChars(WCHAR* output, const WCHAR* input) {
+void StripInvalidFileNameChars(WCHAR* output, const WCHAR* input)
+{
     CopyWithout(output, input, [](WCHAR c) {
         switch (c) {
-        case u'\n': case u'\r': case u'"': case u'*': case u'/': case u':': case u';':
-        case u'<': case u'>': case u'?': case u'\\': case u'|':
+        case u'\n':
+        case u'\r':
+        case u'"':
+        case u'*':
+        case u'/':
+        case u':':
+        case u';':
+        case u'<':
+        case u'>':
+        case u'?':
+        case u'\\':
+        case u'|':
             return true;
         default:
             return false;
@@ -90,7 +108,8 @@ void StripInvalidFileNameChars(WCHAR* output, const WCHAR* input) {
     });
 }
 
-bool MakeBareFileName(WCHAR* output, const WCHAR* input, int outputSize) {
+bool MakeBareFileName(WCHAR* output, const WCHAR* input, int outputSize)
+{
     if (!output || outputSize <= 0) return false;
     output[0] = 0;
     if (!input) return false;
@@ -107,12 +126,14 @@ bool MakeBareFileName(WCHAR* output, const WCHAR* input, int outputSize) {
     return true;
 }
 
-WCHAR* RemoveCharacters(WCHAR* work, const WCHAR* input, const WCHAR* set) {
+WCHAR* RemoveCharacters(WCHAR* work, const WCHAR* input, const WCHAR* set)
+{
     CopyWithout(work, input, [set](WCHAR c) { return set && Platform::WideFindChar(set, c) != nullptr; });
     return work;
 }
 
-void TrimWhitespace(WCHAR* text, int maxLength) {
+void TrimWhitespace(WCHAR* text, int maxLength)
+{
     if (!text || maxLength <= 0) return;
     size_t length = Platform::WideLengthBounded(text, static_cast<size_t>(maxLength));
     if (length == static_cast<size_t>(maxLength)) length = static_cast<size_t>(maxLength - 1);
@@ -123,7 +144,8 @@ void TrimWhitespace(WCHAR* text, int maxLength) {
     text[length - first] = 0;
 }
 
-void TitleCase(WCHAR* text) {
+void TitleCase(WCHAR* text)
+{
     if (!text) return;
     bool upper = true;
     for (; *text; ++text) {
@@ -133,19 +155,22 @@ void TitleCase(WCHAR* text) {
     }
 }
 
-int CountChar(const WCHAR* text, WCHAR c) {
+int CountChar(const WCHAR* text, WCHAR c)
+{
     int count = 0;
     for (; text && *text; ++text) count += *text == c;
     return count;
 }
 
-int CountNonWhitespace(const WCHAR* text) {
+int CountNonWhitespace(const WCHAR* text)
+{
     int count = 0;
     for (; text && *text; ++text) count += !IsBlank(*text);
     return count;
 }
 
-void TerminateAtNewline(char* text, int maxLength) {
+void TerminateAtNewline(char* text, int maxLength)
+{
     for (int i = 0; text && i < maxLength && text[i]; ++i) {
         if (text[i] == '\n') {
             text[i] = 0;
@@ -154,9 +179,11 @@ void TerminateAtNewline(char* text, int maxLength) {
     }
 }
 
-float ParseFloat(const WCHAR* text) {
+float ParseFloat(const WCHAR* text)
+{
     if (!text) return 0.0f;
-    while (*text == u' ' || *text == u'\t' || *text == u'\n' || *text == u'\r' || *text == u'\v' || *text == u'\f') ++text;
+    while (*text == u' ' || *text == u'\t' || *text == u'\n' || *text == u'\r' || *text == u'\v' || *text == u'\f')
+        ++text;
     bool negative = false;
     if (*text == u'+' || *text == u'-') negative = *text++ == u'-';
     double whole = 0.0;
@@ -173,7 +200,8 @@ float ParseFloat(const WCHAR* text) {
     return negative ? -value : value;
 }
 
-const char* FormatSystemTime(const SYSTEMTIME& time) {
+const char* FormatSystemTime(const SYSTEMTIME& time)
+{
     thread_local char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d:%02d %02d/%02d/%d", time.wHour, time.wMinute, time.wSecond,
                   time.wMilliseconds, time.wDay, time.wMonth, time.wYear);

@@ -7,17 +7,22 @@
 
 using namespace VZR;
 
-TEST(StringUtils, ParseFloatReadsSignDigitsAndFraction) {
-    struct Case { const WCHAR* text; float value; };
+TEST(StringUtils, ParseFloatReadsSignDigitsAndFraction)
+{
+    struct Case {
+        const WCHAR* text;
+        float value;
+    };
     const Case cases[] = {
-        {u"  -12.5x", -12.5f}, {u"1e3", 1.0f}, {u"+3", 3.0f}, {u"", 0.0f}, {u".25", 0.25f},
+        {u"  -12.5x", -12.5f}, {u"1e3", 1.0f}, {u"+3", 3.0f},    {u"", 0.0f},          {u".25", 0.25f},
         {u"\t7.", 7.0f},       {u"abc", 0.0f}, {u"-0.5", -0.5f}, {u"100.75", 100.75f},
     };
     for (const Case& c : cases) EXPECT_FLOAT_EQ(ParseFloat(c.text), c.value);
     EXPECT_EQ(ParseFloat(nullptr), 0.0f);
 }
 
-TEST(StringUtils, CleaningAndCounting) {
+TEST(StringUtils, CleaningAndCounting)
+{
     WCHAR out[64];
     StripWhitespaceW(out, u" a\tb\nc d\r");
     EXPECT_EQ(std::u16string(out), u"abcd\r");
@@ -42,13 +47,22 @@ TEST(StringUtils, CleaningAndCounting) {
     EXPECT_STREQ(line, "first");
 }
 
-TEST(StringUtils, BareFileNamesStayInsideTheirFolder) {
-    struct Case { const WCHAR* input; bool ok; const char16_t* output; };
+TEST(StringUtils, BareFileNamesStayInsideTheirFolder)
+{
+    struct Case {
+        const WCHAR* input;
+        bool ok;
+        const char16_t* output;
+    };
     const Case cases[] = {
-        {u"Morning Tour", true, u"Morning Tour"}, {u"a\\b/c:d", true, u"abcd"},
-        {u"..", false, u""},                      {u"..\\..\\Sys", false, u""},
-        {u".", false, u""},                       {u"", false, u""},
-        {u"/\\:", false, u""},                   {u"v1.5 final", true, u"v1.5 final"},
+        {u"Morning Tour", true, u"Morning Tour"},
+        {u"a\\b/c:d", true, u"abcd"},
+        {u"..", false, u""},
+        {u"..\\..\\Sys", false, u""},
+        {u".", false, u""},
+        {u"", false, u""},
+        {u"/\\:", false, u""},
+        {u"v1.5 final", true, u"v1.5 final"},
     };
     for (const Case& c : cases) {
         WCHAR out[16];
@@ -60,7 +74,8 @@ TEST(StringUtils, BareFileNamesStayInsideTheirFolder) {
     EXPECT_FALSE(MakeBareFileName(small, nullptr, 4));
 }
 
-TEST(StringUtils, TrimAlwaysLeavesATerminatedText) {
+TEST(StringUtils, TrimAlwaysLeavesATerminatedText)
+{
     WCHAR text[] = u" \t hello world \n ";
     TrimWhitespace(text, 32);
     EXPECT_EQ(std::u16string(text), u"hello world");
@@ -74,12 +89,14 @@ TEST(StringUtils, TrimAlwaysLeavesATerminatedText) {
     EXPECT_EQ(std::u16string(blank), u"");
 }
 
-TEST(StringUtils, ConversionsTerminateAndNeverSplitACharacter) {
+TEST(StringUtils, ConversionsTerminateAndNeverSplitACharacter)
+{
     char narrow[8];
     EXPECT_TRUE(WideToNarrow(narrow, u"abc", sizeof narrow));
     EXPECT_STREQ(narrow, "abc");
     EXPECT_FALSE(WideToNarrow(narrow, u"abcdéfgh", sizeof narrow));  // é takes two bytes
-    EXPECT_STREQ(narrow, "abcd\xc3\xa9" "f");
+    EXPECT_STREQ(narrow, "abcd\xc3\xa9"
+                         "f");
     EXPECT_FALSE(WideToNarrow(narrow, u"abcdef\u00e9", sizeof narrow));
     EXPECT_STREQ(narrow, "abcdef");
     EXPECT_FALSE(WideToNarrow(nullptr, u"x", 4));
@@ -97,7 +114,8 @@ TEST(StringUtils, ConversionsTerminateAndNeverSplitACharacter) {
     EXPECT_EQ(std::u16string(NarrowToWideTemp("Sys")), u"Sys");
 }
 
-TEST(StringUtils, SystemTimeFormat) {
+TEST(StringUtils, SystemTimeFormat)
+{
     const SYSTEMTIME t = {2010, 7, 3, 9, 8, 5, 3, 42};
     EXPECT_STREQ(FormatSystemTime(t), "08:05:03:42 09/07/2010");
 }

@@ -8,9 +8,9 @@
 namespace VZR {
 
 namespace {
-constexpr int kStopWaitSteps = 10;            // Stop waits this many times...
-constexpr DWORD kStopWaitStepMs = 100;        // ...this long for the routine to end
-constexpr DWORD kSelfEndPauseMs = 1000;       // pause of a thread that ended by itself
+constexpr int kStopWaitSteps = 10;       // Stop waits this many times...
+constexpr DWORD kStopWaitStepMs = 100;   // ...this long for the routine to end
+constexpr DWORD kSelfEndPauseMs = 1000;  // pause of a thread that ended by itself
 constexpr int kSelfEndMaxPauses = 60;
 }  // namespace
 

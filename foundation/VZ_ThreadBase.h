@@ -59,7 +59,7 @@ private:
     std::atomic<bool> m_bStop{false};      // stop requested, or the thread ended by itself
     std::atomic<bool> m_bFinished{false};  // the handle was closed by Stop
     VZ_CriticalSection m_xLock;
-    std::atomic<bool> m_bInStep{false};    // the thread is inside VStep
+    std::atomic<bool> m_bInStep{false};       // the thread is inside VStep
     std::atomic<bool> m_bRoutineDone{false};  // the routine has ended; the thread only returns
 };
 

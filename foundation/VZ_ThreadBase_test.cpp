@@ -13,8 +13,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Waits up to five seconds for the condition.
-template <class Condition>
-bool WaitFor(Condition condition)
+template <class Condition> bool WaitFor(Condition condition)
 {
     const auto deadline = Clock::now() + std::chrono::seconds(5);
     while (!condition()) {
@@ -34,7 +33,7 @@ public:
     std::atomic<int> starts{0};
     std::atomic<bool> startFinished{false};
     std::thread::id stopThread;
-    int stepLimit = -1;           // steps before VStep returns 0; -1 runs until stopped
+    int stepLimit = -1;  // steps before VStep returns 0; -1 runs until stopped
     int stepSleepMs = 1;
     int startSleepMs = 0;
 

@@ -112,7 +112,7 @@ TEST(UniqueID, MalformedTextLeavesTheIdentifierUnchanged)
         "5-6-7",
         "5-6-7-",
         "5-6-x-{0A0B0C0D-1E1F-4A4B-8001-0203040506FF}",
-        "5-6-7-{0A0B0C0D-1E1F-4A4B-8001-0203040506FF}}",                     // one past 38
+        "5-6-7-{0A0B0C0D-1E1F-4A4B-8001-0203040506FF}}",                       // one past 38
         "5-6-7-{0A0B0C0D-1E1F-4A4B-8001-0203040506FF}0123456789012345678901",  // far longer
         "5-6-7-{0A0B0C0D-1E1F-4A4B-8001-0203040506F}",
         "99999999999-6-7-{0A0B0C0D-1E1F-4A4B-8001-0203040506FF}",
@@ -134,9 +134,8 @@ TEST(UniqueID, StoredLayoutIs28LittleEndianBytes)
     id.SetParts(0x01020304, 0x00000102, -1, kGuid);
     BYTE bytes[VZ_UniqueID::kStoredSize];
     id.ToBytes(bytes);
-    const BYTE expected[28] = {0x04, 0x03, 0x02, 0x01, 0x02, 0x01, 0x00, 0x00, 0xFF, 0xFF,
-                               0xFF, 0xFF, 0x0D, 0x0C, 0x0B, 0x0A, 0x1F, 0x1E, 0x4B, 0x4A,
-                               0x80, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0xFF};
+    const BYTE expected[28] = {0x04, 0x03, 0x02, 0x01, 0x02, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x0D, 0x0C,
+                               0x0B, 0x0A, 0x1F, 0x1E, 0x4B, 0x4A, 0x80, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0xFF};
     EXPECT_EQ(std::memcmp(bytes, expected, 28), 0);
     VZ_UniqueID back;
     back.FromBytes(bytes);

@@ -8,10 +8,8 @@
 
 #include "foundation/VZ_Maths.h"
 
-namespace VZR
-{
-struct VZ_Vector2
-{
+namespace VZR {
+struct VZ_Vector2 {
     float x, y;
 
     VZ_Vector2() = default;
@@ -24,9 +22,24 @@ struct VZ_Vector2
     VZ_Vector2 operator-(const VZ_Vector2& o) const { return {x - o.x, y - o.y}; }
     VZ_Vector2 operator-() const { return {-x, -y}; }
     VZ_Vector2 operator*(float s) const { return {x * s, y * s}; }
-    VZ_Vector2& operator+=(const VZ_Vector2& o) { x += o.x; y += o.y; return *this; }
-    VZ_Vector2& operator-=(const VZ_Vector2& o) { x -= o.x; y -= o.y; return *this; }
-    VZ_Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
+    VZ_Vector2& operator+=(const VZ_Vector2& o)
+    {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    VZ_Vector2& operator-=(const VZ_Vector2& o)
+    {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    VZ_Vector2& operator*=(float s)
+    {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     bool operator==(const VZ_Vector2& o) const { return Equals(*this, o); }
     bool operator!=(const VZ_Vector2& o) const { return NotEquals(*this, o); }
 };
@@ -34,7 +47,10 @@ struct VZ_Vector2
 static_assert(std::is_trivially_copyable_v<VZ_Vector2> && std::is_trivially_default_constructible_v<VZ_Vector2>,
               "held in records, pools and arrays");
 
-inline VZ_Vector2 operator*(float s, const VZ_Vector2& v) { return {s * v.x, s * v.y}; }
+inline VZ_Vector2 operator*(float s, const VZ_Vector2& v)
+{
+    return {s * v.x, s * v.y};
+}
 
 inline float DotVector2(const VZ_Vector2& a, const VZ_Vector2& b)
 {
@@ -56,8 +72,7 @@ inline float LengthVector2(const VZ_Vector2& v)
 inline float NormaliseVector2(VZ_Vector2& v)
 {
     const float fLength = LengthVector2(v);
-    if (fLength != 0.0f)
-    {
+    if (fLength != 0.0f) {
         const float fInv = 1.0f / fLength;
         v.x *= fInv;
         v.y *= fInv;
@@ -84,4 +99,4 @@ inline float SignedAngle2D(const VZ_Vector2& a, const VZ_Vector2& b)
     const float fAngle = SafeAcos(DotVector2(xUnit, b));
     return CrossVector2(a, b) < 0.0f ? -fAngle : fAngle;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -12,10 +12,8 @@
 #include "foundation/VZ_Maths.h"
 #include "foundation/VZ_Matrix.h"
 
-namespace VZR
-{
-struct VZ_Vector3
-{
+namespace VZR {
+struct VZ_Vector3 {
     float x, y, z;
 
     VZ_Vector3() = default;
@@ -114,8 +112,7 @@ struct VZ_Vector3
     float Normalise()
     {
         const float fLength = Length();
-        if (fLength != 0.0f)
-            ScaleInPlace(1.0f / fLength);
+        if (fLength != 0.0f) ScaleInPlace(1.0f / fLength);
         return fLength;
     }
 
@@ -123,9 +120,25 @@ struct VZ_Vector3
     VZ_Vector3 operator-(const VZ_Vector3& o) const { return {x - o.x, y - o.y, z - o.z}; }
     VZ_Vector3 operator-() const { return {-x, -y, -z}; }
     VZ_Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
-    VZ_Vector3& operator+=(const VZ_Vector3& o) { x += o.x; y += o.y; z += o.z; return *this; }
-    VZ_Vector3& operator-=(const VZ_Vector3& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    VZ_Vector3& operator*=(float s) { ScaleInPlace(s); return *this; }
+    VZ_Vector3& operator+=(const VZ_Vector3& o)
+    {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    VZ_Vector3& operator-=(const VZ_Vector3& o)
+    {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    VZ_Vector3& operator*=(float s)
+    {
+        ScaleInPlace(s);
+        return *this;
+    }
     bool operator==(const VZ_Vector3& o) const { return Equals(*this, o); }
     bool operator!=(const VZ_Vector3& o) const { return NotEquals(*this, o); }
 };
@@ -134,7 +147,10 @@ static_assert(std::is_trivially_copyable_v<VZ_Vector3> && std::is_trivially_defa
               "held in records, pools and arrays");
 static_assert(sizeof(VZ_Vector3) == 12, "three packed floats");
 
-inline VZ_Vector3 operator*(float s, const VZ_Vector3& v) { return {s * v.x, s * v.y, s * v.z}; }
+inline VZ_Vector3 operator*(float s, const VZ_Vector3& v)
+{
+    return {s * v.x, s * v.y, s * v.z};
+}
 
 inline float DotVector3(const VZ_Vector3& a, const VZ_Vector3& b)
 {
@@ -160,4 +176,4 @@ inline VZ_Vector3& TriangleNormal(VZ_Vector3& out, const VZ_Vector3& a, const VZ
     out.Normalise();
     return out;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -7,10 +7,8 @@
 #include "foundation/VZ_Matrix.h"
 #include "foundation/VZ_Vector3.h"
 
-namespace VZR
-{
-struct VZ_Vector4
-{
+namespace VZR {
+struct VZ_Vector4 {
     float x, y, z, w;
 
     VZ_Vector4() = default;
@@ -21,8 +19,7 @@ struct VZ_Vector4
     static VZ_Vector4& Transform(VZ_Vector4& out, const VZ_Vector4& v, const VZ_Matrix& m)
     {
         float r[4];
-        for (int j = 0; j < 4; ++j)
-            r[j] = v.x * m.m[0][j] + v.y * m.m[1][j] + v.z * m.m[2][j] + v.w * m.m[3][j];
+        for (int j = 0; j < 4; ++j) r[j] = v.x * m.m[0][j] + v.y * m.m[1][j] + v.z * m.m[2][j] + v.w * m.m[3][j];
         out = VZ_Vector4(r[0], r[1], r[2], r[3]);
         return out;
     }
@@ -34,4 +31,4 @@ struct VZ_Vector4
 static_assert(std::is_trivially_copyable_v<VZ_Vector4> && std::is_trivially_default_constructible_v<VZ_Vector4>,
               "held in records, pools and arrays");
 static_assert(sizeof(VZ_Vector4) == 16, "four packed floats");
-} // namespace VZR
+}  // namespace VZR

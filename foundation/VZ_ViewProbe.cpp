@@ -18,6 +18,9 @@ void SetViewProbe(const VZ_Vector3& vStart, const VZ_Vector3& vEnd)
     Probe().vEnd = vEnd;
 }
 
-const VZ_ViewProbe& GetViewProbe() { return Probe(); }
+const VZ_ViewProbe& GetViewProbe()
+{
+    return Probe();
+}
 
 }  // namespace VZR

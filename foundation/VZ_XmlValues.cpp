@@ -20,14 +20,19 @@ namespace {
 // Zero bytes behind a text handed to TinyXML's parser.
 constexpr size_t kParsePadding = 8;
 
-bool XmlIsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool XmlIsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
-const char* SkipSpace(const char* p) {
+const char* SkipSpace(const char* p)
+{
     while (XmlIsSpace(*p)) ++p;
     return p;
 }
 
-int HexDigit(char c) {
+int HexDigit(char c)
+{
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -39,7 +44,8 @@ enum class Scan { Value, NoMatch, Empty };
 
 // "%d": white space, an optional sign, decimal digits; values beyond int are clamped rather
 // than left undefined.
-Scan ScanInt(const char* text, int& out) {
+Scan ScanInt(const char* text, int& out)
+{
     const char* p = SkipSpace(text);
     if (!*p) return Scan::Empty;
     char* end = nullptr;
@@ -50,7 +56,8 @@ Scan ScanInt(const char* text, int& out) {
 }
 
 // "%f": the C library's float syntax after white space.
-Scan ScanFloat(const char* text, float& out) {
+Scan ScanFloat(const char* text, float& out)
+{
     const char* p = SkipSpace(text);
     if (!*p) return Scan::Empty;
     char* end = nullptr;
@@ -62,7 +69,8 @@ Scan ScanFloat(const char* text, float& out) {
 
 // One "%x" word: white space, an optional sign, an optional 0x, hexadecimal digits. A word
 // wider than 32 bits does not match (scanf would leave it undefined).
-bool ScanHexWord(const char*& p, uint32_t& out) {
+bool ScanHexWord(const char*& p, uint32_t& out)
+{
     const char* q = SkipSpace(p);
     bool negative = false;
     if (*q == '+' || *q == '-') negative = *q++ == '-';
@@ -80,7 +88,8 @@ bool ScanHexWord(const char*& p, uint32_t& out) {
 
 // count words in the pattern "%x, %x, ...": a comma right behind each word (as scanf matches
 // the literal), white space after it.
-bool ScanHexWords(const char* text, uint32_t* words, int count) {
+bool ScanHexWords(const char* text, uint32_t* words, int count)
+{
     const char* p = text;
     for (int i = 0; i < count; ++i) {
         if (i > 0) {
@@ -93,7 +102,8 @@ bool ScanHexWords(const char* text, uint32_t* words, int count) {
 }
 
 // "%x, %x, ..." of the bit patterns.
-void FormatHexWords(char* buffer, size_t size, const float* values, int count) {
+void FormatHexWords(char* buffer, size_t size, const float* values, int count)
+{
     size_t used = 0;
     buffer[0] = 0;
     for (int i = 0; i < count && used < size; ++i) {
@@ -104,16 +114,19 @@ void FormatHexWords(char* buffer, size_t size, const float* values, int count) {
     }
 }
 
-const TiXmlElement* FindChild(const TiXmlNode* parent, const char* name) {
+const TiXmlElement* FindChild(const TiXmlNode* parent, const char* name)
+{
     return parent && name ? parent->FirstChildElement(name) : nullptr;
 }
 
-const char* ChildText(const TiXmlNode* parent, const char* name) {
+const char* ChildText(const TiXmlNode* parent, const char* name)
+{
     return XmlGetText(FindChild(parent, name));
 }
 
 // Position just past the first occurrence of end at or after i, or length.
-size_t SkipPast(const char* text, size_t length, size_t i, const char* end) {
+size_t SkipPast(const char* text, size_t length, size_t i, const char* end)
+{
     const size_t n = std::strlen(end);
     for (; i + n <= length; ++i) {
         if (std::memcmp(text + i, end, n) == 0) return i + n;
@@ -121,14 +134,16 @@ size_t SkipPast(const char* text, size_t length, size_t i, const char* end) {
     return length;
 }
 
-bool StartsWith(const char* text, size_t length, size_t i, const char* prefix) {
+bool StartsWith(const char* text, size_t length, size_t i, const char* prefix)
+{
     const size_t n = std::strlen(prefix);
     return i + n <= length && std::memcmp(text + i, prefix, n) == 0;
 }
 
 }  // namespace
 
-int XmlNestingDepth(const char* text, size_t length, int limit) {
+int XmlNestingDepth(const char* text, size_t length, int limit)
+{
     int depth = 0, deepest = 0;
     for (size_t i = 0; i < length && deepest <= limit;) {
         if (text[i] != '<') {
@@ -168,7 +183,8 @@ int XmlNestingDepth(const char* text, size_t length, int limit) {
     return deepest;
 }
 
-bool XmlLoadFile(TiXmlDocument& doc, const WCHAR* path) {
+bool XmlLoadFile(TiXmlDocument& doc, const WCHAR* path)
+{
     if (!path) return false;
     std::FILE* file = Platform::OpenFile(path, "rb");
     if (!file) return false;
@@ -204,14 +220,16 @@ bool XmlLoadFile(TiXmlDocument& doc, const WCHAR* path) {
     return false;
 }
 
-bool XmlSaveFile(const TiXmlDocument& doc, const WCHAR* path) {
+bool XmlSaveFile(const TiXmlDocument& doc, const WCHAR* path)
+{
     if (!path) return false;
     TiXmlPrinter printer;
     if (!doc.Accept(&printer)) return false;
     return Platform::WriteFileAtomic(path, printer.CStr(), printer.Size());
 }
 
-const char* XmlGetText(const TiXmlElement* element) {
+const char* XmlGetText(const TiXmlElement* element)
+{
     if (!element) return nullptr;
     for (const TiXmlNode* node = element->FirstChild(); node; node = node->NextSibling()) {
         if (const TiXmlText* text = node->ToText()) return text->Value();
@@ -219,7 +237,8 @@ const char* XmlGetText(const TiXmlElement* element) {
     return nullptr;
 }
 
-TiXmlElement* XmlAddString(const char* name, const char* text, TiXmlNode* parent) {
+TiXmlElement* XmlAddString(const char* name, const char* text, TiXmlNode* parent)
+{
     if (!name || !parent) return nullptr;
     TiXmlElement element(name);
     TiXmlText node(text ? text : "");
@@ -228,26 +247,30 @@ TiXmlElement* XmlAddString(const char* name, const char* text, TiXmlNode* parent
     return added ? added->ToElement() : nullptr;
 }
 
-TiXmlElement* XmlAddInt(const char* name, int value, TiXmlNode* parent) {
+TiXmlElement* XmlAddInt(const char* name, int value, TiXmlNode* parent)
+{
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%d", value);
     return XmlAddString(name, buffer, parent);
 }
 
-TiXmlElement* XmlAddFloat(const char* name, float value, TiXmlNode* parent) {
+TiXmlElement* XmlAddFloat(const char* name, float value, TiXmlNode* parent)
+{
     char buffer[64];  // "%f" of the largest float is 46 characters
     std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(value));
     return XmlAddString(name, buffer, parent);
 }
 
-TiXmlElement* XmlAddVector(const char* name, const VZ_Vector3& value, TiXmlNode* parent) {
+TiXmlElement* XmlAddVector(const char* name, const VZ_Vector3& value, TiXmlNode* parent)
+{
     const float values[3] = {value.x, value.y, value.z};
     char buffer[48];
     FormatHexWords(buffer, sizeof buffer, values, 3);
     return XmlAddString(name, buffer, parent);
 }
 
-TiXmlElement* XmlAddMatrix(const char* name, const VZ_Matrix& value, TiXmlNode* parent) {
+TiXmlElement* XmlAddMatrix(const char* name, const VZ_Matrix& value, TiXmlNode* parent)
+{
     float values[16];
     for (int i = 0; i < 16; ++i) values[i] = value.m[i / 4][i % 4];
     char buffer[256];
@@ -255,38 +278,52 @@ TiXmlElement* XmlAddMatrix(const char* name, const VZ_Matrix& value, TiXmlNode* 
     return XmlAddString(name, buffer, parent);
 }
 
-bool XmlGetInt(const char* name, int* out, const TiXmlNode* parent) {
+bool XmlGetInt(const char* name, int* out, const TiXmlNode* parent)
+{
     const char* text = ChildText(parent, name);
     if (!text || !out) return false;
     int value = 0;
     switch (ScanInt(text, value)) {
-    case Scan::Value: *out = value; return true;
-    case Scan::Empty: *out = 0; return true;
-    case Scan::NoMatch: break;
+    case Scan::Value:
+        *out = value;
+        return true;
+    case Scan::Empty:
+        *out = 0;
+        return true;
+    case Scan::NoMatch:
+        break;
     }
     return false;
 }
 
-bool XmlGetFloat(const char* name, float* out, const TiXmlNode* parent) {
+bool XmlGetFloat(const char* name, float* out, const TiXmlNode* parent)
+{
     const char* text = ChildText(parent, name);
     if (!text || !out) return false;
     float value = 0.0f;
     switch (ScanFloat(text, value)) {
-    case Scan::Value: *out = value; return true;
-    case Scan::Empty: *out = 0.0f; return true;
-    case Scan::NoMatch: break;
+    case Scan::Value:
+        *out = value;
+        return true;
+    case Scan::Empty:
+        *out = 0.0f;
+        return true;
+    case Scan::NoMatch:
+        break;
     }
     return false;
 }
 
-const TiXmlElement* XmlGetString(const TiXmlNode* parent, const char* name, WCHAR* out, int length) {
+const TiXmlElement* XmlGetString(const TiXmlNode* parent, const char* name, WCHAR* out, int length)
+{
     const TiXmlElement* child = FindChild(parent, name);
     if (!child) return nullptr;
     if (const char* text = XmlGetText(child); text && out && length > 0) NarrowToWide(out, text, length);
     return child;
 }
 
-bool XmlGetVector(const TiXmlNode* parent, const char* name, VZ_Vector3* out) {
+bool XmlGetVector(const TiXmlNode* parent, const char* name, VZ_Vector3* out)
+{
     const char* text = ChildText(parent, name);
     uint32_t words[3];
     if (!text || !out || !ScanHexWords(text, words, 3)) return false;
@@ -296,7 +333,8 @@ bool XmlGetVector(const TiXmlNode* parent, const char* name, VZ_Vector3* out) {
     return true;
 }
 
-bool XmlGetMatrix(const TiXmlNode* parent, const char* name, VZ_Matrix* out) {
+bool XmlGetMatrix(const TiXmlNode* parent, const char* name, VZ_Matrix* out)
+{
     const char* text = ChildText(parent, name);
     uint32_t words[16];
     if (!text || !out || !ScanHexWords(text, words, 16)) return false;
@@ -304,7 +342,8 @@ bool XmlGetMatrix(const TiXmlNode* parent, const char* name, VZ_Matrix* out) {
     return true;
 }
 
-bool XmlGetIntAttribute(const TiXmlElement* element, const char* name, int* out) {
+bool XmlGetIntAttribute(const TiXmlElement* element, const char* name, int* out)
+{
     const char* text = element && name ? element->Attribute(name) : nullptr;
     if (!text) return false;
     if (out) {
@@ -315,21 +354,24 @@ bool XmlGetIntAttribute(const TiXmlElement* element, const char* name, int* out)
     return true;
 }
 
-bool XmlGetFloatAttribute(const TiXmlElement* element, const char* name, float* out) {
+bool XmlGetFloatAttribute(const TiXmlElement* element, const char* name, float* out)
+{
     const char* text = element && name ? element->Attribute(name) : nullptr;
     if (!text) return false;
     if (out) *out = static_cast<float>(std::strtod(text, nullptr));
     return true;
 }
 
-bool XmlGetAttributeWide(const TiXmlElement* element, const char* name, WCHAR* out, int length) {
+bool XmlGetAttributeWide(const TiXmlElement* element, const char* name, WCHAR* out, int length)
+{
     const char* text = element && name ? element->Attribute(name) : nullptr;
     if (!text) return false;
     if (out && length > 0) NarrowToWide(out, text, length);
     return true;
 }
 
-bool XmlGetAttributeNarrow(const TiXmlElement* element, const char* name, char* out, int length) {
+bool XmlGetAttributeNarrow(const TiXmlElement* element, const char* name, char* out, int length)
+{
     const char* text = element && name ? element->Attribute(name) : nullptr;
     if (!text) return false;
     if (out && length > 0) {

@@ -14,10 +14,17 @@ using namespace VZR;
 
 namespace {
 
-uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
-float FromBits(uint32_t u) { return std::bit_cast<float>(u); }
+uint32_t Bits(float f)
+{
+    return std::bit_cast<uint32_t>(f);
+}
+float FromBits(uint32_t u)
+{
+    return std::bit_cast<float>(u);
+}
 
-std::string Print(const TiXmlNode& node) {
+std::string Print(const TiXmlNode& node)
+{
     TiXmlPrinter printer;
     node.Accept(&printer);
     return printer.CStr();
@@ -32,7 +39,8 @@ struct Reparsed {
 
 }  // namespace
 
-TEST(XmlValues, VectorTextIsTheRawBitsAndComesBackExactly) {
+TEST(XmlValues, VectorTextIsTheRawBitsAndComesBackExactly)
+{
     TiXmlDocument doc;
     TiXmlElement* root = static_cast<TiXmlElement*>(doc.InsertEndChild(TiXmlElement("Root")));
     TiXmlElement* added = XmlAddVector("Pos", VZ_Vector3(1.0f, 0.0f, -2.0f), root);
@@ -53,7 +61,8 @@ TEST(XmlValues, VectorTextIsTheRawBitsAndComesBackExactly) {
     EXPECT_EQ(Bits(odd.z), 0x7fc01234u);
 }
 
-TEST(XmlValues, MatrixRoundTripsInMemoryOrder) {
+TEST(XmlValues, MatrixRoundTripsInMemoryOrder)
+{
     VZ_Matrix m;
     for (int i = 0; i < 16; ++i) m.m[i / 4][i % 4] = (i % 3 == 0) ? -0.0f : 0.1f * static_cast<float>(i) - 0.7f;
     TiXmlDocument doc;
@@ -68,14 +77,15 @@ TEST(XmlValues, MatrixRoundTripsInMemoryOrder) {
     for (int i = 0; i < 16; ++i) EXPECT_EQ(Bits(back.m[i / 4][i % 4]), Bits(m.m[i / 4][i % 4])) << i;
 }
 
-TEST(XmlValues, BadHexTextLeavesTheOutputUntouched) {
+TEST(XmlValues, BadHexTextLeavesTheOutputUntouched)
+{
     const char* const cases[] = {
-        "3f800000, 0",                 // two words for a vector
-        "",                            // nothing
-        "3f800000; 0; 0",              // wrong separator
-        "3f800000 , 0, 0",             // scanf matches the comma right behind the word
-        "1ffffffff, 0, 0",             // wider than 32 bits
-        "zz, 0, 0",                    // not hexadecimal
+        "3f800000, 0",      // two words for a vector
+        "",                 // nothing
+        "3f800000; 0; 0",   // wrong separator
+        "3f800000 , 0, 0",  // scanf matches the comma right behind the word
+        "1ffffffff, 0, 0",  // wider than 32 bits
+        "zz, 0, 0",         // not hexadecimal
     };
     for (const char* text : cases) {
         TiXmlDocument doc;
@@ -97,7 +107,8 @@ TEST(XmlValues, BadHexTextLeavesTheOutputUntouched) {
     EXPECT_EQ(m.m[3][3], 4.0f);
 }
 
-TEST(XmlValues, HexWordsAcceptScanfSpacing) {
+TEST(XmlValues, HexWordsAcceptScanfSpacing)
+{
     TiXmlDocument doc;
     TiXmlNode* root = doc.InsertEndChild(TiXmlElement("Root"));
     XmlAddString("V", "  3F800000,0,\t0x40000000 trailing", root);
@@ -108,7 +119,8 @@ TEST(XmlValues, HexWordsAcceptScanfSpacing) {
     EXPECT_EQ(v.z, 2.0f);
 }
 
-TEST(XmlValues, FloatsAreWrittenWithSixDecimals) {
+TEST(XmlValues, FloatsAreWrittenWithSixDecimals)
+{
     TiXmlDocument doc;
     TiXmlNode* root = doc.InsertEndChild(TiXmlElement("Root"));
     EXPECT_STREQ(XmlGetText(XmlAddFloat("Third", 1.0f / 3.0f, root)), "0.333333");
@@ -126,19 +138,17 @@ TEST(XmlValues, FloatsAreWrittenWithSixDecimals) {
     EXPECT_EQ(i, -12);
 }
 
-TEST(XmlValues, NumericReadersFollowScanf) {
+TEST(XmlValues, NumericReadersFollowScanf)
+{
     struct Case {
         const char* xml;
         bool ok;
         int value;
     };
     const Case cases[] = {
-        {"<R><N>12abc</N></R>", true, 12},
-        {"<R><N>  -7</N></R>", true, -7},
-        {"<R><N>abc</N></R>", false, 99},
-        {"<R><N/></R>", false, 99},         // no text at all
-        {"<R><Other>5</Other></R>", false, 99},
-        {"<R><N>99999999999</N></R>", true, 2147483647},
+        {"<R><N>12abc</N></R>", true, 12},      {"<R><N>  -7</N></R>", true, -7},
+        {"<R><N>abc</N></R>", false, 99},       {"<R><N/></R>", false, 99},  // no text at all
+        {"<R><Other>5</Other></R>", false, 99}, {"<R><N>99999999999</N></R>", true, 2147483647},
         {"<R><N><!-- c -->8</N></R>", true, 8},  // the first text node counts
     };
     for (const Case& c : cases) {
@@ -164,7 +174,8 @@ TEST(XmlValues, NumericReadersFollowScanf) {
     EXPECT_EQ(f, 9.0f);
 }
 
-TEST(XmlValues, StringAndAttributeReaders) {
+TEST(XmlValues, StringAndAttributeReaders)
+{
     TiXmlDocument doc;
     doc.Parse("<R Count=\"42x\" Bad=\"none\" Scale=\"0.25\" Name=\"Gr\xC3\xBCn\"><T>Tee Box</T><Empty/></R>");
     const TiXmlElement* root = doc.RootElement();
@@ -175,7 +186,7 @@ TEST(XmlValues, StringAndAttributeReaders) {
     EXPECT_EQ(std::u16string(wide), u"keep");
     EXPECT_NE(XmlGetString(root, "Empty", wide, 16), nullptr);  // found, nothing to copy
     EXPECT_EQ(std::u16string(wide), u"keep");
-    EXPECT_NE(XmlGetString(root, "T", wide, 4), nullptr);       // cut to the buffer
+    EXPECT_NE(XmlGetString(root, "T", wide, 4), nullptr);  // cut to the buffer
     EXPECT_EQ(std::u16string(wide), u"Tee");
 
     int count = 5;
@@ -204,7 +215,8 @@ TEST(XmlValues, StringAndAttributeReaders) {
     EXPECT_STREQ(narrow, "0.2");
 }
 
-TEST(XmlValues, NullArgumentsAreRefused) {
+TEST(XmlValues, NullArgumentsAreRefused)
+{
     TiXmlElement element("E");
     EXPECT_EQ(XmlAddInt("A", 1, nullptr), nullptr);
     EXPECT_EQ(XmlAddString(nullptr, "x", &element), nullptr);
@@ -214,7 +226,8 @@ TEST(XmlValues, NullArgumentsAreRefused) {
     EXPECT_EQ(i, 3);
 }
 
-TEST(XmlValues, NestingDepthSkipsWhatIsNotAnElement) {
+TEST(XmlValues, NestingDepthSkipsWhatIsNotAnElement)
+{
     const struct {
         const char* text;
         int depth;
@@ -235,7 +248,8 @@ protected:
     XmlFileTest() : ScratchFolderTest("vzxml") {}
 };
 
-TEST_F(XmlFileTest, DeeplyNestedDocumentsAreRefusedBeforeParsing) {
+TEST_F(XmlFileTest, DeeplyNestedDocumentsAreRefusedBeforeParsing)
+{
     std::string deep;
     for (int i = 0; i < 60000; ++i) deep += "<a>";
     Put("deep.xml", deep);

@@ -12,7 +12,7 @@ namespace VZR::ZipTest {
 struct ReadEntry {
     std::string name;
     std::string bytes;
-    std::string dateTime; // "Y-M-D h:m:s"
+    std::string dateTime;  // "Y-M-D h:m:s"
     bool crcOk = false;
 };
 
@@ -38,16 +38,16 @@ inline std::string PythonProgram()
 // back as four lines: name, hex of the bytes, date and time, "ok" when its CRC matched.
 inline std::vector<ReadEntry> ReadWithPython(const std::filesystem::path& archive)
 {
-    const std::string script =
-        "import sys, zipfile, zlib\n"
-        "z = zipfile.ZipFile(sys.argv[1])\n"
-        "for i in z.infolist():\n"
-        "    d = z.read(i)\n"
-        "    t = i.date_time\n"
-        "    print(i.filename); print(d.hex())\n"
-        "    print('%d-%d-%d %d:%d:%d' % t)\n"
-        "    print('ok' if zlib.crc32(d) == i.CRC and i.compress_type == 8 else 'bad')\n";
-    const std::string out = RunCommand(PythonProgram() + " -c \"" + script + "\" '" + archive.string() + "' 2>/dev/null");
+    const std::string script = "import sys, zipfile, zlib\n"
+                               "z = zipfile.ZipFile(sys.argv[1])\n"
+                               "for i in z.infolist():\n"
+                               "    d = z.read(i)\n"
+                               "    t = i.date_time\n"
+                               "    print(i.filename); print(d.hex())\n"
+                               "    print('%d-%d-%d %d:%d:%d' % t)\n"
+                               "    print('ok' if zlib.crc32(d) == i.CRC and i.compress_type == 8 else 'bad')\n";
+    const std::string out =
+        RunCommand(PythonProgram() + " -c \"" + script + "\" '" + archive.string() + "' 2>/dev/null");
     std::vector<std::string> lines;
     size_t start = 0;
     for (size_t at; (at = out.find('\n', start)) != std::string::npos; start = at + 1)
@@ -71,4 +71,4 @@ inline bool UnzipTests(const std::filesystem::path& archive)
     return RunCommand("unzip -tqq '" + archive.string() + "' >/dev/null 2>&1 && echo yes") == "yes\n";
 }
 
-} // namespace VZR::ZipTest
+}  // namespace VZR::ZipTest

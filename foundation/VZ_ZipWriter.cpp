@@ -18,7 +18,7 @@ constexpr WORD kVersion = 20;
 constexpr WORD kDeflate = 8;
 constexpr size_t kLocalSize = 30;
 constexpr size_t kEndSize = 22;
-constexpr uint64_t kLimit = 0xFFFFFFFFull; // no 64-bit extension
+constexpr uint64_t kLimit = 0xFFFFFFFFull;  // no 64-bit extension
 constexpr size_t kMaxEntries = 0xFFFF;
 constexpr size_t kChunk = 1 << 16;
 
@@ -34,8 +34,16 @@ struct Entry {
 
 struct Bytes {
     std::vector<BYTE> v;
-    void U16(WORD w) { v.push_back(BYTE(w)); v.push_back(BYTE(w >> 8)); }
-    void U32(DWORD d) { U16(WORD(d)); U16(WORD(d >> 16)); }
+    void U16(WORD w)
+    {
+        v.push_back(BYTE(w));
+        v.push_back(BYTE(w >> 8));
+    }
+    void U32(DWORD d)
+    {
+        U16(WORD(d));
+        U16(WORD(d >> 16));
+    }
     void Text(const std::string& s) { v.insert(v.end(), s.begin(), s.end()); }
 };
 
@@ -67,7 +75,7 @@ bool WriteLocalHeader(VZ_FileStream& xOut, const Entry& e, WORD wTime, WORD wDat
     b.Text(e.sName);
     return Put(xOut, b);
 }
-} // namespace
+}  // namespace
 
 bool MakeZipStoredName(const char* pszName, std::string& sStored)
 {
@@ -94,7 +102,7 @@ void ZipDosTime(std::time_t tMoment, WORD& wTime, WORD& wDate)
     std::tm xUtc{};
     gmtime_r(&tMoment, &xUtc);
     const int iYear = xUtc.tm_year + 1900;
-    if (iYear < 1980) { // the format starts in 1980
+    if (iYear < 1980) {  // the format starts in 1980
         wTime = 0;
         wDate = WORD((0 << 9) | (1 << 5) | 1);
         return;
@@ -122,7 +130,10 @@ bool DeflateFileInto(const WCHAR* pszSource, VZ_FileStream& xOutput, DWORD& dwCR
     int iFlush = Z_NO_FLUSH;
     while (bOk && iFlush != Z_FINISH) {
         const size_t uGot = std::fread(xIn.data(), 1, kChunk, pFile);
-        if (std::ferror(pFile)) { bOk = false; break; }
+        if (std::ferror(pFile)) {
+            bOk = false;
+            break;
+        }
         uRead += uGot;
         dwRunning = Crc32Update(dwRunning, xIn.data(), uGot);
         iFlush = uGot < kChunk ? Z_FINISH : Z_NO_FLUSH;
@@ -133,10 +144,16 @@ bool DeflateFileInto(const WCHAR* pszSource, VZ_FileStream& xOutput, DWORD& dwCR
             z.next_out = xOut.data();
             z.avail_out = static_cast<uInt>(kChunk);
             iResult = deflate(&z, iFlush);
-            if (iResult == Z_STREAM_ERROR) { bOk = false; break; }
+            if (iResult == Z_STREAM_ERROR) {
+                bOk = false;
+                break;
+            }
             const DWORD dwHave = DWORD(kChunk - z.avail_out);
             uPacked += dwHave;
-            if (uPacked > kLimit || xOutput.Write(xOut.data(), dwHave) != dwHave) { bOk = false; break; }
+            if (uPacked > kLimit || xOutput.Write(xOut.data(), dwHave) != dwHave) {
+                bOk = false;
+                break;
+            }
         } while (z.avail_out == 0);
         if (bOk && iFlush == Z_FINISH && iResult != Z_STREAM_END) bOk = false;
     }
@@ -162,7 +179,7 @@ bool WriteZipArchive(const std::vector<ResourcePackFile>& xFiles, const WCHAR* p
     for (const ResourcePackFile& xFile : xFiles) {
         Entry e{&xFile, {}};
         if (!MakeZipStoredName(xFile.szStored, e.sName)) return false;
-        if (!xNames.insert(e.sName).second) continue; // the same name in another case
+        if (!xNames.insert(e.sName).second) continue;  // the same name in another case
         xEntries.push_back(std::move(e));
     }
     if (xEntries.size() > kMaxEntries) return false;
@@ -224,4 +241,4 @@ bool ZipSingleFile(const WCHAR* pszSource, const WCHAR* pszOutput, const char* p
     return WriteZipArchive({xFile}, pszOutput);
 }
 
-} // namespace VZR
+}  // namespace VZR

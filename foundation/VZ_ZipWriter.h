@@ -53,4 +53,4 @@ bool ZipSingleFile(const WCHAR* pszSource, const WCHAR* pszOutput, const char* p
 // cannot be read whole, it passes 4 GiB, the compressor fails or a write fails.
 bool DeflateFileInto(const WCHAR* pszSource, VZ_FileStream& xOutput, DWORD& dwCRC, DWORD& dwSize, DWORD& dwPacked);
 
-} // namespace VZR
+}  // namespace VZR

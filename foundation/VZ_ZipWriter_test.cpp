@@ -34,16 +34,22 @@ protected:
     size_t EntryCount() const { return size_t(std::distance(fs::directory_iterator(root), fs::directory_iterator())); }
 };
 
-DWORD U32(const std::vector<BYTE>& b, size_t at) { return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | DWORD(b[at + 3]) << 24; }
-WORD U16(const std::vector<BYTE>& b, size_t at) { return WORD(b[at] | b[at + 1] << 8); }
+DWORD U32(const std::vector<BYTE>& b, size_t at)
+{
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | DWORD(b[at + 3]) << 24;
+}
+WORD U16(const std::vector<BYTE>& b, size_t at)
+{
+    return WORD(b[at] | b[at + 1] << 8);
+}
 
-} // namespace
+}  // namespace
 
 TEST(ZipStoredName, RelativeForwardSlashedUpperCaseOrRefused)
 {
     struct Case {
         const char* in;
-        const char* out; // null: refused
+        const char* out;  // null: refused
     } const cases[] = {
         {"Textures\\grass.tga", "TEXTURES/GRASS.TGA"},
         {"a//b\\\\c.x", "A/B/C.X"},
@@ -69,7 +75,7 @@ TEST(ZipStoredName, RelativeForwardSlashedUpperCaseOrRefused)
 TEST(ZipStoredName, DosTimeOfAMomentInUtc)
 {
     WORD t = 0, d = 0;
-    ZipDosTime(1781526305, t, d); // 2026-06-15 12:25:05 UTC
+    ZipDosTime(1781526305, t, d);  // 2026-06-15 12:25:05 UTC
     EXPECT_EQ(t, 12 * 2048 + 25 * 32 + 2);
     EXPECT_EQ(d, (2026 - 1980) * 512 + 6 * 32 + 15);
 }
@@ -82,7 +88,7 @@ TEST_F(ZipWriterTest, ZeroByteFileAndUpperCaseNamesReadBackWithTheirCrcAndTime)
     Put("src/Tree.txt", text);
     // The sources' own times are long past; the entries carry the archive's moment.
     fs::last_write_time(root / "src/Tree.txt", fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
-    const std::time_t moment = 1781526305; // 12:25:05 UTC
+    const std::time_t moment = 1781526305;  // 12:25:05 UTC
     ASSERT_TRUE(WriteZipArchive({File("empty.dat", "empty.dat"), File("src\\Tree.txt", "objects\\tree.txt")},
                                 Path("out.zip").c_str(), moment));
 
@@ -94,7 +100,7 @@ TEST_F(ZipWriterTest, ZeroByteFileAndUpperCaseNamesReadBackWithTheirCrcAndTime)
     EXPECT_EQ(entries[1].bytes, text);
     for (const auto& e : entries) {
         EXPECT_TRUE(e.crcOk) << e.name;
-        EXPECT_EQ(e.dateTime, "2026-6-15 12:25:4") << e.name; // DOS time keeps even seconds
+        EXPECT_EQ(e.dateTime, "2026-6-15 12:25:4") << e.name;  // DOS time keeps even seconds
     }
     EXPECT_TRUE(ZipTest::UnzipTests(root / "out.zip"));
 }
@@ -111,7 +117,7 @@ TEST_F(ZipWriterTest, SecondCentralHeaderPointsAtTheSecondLocalHeader)
     EXPECT_EQ(U16(z, end + 8), 2);
     EXPECT_EQ(U16(z, end + 10), 2);
     const DWORD directory = U32(z, end + 16);
-    EXPECT_EQ(directory + U32(z, end + 12), end); // the directory runs up to the end record
+    EXPECT_EQ(directory + U32(z, end + 12), end);  // the directory runs up to the end record
     ASSERT_EQ(U32(z, directory), 0x02014b50u);
     const size_t second = directory + 46 + U16(z, directory + 28);
     ASSERT_EQ(U32(z, second), 0x02014b50u);
@@ -120,7 +126,7 @@ TEST_F(ZipWriterTest, SecondCentralHeaderPointsAtTheSecondLocalHeader)
     EXPECT_EQ(std::string(z.begin() + local + 30, z.begin() + local + 35), "B.TXT");
     // The first entry's data ends where the second local header starts.
     EXPECT_EQ(local, 30u + 5u + U32(z, 18));
-    EXPECT_EQ(U16(z, 6), 0); // no flags: sizes in the local header, no descriptor
+    EXPECT_EQ(U16(z, 6), 0);  // no flags: sizes in the local header, no descriptor
     EXPECT_EQ(U16(z, 28), 0);
 }
 

@@ -16,4 +16,4 @@ float IVZ_FrontEndHost::VGetMusicPosition()
     return music != nullptr ? music->GetPosition() : -1.0f;
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -58,4 +58,4 @@ public:
     virtual bool VGetLauncherAccountName(WCHAR* name, int capacity) { return false; }
 };
 
-} // namespace VZR
+}  // namespace VZR

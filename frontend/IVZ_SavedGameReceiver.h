@@ -19,4 +19,4 @@ public:
     virtual void VSetSavedGame(std::unique_ptr<TiXmlDocument> document) = 0;
 };
 
-} // namespace VZR
+}  // namespace VZR

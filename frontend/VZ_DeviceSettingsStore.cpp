@@ -64,5 +64,4 @@ void LogD3DDeviceSettings(const Platform::VZDeviceSettings& s)
                static_cast<int>(pp.PresentationInterval));
 }
 
-
 }  // namespace VZR

@@ -16,4 +16,4 @@ public:
     void VExit() override {}
 };
 
-} // namespace VZR
+}  // namespace VZR

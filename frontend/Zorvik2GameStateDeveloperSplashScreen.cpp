@@ -18,7 +18,7 @@ constexpr float kCaptionHeight = 50.0f;
 constexpr float kCaptionScaleX = 1.5f;
 constexpr float kCaptionScaleY = 0.8f;
 
-} // namespace
+}  // namespace
 
 void Zorvik2GameStateDeveloperSplashScreen::VEnter()
 {
@@ -54,4 +54,4 @@ void Zorvik2GameStateDeveloperSplashScreen::VExit()
     m_pxCaption = nullptr;
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -17,9 +17,9 @@ class VZ_UI_StaticText;
 class Zorvik2GameStateDeveloperSplashScreen : public Zorvik2GameStateSplashScreen {
 public:
     static constexpr const WCHAR* kPictureName = u"Splash1.PNG";
-    static constexpr int kLoadingTextId = 277; // "Loading"
+    static constexpr int kLoadingTextId = 277;  // "Loading"
     static constexpr DWORD kCaptionColour = 0xffffffffu;
-    static constexpr uint32_t kCaptionStyle = 0x21; // centred across and down
+    static constexpr uint32_t kCaptionStyle = 0x21;  // centred across and down
     static constexpr int kCaptionFont = 2;
     static constexpr int kReviewFont = 0;
 
@@ -37,4 +37,4 @@ private:
 
 extern Zorvik2GameStateDeveloperSplashScreen g_xDeveloperSplashState;
 
-} // namespace VZR
+}  // namespace VZR

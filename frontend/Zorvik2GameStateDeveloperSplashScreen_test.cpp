@@ -121,5 +121,5 @@ TEST_F(StartUpSplash, MissingPictureLeavesTheScreenBlackWithoutCaption)
     EXPECT_TRUE(IsMouseCursorShown());
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

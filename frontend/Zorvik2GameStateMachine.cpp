@@ -14,7 +14,7 @@ INT64 GameClockCounter()
     return VZ_GameClock::GetCounter();
 }
 
-} // namespace
+}  // namespace
 
 Zorvik2GameStateMachine::Zorvik2GameStateMachine() : m_pfnCounter(&GameClockCounter)
 {
@@ -123,4 +123,4 @@ void Zorvik2GameStateMachine::Render()
     if (m_pxFadingInState != nullptr) m_xFadeIn.Render();
 }
 
-} // namespace VZR
+}  // namespace VZR

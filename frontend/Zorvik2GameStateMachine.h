@@ -41,7 +41,7 @@ class IVZ_FrontEndHost;
 // The front end's state objects by role.
 enum class VZ_FrontEndState : int {
     MainMenu,
-    TarvennMenu,          // custom-play wizard
+    TarvennMenu,  // custom-play wizard
     PracticePlayMenu,
     ChallengesMenu,
     CreateTournamentMenu,
@@ -49,15 +49,15 @@ enum class VZ_FrontEndState : int {
     JoinGameMenu,
     PlayMailMenu,
     LobbyMenu,
-    ViewPlayers,          // the player list (pushed)
-    Create,               // the course editor
-    QuickPlay,            // resumes quick-play saved games (IVZ_SavedGameReceiver)
-    Tarvenn,              // custom play; resumes custom-play saved games (IVZ_SavedGameReceiver)
+    ViewPlayers,  // the player list (pushed)
+    Create,       // the course editor
+    QuickPlay,    // resumes quick-play saved games (IVZ_SavedGameReceiver)
+    Tarvenn,      // custom play; resumes custom-play saved games (IVZ_SavedGameReceiver)
     TournamentPlay,
-    PracticePlay,         // practice (started by the practice wizard)
-    NearestPin,           // the nearest-the-pin challenge
-    LongestDrive,         // the longest-drive challenge
-    CreateEditPlayer,     // the player editor (pushed over the screen that opens it)
+    PracticePlay,      // practice (started by the practice wizard)
+    NearestPin,        // the nearest-the-pin challenge
+    LongestDrive,      // the longest-drive challenge
+    CreateEditPlayer,  // the player editor (pushed over the screen that opens it)
     Count
 };
 
@@ -105,8 +105,8 @@ private:
     // Removes the state's topmost entry from the stack.
     void RemoveFromStack(BaseGameState* state);
 
-    BaseGameState* m_pxFadingOutState = nullptr; // the top being faded to black (borrowed)
-    BaseGameState* m_pxFadingInState = nullptr;  // the new top being faded in (borrowed)
+    BaseGameState* m_pxFadingOutState = nullptr;  // the top being faded to black (borrowed)
+    BaseGameState* m_pxFadingInState = nullptr;   // the new top being faded in (borrowed)
     VZ_ScreenFade m_xFadeOut;
     VZ_ScreenFade m_xFadeIn;
     CounterSource m_pfnCounter;
@@ -114,4 +114,4 @@ private:
     IVZ_FrontEndHost* m_pxHost = nullptr;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -49,7 +49,7 @@ struct LeaveAtEnd {
 
 class FrontEndMachine : public ::testing::Test {
 protected:
-    static constexpr float kStep = 0.04f; // seconds between frames
+    static constexpr float kStep = 0.04f;  // seconds between frames
 
     void SetUp() override
     {
@@ -90,7 +90,7 @@ TEST_F(FrontEndMachine, StagedReplacementFrameByFrame)
         const char* name;
         bool withOld;
         float oldOut, newIn;
-        int secondRequestFrame; // 0: none; else C replaces B in that frame
+        int secondRequestFrame;  // 0: none; else C replaces B in that frame
         const char* expected;
         int frames;
     } cases[] = {
@@ -141,11 +141,11 @@ TEST_F(FrontEndMachine, FadeAlphaDarkensThenLightens)
     LeaveAtEnd leave{machine};
     Start(a);
     machine.SetPendingState(&b);
-    Frame(); // fade-out starts
-    Frame(); // 0.04 of 0.1
+    Frame();  // fade-out starts
+    Frame();  // 0.04 of 0.1
     EXPECT_EQ(machine.GetFadeOut().GetState(), VZ_ScreenFade::kFadingOut);
     EXPECT_NEAR(static_cast<int>(machine.GetFadeOut().GetAlpha()), 102, 1);
-    for (int i = 0; i < 3; ++i) Frame(); // the switch
+    for (int i = 0; i < 3; ++i) Frame();  // the switch
     ASSERT_TRUE(machine.IsFadingIn());
     EXPECT_EQ(machine.GetFadeIn().GetAlpha(), 255u) << "the new state starts black";
     Frame();
@@ -185,5 +185,5 @@ TEST_F(FrontEndMachine, StartsWithTheSplashFadedInOverHalfASecond)
     EXPECT_EQ(frames, 15) << "0.5 s at 0.04 s a frame: 13 frames to reach it, one more to end";
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -23,7 +23,7 @@ std::u16string& PictureFolder()
     return folder;
 }
 
-} // namespace
+}  // namespace
 
 void Zorvik2GameStateSplashScreen::SetPictureFolder(const WCHAR* folder)
 {
@@ -70,4 +70,4 @@ void Zorvik2GameStateSplashScreen::VExit()
     if (m_pxPicture != nullptr) ReleaseTextureRef(m_pxPicture);
 }
 
-} // namespace VZR
+}  // namespace VZR

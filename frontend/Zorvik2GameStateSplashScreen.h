@@ -53,9 +53,9 @@ protected:
     // Hides the cursor, loads the picture and puts the item up.
     void EnterShared();
 
-    const WCHAR* m_szPictureName = nullptr;       // a constant; null: no picture
-    VZ_Texture* m_pxPicture = nullptr;            // one reference while entered
-    VZ_UI_SplashScreen* m_pxSplashItem = nullptr; // owned while entered; on the UI manager
+    const WCHAR* m_szPictureName = nullptr;        // a constant; null: no picture
+    VZ_Texture* m_pxPicture = nullptr;             // one reference while entered
+    VZ_UI_SplashScreen* m_pxSplashItem = nullptr;  // owned while entered; on the UI manager
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -22,14 +22,12 @@ constexpr size_t MAX_POINTS = 16;
 std::vector<VZ_RingPoint> ReadShape(const uint8_t*& pData, size_t& uSize)
 {
     std::vector<VZ_RingPoint> xPoints;
-    if (uSize < 2)
-        return xPoints;
+    if (uSize < 2) return xPoints;
     const size_t uCount = pData[0] % (MAX_POINTS + 1);
     const int iShift = pData[1] % 17;
     pData += 2;
     uSize -= 2;
-    for (size_t i = 0; i < uCount && uSize >= 4; ++i)
-    {
+    for (size_t i = 0; i < uCount && uSize >= 4; ++i) {
         int16_t x, z;
         std::memcpy(&x, pData, 2);
         std::memcpy(&z, pData + 2, 2);
@@ -43,8 +41,7 @@ std::vector<VZ_RingPoint> ReadShape(const uint8_t*& pData, size_t& uSize)
 
 void Fill(VZ_SimpleLine& xRing, const std::vector<VZ_RingPoint>& xPoints)
 {
-    for (const VZ_RingPoint& p : xPoints)
-        xRing.AddPoint(p);
+    for (const VZ_RingPoint& p : xPoints) xRing.AddPoint(p);
 }
 
 VZ_Vector3 Metres(const VZ_RingPoint& p)
@@ -77,17 +74,14 @@ void RingOperations(const std::vector<VZ_RingPoint>& A, const std::vector<VZ_Rin
 void OutlineOperations(const std::vector<VZ_RingPoint>& A, const std::vector<VZ_RingPoint>& B)
 {
     VZ_OutlinePolygon xPolygon;
-    for (const VZ_RingPoint& p : A)
-        xPolygon.AddVertex(Metres(p));
+    for (const VZ_RingPoint& p : A) xPolygon.AddVertex(Metres(p));
     VZ_OutlinePolygonList xPieces;
     xPieces.push_back(std::make_unique<VZ_OutlinePolygon>());
     xPieces.back()->CopyFrom(xPolygon);
     std::vector<VZ_OutlineTriangle> xTriangles;
-    for (size_t i = 0; i + 2 < B.size(); i += 3)
-    {
+    for (size_t i = 0; i + 2 < B.size(); i += 3) {
         VZ_OutlineTriangle t{};
-        for (int k = 0; k < 3; ++k)
-            t.vertices[k].position = Metres(B[i + k]);
+        for (int k = 0; k < 3; ++k) t.vertices[k].position = Metres(B[i + k]);
         xTriangles.push_back(t);
     }
     VZ_OutlineTriangleSet xSet;
@@ -95,7 +89,7 @@ void OutlineOperations(const std::vector<VZ_RingPoint>& A, const std::vector<VZ_
     xPolygon.Triangulate(xSet);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {

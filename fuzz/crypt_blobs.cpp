@@ -23,7 +23,10 @@ HCRYPTPROV s_Provider = 0;
 HCRYPTKEY s_ExchangeKey = 0;
 std::string s_Folder;
 
-void RemoveFolder() { std::filesystem::remove_all(s_Folder); }
+void RemoveFolder()
+{
+    std::filesystem::remove_all(s_Folder);
+}
 
 }  // namespace
 
@@ -31,8 +34,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     std::error_code error;
     std::string pattern = (std::filesystem::temp_directory_path(error) / "vz-fuzz-crypt-XXXXXX").string();
-    if (error || !::mkdtemp(pattern.data()))
-        std::abort();
+    if (error || !::mkdtemp(pattern.data())) std::abort();
     s_Folder = pattern;
     std::atexit(RemoveFolder);
     ::setenv("VZ_CONFIG_DIR", s_Folder.c_str(), 1);
@@ -44,8 +46,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1)
-        return 0;
+    if (size < 1) return 0;
     const BYTE mode = data[0] % 3;
     const BYTE* bytes = data + 1;
     const DWORD length = DWORD(size - 1);
@@ -68,16 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     HCRYPTKEY key = 0;
-    if (!CryptImportKey(s_Provider, bytes, length, mode == 0 ? s_ExchangeKey : 0, CRYPT_EXPORTABLE, &key))
-        return 0;
+    if (!CryptImportKey(s_Provider, bytes, length, mode == 0 ? s_ExchangeKey : 0, CRYPT_EXPORTABLE, &key)) return 0;
     BYTE text[64] = {};
     DWORD textLength = sizeof(text);
     if (!CryptEncrypt(key, 0, TRUE, 0, text, &textLength, sizeof(text))) {
         // Only public keys refuse to encrypt.
         std::vector<BYTE> blob(4096);
         DWORD blobLength = DWORD(blob.size());
-        if (!CryptExportKey(key, 0, PUBLICKEYBLOB, 0, blob.data(), &blobLength))
-            __builtin_trap();
+        if (!CryptExportKey(key, 0, PUBLICKEYBLOB, 0, blob.data(), &blobLength)) __builtin_trap();
     }
     CryptDestroyKey(key);
     return 0;

@@ -14,14 +14,16 @@ using namespace VZR;
 
 namespace {
 
-const std::u16string& ScratchPath() {
+const std::u16string& ScratchPath()
+{
     static const std::u16string path = FuzzSupport::ScratchPathFor("dxf", ".DXF");
     return path;
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     if (!FuzzSupport::WriteScratch(ScratchPath(), data, size)) return 0;
 
     VZ_DXF_Document document;

@@ -15,12 +15,14 @@ using namespace VZR;
 
 namespace {
 
-const std::u16string& ScratchPath() {
+const std::u16string& ScratchPath()
+{
     static const std::u16string path = FuzzSupport::ScratchPathFor("lines", ".bin");
     return path;
 }
 
-void Exercise(VZ_Hybrid& line) {
+void Exercise(VZ_Hybrid& line)
+{
     // Keep the work per input bounded: the curve sampling grows with the step count.
     if (line.m_uSegmentSteps > 16) line.m_uSegmentSteps = 16;
     line.m_iDrawable = 0;
@@ -32,7 +34,8 @@ void Exercise(VZ_Hybrid& line) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     if (size > 1 << 16) return 0;
     if (!FuzzSupport::WriteScratch(ScratchPath(), data, size)) return 0;
 

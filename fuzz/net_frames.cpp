@@ -20,23 +20,20 @@ using namespace VZR;
 
 namespace {
 
-template <class R>
-void Decode(const VZ_NetMessage& message)
+template <class R> void Decode(const VZ_NetMessage& message)
 {
     R record;
     if (ParseRecordMessage(message, record)) {
         // A decoded record encodes back to the same size without reading past anything.
         VZ_NetMessage again;
         BuildRecordMessage(again, message.GetID(), record);
-        if (again.GetLength() != R::kWireSize)
-            __builtin_trap();
+        if (again.GetLength() != R::kWireSize) __builtin_trap();
     }
 }
 
 void DecodeEverything(const VZ_NetMessage& message)
 {
-    if (message.GetLength() > VZ_NetMessage::kMaxPayload)
-        __builtin_trap();
+    if (message.GetLength() > VZ_NetMessage::kMaxPayload) __builtin_trap();
     Decode<VZ_NetPlayerInfo>(message);
     Decode<VZ_NetBallState>(message);
     Decode<VZ_NetBallPlacement>(message);
@@ -50,10 +47,8 @@ void DecodeEverything(const VZ_NetMessage& message)
     DWORD id = 0;
     if (ParseChatMessage(message, &id, text, 64)) {
         size_t n = 0;
-        while (n < 64 && text[n])
-            ++n;
-        if (n == 64)
-            __builtin_trap();  // always terminated
+        while (n < 64 && text[n]) ++n;
+        if (n == 64) __builtin_trap();  // always terminated
     }
     (void)GetClientPayloadSize(message.GetID());
 }
@@ -71,8 +66,7 @@ void DecodeServerInfo(const VZ_NetMessage& message)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0)
-        return 0;
+    if (size == 0) return 0;
     const unsigned splitSeed = data[0];
     ++data;
     --size;
@@ -88,15 +82,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     unsigned step = 0;
     while (position < size) {
         const size_t piece = std::min<size_t>(size - position, 1 + ((splitSeed * 31u + step++ * 17u) % 5000));
-        if (!ring.Write(data + position, DWORD(piece)))
-            break;
+        if (!ring.Write(data + position, DWORD(piece))) break;
         position += piece;
         for (;;) {
             const auto result = VZ_SocketWrapper::ExtractFrame(ring, message);
             if (result == VZ_SocketWrapper::FrameResult::ProtocolError)
                 return 0;  // the connection would be closed here
-            if (result == VZ_SocketWrapper::FrameResult::Incomplete)
-                break;
+            if (result == VZ_SocketWrapper::FrameResult::Incomplete) break;
             DecodeEverything(message);
             DecodeServerInfo(message);
         }

@@ -14,8 +14,7 @@ using namespace VZR;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1)
-        return 0;
+    if (size < 1) return 0;
     const BYTE* payload = data + 1;
     const size_t length = size - 1;
     if (data[0] % 7 >= 4) {
@@ -25,13 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (size_t at = 0; at + 2 <= length;) {
             const size_t frame = std::min<size_t>(payload[at] | payload[at + 1] << 8, length - at - 2);
             const VZ_ListReply::Step step = list.Take(payload + at + 2, frame);
-            if (++frames > Online::kMaxListFrames && step != VZ_ListReply::kBad)
-                __builtin_trap();
+            if (++frames > Online::kMaxListFrames && step != VZ_ListReply::kBad) __builtin_trap();
             if (list.uGamesKept > Online::kMaxListRecords || list.lines.size() > Online::kMaxListRecords ||
                 list.users.size() > Online::kMaxListRecords)
                 __builtin_trap();
-            if (step != VZ_ListReply::kMore)
-                break;
+            if (step != VZ_ListReply::kMore) break;
             at += 2 + frame;
         }
         return 0;
@@ -43,8 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (ParseGameListReply(payload, length, out, count) && (out.size() != count || length != 1 + count * 74))
             __builtin_trap();
         for (const VZ_GameListing& listing : out)
-            if (std::char_traits<WCHAR>::length(listing.szName) >= VZ_GameListing::kNameChars)
-                __builtin_trap();
+            if (std::char_traits<WCHAR>::length(listing.szName) >= VZ_GameListing::kNameChars) __builtin_trap();
         break;
     }
     case 1: {
@@ -53,8 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         DWORD revision = 0;
         if (ParseChatReply(payload, length, out, last, revision))
             for (const VZ_ChatLine& line : out)
-                if (line.sText.size() > Online::kChatLineChars)
-                    __builtin_trap();
+                if (line.sText.size() > Online::kChatLineChars) __builtin_trap();
         break;
     }
     case 2: {
@@ -62,13 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         bool last = false;
         if (ParseUserReply(payload, length, out, last))
             for (const VZ_UserEntry& user : out)
-                if (user.sName.size() > Online::kUserNameChars)
-                    __builtin_trap();
+                if (user.sName.size() > Online::kUserNameChars) __builtin_trap();
         break;
     }
     default:
-        if (CheckPublicKeyBlob(payload, length) && length < 20 + 64)
-            __builtin_trap();
+        if (CheckPublicKeyBlob(payload, length) && length < 20 + 64) __builtin_trap();
         break;
     }
     return 0;

@@ -20,14 +20,16 @@ using namespace VZR;
 
 namespace {
 
-const std::u16string& ScratchPath() {
+const std::u16string& ScratchPath()
+{
     static const std::u16string path = FuzzSupport::ScratchPathFor("placed", ".bin");
     return path;
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     if (size > 1 << 16) return 0;
     if (!FuzzSupport::WriteScratch(ScratchPath(), data, size)) return 0;
 

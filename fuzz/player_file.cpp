@@ -12,14 +12,16 @@ using namespace VZR;
 
 namespace {
 
-const std::u16string& ScratchPath() {
+const std::u16string& ScratchPath()
+{
     static const std::u16string path = FuzzSupport::ScratchPathFor("player", ".PLR");
     return path;
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     if (!FuzzSupport::WriteScratch(ScratchPath(), data, size)) return 0;
 
     const WCHAR* path = ScratchPath().c_str();

@@ -25,14 +25,16 @@ protected:
     BYTE* GetPayload() override { return reinterpret_cast<BYTE*>(&m_xData); }
 };
 
-const std::u16string& ScratchPath() {
+const std::u16string& ScratchPath()
+{
     static const std::u16string path = FuzzSupport::ScratchPathFor("record", ".bin");
     return path;
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     if (!FuzzSupport::WriteScratch(ScratchPath(), data, size)) return 0;
 
     VZ_FileStream stream;

@@ -15,14 +15,16 @@ using namespace VZR;
 
 namespace {
 
-const std::u16string& ScratchPath() {
+const std::u16string& ScratchPath()
+{
     static const std::u16string path = FuzzSupport::ScratchPathFor("container", ".bin");
     return path;
 }
 
 // Walks the container at the stream's position within limit, descending into sections that
 // hold a container themselves.
-void Walk(VZ_FileStream& stream, DWORD limit, int depth) {
+void Walk(VZ_FileStream& stream, DWORD limit, int depth)
+{
     FileContainerHeader header;
     if (depth > 4 || !header.Read(&stream)) return;
     DWORD position = header.dwFirstSection;
@@ -37,7 +39,8 @@ void Walk(VZ_FileStream& stream, DWORD limit, int depth) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     const DWORD length = static_cast<DWORD>(size);
     DWORD ids[3] = {0, 0x12345678, 0};
     if (size >= 24) std::memcpy(&ids[0], data + 20, 4);

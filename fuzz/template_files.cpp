@@ -15,13 +15,14 @@ using namespace VZR;
 
 namespace {
 
-const std::u16string& ScratchPath() {
+const std::u16string& ScratchPath()
+{
     static const std::u16string path = FuzzSupport::ScratchPathFor("template", ".bin");
     return path;
 }
 
-template <class Template>
-void ReadRecords() {
+template <class Template> void ReadRecords()
+{
     VZ_FileStream stream;
     if (!stream.OpenRead(ScratchPath().c_str())) return;
     for (int i = 0; i < 16 && !stream.IsEOF(); ++i) {
@@ -30,10 +31,11 @@ void ReadRecords() {
     }
 }
 
-void ReadValues(const uint8_t* data, size_t size) {
+void ReadValues(const uint8_t* data, size_t size)
+{
     std::string text(reinterpret_cast<const char*>(data), size);
     if (XmlNestingDepth(text.data(), text.size()) > kXmlMaxDepth) return;  // as XmlLoadFile refuses
-    text.append(8, '\0');  // as XmlLoadFile pads texts for the parser
+    text.append(8, '\0');                                                  // as XmlLoadFile pads texts for the parser
     TiXmlDocument doc;
     doc.Parse(text.c_str());
     const TiXmlElement* root = doc.RootElement();
@@ -62,7 +64,8 @@ void ReadValues(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     if (size == 0) return 0;
     const int mode = data[0] % 5;
     ++data;
@@ -74,8 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!FuzzSupport::WriteScratch(ScratchPath(), data, size)) return 0;
 
     switch (mode) {
-    case 0: ReadRecords<VZ_GolfTemplate>(); break;
-    case 1: ReadRecords<VZ_ParticleSystemTemplate>(); break;
+    case 0:
+        ReadRecords<VZ_GolfTemplate>();
+        break;
+    case 1:
+        ReadRecords<VZ_ParticleSystemTemplate>();
+        break;
     case 2: {
         VZ_GolfTemplate t;
         t.LoadXML(ScratchPath().c_str());

@@ -11,7 +11,8 @@
 
 using namespace VZR;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     if (size == 0) return 0;
     const DWORD id = (data[0] & 1) ? VZ_TerrainSection::kOldSectionID : VZ_TerrainSection::kSectionID;
     std::vector<BYTE> section;

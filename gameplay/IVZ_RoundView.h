@@ -15,9 +15,28 @@ class VZ_Golfer;
 
 // Camera states the phases switch to.
 enum class VZ_RoundCamera : INT {
-    FlyBy, CourseOverhead, LineUpShot, Fixed, EstablishBallPos, Reaction, DropBall, GolfFirstPerson,
-    BallCam, ReverseBall, ChaseBallCam, TVStylePin, TVStyleDest, SnapToLie, FollowShot, FixedToLie,
-    FixedToLieTracking, BallCamCloseUp, ReverseBallCloseUp, HoleCam, EditorSurface, TeeSlideShow,
+    FlyBy,
+    CourseOverhead,
+    LineUpShot,
+    Fixed,
+    EstablishBallPos,
+    Reaction,
+    DropBall,
+    GolfFirstPerson,
+    BallCam,
+    ReverseBall,
+    ChaseBallCam,
+    TVStylePin,
+    TVStyleDest,
+    SnapToLie,
+    FollowShot,
+    FixedToLie,
+    FixedToLieTracking,
+    BallCamCloseUp,
+    ReverseBallCloseUp,
+    HoleCam,
+    EditorSurface,
+    TeeSlideShow,
 };
 
 // HUD flag bits the round sets and clears.
@@ -30,7 +49,7 @@ constexpr DWORD kGreenGridToggle = 1u << 8;
 constexpr DWORD kMiniMap = 1u << 9;
 constexpr DWORD kHoleCaption = 1u << 15;
 constexpr DWORD kSwingMeter = 1u << 17;
-} // namespace RoundHud
+}  // namespace RoundHud
 
 // Player actions the phases read.
 enum class VZ_RoundAction : INT { MoveCameraForwards, MoveCameraBack, CycleShotCamera, SeeThrough, AccelerateTime };
@@ -163,4 +182,4 @@ public:
     }
 };
 
-} // namespace VZR
+}  // namespace VZR

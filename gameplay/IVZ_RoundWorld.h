@@ -24,21 +24,21 @@ class VZ_Golfer;
 
 // The course's passes at the start of a round, in the order OnBegin runs them.
 enum class VZ_RoundStartStep : INT {
-    SelectPins,           // hole lines for the set-up's pin choice, cups cut
-    CourseConditions,     // the set-up's course conditions on the surfaces
-    LineDecorations,      // grass lines along the course lines
-    PlayLayer,            // the play layer and its physics world
-    EntityHeights,        // entities placed at their heights, placement hooks run
-    CollisionMeshes,      // course entities join the physics world
-    CollisionMeshesAll,   // the same, local physics objects included (editor test)
-    Flags,                // pins and flags
-    Water,                // play-time water data
-    Grass,                // grass from the data folder's archive
-    MovingEntities,       // moving entities and particle systems start
-    Weather,              // the set-up's weather, sounds, clouds, fog
-    SkyTime,              // the sky at the set-up's start time, stepped once
-    Music,                // the menus' and loading music stopped, its track faded out
-    PostProcessing,       // bloom and the brightness and contrast passes
+    SelectPins,          // hole lines for the set-up's pin choice, cups cut
+    CourseConditions,    // the set-up's course conditions on the surfaces
+    LineDecorations,     // grass lines along the course lines
+    PlayLayer,           // the play layer and its physics world
+    EntityHeights,       // entities placed at their heights, placement hooks run
+    CollisionMeshes,     // course entities join the physics world
+    CollisionMeshesAll,  // the same, local physics objects included (editor test)
+    Flags,               // pins and flags
+    Water,               // play-time water data
+    Grass,               // grass from the data folder's archive
+    MovingEntities,      // moving entities and particle systems start
+    Weather,             // the set-up's weather, sounds, clouds, fog
+    SkyTime,             // the sky at the set-up's start time, stepped once
+    Music,               // the menus' and loading music stopped, its track faded out
+    PostProcessing,      // bloom and the brightness and contrast passes
 };
 
 // How a ball is put down (the golf ball's placement kinds).
@@ -183,7 +183,8 @@ public:
     // False (nothing changed) for a non-finite or off-course record.
     virtual bool VSetBallRecord(VZ_Golfer& xGolfer, const VZ_GolfBallRecord& xRecord)
     {
-        if (!VSetBallState(xGolfer, VZ_BallPlacement::AtHeight, xRecord.m_vPosition, xRecord.m_xOrientation)) return false;
+        if (!VSetBallState(xGolfer, VZ_BallPlacement::AtHeight, xRecord.m_vPosition, xRecord.m_xOrientation))
+            return false;
         if (xRecord.m_iInCup) VSetBallInCup(xGolfer);
         return true;
     }
@@ -218,4 +219,4 @@ public:
     virtual bool VIsBallSpotClear(const VZ_Golfer& xGolfer, const VZ_Vector3& vPoint) const { return false; }
 };
 
-} // namespace VZR
+}  // namespace VZR

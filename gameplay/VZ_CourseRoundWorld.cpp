@@ -33,7 +33,7 @@
 namespace VZR {
 namespace {
 constexpr uint32_t kFlagNoPinFlags = 0x10000;
-constexpr int kMaxStepsPerFrame = 30;  // a stalled frame does not run the world for minutes
+constexpr int kMaxStepsPerFrame = 30;    // a stalled frame does not run the world for minutes
 constexpr float kChipSphereLift = 0.5f;  // a chip spot's test sphere rests this far above the ground
 constexpr INT kLakeEdgeSplineType = 28;
 
@@ -43,8 +43,11 @@ VZ_Matrix Identity()
     return VZ_Matrix::Identity(m);
 }
 
-bool Asleep(const VZ_GolfBall* pxBall) { return pxBall && pxBall->GetMotionType() == VZ_MOTION_ASLEEP; }
-} // namespace
+bool Asleep(const VZ_GolfBall* pxBall)
+{
+    return pxBall && pxBall->GetMotionType() == VZ_MOTION_ASLEEP;
+}
+}  // namespace
 
 VZ_CourseRoundWorld::VZ_CourseRoundWorld(VZ_Course2& xCourse, VZ_BaseGameModeData& xData)
     : m_xCourse(xCourse), m_xData(xData)
@@ -58,55 +61,58 @@ VZ_CourseRoundWorld::~VZ_CourseRoundWorld()
     VZ_GolfBall::SetRound(nullptr);
 }
 
-VZ_Hole* VZ_CourseRoundWorld::Hole() const { return m_xCourse.GetCurrentHole(); }
+VZ_Hole* VZ_CourseRoundWorld::Hole() const
+{
+    return m_xCourse.GetCurrentHole();
+}
 
 // --- The course's passes ---
 
 void VZ_CourseRoundWorld::VBeginRoundStep(VZ_RoundStartStep eStep, const VZ_BaseGameModeData& d)
 {
     switch (eStep) {
-        case VZ_RoundStartStep::SelectPins:
-            VZ_Hole::SetPinFactory(&VZ_Pin::Create);
-            m_xCourse.ChoosePins(d.Pin, d.PinRand);
-            m_xCourse.CutCups();
-            break;
-        case VZ_RoundStartStep::CourseConditions:
-            VZ_Course2::SetSurfaceConditions(d.CourseSetup);
-            break;
-        case VZ_RoundStartStep::PlayLayer:
-            VZ_PlayLayer::Initialise(m_xCourse);
-            // The ground is drawn from the play camera's view each frame.
-            VZ_PlayLayer::SetTerrainPassEnabled(true);
-            g_xRenderBallTrail.Initialise();
-            m_bStarted = true;
-            break;
-        case VZ_RoundStartStep::Flags:
-            m_xCourse.CreatePins((d.Flags & kFlagNoPinFlags) != 0, VZ_PlayLayer::GetWorld());
-            break;
-        case VZ_RoundStartStep::Water:
-            m_xCourse.BuildWaterSurfaces();
-            break;
-        case VZ_RoundStartStep::MovingEntities:
-            m_xCourse.StartMovingEntities();
-            if (m_xCourse.HasPlacedEntities()) VZ_ParticleSystemManager::Initialise();
-            m_xCourse.StartParticleSystems();
-            VZ_PlayLayer::SetRoundUnderWay(true);
-            VZ_Cup::SetRoundRunning(true);
-            break;
-        case VZ_RoundStartStep::LineDecorations:
-            m_xCourse.StartLineDecorations();
-            break;
-        // Entities are placed and join the physics world with the play layer; grass, weather,
-        // the sky, the music and the post-processing belong to the scenery pass.
-        case VZ_RoundStartStep::EntityHeights:
-        case VZ_RoundStartStep::CollisionMeshes:
-        case VZ_RoundStartStep::CollisionMeshesAll:
-        case VZ_RoundStartStep::Grass:
-        case VZ_RoundStartStep::Weather:
-        case VZ_RoundStartStep::SkyTime:
-        case VZ_RoundStartStep::Music:
-        case VZ_RoundStartStep::PostProcessing:
-            break;
+    case VZ_RoundStartStep::SelectPins:
+        VZ_Hole::SetPinFactory(&VZ_Pin::Create);
+        m_xCourse.ChoosePins(d.Pin, d.PinRand);
+        m_xCourse.CutCups();
+        break;
+    case VZ_RoundStartStep::CourseConditions:
+        VZ_Course2::SetSurfaceConditions(d.CourseSetup);
+        break;
+    case VZ_RoundStartStep::PlayLayer:
+        VZ_PlayLayer::Initialise(m_xCourse);
+        // The ground is drawn from the play camera's view each frame.
+        VZ_PlayLayer::SetTerrainPassEnabled(true);
+        g_xRenderBallTrail.Initialise();
+        m_bStarted = true;
+        break;
+    case VZ_RoundStartStep::Flags:
+        m_xCourse.CreatePins((d.Flags & kFlagNoPinFlags) != 0, VZ_PlayLayer::GetWorld());
+        break;
+    case VZ_RoundStartStep::Water:
+        m_xCourse.BuildWaterSurfaces();
+        break;
+    case VZ_RoundStartStep::MovingEntities:
+        m_xCourse.StartMovingEntities();
+        if (m_xCourse.HasPlacedEntities()) VZ_ParticleSystemManager::Initialise();
+        m_xCourse.StartParticleSystems();
+        VZ_PlayLayer::SetRoundUnderWay(true);
+        VZ_Cup::SetRoundRunning(true);
+        break;
+    case VZ_RoundStartStep::LineDecorations:
+        m_xCourse.StartLineDecorations();
+        break;
+    // Entities are placed and join the physics world with the play layer; grass, weather,
+    // the sky, the music and the post-processing belong to the scenery pass.
+    case VZ_RoundStartStep::EntityHeights:
+    case VZ_RoundStartStep::CollisionMeshes:
+    case VZ_RoundStartStep::CollisionMeshesAll:
+    case VZ_RoundStartStep::Grass:
+    case VZ_RoundStartStep::Weather:
+    case VZ_RoundStartStep::SkyTime:
+    case VZ_RoundStartStep::Music:
+    case VZ_RoundStartStep::PostProcessing:
+        break;
     }
 }
 
@@ -135,10 +141,22 @@ void VZ_CourseRoundWorld::VStepPhysics(float fDt)
 
 // --- Course and hole ---
 
-int VZ_CourseRoundWorld::VCountCourseFlyBys() const { return static_cast<int>(m_xCourse.m_xFlyBys.size()); }
-const WCHAR* VZ_CourseRoundWorld::VGetCourseLogoName() const { return m_xCourse.GetLogoTexture(); }
-bool VZ_CourseRoundWorld::VHasCurrentHole() const { return Hole() != nullptr; }
-int VZ_CourseRoundWorld::VGetCurrentHoleNumber() const { return Hole() ? Hole()->m_iNumber : 0; }
+int VZ_CourseRoundWorld::VCountCourseFlyBys() const
+{
+    return static_cast<int>(m_xCourse.m_xFlyBys.size());
+}
+const WCHAR* VZ_CourseRoundWorld::VGetCourseLogoName() const
+{
+    return m_xCourse.GetLogoTexture();
+}
+bool VZ_CourseRoundWorld::VHasCurrentHole() const
+{
+    return Hole() != nullptr;
+}
+int VZ_CourseRoundWorld::VGetCurrentHoleNumber() const
+{
+    return Hole() ? Hole()->m_iNumber : 0;
+}
 
 int VZ_CourseRoundWorld::VGetCurrentHolePar() const
 {
@@ -152,7 +170,10 @@ bool VZ_CourseRoundWorld::VSetCurrentHole(int iNumber)
     return Hole() != nullptr;
 }
 
-bool VZ_CourseRoundWorld::VHasHole(int iNumber) const { return m_xCourse.FindHole(iNumber) != nullptr; }
+bool VZ_CourseRoundWorld::VHasHole(int iNumber) const
+{
+    return m_xCourse.FindHole(iNumber) != nullptr;
+}
 
 void VZ_CourseRoundWorld::VSetUpHole()
 {
@@ -174,14 +195,20 @@ bool VZ_CourseRoundWorld::VGetPinPosition(VZ_Vector3* pvOut) const
     return pxHole && pxHole->m_iCurrentPin >= 0;
 }
 
-bool VZ_CourseRoundWorld::VHasPin() const { return Hole() && Hole()->m_iCurrentPin >= 0; }
+bool VZ_CourseRoundWorld::VHasPin() const
+{
+    return Hole() && Hole()->m_iCurrentPin >= 0;
+}
 
 void VZ_CourseRoundWorld::VSetPinOut(bool bOut)
 {
     if (VZ_Hole* pxHole = Hole()) bOut ? pxHole->DisablePinBody() : pxHole->EnablePinBody();
 }
 
-bool VZ_CourseRoundWorld::VIsPinOut() const { return Hole() && !Hole()->IsPinShown(); }
+bool VZ_CourseRoundWorld::VIsPinOut() const
+{
+    return Hole() && !Hole()->IsPinShown();
+}
 
 bool VZ_CourseRoundWorld::VBuildRoute(const VZ_Vector3& vFrom, bool bForced, std::vector<VZ_Vector3>* pxRoute)
 {
@@ -226,9 +253,15 @@ bool VZ_CourseRoundWorld::VGetTeeCentre(const VZ_Golfer& xGolfer, VZ_Vector3* pv
 
 // --- Balls ---
 
-void VZ_CourseRoundWorld::VCreateBall(VZ_Golfer& xGolfer) { xGolfer.CreateBall(m_xCourse.GetRegistry()); }
+void VZ_CourseRoundWorld::VCreateBall(VZ_Golfer& xGolfer)
+{
+    xGolfer.CreateBall(m_xCourse.GetRegistry());
+}
 
-void VZ_CourseRoundWorld::VDeleteBall(VZ_Golfer& xGolfer) { xGolfer.DeleteBall(); }
+void VZ_CourseRoundWorld::VDeleteBall(VZ_Golfer& xGolfer)
+{
+    xGolfer.DeleteBall();
+}
 
 VZ_Vector3 VZ_CourseRoundWorld::VGetBallPosition(const VZ_Golfer& g) const
 {
@@ -258,7 +291,10 @@ void VZ_CourseRoundWorld::VSetTrailBall(const VZ_Golfer* pxGolfer)
     g_xRenderBallTrail.SetOwner(pxBall ? &pxBall->GetTrails() : nullptr);
 }
 
-bool VZ_CourseRoundWorld::VIsBallAsleep(const VZ_Golfer& g) const { return Asleep(g.GetBall()); }
+bool VZ_CourseRoundWorld::VIsBallAsleep(const VZ_Golfer& g) const
+{
+    return Asleep(g.GetBall());
+}
 bool VZ_CourseRoundWorld::VSetBallState(VZ_Golfer& g, VZ_BallPlacement eKind, const VZ_Vector3& vPoint,
                                         const VZ_Matrix& xOrientation)
 {
@@ -278,14 +314,20 @@ bool VZ_CourseRoundWorld::VSetBallRecord(VZ_Golfer& g, const VZ_GolfBallRecord& 
     return pxBall && pxBall->SetStateFromRecord(xRecord);
 }
 
-bool VZ_CourseRoundWorld::VIsBallInCup(const VZ_Golfer& g) const { return g.GetBall() && g.GetBall()->BallInCup; }
+bool VZ_CourseRoundWorld::VIsBallInCup(const VZ_Golfer& g) const
+{
+    return g.GetBall() && g.GetBall()->BallInCup;
+}
 
 void VZ_CourseRoundWorld::VSetBallInCup(VZ_Golfer& g)
 {
     if (g.GetBall()) g.GetBall()->BallInCup = 1;
 }
 
-bool VZ_CourseRoundWorld::VIsBallInWater(const VZ_Golfer& g) const { return g.GetBall() && g.GetBall()->BallInWater; }
+bool VZ_CourseRoundWorld::VIsBallInWater(const VZ_Golfer& g) const
+{
+    return g.GetBall() && g.GetBall()->BallInWater;
+}
 
 bool VZ_CourseRoundWorld::VIsBallInHazard(const VZ_Golfer& g) const
 {
@@ -297,8 +339,14 @@ bool VZ_CourseRoundWorld::VIsBallOutOfBounds(const VZ_Golfer& g) const
     return g.GetBall() && g.GetBall()->IsOutOfBounds();
 }
 
-bool VZ_CourseRoundWorld::VIsBallOnFairway(const VZ_Golfer& g) const { return g.GetBall() && g.GetBall()->IsOnFairway(); }
-bool VZ_CourseRoundWorld::VIsBallTeed(const VZ_Golfer& g) const { return g.GetBall() && g.GetBall()->IsOnTee(); }
+bool VZ_CourseRoundWorld::VIsBallOnFairway(const VZ_Golfer& g) const
+{
+    return g.GetBall() && g.GetBall()->IsOnFairway();
+}
+bool VZ_CourseRoundWorld::VIsBallTeed(const VZ_Golfer& g) const
+{
+    return g.GetBall() && g.GetBall()->IsOnTee();
+}
 
 VZ_Vector3 VZ_CourseRoundWorld::VGetShotStart(const VZ_Golfer& g) const
 {
@@ -464,7 +512,10 @@ bool VZ_CourseRoundWorld::IsCurrentBall(const VZ_GolfBall* pxBall) const
     return m_xData.CurrentGolfer && m_xData.CurrentGolfer->GetBall() == pxBall;
 }
 
-DWORD VZ_CourseRoundWorld::GetRoundFlags() const { return m_xData.Flags; }
+DWORD VZ_CourseRoundWorld::GetRoundFlags() const
+{
+    return m_xData.Flags;
+}
 
 INT VZ_CourseRoundWorld::GetCurrentClub() const
 {
@@ -501,9 +552,15 @@ INT VZ_CourseRoundWorld::GetStrokesOnHole() const
     return m_xData.CurrentGolfer ? m_xData.CurrentGolfer->ShotsTaken : 0;
 }
 
-INT VZ_CourseRoundWorld::GetGimmeSetting() const { return m_xData.Gimmies; }
+INT VZ_CourseRoundWorld::GetGimmeSetting() const
+{
+    return m_xData.Gimmies;
+}
 
-bool VZ_CourseRoundWorld::CrowdSoundsOn() const { return GetGameOptions().m_iCrowdSounds != 0; }
+bool VZ_CourseRoundWorld::CrowdSoundsOn() const
+{
+    return GetGameOptions().m_iCrowdSounds != 0;
+}
 
 bool VZ_CourseRoundWorld::IsPracticePlay() const
 {
@@ -520,7 +577,10 @@ RoundPhase VZ_CourseRoundWorld::Phase() const
     return m_pxController ? m_pxController->GetPhase() : RoundPhase::Count;
 }
 
-bool VZ_CourseRoundWorld::IsReplaying() const { return m_pxController && m_pxController->IsReplaying(); }
+bool VZ_CourseRoundWorld::IsReplaying() const
+{
+    return m_pxController && m_pxController->IsReplaying();
+}
 
 INT VZ_CourseRoundWorld::GetReplayClub() const
 {
@@ -541,13 +601,20 @@ bool VZ_CourseRoundWorld::IsLiningUp() const
            e == RoundPhase::EstablishBallPos;
 }
 
-bool VZ_CourseRoundWorld::IsEstablishingBallPosition() const { return Phase() == RoundPhase::EstablishBallPos; }
-bool VZ_CourseRoundWorld::IsDropPhase() const { return Phase() == RoundPhase::DropBall; }
+bool VZ_CourseRoundWorld::IsEstablishingBallPosition() const
+{
+    return Phase() == RoundPhase::EstablishBallPos;
+}
+bool VZ_CourseRoundWorld::IsDropPhase() const
+{
+    return Phase() == RoundPhase::DropBall;
+}
 
 VZ_Vector3 VZ_CourseRoundWorld::GetDropPoint() const
 {
-    const auto* pxMode = m_pxController ? dynamic_cast<const Zorvik2GameModeBase*>(m_pxController->GetCurrentMode()) : nullptr;
+    const auto* pxMode =
+        m_pxController ? dynamic_cast<const Zorvik2GameModeBase*>(m_pxController->GetCurrentMode()) : nullptr;
     return pxMode ? pxMode->dropPoint : VZ_Vector3{};
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -130,4 +130,4 @@ private:
     bool m_bStarted = false;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -211,16 +211,17 @@ TEST_F(SampleRound, TheBallFollowsThePointerOnlyOverClearGroundOfItsTeeBox)
     // Onto a body standing on the tee (a marker's ball of 10 cm), and right beside it.
     VZ_PhysicsWorld* pxPhysics = VZ_PlayLayer::GetWorld();
     const float fScale = pxPhysics->GetScale();
-    const VZ_Vector3 vMarker(vTee.x + 2.0f, m_pxWorld->VTerrainHeight(vTee.x + 2.0f, vTee.z + 1.0f) + 0.1f, vTee.z + 1.0f);
+    const VZ_Vector3 vMarker(vTee.x + 2.0f, m_pxWorld->VTerrainHeight(vTee.x + 2.0f, vTee.z + 1.0f) + 0.1f,
+                             vTee.z + 1.0f);
     VZ_RigidBody xMarker(nullptr, "tee marker");
     xMarker.SetWorld(pxPhysics);
     xMarker.SetShape(new VZ_SphereShape(0.1f * fScale));
     xMarker.SetMass(0.0f, 0);
     xMarker.SetPositionActual(vMarker * fScale, 1);
-    pxPhysics->AddAlwaysTested(&xMarker); // as the course's own bodies outside the spatial index
+    pxPhysics->AddAlwaysTested(&xMarker);  // as the course's own bodies outside the spatial index
     const VZ_Vector3 vBefore = m_pxWorld->VGetBallPosition(g);
     EXPECT_TRUE(Near(PointAt(vMarker.x + 0.05f, vMarker.z), vBefore.x, vBefore.z));
-    EXPECT_TRUE(Near(PointAt(vMarker.x + 0.15f, vMarker.z), vBefore.x, vBefore.z)); // the club's room
+    EXPECT_TRUE(Near(PointAt(vMarker.x + 0.15f, vMarker.z), vBefore.x, vBefore.z));  // the club's room
     pxPhysics->RemoveAlwaysTested(&xMarker);
     EXPECT_TRUE(Near(PointAt(vMarker.x + 0.15f, vMarker.z), vMarker.x + 0.15f, vMarker.z));
     // A ray into the sky meets no ground.
@@ -282,5 +283,5 @@ TEST_F(SampleRound, TheHoleFocusKeepsItsTreeDetailThroughTheVisibilityPass)
     EXPECT_EQ(pxTree->m_fLod, 0.0f) << "without a hole in focus the distance sets it";
     xOptions = xSaved;
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

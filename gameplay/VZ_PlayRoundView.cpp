@@ -60,28 +60,50 @@ constexpr UINT kPictureWidth = 160, kPictureHeight = 200;
 VZCameraStateBase* CameraState(VZ_RoundCamera e)
 {
     switch (e) {
-    case VZ_RoundCamera::FlyBy: return &VZCameraStateFlyBy::Instance();
-    case VZ_RoundCamera::CourseOverhead: return &VZCameraStateCourseOverhead::Instance();
-    case VZ_RoundCamera::LineUpShot: return &VZCameraStateLineUpShot::Instance();
-    case VZ_RoundCamera::Fixed: return &VZCameraStateFixed::Instance();
-    case VZ_RoundCamera::EstablishBallPos: return &VZCameraStateEstablishBallPos::Instance();
-    case VZ_RoundCamera::Reaction: return &VZCameraStateReaction::Instance();
-    case VZ_RoundCamera::DropBall: return &VZCameraStateDropBall::Instance();
-    case VZ_RoundCamera::GolfFirstPerson: return &VZCameraStateGolfFirstPerson::Instance();
-    case VZ_RoundCamera::BallCam: return &VZCameraStateBallCam::Instance();
-    case VZ_RoundCamera::ReverseBall: return &VZCameraStateReverseBall::Instance();
-    case VZ_RoundCamera::ChaseBallCam: return &VZCameraStateChaseBallCam::Instance();
-    case VZ_RoundCamera::TVStylePin: return &VZCameraStateTVStylePin::Instance();
-    case VZ_RoundCamera::TVStyleDest: return &VZCameraStateTVStyleDest::Instance();
-    case VZ_RoundCamera::SnapToLie: return &VZCameraStateSnapToLie::Instance();
-    case VZ_RoundCamera::FollowShot: return &VZCameraStateFollowShot::Instance();
-    case VZ_RoundCamera::FixedToLie: return &VZCameraStateFixedToLie::Instance();
-    case VZ_RoundCamera::FixedToLieTracking: return &VZCameraStateFixedToLieTracking::Instance();
-    case VZ_RoundCamera::BallCamCloseUp: return &VZCameraStateBallCamCloseUp::Instance();
-    case VZ_RoundCamera::ReverseBallCloseUp: return &VZCameraStateReverseBallCloseUp::Instance();
-    case VZ_RoundCamera::HoleCam: return &VZCameraStateHoleCam::Instance();
-    case VZ_RoundCamera::EditorSurface: return &VZCameraStateCreateSurface::Instance();
-    case VZ_RoundCamera::TeeSlideShow: return &VZCameraStateTeeSlideShow::Instance();
+    case VZ_RoundCamera::FlyBy:
+        return &VZCameraStateFlyBy::Instance();
+    case VZ_RoundCamera::CourseOverhead:
+        return &VZCameraStateCourseOverhead::Instance();
+    case VZ_RoundCamera::LineUpShot:
+        return &VZCameraStateLineUpShot::Instance();
+    case VZ_RoundCamera::Fixed:
+        return &VZCameraStateFixed::Instance();
+    case VZ_RoundCamera::EstablishBallPos:
+        return &VZCameraStateEstablishBallPos::Instance();
+    case VZ_RoundCamera::Reaction:
+        return &VZCameraStateReaction::Instance();
+    case VZ_RoundCamera::DropBall:
+        return &VZCameraStateDropBall::Instance();
+    case VZ_RoundCamera::GolfFirstPerson:
+        return &VZCameraStateGolfFirstPerson::Instance();
+    case VZ_RoundCamera::BallCam:
+        return &VZCameraStateBallCam::Instance();
+    case VZ_RoundCamera::ReverseBall:
+        return &VZCameraStateReverseBall::Instance();
+    case VZ_RoundCamera::ChaseBallCam:
+        return &VZCameraStateChaseBallCam::Instance();
+    case VZ_RoundCamera::TVStylePin:
+        return &VZCameraStateTVStylePin::Instance();
+    case VZ_RoundCamera::TVStyleDest:
+        return &VZCameraStateTVStyleDest::Instance();
+    case VZ_RoundCamera::SnapToLie:
+        return &VZCameraStateSnapToLie::Instance();
+    case VZ_RoundCamera::FollowShot:
+        return &VZCameraStateFollowShot::Instance();
+    case VZ_RoundCamera::FixedToLie:
+        return &VZCameraStateFixedToLie::Instance();
+    case VZ_RoundCamera::FixedToLieTracking:
+        return &VZCameraStateFixedToLieTracking::Instance();
+    case VZ_RoundCamera::BallCamCloseUp:
+        return &VZCameraStateBallCamCloseUp::Instance();
+    case VZ_RoundCamera::ReverseBallCloseUp:
+        return &VZCameraStateReverseBallCloseUp::Instance();
+    case VZ_RoundCamera::HoleCam:
+        return &VZCameraStateHoleCam::Instance();
+    case VZ_RoundCamera::EditorSurface:
+        return &VZCameraStateCreateSurface::Instance();
+    case VZ_RoundCamera::TeeSlideShow:
+        return &VZCameraStateTeeSlideShow::Instance();
     }
     return nullptr;
 }
@@ -90,19 +112,31 @@ VZCameraStateBase* CameraState(VZ_RoundCamera e)
 int HudPhase(RoundPhase e)
 {
     switch (e) {
-    case RoundPhase::AddressBall: return VZ_HUDRound::kPhaseAddressBall;
-    case RoundPhase::LineUpShot: return VZ_HUDRound::kPhaseLineUpShot;
-    case RoundPhase::MoveGolfBall: return VZ_HUDRound::kPhaseMoveGolfBall;
-    case RoundPhase::FirstPerson: return VZ_HUDRound::kPhaseFirstPerson;
-    case RoundPhase::AnimatePlayerTakingShot: return VZ_HUDRound::kPhaseAnimateTakingShot;
-    case RoundPhase::TakeShot: return VZ_HUDRound::kPhaseTakeShot;
-    case RoundPhase::CourseFlyBy: return VZ_HUDRound::kPhaseCourseFlyBy;
-    case RoundPhase::HoleFlyBy: return VZ_HUDRound::kPhaseHoleFlyBy;
-    default: return VZ_HUDRound::kPhaseOther;
+    case RoundPhase::AddressBall:
+        return VZ_HUDRound::kPhaseAddressBall;
+    case RoundPhase::LineUpShot:
+        return VZ_HUDRound::kPhaseLineUpShot;
+    case RoundPhase::MoveGolfBall:
+        return VZ_HUDRound::kPhaseMoveGolfBall;
+    case RoundPhase::FirstPerson:
+        return VZ_HUDRound::kPhaseFirstPerson;
+    case RoundPhase::AnimatePlayerTakingShot:
+        return VZ_HUDRound::kPhaseAnimateTakingShot;
+    case RoundPhase::TakeShot:
+        return VZ_HUDRound::kPhaseTakeShot;
+    case RoundPhase::CourseFlyBy:
+        return VZ_HUDRound::kPhaseCourseFlyBy;
+    case RoundPhase::HoleFlyBy:
+        return VZ_HUDRound::kPhaseHoleFlyBy;
+    default:
+        return VZ_HUDRound::kPhaseOther;
     }
 }
 
-bool InterfaceHoldsMouse() { return GetMouse().DoesInterfaceHoldMouse(); }
+bool InterfaceHoldsMouse()
+{
+    return GetMouse().DoesInterfaceHoldMouse();
+}
 
 // The putter's idle at address may line the putt up from beyond this many metres, in the golf
 // genres (the set-up's flag 0x1, which Mini and Crazy Golf clear).
@@ -318,7 +352,10 @@ void VZ_PlayRoundView::VDestroyHUD()
     ShowMouseCursor();
 }
 
-void VZ_PlayRoundView::VPlaySound(int iEffect) { VZ_SoundEffectTable::Play(iEffect, 0, 1.0f); }
+void VZ_PlayRoundView::VPlaySound(int iEffect)
+{
+    VZ_SoundEffectTable::Play(iEffect, 0, 1.0f);
+}
 
 int VZ_PlayRoundView::VGetScoreNameIndex() const
 {
@@ -326,9 +363,15 @@ int VZ_PlayRoundView::VGetScoreNameIndex() const
     return m_pxHud ? m_pxHud->GetScoreNameIndex(&iDifference) : -1;
 }
 
-int VZ_PlayRoundView::GetReplayCamera() const { return GetGameOptions().m_iBallCamera; }
+int VZ_PlayRoundView::GetReplayCamera() const
+{
+    return GetGameOptions().m_iBallCamera;
+}
 
-void VZ_PlayRoundView::SetReplayCamera(int iId) { GetGameOptions().m_iBallCamera = iId; }
+void VZ_PlayRoundView::SetReplayCamera(int iId)
+{
+    GetGameOptions().m_iBallCamera = iId;
+}
 
 namespace {
 Zorvik2GameModeNetworkPlay* NetworkMode(const Zorvik2GameModeController& xController)
@@ -338,7 +381,10 @@ Zorvik2GameModeNetworkPlay* NetworkMode(const Zorvik2GameModeController& xContro
 }
 }  // namespace
 
-bool VZ_PlayRoundView::IsNetworkPlay() const { return NetworkMode(m_xController) != nullptr; }
+bool VZ_PlayRoundView::IsNetworkPlay() const
+{
+    return NetworkMode(m_xController) != nullptr;
+}
 
 bool VZ_PlayRoundView::IsLocalPlayer(const VZ_Golfer* pxGolfer) const
 {
@@ -348,7 +394,8 @@ bool VZ_PlayRoundView::IsLocalPlayer(const VZ_Golfer* pxGolfer) const
 
 void VZ_PlayRoundView::SendAim(int iNetworkId, float fAimAngle, bool bFinal)
 {
-    if (Zorvik2GameModeNetworkPlay* pxMode = NetworkMode(m_xController)) pxMode->SendAim(DWORD(iNetworkId), fAimAngle, bFinal);
+    if (Zorvik2GameModeNetworkPlay* pxMode = NetworkMode(m_xController))
+        pxMode->SendAim(DWORD(iNetworkId), fAimAngle, bFinal);
 }
 
 void VZ_PlayRoundView::SendClub(int iClub)
@@ -391,8 +438,7 @@ VZ_Texture* VZ_PlayRoundView::GetGolferPicture(const VZ_Golfer* pxGolfer) const
     if (it != m_xPictures.end()) return it->second;
     // Decoded once: a golfer without a picture (or with one refused) is not tried again.
     const std::vector<BYTE>& xBytes = pxGolfer->Profile.PictureBytes;
-    IDirect3DTexture9* pxTexture =
-        PictureTexture::Create(xBytes.data(), xBytes.size(), kPictureWidth, kPictureHeight);
+    IDirect3DTexture9* pxTexture = PictureTexture::Create(xBytes.data(), xBytes.size(), kPictureWidth, kPictureHeight);
     VZ_TextureManager* pxManager = TGlobal<VZ_TextureManager>::Get();
     VZ_Texture* pxEntry = nullptr;
     if (pxTexture && pxManager) pxEntry = pxManager->AddExisting(pxTexture);
@@ -437,7 +483,10 @@ void VZ_PlayRoundView::VSetHudBits(DWORD dwSet, DWORD dwClear)
     if ((dwSet & VZ_HUD::kFlagShown) != 0) m_pxHud->UpdateMenuBar();
 }
 
-DWORD VZ_PlayRoundView::VGetHudBits() const { return m_pxHud ? m_pxHud->GetFlags() : m_dwHudBits; }
+DWORD VZ_PlayRoundView::VGetHudBits() const
+{
+    return m_pxHud ? m_pxHud->GetFlags() : m_dwHudBits;
+}
 
 void VZ_PlayRoundView::VSetHumanTurn(int iTurn)
 {
@@ -456,7 +505,10 @@ void VZ_PlayRoundView::VSetAim(float fAngle)
     if (m_pxHud) m_pxHud->SetAimAngle(fAngle);
 }
 
-float VZ_PlayRoundView::VGetAim() const { return m_pxHud ? m_pxHud->GetAimAngle() : m_fAim; }
+float VZ_PlayRoundView::VGetAim() const
+{
+    return m_pxHud ? m_pxHud->GetAimAngle() : m_fAim;
+}
 
 float VZ_PlayRoundView::VGetPredictedClubDistance() const
 {
@@ -485,7 +537,10 @@ void VZ_PlayRoundView::VShowCursor(bool bShown)
 
 // --- Golfer figures ---
 
-VZ_Character* VZ_PlayRoundView::FigureOf(const VZ_Golfer& xGolfer) const { return VZ_Character::Of(xGolfer); }
+VZ_Character* VZ_PlayRoundView::FigureOf(const VZ_Golfer& xGolfer) const
+{
+    return VZ_Character::Of(xGolfer);
+}
 
 void VZ_PlayRoundView::VShowGolfer(const VZ_Golfer& xGolfer, bool bShown)
 {
@@ -584,7 +639,10 @@ int VZ_PlayRoundView::VAskDropOrRehit(const VZ_Golfer& xGolfer, bool bWater, boo
     return xDialog.result;
 }
 
-bool VZ_PlayRoundView::VLeftClicked() const { return !InterfaceHoldsMouse() && GetMouse().WasLeftButtonReleased(); }
+bool VZ_PlayRoundView::VLeftClicked() const
+{
+    return !InterfaceHoldsMouse() && GetMouse().WasLeftButtonReleased();
+}
 
 bool VZ_PlayRoundView::VButtonPressed() const
 {
@@ -609,16 +667,24 @@ bool VZ_PlayRoundView::VIsActionHeld(VZ_RoundAction eAction) const
 {
     const VZ_KeyBindings& keys = GetGameOptions().m_xKeyBindings;
     switch (eAction) {
-    case VZ_RoundAction::MoveCameraForwards: return keys.IsActionDown(kActionCameraForwards);
-    case VZ_RoundAction::MoveCameraBack: return keys.IsActionDown(kActionCameraBack);
-    case VZ_RoundAction::CycleShotCamera: return keys.IsActionDown(kActionCycleShotCamera);
-    case VZ_RoundAction::SeeThrough: return keys.IsActionDown(kActionToggleSeeThrough);
-    case VZ_RoundAction::AccelerateTime: return keys.IsActionDown(kActionAccelerateTime);
+    case VZ_RoundAction::MoveCameraForwards:
+        return keys.IsActionDown(kActionCameraForwards);
+    case VZ_RoundAction::MoveCameraBack:
+        return keys.IsActionDown(kActionCameraBack);
+    case VZ_RoundAction::CycleShotCamera:
+        return keys.IsActionDown(kActionCycleShotCamera);
+    case VZ_RoundAction::SeeThrough:
+        return keys.IsActionDown(kActionToggleSeeThrough);
+    case VZ_RoundAction::AccelerateTime:
+        return keys.IsActionDown(kActionAccelerateTime);
     }
     return false;
 }
 
-void VZ_PlayRoundView::VSetTimeScale(float fScale) { VZ_GameClock::SetTimeScale(fScale); }
+void VZ_PlayRoundView::VSetTimeScale(float fScale)
+{
+    VZ_GameClock::SetTimeScale(fScale);
+}
 
 void VZ_PlayRoundView::VSkipNextRender()
 {
@@ -642,7 +708,10 @@ void VZ_PlayRoundView::VCycleLineUpView()
     VZCameraStateLineUpShot::SetViewMode(m_pxHud->GetAimView());
 }
 
-int VZ_PlayRoundView::VGetShotType() const { return m_pxHud ? m_pxHud->GetShotType() : 0; }
+int VZ_PlayRoundView::VGetShotType() const
+{
+    return m_pxHud ? m_pxHud->GetShotType() : 0;
+}
 
 bool VZ_PlayRoundView::VGetStrikePoint(VZ_Vector3* pvOut) const
 {
@@ -695,7 +764,10 @@ void VZ_PlayRoundView::VShowStatusText(int iTextId)
     }
 }
 
-bool VZ_PlayRoundView::VIsKeyDown(int iKey) const { return GetKeyboard().IsKeyDown(static_cast<UINT>(iKey)); }
+bool VZ_PlayRoundView::VIsKeyDown(int iKey) const
+{
+    return GetKeyboard().IsKeyDown(static_cast<UINT>(iKey));
+}
 
 // --- The walker ---
 
@@ -708,11 +780,15 @@ void VZ_PlayRoundView::VCreateWalker()
     m_pxWalker->SetSpeedSetting(GetGameOptions().m_iFirstPersonSpeed);
     VZ_Vector3 vStart{0.0f, 0.0f, 0.0f};
     VZ_Course2* pxCourse = m_xScreen.course ? m_xScreen.course() : nullptr;
-    if (VZ_PlacedEntity* pxStart = pxCourse ? pxCourse->FindTestStart() : nullptr) vStart = pxStart->GetPosition() + VZ_Vector3(0.0f, 1.0f, 0.0f);
+    if (VZ_PlacedEntity* pxStart = pxCourse ? pxCourse->FindTestStart() : nullptr)
+        vStart = pxStart->GetPosition() + VZ_Vector3(0.0f, 1.0f, 0.0f);
     m_pxWalker->PlaceAt(vStart, {0.0f, 0.0f, 0.0f});
 }
 
-void VZ_PlayRoundView::VDeleteWalker() { m_pxWalker.reset(); }
+void VZ_PlayRoundView::VDeleteWalker()
+{
+    m_pxWalker.reset();
+}
 
 void VZ_PlayRoundView::VSetWalking(bool bWalking)
 {
@@ -733,16 +809,28 @@ void VZ_PlayRoundView::VSteerWalker()
 
 // --- VZ_HUDRound ---
 
-int VZ_PlayRoundView::GetPhase() const { return HudPhase(m_xController.GetPhase()); }
+int VZ_PlayRoundView::GetPhase() const
+{
+    return HudPhase(m_xController.GetPhase());
+}
 
 void VZ_PlayRoundView::SetPendingPhase(int iPhase)
 {
     switch (iPhase) {
-    case kPhaseTakeShot: m_xController.SetPending(RoundPhase::TakeShot); break;
-    case kPhaseAnimateTakingShot: m_xController.SetPending(RoundPhase::AnimatePlayerTakingShot); break;
-    case kPhaseLineUpShot: m_xController.SetPending(RoundPhase::LineUpShot); break;
-    case kPhaseFirstPerson: m_xController.SetPending(RoundPhase::FirstPerson); break;
-    default: break;
+    case kPhaseTakeShot:
+        m_xController.SetPending(RoundPhase::TakeShot);
+        break;
+    case kPhaseAnimateTakingShot:
+        m_xController.SetPending(RoundPhase::AnimatePlayerTakingShot);
+        break;
+    case kPhaseLineUpShot:
+        m_xController.SetPending(RoundPhase::LineUpShot);
+        break;
+    case kPhaseFirstPerson:
+        m_xController.SetPending(RoundPhase::FirstPerson);
+        break;
+    default:
+        break;
     }
 }
 
@@ -757,16 +845,25 @@ VZ_SwingFigure* VZ_PlayRoundView::GetFigure(const VZ_Golfer* pxGolfer) const
     return it == m_xFigures.end() ? nullptr : it->second.get();
 }
 
-bool VZ_PlayRoundView::IsReplayPlaying() const { return m_xController.IsReplaying(); }
+bool VZ_PlayRoundView::IsReplayPlaying() const
+{
+    return m_xController.IsReplaying();
+}
 
-void VZ_PlayRoundView::EndShotReplay() { m_xController.EndShotReplay(); }
+void VZ_PlayRoundView::EndShotReplay()
+{
+    m_xController.EndShotReplay();
+}
 
 DWORD VZ_PlayRoundView::GetModeFlags() const
 {
     return m_xController.GetModeData() ? m_xController.GetModeData()->Flags : 0;
 }
 
-VZ_Texture* VZ_PlayRoundView::GetCourseLogo() const { return m_xController.GetCourseLogo(); }
+VZ_Texture* VZ_PlayRoundView::GetCourseLogo() const
+{
+    return m_xController.GetCourseLogo();
+}
 
 bool VZ_PlayRoundView::Project(const VZ_Vector3& vWorld, float* x, float* y) const
 {
@@ -794,7 +891,10 @@ VZ_SwingInput* VZ_PlayRoundView::GetSwingInput()
 
 // --- IVZ_CharacterRound ---
 
-bool VZ_PlayRoundView::VHasRoundBegun() const { return m_xController.IsBegun(); }
+bool VZ_PlayRoundView::VHasRoundBegun() const
+{
+    return m_xController.IsBegun();
+}
 
 int VZ_PlayRoundView::VGetClubInHand() const
 {
@@ -819,7 +919,10 @@ VZ_GolferIdleInputs VZ_PlayRoundView::VGetIdleInputs() const
     return in;
 }
 
-bool VZ_PlayRoundView::VIsShotMeterBusy() const { return m_pxHud && m_pxHud->GetMeter().IsSwinging(); }
+bool VZ_PlayRoundView::VIsShotMeterBusy() const
+{
+    return m_pxHud && m_pxHud->GetMeter().IsSwinging();
+}
 
 bool VZ_PlayRoundView::VFreezesAtImpact() const
 {
@@ -831,7 +934,10 @@ bool VZ_PlayRoundView::VFreezesAtImpact() const
 
 // --- IVZ_RoundRenderer ---
 
-bool VZ_PlayRoundView::VIsRoundUnderWay() const { return m_xController.IsBegun(); }
+bool VZ_PlayRoundView::VIsRoundUnderWay() const
+{
+    return m_xController.IsBegun();
+}
 
 // The round draws its world: the view only tells it where the entities live.
 void VZ_PlayRoundView::SetRenderContext()
@@ -843,13 +949,34 @@ void VZ_PlayRoundView::SetRenderContext()
     m_xController.SetRenderContext(xContext);
 }
 
-void VZ_PlayRoundView::VUpdateVisibleSets() { m_xController.UpdateVisibleSets(); }
+void VZ_PlayRoundView::VUpdateVisibleSets()
+{
+    m_xController.UpdateVisibleSets();
+}
 
-void VZ_PlayRoundView::VRenderWaterReflections() { m_xController.RenderWaterReflections(); }
-void VZ_PlayRoundView::VRenderRoundObjects() { m_xController.RenderRoundObjects(); }
-void VZ_PlayRoundView::VRenderMarkers() { m_xController.RenderMarkers(); }
-void VZ_PlayRoundView::VRenderBallShadows() { m_xController.RenderBallShadows(); }
-void VZ_PlayRoundView::VRenderGolfBalls() { m_xController.RenderGolfBalls(); }
-void VZ_PlayRoundView::VRenderSpeedTrees() { m_xController.RenderSpeedTrees(); }
+void VZ_PlayRoundView::VRenderWaterReflections()
+{
+    m_xController.RenderWaterReflections();
+}
+void VZ_PlayRoundView::VRenderRoundObjects()
+{
+    m_xController.RenderRoundObjects();
+}
+void VZ_PlayRoundView::VRenderMarkers()
+{
+    m_xController.RenderMarkers();
+}
+void VZ_PlayRoundView::VRenderBallShadows()
+{
+    m_xController.RenderBallShadows();
+}
+void VZ_PlayRoundView::VRenderGolfBalls()
+{
+    m_xController.RenderGolfBalls();
+}
+void VZ_PlayRoundView::VRenderSpeedTrees()
+{
+    m_xController.RenderSpeedTrees();
+}
 
 }  // namespace VZR

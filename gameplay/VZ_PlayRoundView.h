@@ -33,7 +33,10 @@ class VZ_HUD;
 class VZ_RecorderSwingInput;
 class Zorvik2GameModeController;
 
-class VZ_PlayRoundView : public IVZ_RoundView, public VZ_HUDRound, public VZ_HUDMenuRound, public IVZ_CharacterRound,
+class VZ_PlayRoundView : public IVZ_RoundView,
+                         public VZ_HUDRound,
+                         public VZ_HUDMenuRound,
+                         public IVZ_CharacterRound,
                          public IVZ_RoundRenderer {
 public:
     // What the application provides.
@@ -254,7 +257,7 @@ private:
     mutable std::map<const VZ_Golfer*, VZ_Texture*> m_xPictures;
     void ReleasePictures();
     void NameCourseIfUnnamed();
-    int m_iPracticeType = -1;  // the practice type the HUD shows; -1 outside practice
+    int m_iPracticeType = -1;                    // the practice type the HUD shows; -1 outside practice
     std::unique_ptr<VZ_FirstPerson> m_pxWalker;  // the round's walker on foot
 };
 

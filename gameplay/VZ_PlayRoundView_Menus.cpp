@@ -38,16 +38,22 @@ constexpr uint32_t kYesNoButtons = 0x8030;
 constexpr uint32_t kOkButton = 0x10;
 constexpr float kYardsPerMetre = 1.0936133f;
 
-} // namespace
+}  // namespace
 
 VZ_HudPlayState VZ_PlayRoundView::GetPlayState() const
 {
     return m_xController.IsNetworkRound() ? VZ_HudPlayState::Network : m_ePlayState;
 }
 
-VZ_BaseGameModeData* VZ_PlayRoundView::GetModeData() const { return m_xController.GetModeData(); }
+VZ_BaseGameModeData* VZ_PlayRoundView::GetModeData() const
+{
+    return m_xController.GetModeData();
+}
 
-bool VZ_PlayRoundView::HasCurrentHole() const { return m_xController.IsBegun() && m_xController.World().VHasCurrentHole(); }
+bool VZ_PlayRoundView::HasCurrentHole() const
+{
+    return m_xController.IsBegun() && m_xController.World().VHasCurrentHole();
+}
 
 int VZ_PlayRoundView::GetCurrentHoleNumber() const
 {
@@ -68,24 +74,45 @@ bool VZ_PlayRoundView::IsBallTeed() const
     return pxGolfer && m_xController.IsBegun() && m_xController.World().VIsBallTeed(*pxGolfer);
 }
 
-void VZ_PlayRoundView::TakeMulligan() { m_xController.SetPending(RoundPhase::Mulligan); }
+void VZ_PlayRoundView::TakeMulligan()
+{
+    m_xController.SetPending(RoundPhase::Mulligan);
+}
 
-void VZ_PlayRoundView::RestartHole() { m_xController.RestartHole(); }
+void VZ_PlayRoundView::RestartHole()
+{
+    m_xController.RestartHole();
+}
 
-void VZ_PlayRoundView::PushHoleFlyBy() { m_xController.PushPhase(RoundPhase::HoleFlyBy); }
+void VZ_PlayRoundView::PushHoleFlyBy()
+{
+    m_xController.PushPhase(RoundPhase::HoleFlyBy);
+}
 
-void VZ_PlayRoundView::PushCourseOverhead() { m_xController.PushPhase(RoundPhase::ShowCourseOverhead); }
+void VZ_PlayRoundView::PushCourseOverhead()
+{
+    m_xController.PushPhase(RoundPhase::ShowCourseOverhead);
+}
 
 void VZ_PlayRoundView::StartShotReplay()
 {
     if (VZ_Golfer* pxGolfer = GetCurrentGolfer()) m_xController.StartShotReplay(pxGolfer);
 }
 
-void VZ_PlayRoundView::RestartShotReplay(bool bRecordMovie) { m_xController.RestartShotReplay(bRecordMovie ? 1 : 0); }
+void VZ_PlayRoundView::RestartShotReplay(bool bRecordMovie)
+{
+    m_xController.RestartShotReplay(bRecordMovie ? 1 : 0);
+}
 
-void VZ_PlayRoundView::SetTimeScale(float fScale) { VZ_GameClock::SetTimeScale(fScale); }
+void VZ_PlayRoundView::SetTimeScale(float fScale)
+{
+    VZ_GameClock::SetTimeScale(fScale);
+}
 
-float VZ_PlayRoundView::GetTimeScale() const { return VZ_GameClock::GetTimeScale(); }
+float VZ_PlayRoundView::GetTimeScale() const
+{
+    return VZ_GameClock::GetTimeScale();
+}
 
 void VZ_PlayRoundView::PlaceBallTeed(bool bTeed)
 {
@@ -107,9 +134,15 @@ bool VZ_PlayRoundView::StartMovieRecording(const WCHAR* pszPath, int iResolution
     return m_xScreen.startMovie && m_xScreen.startMovie(pszPath, iResolution, iFrameRate, iDataRate);
 }
 
-bool VZ_PlayRoundView::GetBallTrailOption() const { return GetGameOptions().m_iBallTrail != 0; }
+bool VZ_PlayRoundView::GetBallTrailOption() const
+{
+    return GetGameOptions().m_iBallTrail != 0;
+}
 
-void VZ_PlayRoundView::SetBallTrailOption(bool bOn) { GetGameOptions().m_iBallTrail = bOn ? 1 : 0; }
+void VZ_PlayRoundView::SetBallTrailOption(bool bOn)
+{
+    GetGameOptions().m_iBallTrail = bOn ? 1 : 0;
+}
 
 VZ_LeaderboardView VZ_PlayRoundView::GetLeaderboardView() const
 {
@@ -208,7 +241,8 @@ void VZ_PlayRoundView::OfferToSaveGame()
         return RunMessageBox(GetUIString(kSaveGameTitle), GetUIString(kSaveGameQuestion), kYesNoButtons) != 0;
     };
     xHooks.chooseFile = [](const WCHAR* pszFolder) {
-        VZ_UI_SaveRequester xRequester(FileList(kSavedGameFilter, pszFolder), VZ_UI_SaveRequester::kConfirmOverwrite, u"");
+        VZ_UI_SaveRequester xRequester(FileList(kSavedGameFilter, pszFolder), VZ_UI_SaveRequester::kConfirmOverwrite,
+                                       u"");
         xRequester.VSetTitle(GetUIString(kSaveGamePrompt));
         VZ_HUDMenus::RunDialog(xRequester);
         return xRequester.ok != 0 ? std::u16string(xRequester.GetResultPath()) : std::u16string();
@@ -249,7 +283,7 @@ void VZ_PlayRoundView::OfferToSaveGame()
     SaveGameInteractive(*pxData, m_xController, szFolder, xHooks);
 }
 
-} // namespace VZR
+}  // namespace VZR
 
 namespace VZR {
 
@@ -259,4 +293,4 @@ void VZ_PlayRoundView::EditClubLofts()
     if (VZ_Golfer* pxGolfer = GetCurrentGolfer()) m_xScreen.editClubLofts(*pxGolfer);
 }
 
-} // namespace VZR
+}  // namespace VZR

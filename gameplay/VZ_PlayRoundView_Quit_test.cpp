@@ -46,8 +46,14 @@ public:
     }
 };
 
-void Yes(VZ_UI_Item* d) { static_cast<VZ_UI_DlgOkCancel*>(d)->VOnOk(); }
-void No(VZ_UI_Item* d) { static_cast<VZ_UI_DlgOkCancel*>(d)->VOnCancel(); }
+void Yes(VZ_UI_Item* d)
+{
+    static_cast<VZ_UI_DlgOkCancel*>(d)->VOnOk();
+}
+void No(VZ_UI_Item* d)
+{
+    static_cast<VZ_UI_DlgOkCancel*>(d)->VOnCancel();
+}
 
 class LeavingARound : public ::testing::Test {
 protected:
@@ -155,5 +161,5 @@ TEST_F(LeavingARound, ACustomRoundEndsOnItsPanels)
     EXPECT_EQ(panels.exitRequestedAtPanels, std::vector<bool>{false});
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

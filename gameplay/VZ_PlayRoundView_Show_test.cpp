@@ -69,10 +69,14 @@ TEST_F(RoundViewShows, ThePlayKindFollowsTheMode)
     Zorvik2GameModeTarvenn custom;
     Zorvik2GameModeNearestPin nearest;
     Zorvik2GameModeLongestDrive longest;
-    struct Case { Zorvik2GameMode* mode; int practiceType; int kind; };
-    for (const Case& c : {Case{&custom, -1, VZ_HUDRound::kPlayRound}, Case{&custom, 0, VZ_HUDRound::kPlayPractice},
-                          Case{&nearest, -1, VZ_HUDRound::kPlayNearestPin},
-                          Case{&longest, -1, VZ_HUDRound::kPlayLongestDrive}}) {
+    struct Case {
+        Zorvik2GameMode* mode;
+        int practiceType;
+        int kind;
+    };
+    for (const Case& c :
+         {Case{&custom, -1, VZ_HUDRound::kPlayRound}, Case{&custom, 0, VZ_HUDRound::kPlayPractice},
+          Case{&nearest, -1, VZ_HUDRound::kPlayNearestPin}, Case{&longest, -1, VZ_HUDRound::kPlayLongestDrive}}) {
         ctl.SetCurrentMode(c.mode);
         view.VSetPracticeType(c.practiceType);
         EXPECT_EQ(view.GetPlayKind(), c.kind);
@@ -86,7 +90,11 @@ public:
     void VSend(const VZ_NetMessage& xMessage) override { sent.push_back(xMessage); }
     void VSendTarget(const float[3]) override {}
     void VSendAim(DWORD uPlayerID, float fAngle, bool bFinal) override { aims.push_back({uPlayerID, fAngle, bFinal}); }
-    struct Aim { DWORD id; float angle; bool final; };
+    struct Aim {
+        DWORD id;
+        float angle;
+        bool final;
+    };
     std::vector<VZ_NetMessage> sent;
     std::vector<Aim> aims;
     bool VIsHost() const override { return false; }
@@ -102,7 +110,10 @@ TEST_F(RoundViewShows, TheLeaderboardFollowsTheModeAndMarksTheOwnPlayer)
     Zorvik2GameModeTarvenn custom;
     Zorvik2GameModeNearestPin nearest;
     Zorvik2GameModeLongestDrive longest;
-    struct Case { Zorvik2GameMode* mode; int kind; };
+    struct Case {
+        Zorvik2GameMode* mode;
+        int kind;
+    };
     for (const Case& c : {Case{&custom, VZ_LeaderboardView::kRound}, Case{&nearest, VZ_LeaderboardView::kNearestPin},
                           Case{&longest, VZ_LeaderboardView::kLongestDrive}}) {
         ctl.SetCurrentMode(c.mode);
@@ -311,9 +322,9 @@ TEST_F(RoundViewShows, TheIdlesAtAddressKnowTheBunkerAndAPuttToLineUp)
         bool bunker, lineUp;
     } cases[] = {{{0, 0, 20}, 0x1, true, false},
                  {{0, 0, 145}, 0x1, false, true},
-                 {{0, 0, 149}, 0x1, false, false},  // within 2 m
-                 {{0, 0, 145}, 0x2, false, false},  // Mini and Crazy Golf clear 0x1
-                 {{0, 0, 100}, 0x1, false, false}}; // off the green
+                 {{0, 0, 149}, 0x1, false, false},   // within 2 m
+                 {{0, 0, 145}, 0x2, false, false},   // Mini and Crazy Golf clear 0x1
+                 {{0, 0, 100}, 0x1, false, false}};  // off the green
     for (const auto& c : cases) {
         world.BallOf(golfer).pos = c.ball;
         data.Flags = c.flags;
@@ -357,7 +368,12 @@ TEST_F(RoundViewShows, AHoledPuttCelebratesUnderParOutsidePractice)
 
 TEST(RoundViewCourseName, ARoundSetUpFromAPathIsNamedAfterItsCourse)
 {
-    struct Case { const char16_t* own; const char16_t* file; const char16_t* given; const char16_t* shown; };
+    struct Case {
+        const char16_t* own;
+        const char16_t* file;
+        const char16_t* given;
+        const char16_t* shown;
+    };
     for (const Case& c : {Case{u"Sample Links", u"Sample Links.VJ2", u"", u"Sample Links"},
                           Case{u"", u"Thornfield Park.VJ2", u"", u"Thornfield Park"},
                           Case{u"Sample Links", u"Sample Links.VJ2", u"Chosen Name", u"Chosen Name"}}) {
@@ -377,5 +393,5 @@ TEST(RoundViewCourseName, ARoundSetUpFromAPathIsNamedAfterItsCourse)
     }
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

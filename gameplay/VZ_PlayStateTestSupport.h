@@ -118,4 +118,4 @@ inline void SetCoursePath(VZ_BaseGameModeData& d, const std::string& path)
     d.CoursePath[w.size()] = 0;
 }
 
-} // namespace VZR::RoundTest
+}  // namespace VZR::RoundTest

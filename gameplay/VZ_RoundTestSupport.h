@@ -49,7 +49,7 @@ public:
         bool asleep = true, inCup = false, water = false, hazard = false, outOfBounds = false;
         bool teed = false, struckFromTee = false, shown = true, exists = false;
         bool turned = false;
-        VZ_Matrix turn{};  // the ball's orientation, when turned
+        VZ_Matrix turn{};      // the ball's orientation, when turned
         float flight = -1.0f;  // seconds left in the air; below 0 at rest
         Outcome pending;
     };
@@ -64,8 +64,8 @@ public:
     std::vector<VZ_RoundStartStep> steps;
     int endRounds = 0;
     int strikes = 0;
-    std::vector<VZ_MovingEntityState> movingNow;      // what the course's moving objects hold
-    std::vector<VZ_MovingEntityState> movingRestored; // what the last replay put back
+    std::vector<VZ_MovingEntityState> movingNow;       // what the course's moving objects hold
+    std::vector<VZ_MovingEntityState> movingRestored;  // what the last replay put back
     std::function<float(float, float)> slope = [](float, float) { return 0.0f; };
     std::function<bool(const VZ_Vector3&)> dropValid = [](const VZ_Vector3&) { return true; };
     std::function<bool(const VZ_Vector3&)> fairway = [](const VZ_Vector3&) { return true; };
@@ -243,7 +243,7 @@ class ScriptView : public IVZ_RoundView {
 public:
     // The frame's input, set by the test before an Update.
     bool leftClicked = false, pressed = false, held = false;
-    bool hasRay = false;           // the pointer's ray below
+    bool hasRay = false;  // the pointer's ray below
     VZ_Vector3 rayOrigin, rayDirection;
     std::map<VZ_RoundAction, bool> actions;
     std::deque<int> dialogAnswers;
@@ -257,10 +257,10 @@ public:
     float aim = 0.0f;
     float predictedDistance = 200.0f;
     float timeScale = 1.0f;
-    float restTime = 0.0f;      // advanced by Frame()
-    float reaction = 0.0f;      // advanced by Frame()
+    float restTime = 0.0f;  // advanced by Frame()
+    float reaction = 0.0f;  // advanced by Frame()
     std::vector<int> sounds;
-    int computerReadyAfter = 0; // frames of a computer turn before its shot is ready
+    int computerReadyAfter = 0;  // frames of a computer turn before its shot is ready
     int computerFrames = 0;
     VZ_ShotLaunch meter{VZ_Vector3(0.0f, 20.0f, 60.0f), {}, 0.95f};
 
@@ -390,4 +390,4 @@ public:
     void VSteerWalker() override { ++steered; }
 };
 
-} // namespace VZR::RoundTest
+}  // namespace VZR::RoundTest

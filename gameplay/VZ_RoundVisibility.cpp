@@ -51,4 +51,4 @@ void VZ_RoundVisibility::Release()
     m_xWater = {};
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -84,4 +84,4 @@ private:
     std::vector<void*> m_xWater;
 };
 
-} // namespace VZR
+}  // namespace VZR

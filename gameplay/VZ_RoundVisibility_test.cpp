@@ -68,5 +68,5 @@ TEST(RoundVisibility, OncePerFrameLateApartWaterOnce)
     EXPECT_EQ(v.GetWaterSurfaces().size(), 1u);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -35,15 +35,18 @@ struct FloatSetting {
 // The rules written after "CurrPlayer", in file order; "Time" and the wind's floats sit
 // between them (see BuildRoundTemplate).
 constexpr IntSetting kRules[] = {
-    {"Tee", &VZ_BaseGameModeData::Tee},           {"Pin", &VZ_BaseGameModeData::Pin},
-    {"PinRand", &VZ_BaseGameModeData::PinRand},   {"Scoring", &VZ_BaseGameModeData::Scoring},
-    {"CourseSetup", &VZ_BaseGameModeData::CourseSetup}, {"Mulligans", &VZ_BaseGameModeData::Mulligans},
-    {"Gimmies", &VZ_BaseGameModeData::Gimmies},   {"MaxStrokes", &VZ_BaseGameModeData::MaxStrokes},
+    {"Tee", &VZ_BaseGameModeData::Tee},
+    {"Pin", &VZ_BaseGameModeData::Pin},
+    {"PinRand", &VZ_BaseGameModeData::PinRand},
+    {"Scoring", &VZ_BaseGameModeData::Scoring},
+    {"CourseSetup", &VZ_BaseGameModeData::CourseSetup},
+    {"Mulligans", &VZ_BaseGameModeData::Mulligans},
+    {"Gimmies", &VZ_BaseGameModeData::Gimmies},
+    {"MaxStrokes", &VZ_BaseGameModeData::MaxStrokes},
 };
-constexpr IntSetting kConditions[] = {
-    {"Weather", &VZ_BaseGameModeData::Weather}, {"Wind", &VZ_BaseGameModeData::Wind}};
-constexpr FloatSetting kWind[] = {
-    {"WindSpeed", &VZ_BaseGameModeData::WindSpeed}, {"WindAngle", &VZ_BaseGameModeData::WindAngle}};
+constexpr IntSetting kConditions[] = {{"Weather", &VZ_BaseGameModeData::Weather}, {"Wind", &VZ_BaseGameModeData::Wind}};
+constexpr FloatSetting kWind[] = {{"WindSpeed", &VZ_BaseGameModeData::WindSpeed},
+                                  {"WindAngle", &VZ_BaseGameModeData::WindAngle}};
 
 std::string NumberList(const std::vector<int>& values)
 {
@@ -70,13 +73,12 @@ std::string BareCourseName(const WCHAR* pszPath)
 // The root with only its attributes.
 const char* kDeclarationVersion = "1.0";
 
-} // namespace
+}  // namespace
 
 VZ_CoursePathResolver CoursesFolderResolver()
 {
-    return [](const WCHAR* pszBareName) {
-        return std::u16string(VZ_Course2::GetCoursesFolder()) + u"\\" + pszBareName;
-    };
+    return
+        [](const WCHAR* pszBareName) { return std::u16string(VZ_Course2::GetCoursesFolder()) + u"\\" + pszBareName; };
 }
 
 std::vector<int> ParseSavedNumberList(const char* text)
@@ -262,4 +264,4 @@ VZ_SaveGameResult SaveGameInteractive(VZ_BaseGameModeData& d, Zorvik2GameModeCon
     return VZ_SaveGameResult::Saved;
 }
 
-} // namespace VZR
+}  // namespace VZR

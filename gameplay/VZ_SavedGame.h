@@ -29,10 +29,10 @@ class Zorvik2GameModeController;
 
 // What the running round adds to the set-up when it is saved.
 struct VZ_SavedRoundState {
-    float fSkyTime = 12.0f;     // the sky's present hour (the clock runs on from the start)
-    int iHoleToPlay = 0;        // the course's current hole
+    float fSkyTime = 12.0f;  // the sky's present hour (the clock runs on from the start)
+    int iHoleToPlay = 0;     // the course's current hole
     bool bHasHole = false;
-    int iCurrentPlayer = 0;     // LocalID of the current golfer
+    int iCurrentPlayer = 0;  // LocalID of the current golfer
     bool bHasCurrentPlayer = false;
 };
 
@@ -58,8 +58,8 @@ VZ_CoursePathResolver CoursesFolderResolver();
 
 // The set-up from a saved game's root: the course (its bare name must name an existing file
 // whose identity equals the "UID" attribute; CoursePath becomes that file's path), the
-// selected holes and the rules and conditions present. False, the set-up unchanged, when the course is missing, unnamed or another one.
-// Players, the order of play, "Genre", "Flags" and "CurrPlayer" are not read here.
+// selected holes and the rules and conditions present. False, the set-up unchanged, when the course is missing, unnamed
+// or another one. Players, the order of play, "Genre", "Flags" and "CurrPlayer" are not read here.
 bool ReadTemplate(VZ_BaseGameModeData& xData, const TiXmlElement* pxRoot, const VZ_CoursePathResolver& xResolve);
 // The order of play from "OrderOfPlay" (LocalIDs of golfers already made); unknown ids are
 // skipped. An element that names none of them leaves the order as it was.
@@ -107,10 +107,10 @@ VZ_SaveGameResult SaveGameInteractive(VZ_BaseGameModeData& xData, Zorvik2GameMod
 int FinishShotInFlight(Zorvik2GameModeController& xController, const std::function<void()>& stepRound);
 
 // Text ids of the save.
-constexpr int kSaveGameTitle = 1001182;     // "Save Game"
-constexpr int kSaveGameQuestion = 1001183;  // "Would you like to save your game?"
-constexpr int kSaveGamePrompt = 1001184;    // "Please enter a filename"
-constexpr int kSaveGameRoundOver = 1001185; // "Unable to save the game. The round is over."
-constexpr int kSaveGameFailed = 1001194;   // the file could not be written
+constexpr int kSaveGameTitle = 1001182;      // "Save Game"
+constexpr int kSaveGameQuestion = 1001183;   // "Would you like to save your game?"
+constexpr int kSaveGamePrompt = 1001184;     // "Please enter a filename"
+constexpr int kSaveGameRoundOver = 1001185;  // "Unable to save the game. The round is over."
+constexpr int kSaveGameFailed = 1001194;     // the file could not be written
 
-} // namespace VZR
+}  // namespace VZR

@@ -56,7 +56,10 @@ public:
     }
 };
 
-std::u16string SampleCourse() { return Platform::ToUtf16(VZ_SAMPLE_PUBLISHED); }
+std::u16string SampleCourse()
+{
+    return Platform::ToUtf16(VZ_SAMPLE_PUBLISHED);
+}
 VZ_CoursePathResolver SampleResolver()
 {
     return [](const WCHAR*) { return SampleCourse(); };
@@ -101,7 +104,7 @@ protected:
         data.WindSpeed = 3.3f;
         data.WindAngle = 1.25f;
         data.HoleSkinValue = 4;
-        data.Wind = 2;  // a wind drawn at the start, which the resumed round keeps
+        data.Wind = 2;     // a wind drawn at the start, which the resumed round keeps
         data.Weather = 3;  // and it still rains
     }
 
@@ -131,7 +134,8 @@ protected:
         world.VStepPhysics(dt);
         ctl.Update(dt);
         VZ_Golfer* g = ctl.GetCurrentGolfer();
-        if (g && g->GetType() == VZ_Golfer::kTypeHuman && ctl.GetPhase() == RoundPhase::LineUpShot && !ctl.HasPending()) mode.OnClickSwingImpact();
+        if (g && g->GetType() == VZ_Golfer::kTypeHuman && ctl.GetPhase() == RoundPhase::LineUpShot && !ctl.HasPending())
+            mode.OnClickSwingImpact();
     }
 
     bool RunTo(RoundPhase e, int n = 400)
@@ -152,12 +156,8 @@ TEST(SavedGameLists, CommasEndItemsAndNonNumbersAreSkipped)
         const char* text;
         std::vector<int> values;
     } kCases[] = {
-        {"1,2,3,", {1, 2, 3}},
-        {"1,2,3", {1, 2}},  // the last number has no comma after it
-        {"1,x,3,", {1, 3}},
-        {" 7 ,-2,", {7, -2}},
-        {"", {}},
-        {",,", {}},
+        {"1,2,3,", {1, 2, 3}}, {"1,2,3", {1, 2}},  // the last number has no comma after it
+        {"1,x,3,", {1, 3}},    {" 7 ,-2,", {7, -2}}, {"", {}}, {",,", {}},
     };
     for (const auto& c : kCases) EXPECT_EQ(ParseSavedNumberList(c.text), c.values) << c.text;
 }
@@ -228,7 +228,8 @@ TEST_F(SavedGame, SavedDuringAShotAndResumedEqualBitForBit)
     // The wind it was saved in, not a new one ("%f" keeps six decimals).
     EXPECT_NEAR(data2.WindSpeed, data.WindSpeed, 1e-5f);
     EXPECT_NEAR(data2.WindAngle, data.WindAngle, 1e-5f);
-    EXPECT_FLOAT_EQ(VZ_Environment::Get().GetWindFraction(), std::min(data2.WindSpeed / VZ_Environment::kDefaultMaxWindSpeed, 1.0f));
+    EXPECT_FLOAT_EQ(VZ_Environment::Get().GetWindFraction(),
+                    std::min(data2.WindSpeed / VZ_Environment::kDefaultMaxWindSpeed, 1.0f));
     ASSERT_EQ(data2.OrderOfPlay.size(), 2u);
     EXPECT_EQ(data2.OrderOfPlay[0]->LocalID, 2);
     EXPECT_EQ(data2.OrderOfPlay[1]->LocalID, 1);
@@ -288,7 +289,8 @@ TEST_F(SavedGame, AnotherCourseOrAMissingOneIsRefusedAndChangesNothing)
     EXPECT_TRUE(ReadTemplate(loaded, doc.RootElement(), SampleResolver()));
     // Found by its bare name in the application's courses folder.
     const std::u16string folder = VZ_Course2::GetCoursesFolder();
-    VZ_Course2::SetCoursesFolder(Platform::ToUtf16(std::filesystem::path(VZ_SAMPLE_PUBLISHED).parent_path().string()).c_str());
+    VZ_Course2::SetCoursesFolder(
+        Platform::ToUtf16(std::filesystem::path(VZ_SAMPLE_PUBLISHED).parent_path().string()).c_str());
     EXPECT_TRUE(ReadTemplate(loaded, doc.RootElement(), CoursesFolderResolver()));
     VZ_Course2::SetCoursesFolder(folder.c_str());
     EXPECT_FALSE(ReadTemplate(loaded, doc.RootElement(), [](const WCHAR*) { return std::u16string(u"/no/such.VJP"); }));
@@ -334,13 +336,16 @@ TEST_F(SavedGame, AFailedWriteKeepsTheOldFileAndTellsThePlayer)
     data.RoundOver = 1;
     int steps = 0;
     hooks.stepRound = [&] { ++steps; };
-    EXPECT_EQ(SaveGameInteractive(data, ctl, Platform::ToUtf16(temp.Path()).c_str(), hooks), VZ_SaveGameResult::RoundOver);
+    EXPECT_EQ(SaveGameInteractive(data, ctl, Platform::ToUtf16(temp.Path()).c_str(), hooks),
+              VZ_SaveGameResult::RoundOver);
     EXPECT_EQ(steps, 0);
     EXPECT_EQ(messages.back(), kSaveGameRoundOver);
     hooks.chooseFile = [](const WCHAR*) { return std::u16string(); };
-    EXPECT_EQ(SaveGameInteractive(data, ctl, Platform::ToUtf16(temp.Path()).c_str(), hooks), VZ_SaveGameResult::Cancelled);
+    EXPECT_EQ(SaveGameInteractive(data, ctl, Platform::ToUtf16(temp.Path()).c_str(), hooks),
+              VZ_SaveGameResult::Cancelled);
     hooks.askSave = [] { return false; };
-    EXPECT_EQ(SaveGameInteractive(data, ctl, Platform::ToUtf16(temp.Path()).c_str(), hooks), VZ_SaveGameResult::Declined);
+    EXPECT_EQ(SaveGameInteractive(data, ctl, Platform::ToUtf16(temp.Path()).c_str(), hooks),
+              VZ_SaveGameResult::Declined);
     std::ifstream in(temp.Join("keep.VZS"));
     std::stringstream text;
     text << in.rdbuf();
@@ -359,5 +364,5 @@ TEST_F(SavedGame, AShotThatNeverSettlesStopsTheFinishingAtItsBound)
     EXPECT_EQ(steps, kMaxFinishSteps);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

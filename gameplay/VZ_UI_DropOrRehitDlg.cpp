@@ -8,9 +8,9 @@ namespace VZR {
 namespace {
 using T = VZ_UI_ItemTemplate;
 
-constexpr int kTitleText = 1000476;   // "Penalty"
-constexpr int kRehitText = 1000924;   // "Re-Hit"
-constexpr int kDropText = 1001268;    // "Drop"
+constexpr int kTitleText = 1000476;  // "Penalty"
+constexpr int kRehitText = 1000924;  // "Re-Hit"
+constexpr int kDropText = 1001268;   // "Drop"
 constexpr int kMulliganText = 1000555;
 
 const VZ_UI_ItemTemplate kItems[] = {
@@ -27,7 +27,7 @@ int MulliganPressed(int, void* data, int)
     if (data != nullptr) static_cast<VZ_UI_DropOrRehitDlg*>(data)->ChooseMulligan();
     return 1;
 }
-} // namespace
+}  // namespace
 
 VZ_UI_DropOrRehitDlg::VZ_UI_DropOrRehitDlg(const WCHAR* golferName, bool water, bool mulliganOffered)
     : VZ_UI_DlgOkCancel(kTemplate)
@@ -66,4 +66,4 @@ void VZ_UI_DropOrRehitDlg::ChooseMulligan()
     VOnOk();
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -34,4 +34,4 @@ private:
     bool m_bMulliganChosen = false;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -43,5 +43,5 @@ TEST_F(DropOrRehitTest, AnswersAndTheMulliganButton)
     }
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -16,7 +16,7 @@ constexpr const char* kNames[] = {VZ_ROUND_PHASES(VZ_PHASE_NAME)};
 #undef VZ_PHASE_END
 #undef VZ_PHASE_NAME
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == kRoundPhaseCount);
-} // namespace
+}  // namespace
 
 const char* RoundPhaseName(RoundPhase ePhase)
 {
@@ -24,8 +24,17 @@ const char* RoundPhaseName(RoundPhase ePhase)
     return p >= 0 && p < kRoundPhaseCount ? kNames[p] : "";
 }
 
-void Zorvik2GameMode::Begin(RoundPhase ePhase) { (this->*kBegin[static_cast<int>(ePhase)])(); }
-void Zorvik2GameMode::Update(RoundPhase ePhase) { (this->*kUpdate[static_cast<int>(ePhase)])(); }
-void Zorvik2GameMode::End(RoundPhase ePhase) { (this->*kEnd[static_cast<int>(ePhase)])(); }
+void Zorvik2GameMode::Begin(RoundPhase ePhase)
+{
+    (this->*kBegin[static_cast<int>(ePhase)])();
+}
+void Zorvik2GameMode::Update(RoundPhase ePhase)
+{
+    (this->*kUpdate[static_cast<int>(ePhase)])();
+}
+void Zorvik2GameMode::End(RoundPhase ePhase)
+{
+    (this->*kEnd[static_cast<int>(ePhase)])();
+}
 
-} // namespace VZR
+}  // namespace VZR

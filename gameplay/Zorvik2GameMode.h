@@ -13,18 +13,20 @@ class VZ_Golfer;
 class Zorvik2GameModeController;
 
 // The phases, in their fixed order p = 0..31.
+// clang-format off
 #define VZ_ROUND_PHASES(X)                                                                                   \
     X(FirstPerson) X(InitCourse) X(InitHole) X(CourseFlyBy) X(HoleFlyBy) X(ShowCourseOverhead) X(SelectPlayer) \
     X(ForesightProfileView) X(ForesightGapTestView) X(AddressBall) X(LineUpShot) X(MoveGolfBall)              \
     X(AnimatePlayerTakingShot) X(TakeShot) X(Shot) X(Reaction) X(EstablishBallPos) X(ShotOver) X(BallInCup)  \
     X(PlayerFinished) X(HoleFinished) X(DropBall) X(PracticeShot) X(Gimmie) X(Forfeit) X(Mulligan) X(Rehit)   \
     X(ZoomToFlag) X(SelectNextPlayer) X(GotoNextHole) X(Shutdown) X(LoadGame)
+// clang-format on
 
 enum class RoundPhase : INT {
 #define VZ_PHASE_ENUM(name) name,
     VZ_ROUND_PHASES(VZ_PHASE_ENUM)
 #undef VZ_PHASE_ENUM
-    Count
+        Count
 };
 constexpr int kRoundPhaseCount = static_cast<int>(RoundPhase::Count);
 static_assert(kRoundPhaseCount == 32);
@@ -41,34 +43,55 @@ class Zorvik2GameMode {
 public:
     virtual ~Zorvik2GameMode() = default;
 
-#define VZ_PHASE_SLOTS(name)          \
-    virtual void VBegin##name() {}    \
-    virtual void VUpdate##name() {}   \
+#define VZ_PHASE_SLOTS(name)                                                                                           \
+    virtual void VBegin##name() {}                                                                                     \
+    virtual void VUpdate##name() {}                                                                                    \
     virtual void VEnd##name() {}
     VZ_ROUND_PHASES(VZ_PHASE_SLOTS)
 #undef VZ_PHASE_SLOTS
 
-    virtual void VResetModeFlag() {}                    // 96
-    virtual void VReplaceBall() {}                      // 97
-    virtual void VRestoreBallAfterReplay() {}           // 98
-    virtual RoundExit VGetExitState() { return RoundExit::MainMenu; }  // 99
-    virtual void VComputeStandPoint() {}                // 100
-    virtual VZ_Golfer* VGetFirstPlayer() { return nullptr; }          // 101
-    virtual VZ_Golfer* VGetPlayerAfterCurrent() { return nullptr; }   // 102
-    virtual void VComputeDefaultAim() {}                // 103
-    virtual VZ_Golfer* VGetNextOrFirstPlayer() { return nullptr; }    // 104
-    virtual VZ_Golfer* VFindNextPlayerOnHole(const VZ_Golfer*) { return nullptr; }  // 105
+    virtual void VResetModeFlag() {}           // 96
+    virtual void VReplaceBall() {}             // 97
+    virtual void VRestoreBallAfterReplay() {}  // 98
+    virtual RoundExit VGetExitState()
+    {
+        return RoundExit::MainMenu;
+    }                                     // 99
+    virtual void VComputeStandPoint() {}  // 100
+    virtual VZ_Golfer* VGetFirstPlayer()
+    {
+        return nullptr;
+    }  // 101
+    virtual VZ_Golfer* VGetPlayerAfterCurrent()
+    {
+        return nullptr;
+    }                                     // 102
+    virtual void VComputeDefaultAim() {}  // 103
+    virtual VZ_Golfer* VGetNextOrFirstPlayer()
+    {
+        return nullptr;
+    }  // 104
+    virtual VZ_Golfer* VFindNextPlayerOnHole(const VZ_Golfer*)
+    {
+        return nullptr;
+    }  // 105
 
     // The three handlers of a phase, by number.
     void Begin(RoundPhase ePhase);
     void Update(RoundPhase ePhase);
     void End(RoundPhase ePhase);
 
-    void Attach(Zorvik2GameModeController* pxController) { m_pxController = pxController; }
-    Zorvik2GameModeController* GetController() const { return m_pxController; }
+    void Attach(Zorvik2GameModeController* pxController)
+    {
+        m_pxController = pxController;
+    }
+    Zorvik2GameModeController* GetController() const
+    {
+        return m_pxController;
+    }
 
 protected:
     Zorvik2GameModeController* m_pxController = nullptr;  // borrowed while current
 };
 
-} // namespace VZR
+}  // namespace VZR

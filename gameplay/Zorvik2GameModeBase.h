@@ -155,12 +155,12 @@ protected:
     // The applause for a ball come to rest on the green (when the crowd sounds are on).
     void ApplaudOnTheGreen(VZ_Golfer& xGolfer);
 
-    VZ_ShotLaunch m_xShot;     // the launch of the stroke under way
-    bool m_bSeeThroughHeld = false;  // the see-through action at the last line-up frame
+    VZ_ShotLaunch m_xShot;            // the launch of the stroke under way
+    bool m_bSeeThroughHeld = false;   // the see-through action at the last line-up frame
     bool m_bCycleCameraHeld = false;  // the cycle-shot-camera action at the last line-up frame
     float m_fSwingPower = 0.0f;
     int m_iSwingBand = 91;
     float m_fShotTime = 0.0f;  // game seconds of the flight under way
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -54,4 +54,4 @@ void Zorvik2GameModeBase::VRestoreBallAfterReplay()
     SetPending(RoundPhase::AddressBall);
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -11,18 +11,36 @@
 namespace VZR {
 namespace {
 constexpr float kHoleCaptionSeconds = 5.0f;
-constexpr float kShortAim = 10.0f;           // metres along the route with route aiming off
-constexpr float kAimJitter = 0.017453292f;   // one degree either way
-constexpr float kOffGreenBias = 10000.0f;    // balls off the green play first
-} // namespace
+constexpr float kShortAim = 10.0f;          // metres along the route with route aiming off
+constexpr float kAimJitter = 0.017453292f;  // one degree either way
+constexpr float kOffGreenBias = 10000.0f;   // balls off the green play first
+}  // namespace
 
-IVZ_RoundWorld& Zorvik2GameModeBase::World() const { return m_pxController->World(); }
-IVZ_RoundView& Zorvik2GameModeBase::View() const { return m_pxController->View(); }
-VZ_BaseGameModeData& Zorvik2GameModeBase::Data() const { return m_pxController->Data(); }
-VZ_Golfer* Zorvik2GameModeBase::Current() const { return m_pxController->GetCurrentGolfer(); }
-void Zorvik2GameModeBase::SetPending(RoundPhase ePhase) { m_pxController->SetPending(ePhase); }
+IVZ_RoundWorld& Zorvik2GameModeBase::World() const
+{
+    return m_pxController->World();
+}
+IVZ_RoundView& Zorvik2GameModeBase::View() const
+{
+    return m_pxController->View();
+}
+VZ_BaseGameModeData& Zorvik2GameModeBase::Data() const
+{
+    return m_pxController->Data();
+}
+VZ_Golfer* Zorvik2GameModeBase::Current() const
+{
+    return m_pxController->GetCurrentGolfer();
+}
+void Zorvik2GameModeBase::SetPending(RoundPhase ePhase)
+{
+    m_pxController->SetPending(ePhase);
+}
 
-void Zorvik2GameModeBase::MakeCurrent(VZ_Golfer* pxGolfer) { m_pxController->MakeCurrent(pxGolfer); }
+void Zorvik2GameModeBase::MakeCurrent(VZ_Golfer* pxGolfer)
+{
+    m_pxController->MakeCurrent(pxGolfer);
+}
 
 bool Zorvik2GameModeBase::ViewClicked()
 {
@@ -168,7 +186,10 @@ void Zorvik2GameModeBase::VBeginFirstPerson()
     View().VSetWalking(true);
 }
 
-void Zorvik2GameModeBase::VUpdateFirstPerson() { View().VSteerWalker(); }
+void Zorvik2GameModeBase::VUpdateFirstPerson()
+{
+    View().VSteerWalker();
+}
 
 void Zorvik2GameModeBase::VEndFirstPerson()
 {
@@ -237,7 +258,10 @@ VZ_Golfer* Zorvik2GameModeBase::VGetPlayerAfterCurrent()
     return Data().Players.empty() ? nullptr : Data().Players.front().get();
 }
 
-VZ_Golfer* Zorvik2GameModeBase::VGetNextOrFirstPlayer() { return VGetFirstPlayer(); }
+VZ_Golfer* Zorvik2GameModeBase::VGetNextOrFirstPlayer()
+{
+    return VGetFirstPlayer();
+}
 
 void Zorvik2GameModeBase::VComputeDefaultAim()
 {
@@ -278,4 +302,4 @@ void Zorvik2GameModeBase::VComputeDefaultAim()
     View().VSetAim(std::atan2(vAim.x, vAim.z) + fJitter);
 }
 
-} // namespace VZR
+}  // namespace VZR

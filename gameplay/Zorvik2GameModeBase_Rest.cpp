@@ -14,10 +14,10 @@ constexpr float kRestCameraSeconds = 3.0f;
 constexpr int kDropSteps = 1000;
 constexpr float kDropStep = 1.0f;
 constexpr float kDropLineExtra = 20.0f;
-constexpr float kDropSpeed = 30.0f;      // metres per second along the drop line
+constexpr float kDropSpeed = 30.0f;  // metres per second along the drop line
 constexpr float kStandBack = 3.5f;
 constexpr float kStandHeight = 1.0f;
-} // namespace
+}  // namespace
 
 bool Zorvik2GameModeBase::IsWithinGimme(int iGimmies, float fDistanceToPin)
 {
@@ -57,7 +57,10 @@ void Zorvik2GameModeBase::VUpdateEstablishBallPos()
     }
 }
 
-void Zorvik2GameModeBase::VEndEstablishBallPos() { View().VSetHudBits(0, RoundHud::kHoleCaption); }
+void Zorvik2GameModeBase::VEndEstablishBallPos()
+{
+    View().VSetHudBits(0, RoundHud::kHoleCaption);
+}
 
 // --- ShotOver and its outcomes ---
 
@@ -82,7 +85,10 @@ void Zorvik2GameModeBase::VBeginShotOver()
     LogMessage(u"<-Zorvik2GameModeBase::VBeginShotOver\n");
 }
 
-void Zorvik2GameModeBase::VBeginBallInCup() { SetPending(RoundPhase::PlayerFinished); }
+void Zorvik2GameModeBase::VBeginBallInCup()
+{
+    SetPending(RoundPhase::PlayerFinished);
+}
 
 void Zorvik2GameModeBase::VBeginGimmie()
 {
@@ -225,4 +231,4 @@ void Zorvik2GameModeBase::VComputeStandPoint()
     standPoint.y = World().VTerrainHeight(standPoint.x, standPoint.z) + kStandHeight;
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -19,8 +19,11 @@ constexpr float kFastForward = 8.0f;
 constexpr float kReactionShown = 0.7f;
 constexpr float kNearMiss = 1.0f;
 
-bool IsMouseSwing(const VZ_Golfer& g) { return g.Profile.Personal.SwingType >= 2; }
-} // namespace
+bool IsMouseSwing(const VZ_Golfer& g)
+{
+    return g.Profile.Personal.SwingType >= 2;
+}
+}  // namespace
 
 int Zorvik2GameModeBase::SwingBand(float fPower)
 {
@@ -35,12 +38,20 @@ int Zorvik2GameModeBase::SwingBand(float fPower)
 VZ_RoundCamera Zorvik2GameModeBase::FlightCamera(int iSetting)
 {
     iSetting = VZ_ShotCameras::ResolveId(iSetting);  // "Random": any but the fixed camera
-    static constexpr VZ_RoundCamera kTable[14] = {
-        VZ_RoundCamera::BallCam,         VZ_RoundCamera::ReverseBall,        VZ_RoundCamera::ChaseBallCam,
-        VZ_RoundCamera::TVStylePin,      VZ_RoundCamera::TVStyleDest,        VZ_RoundCamera::Fixed,
-        VZ_RoundCamera::BallCam,         VZ_RoundCamera::SnapToLie,          VZ_RoundCamera::FollowShot,
-        VZ_RoundCamera::FixedToLie,      VZ_RoundCamera::FixedToLieTracking, VZ_RoundCamera::BallCamCloseUp,
-        VZ_RoundCamera::ReverseBallCloseUp, VZ_RoundCamera::HoleCam};
+    static constexpr VZ_RoundCamera kTable[14] = {VZ_RoundCamera::BallCam,
+                                                  VZ_RoundCamera::ReverseBall,
+                                                  VZ_RoundCamera::ChaseBallCam,
+                                                  VZ_RoundCamera::TVStylePin,
+                                                  VZ_RoundCamera::TVStyleDest,
+                                                  VZ_RoundCamera::Fixed,
+                                                  VZ_RoundCamera::BallCam,
+                                                  VZ_RoundCamera::SnapToLie,
+                                                  VZ_RoundCamera::FollowShot,
+                                                  VZ_RoundCamera::FixedToLie,
+                                                  VZ_RoundCamera::FixedToLieTracking,
+                                                  VZ_RoundCamera::BallCamCloseUp,
+                                                  VZ_RoundCamera::ReverseBallCloseUp,
+                                                  VZ_RoundCamera::HoleCam};
     return iSetting >= 0 && iSetting <= 13 ? kTable[iSetting] : VZ_RoundCamera::BallCam;
 }
 
@@ -126,9 +137,9 @@ void Zorvik2GameModeBase::ShowLineUp(bool bPracticeRules, bool bChooseShotType)
     xView.VSetHumanTurn(0);
     if (bChooseShotType) xView.VChooseShotType();
     // The last shot's result lines go: the golfer now at the ball plays afresh.
-    xView.VSetHudBits(RoundHud::kMiniMap | RoundHud::kSwingMeter,
-                      RoundHud::kHumanAiming | RoundHud::kVisible | RoundHud::kModelFollowsAim |
-                          RoundHud::kHoleCaption);
+    xView.VSetHudBits(RoundHud::kMiniMap | RoundHud::kSwingMeter, RoundHud::kHumanAiming | RoundHud::kVisible |
+                                                                      RoundHud::kModelFollowsAim |
+                                                                      RoundHud::kHoleCaption);
     if (pxGolfer) {
         VZ_Golfer& g = *pxGolfer;
         xView.VShowGolfer(g, false);
@@ -257,8 +268,8 @@ void Zorvik2GameModeBase::VUpdateAnimatePlayerTakingShot()
 {
     VZ_Golfer* pxGolfer = Current();
     if (!pxGolfer) return;
-    const bool bAtOnce = pxGolfer->GetType() == VZ_Golfer::kTypeHuman && !m_pxController->IsReplaying() &&
-                         IsMouseSwing(*pxGolfer);
+    const bool bAtOnce =
+        pxGolfer->GetType() == VZ_Golfer::kTypeHuman && !m_pxController->IsReplaying() && IsMouseSwing(*pxGolfer);
     if (bAtOnce || View().VIsStrikeFrame(*pxGolfer)) {
         SetPending(RoundPhase::TakeShot);
         m_pxController->UpdateNow();
@@ -319,8 +330,8 @@ void Zorvik2GameModeBase::VBeginShot()
     if (m_pxController->IsReplaying())
         iSetting = GetGameOptions().m_iBallCamera;  // the replay camera of the shot-cameras dialog
     else if (pxGolfer)
-        iSetting = pxGolfer->GetSelectedClubType() == VZ_Golfer::kClubPutter ? pxGolfer->PuttShotCam
-                                                                             : pxGolfer->NormalShotCam;
+        iSetting =
+            pxGolfer->GetSelectedClubType() == VZ_Golfer::kClubPutter ? pxGolfer->PuttShotCam : pxGolfer->NormalShotCam;
     LogMessage(u"BallCam=%d\n", iSetting);
     flightCamera = FlightCamera(iSetting);
     View().VSetCamera(VZ_RoundCamera::Fixed);
@@ -366,7 +377,8 @@ void Zorvik2GameModeBase::ApplaudOnTheGreen(VZ_Golfer& xGolfer)
 {
     IVZ_RoundWorld& xWorld = World();
     if (GetGameOptions().m_iCrowdSounds == 0 || View().VIsPracticePlay() || !xWorld.VHasCurrentHole()) return;
-    if (!xWorld.VIsInsideGreen(xWorld.VGetBallPosition(xGolfer)) || xWorld.VIsInsideGreen(xWorld.VGetShotStart(xGolfer)))
+    if (!xWorld.VIsInsideGreen(xWorld.VGetBallPosition(xGolfer)) ||
+        xWorld.VIsInsideGreen(xWorld.VGetShotStart(xGolfer)))
         return;
     if (xGolfer.ShotsTaken >= xWorld.VGetCurrentHolePar()) return;
     // The choice of applause leaves the game's random sequence as it was: what the crowd
@@ -383,7 +395,8 @@ void Zorvik2GameModeBase::VEndShot()
     if (!pxGolfer || m_pxController->IsReplaying()) return;
     if (pxGolfer->GetType() == VZ_Golfer::kTypeComputer) {
         pxGolfer->VisitsLineUp = 0;
-        VZ_ComputerGolfer::RememberShot(*pxGolfer, World().VIsBallOutOfBounds(*pxGolfer) || World().VIsBallInWater(*pxGolfer));
+        VZ_ComputerGolfer::RememberShot(*pxGolfer,
+                                        World().VIsBallOutOfBounds(*pxGolfer) || World().VIsBallInWater(*pxGolfer));
     }
     World().VCheckWater(*pxGolfer);
 }
@@ -398,8 +411,8 @@ void Zorvik2GameModeBase::VBeginReaction()
         IVZ_RoundWorld& xWorld = World();
         const bool bHoled = xWorld.VIsBallInCup(*pxGolfer);
         const VZ_Vector3 vBall = xWorld.VGetBallPosition(*pxGolfer);
-        const bool bGood = bHoled || m_iSwingBand < 90 || xWorld.VIsInsideGreen(vBall) ||
-                           xWorld.VIsBallOnFairway(*pxGolfer);
+        const bool bGood =
+            bHoled || m_iSwingBand < 90 || xWorld.VIsInsideGreen(vBall) || xWorld.VIsBallOnFairway(*pxGolfer);
         const bool bNearMiss = !bHoled && DistanceToPin(*pxGolfer) <= kNearMiss;
         View().VPlayReaction(*pxGolfer, bHoled, bGood, bNearMiss);
     }
@@ -414,6 +427,9 @@ void Zorvik2GameModeBase::VUpdateReaction()
         SetPending(RoundPhase::ShotOver);
 }
 
-void Zorvik2GameModeBase::VEndReaction() { View().VShowCursor(true); }
+void Zorvik2GameModeBase::VEndReaction()
+{
+    View().VShowCursor(true);
+}
 
-} // namespace VZR
+}  // namespace VZR

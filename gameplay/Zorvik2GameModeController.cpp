@@ -21,7 +21,7 @@
 namespace VZR {
 namespace {
 constexpr int kLoadingSteps = 21;
-} // namespace
+}  // namespace
 
 void Zorvik2GameStateBase::VEnter()
 {
@@ -44,7 +44,10 @@ Zorvik2GameModeController::Zorvik2GameModeController()
         m_xPhases.push_back(std::make_unique<Zorvik2GameStateBase>(this, static_cast<RoundPhase>(p)));
 }
 
-Zorvik2GameModeController::~Zorvik2GameModeController() { ReleaseRoundEntities(); }
+Zorvik2GameModeController::~Zorvik2GameModeController()
+{
+    ReleaseRoundEntities();
+}
 
 void Zorvik2GameModeController::SetCurrentMode(Zorvik2GameMode* pxMode)
 {
@@ -78,14 +81,20 @@ void Zorvik2GameModeController::SetPending(RoundPhase ePhase)
     m_xFsm.SetPendingState(m_xPhases[static_cast<int>(ePhase)].get());
 }
 
-void Zorvik2GameModeController::UpdateNow() { m_xFsm.Update(0.0f); }
+void Zorvik2GameModeController::UpdateNow()
+{
+    m_xFsm.Update(0.0f);
+}
 
 void Zorvik2GameModeController::PushPhase(RoundPhase ePhase)
 {
     m_xFsm.PushState(m_xPhases[static_cast<int>(ePhase)].get());
 }
 
-void Zorvik2GameModeController::PopPhase() { m_xFsm.PopState(); }
+void Zorvik2GameModeController::PopPhase()
+{
+    m_xFsm.PopState();
+}
 
 RoundPhase Zorvik2GameModeController::GetPhase() const
 {
@@ -186,13 +195,14 @@ bool Zorvik2GameModeController::OnBegin(const TiXmlElement* pxSavedGame)
     StepLoading("Setting entity positions with height");
     m_pxWorld->VBeginRoundStep(VZ_RoundStartStep::EntityHeights, d);
     StepLoading("Creating collision meshes");
-    m_pxWorld->VBeginRoundStep(m_bEditorTest ? VZ_RoundStartStep::CollisionMeshesAll
-                                             : VZ_RoundStartStep::CollisionMeshes, d);
+    m_pxWorld->VBeginRoundStep(
+        m_bEditorTest ? VZ_RoundStartStep::CollisionMeshesAll : VZ_RoundStartStep::CollisionMeshes, d);
     StepLoading("Creating flags");
     const INT64 iFlagsStart = VZ_GameClock::GetCounter();
     m_pxWorld->VBeginRoundStep(VZ_RoundStartStep::Flags, d);
     Platform::DebugOutput(
-        Platform::FormatWide(u"Time taken to render flags = %.3f secs\n\n", VZ_GameClock::SecondsSince(iFlagsStart)).c_str());
+        Platform::FormatWide(u"Time taken to render flags = %.3f secs\n\n", VZ_GameClock::SecondsSince(iFlagsStart))
+            .c_str());
     StepLoading("Initialising water");
     m_pxWorld->VBeginRoundStep(VZ_RoundStartStep::Water, d);
     StepLoading("Initialising grass");
@@ -257,7 +267,8 @@ void Zorvik2GameModeController::ReleaseRoundEntities()
 {
     if (m_bGathered) RemoveEntityDestroyCallback(&ForgetRoundEntity, this);
     m_bGathered = false;
-    while (m_xRoundEntities.GetCount() > 0) m_xRoundEntities.Remove(m_xRoundEntities.GetAt(m_xRoundEntities.GetCount() - 1));
+    while (m_xRoundEntities.GetCount() > 0)
+        m_xRoundEntities.Remove(m_xRoundEntities.GetAt(m_xRoundEntities.GetCount() - 1));
 }
 
 void Zorvik2GameModeController::ForgetRoundEntity(VZ_Entity* pxEntity, void* pContext)
@@ -400,4 +411,4 @@ void Zorvik2GameModeController::AddMarker(const VZ_Matrix& xRotation, const VZ_V
     m_xMarkers.push_back(RoundMarker{xTurn, vPosition, pxSource});
 }
 
-} // namespace VZR
+}  // namespace VZR

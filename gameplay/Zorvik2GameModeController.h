@@ -47,7 +47,9 @@ class Zorvik2GameModeFSM : public BaseGameStateMachine {};
 class Zorvik2GameStateBase : public BaseGameState {
 public:
     Zorvik2GameStateBase(Zorvik2GameModeController* pxController, RoundPhase ePhase)
-        : m_pxController(pxController), m_ePhase(ePhase) {}
+        : m_pxController(pxController), m_ePhase(ePhase)
+    {
+    }
     RoundPhase GetPhase() const { return m_ePhase; }
     void VEnter() override;
     void VUpdate(float) override;
@@ -63,8 +65,8 @@ private:
 
 // A small 3D marker left on the course: a copy of a ball's pose, drawn with that ball's model.
 struct RoundMarker {
-    VZ_Matrix xRotation;   // the ball's orientation
-    VZ_Vector3 vPosition;  // metres
+    VZ_Matrix xRotation;                  // the ball's orientation
+    VZ_Vector3 vPosition;                 // metres
     const VZ_Golfer* pxSource = nullptr;  // whose ball left it (borrowed)
     bool bColourSet = false;
     DWORD dwColour = 0;  // ARGB, used when bColourSet
@@ -137,9 +139,17 @@ public:
 
     // --- Leaving ---
     // The round asks to be left for a front-end state; the play state reads it.
-    void RequestExit(RoundExit eExit) { m_eExit = eExit; m_bExitRequested = true; }
+    void RequestExit(RoundExit eExit)
+    {
+        m_eExit = eExit;
+        m_bExitRequested = true;
+    }
     bool IsExitRequested() const { return m_bExitRequested; }
-    RoundExit TakeRequestedExit() { m_bExitRequested = false; return m_eExit; }
+    RoundExit TakeRequestedExit()
+    {
+        m_bExitRequested = false;
+        return m_eExit;
+    }
     RoundExit GetRequestedExit() const { return m_eExit; }
 
     // --- Replay ---
@@ -213,7 +223,7 @@ private:
     void TakeCourseLogo();
     void ReleaseCourseLogo();
 
-    mutable Zorvik2GameModeFSM m_xFsm;  // its stack reads take the machine's lock
+    mutable Zorvik2GameModeFSM m_xFsm;                             // its stack reads take the machine's lock
     std::vector<std::unique_ptr<Zorvik2GameStateBase>> m_xPhases;  // one per phase, by number
     Zorvik2GameMode* m_pxMode = nullptr;
     VZ_BaseGameModeData* m_pxData = nullptr;
@@ -241,4 +251,4 @@ private:
     RoundExit m_eExit = RoundExit::MainMenu;
 };
 
-} // namespace VZR
+}  // namespace VZR

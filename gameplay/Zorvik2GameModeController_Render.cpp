@@ -51,7 +51,10 @@ void* SurfaceOf(VZ_Entity* pxEntity)
     return pxMarker ? pxMarker->GetWaterSurface() : nullptr;
 }
 
-D3DFORMAT DepthFormat() { return VZ_Rendering::GetDepthStencilDesc().Format; }
+D3DFORMAT DepthFormat()
+{
+    return VZ_Rendering::GetDepthStencilDesc().Format;
+}
 
 // One quad darkens every pixel marked in the stencil; the marks are then cleared.
 void ShadeStencilMarks()
@@ -74,7 +77,7 @@ const std::vector<VZ_Entity*>& TypeOf(VZ_EntityRegistry* pxRegistry, INT iType)
     VZ_EntityRegistry* pxType = pxRegistry ? pxRegistry->GetTypeRegistry(iType, false) : nullptr;
     return pxType ? pxType->GetEntities() : kNoEntities;
 }
-} // namespace
+}  // namespace
 
 // --- Who is drawn ---
 
@@ -112,10 +115,9 @@ void Zorvik2GameModeController::UpdateVisibleSets()
 
     // The walks below mark what they met with this frame's byte; at its wrap the marks of all
     // the entities it walks are cleared.
-    const std::vector<VZ_Entity*>* apxWalked[] = {&EntitiesOf(m_xRender.pxApplication),
-                                                  &TypeOf(m_xRender.pxCourse, VZ_ENTITY_TYPE_MOVING),
-                                                  &TypeOf(m_xRender.pxCourse, VZ_ENTITY_TYPE_WATER_MARKER),
-                                                  &TypeOf(m_xRender.pxCourse, VZ_ENTITY_TYPE_PLACED)};
+    const std::vector<VZ_Entity*>* apxWalked[] = {
+        &EntitiesOf(m_xRender.pxApplication), &TypeOf(m_xRender.pxCourse, VZ_ENTITY_TYPE_MOVING),
+        &TypeOf(m_xRender.pxCourse, VZ_ENTITY_TYPE_WATER_MARKER), &TypeOf(m_xRender.pxCourse, VZ_ENTITY_TYPE_PLACED)};
     const BYTE uMark = m_xVisibility.AdvanceMark(apxWalked, std::size(apxWalked));
 
     // Near: trees into the near list, placed objects into the late list, farthest first.
@@ -281,4 +283,4 @@ void Zorvik2GameModeController::RenderSpeedTrees()
     for (VZ_Entity* e : m_xVisibility.GetLate()) e->RenderSecondary(0);
 }
 
-} // namespace VZR
+}  // namespace VZR

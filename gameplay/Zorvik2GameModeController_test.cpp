@@ -31,15 +31,18 @@ using RoundTest::Outcome;
 class RecordingMode : public Zorvik2GameModeTarvenn {
 public:
     std::vector<RoundPhase> begun;
-#define VZ_RECORD_PHASE(name)                      \
-    void VBegin##name() override                   \
-    {                                              \
-        begun.push_back(RoundPhase::name);         \
-        Zorvik2GameModeTarvenn::VBegin##name();    \
+#define VZ_RECORD_PHASE(name)                                                                                          \
+    void VBegin##name() override                                                                                       \
+    {                                                                                                                  \
+        begun.push_back(RoundPhase::name);                                                                             \
+        Zorvik2GameModeTarvenn::VBegin##name();                                                                        \
     }
     VZ_ROUND_PHASES(VZ_RECORD_PHASE)
 #undef VZ_RECORD_PHASE
-    int Count(RoundPhase e) const { return static_cast<int>(std::count(begun.begin(), begun.end(), e)); }
+    int Count(RoundPhase e) const
+    {
+        return static_cast<int>(std::count(begun.begin(), begun.end(), e));
+    }
 };
 
 constexpr float kDt = 0.25f;
@@ -129,8 +132,14 @@ protected:
     }
 };
 
-Outcome RestAt(float z, float x = 0.0f) { return Outcome{VZ_Vector3(x, 0.0f, z)}; }
-Outcome Holed(const VZ_Vector3& pin) { return Outcome{pin, true}; }
+Outcome RestAt(float z, float x = 0.0f)
+{
+    return Outcome{VZ_Vector3(x, 0.0f, z)};
+}
+Outcome Holed(const VZ_Vector3& pin)
+{
+    return Outcome{pin, true};
+}
 
 // --- The phase machine ---
 
@@ -171,8 +180,8 @@ TEST_F(Round, AStrokeRunsThePhasesInOrder)
     EXPECT_EQ(view.shotTypeChoices, 1);  // the HUD chooses the shot type for the lie
     Stroke(RestAt(150.0f));
     const std::vector<RoundPhase> expected = {
-        RoundPhase::InitCourse,  RoundPhase::CourseFlyBy,      RoundPhase::InitHole, RoundPhase::SelectPlayer,
-        RoundPhase::AddressBall, RoundPhase::LineUpShot,       RoundPhase::TakeShot, RoundPhase::Shot,
+        RoundPhase::InitCourse,       RoundPhase::CourseFlyBy, RoundPhase::InitHole, RoundPhase::SelectPlayer,
+        RoundPhase::AddressBall,      RoundPhase::LineUpShot,  RoundPhase::TakeShot, RoundPhase::Shot,
         RoundPhase::EstablishBallPos, RoundPhase::Reaction,    RoundPhase::ShotOver, RoundPhase::SelectPlayer};
     EXPECT_EQ(mode.begun, expected);
     ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
@@ -312,9 +321,13 @@ TEST_F(Round, ComputerGolfersSkipTheFlyByAndSwingThroughTheAnimationPhase)
     Begin();
     Stroke(RestAt(200.0f));
     const std::vector<RoundPhase> head(mode.begun.begin(), mode.begun.begin() + 8);
-    const std::vector<RoundPhase> expected = {RoundPhase::InitCourse, RoundPhase::CourseFlyBy, RoundPhase::InitHole,
-                                              RoundPhase::SelectPlayer, RoundPhase::AddressBall,
-                                              RoundPhase::LineUpShot, RoundPhase::AnimatePlayerTakingShot,
+    const std::vector<RoundPhase> expected = {RoundPhase::InitCourse,
+                                              RoundPhase::CourseFlyBy,
+                                              RoundPhase::InitHole,
+                                              RoundPhase::SelectPlayer,
+                                              RoundPhase::AddressBall,
+                                              RoundPhase::LineUpShot,
+                                              RoundPhase::AnimatePlayerTakingShot,
                                               RoundPhase::TakeShot};
     EXPECT_EQ(head, expected);
 }
@@ -363,7 +376,8 @@ TEST_F(Round, AFlightThatNeverSettlesStillEnds)
     Begin();
     world.neverSettles = true;
     ASSERT_TRUE(RunTo(RoundPhase::Shot));
-    EXPECT_TRUE(RunTo(RoundPhase::EstablishBallPos, static_cast<int>(Zorvik2GameModeBase::kMaxFlightSeconds / kDt) + 8));
+    EXPECT_TRUE(
+        RunTo(RoundPhase::EstablishBallPos, static_cast<int>(Zorvik2GameModeBase::kMaxFlightSeconds / kDt) + 8));
 }
 
 TEST_F(Round, FlightCameraAfterOneSecondForClickSwingsAndFastForward)
@@ -419,10 +433,12 @@ TEST_F(Round, OnBeginRunsItsStepsAndLogLinesInOrderAndDrawsNothingBefore)
     EXPECT_EQ(debugger.find(" secs\n\n", flagsTime), debugger.find('\n', flagsTime) - 5);
     EXPECT_LT(flagsTime, debugger.find("Starting moving entities"));
     const std::vector<VZ_RoundStartStep> steps = {
-        VZ_RoundStartStep::SelectPins,      VZ_RoundStartStep::CourseConditions, VZ_RoundStartStep::LineDecorations,
-        VZ_RoundStartStep::PlayLayer,       VZ_RoundStartStep::EntityHeights,    VZ_RoundStartStep::CollisionMeshes,
-        VZ_RoundStartStep::Flags,           VZ_RoundStartStep::Water,            VZ_RoundStartStep::Grass,
-        VZ_RoundStartStep::MovingEntities,  VZ_RoundStartStep::SkyTime,          VZ_RoundStartStep::Weather,
+        VZ_RoundStartStep::SelectPins,      VZ_RoundStartStep::CourseConditions,
+        VZ_RoundStartStep::LineDecorations, VZ_RoundStartStep::PlayLayer,
+        VZ_RoundStartStep::EntityHeights,   VZ_RoundStartStep::CollisionMeshes,
+        VZ_RoundStartStep::Flags,           VZ_RoundStartStep::Water,
+        VZ_RoundStartStep::Grass,           VZ_RoundStartStep::MovingEntities,
+        VZ_RoundStartStep::SkyTime,         VZ_RoundStartStep::Weather,
         VZ_RoundStartStep::Music,           VZ_RoundStartStep::PostProcessing};
     EXPECT_EQ(world.steps, steps);
 
@@ -431,11 +447,21 @@ TEST_F(Round, OnBeginRunsItsStepsAndLogLinesInOrderAndDrawsNothingBefore)
     text << file.rdbuf();
     const std::string log = text.str();
     EXPECT_EQ(log.find("Time taken to render flags"), std::string::npos);
-    const char* lines[] = {"Course file full path: ", "Num Holes Selected: 2", "1, 2, ", "Num Players: 0",
-                           "Selected Tee: 1",         "Gimmies: 3",           "Start Time (as float): 12.0",
-                           "Wind: 0",                 "Starting moving entities", "Creating particle systems",
-                           "Setting sky time",        "Updating sky",         "Init weather system",
-                           "Stopping MP3s",           "Finished Zorvik2GameModeController::OnBegin"};
+    const char* lines[] = {"Course file full path: ",
+                           "Num Holes Selected: 2",
+                           "1, 2, ",
+                           "Num Players: 0",
+                           "Selected Tee: 1",
+                           "Gimmies: 3",
+                           "Start Time (as float): 12.0",
+                           "Wind: 0",
+                           "Starting moving entities",
+                           "Creating particle systems",
+                           "Setting sky time",
+                           "Updating sky",
+                           "Init weather system",
+                           "Stopping MP3s",
+                           "Finished Zorvik2GameModeController::OnBegin"};
     size_t at = 0;
     for (const char* line : lines) {
         const size_t found = log.find(line, at);
@@ -460,12 +486,26 @@ TEST_F(Round, OnBeginShowsEachLoadingTextOnItsOwnStep)
     AddGolfer(VZ_Golfer::kTypeHuman);
     Begin();
     ctl.SetLoadingDialog(nullptr);
-    const char* texts[] = {"Selecting pin positions", "Course Conditions", "Creating grass objects",
-                           "Initialising Play Layer", "Creating HUD", "Setting up wind", "Creating first person",
-                           "New game", "Setting entity positions with height", "Creating collision meshes",
-                           "Creating flags", "Initialising water", "Initialising grass", "Starting moving entities",
-                           "Creating particle systems", "Setting time of day", "Gathering entities",
-                           "Getting course logo", "Initialising weather", "Initialising post-processing effects"};
+    const char* texts[] = {"Selecting pin positions",
+                           "Course Conditions",
+                           "Creating grass objects",
+                           "Initialising Play Layer",
+                           "Creating HUD",
+                           "Setting up wind",
+                           "Creating first person",
+                           "New game",
+                           "Setting entity positions with height",
+                           "Creating collision meshes",
+                           "Creating flags",
+                           "Initialising water",
+                           "Initialising grass",
+                           "Starting moving entities",
+                           "Creating particle systems",
+                           "Setting time of day",
+                           "Gathering entities",
+                           "Getting course logo",
+                           "Initialising weather",
+                           "Initialising post-processing effects"};
     ASSERT_EQ(loading.shown.size(), std::size(texts));
     for (size_t i = 0; i < std::size(texts); ++i) {
         EXPECT_EQ(loading.shown[i].first, texts[i]);
@@ -513,7 +553,7 @@ TEST_F(Round, UpdatesTheGatheredEntitiesEachFrameUntilTheyGo)
         VZ_EntityRegistry course(0), application(0);
         auto* flag = new TickingEntity(&course, VZ_ENTITY_COLLECTED, 0);
         auto* figure = new TickingEntity(&application, VZ_ENTITY_COLLECTED, 0);
-        auto* still = new TickingEntity(&course, 0, 0);                               // not animated
+        auto* still = new TickingEntity(&course, 0, 0);                                  // not animated
         auto* body = new TickingEntity(&course, VZ_ENTITY_COLLECTED, VZ_ENTITY_UPDATE);  // no updates
         ctl.SetRenderContext(VZ_RoundRenderContext{&application, &course});
         AddGolfer(VZ_Golfer::kTypeComputer);
@@ -612,11 +652,12 @@ TEST(RoundRules, GimmeDistancesCountFromTheCupsEdge)
         bool conceded;
     };
     const float e = Zorvik2GameModeBase::kGimmeAllowance;
-    const Case cases[] = {{1, 0.0761f + e, true},  {1, 0.0763f + e, false}, {0, 0.0f, false},
+    const Case cases[] = {{1, 0.0761f + e, true}, {1, 0.0763f + e, false}, {0, 0.0f, false},
                           {5, 0.457f + e, true},  {5, 0.46f + e, false},   {3, 0.02f, true},
-                          {2, 0.1523f + e, true},  {6, 0.0f, false}};
+                          {2, 0.1523f + e, true}, {6, 0.0f, false}};
     for (const Case& c : cases)
-        EXPECT_EQ(Zorvik2GameModeBase::IsWithinGimme(c.gimmies, c.distance), c.conceded) << c.gimmies << " " << c.distance;
+        EXPECT_EQ(Zorvik2GameModeBase::IsWithinGimme(c.gimmies, c.distance), c.conceded)
+            << c.gimmies << " " << c.distance;
     EXPECT_EQ(Zorvik2GameModeBase::SwingBand(0.05f), 10);
     EXPECT_EQ(Zorvik2GameModeBase::SwingBand(-0.3f), 50);
     EXPECT_EQ(Zorvik2GameModeBase::SwingBand(0.89f), 90);
@@ -658,7 +699,7 @@ TEST_F(Round, HazardRehitWithFlag0x4000AndAComputerInWater)
     Stroke(hazard);
     ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
     EXPECT_EQ(view.dialogsShown, 0);
-    EXPECT_EQ(h->ShotsTaken, 2);  // the stroke and its penalty
+    EXPECT_EQ(h->ShotsTaken, 2);                    // the stroke and its penalty
     EXPECT_FLOAT_EQ(world.BallOf(*h).pos.z, 0.0f);  // back where it was struck
 }
 
@@ -675,8 +716,8 @@ TEST_F(Round, TheDialogsAnswersDropMulliganAndRehit)
     ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
     EXPECT_EQ(view.dialogsShown, 1);
     EXPECT_EQ(mode.Count(RoundPhase::Mulligan), 1);
-    EXPECT_EQ(h->ShotsTaken, 0);                // the stroke is taken back
-    EXPECT_TRUE(world.BallOf(*h).teed);         // a first-stroke mulligan tees up again
+    EXPECT_EQ(h->ShotsTaken, 0);         // the stroke is taken back
+    EXPECT_TRUE(world.BallOf(*h).teed);  // a first-stroke mulligan tees up again
     EXPECT_FLOAT_EQ(world.BallOf(*h).pos.z, 0.0f);
 
     view.dialogAnswers = {0};  // Drop
@@ -816,7 +857,7 @@ TEST_F(Round, StablefordPicksUpAtParPlusTwo)
     Begin();
     for (int i = 0; i < 4; ++i) Stroke(RestAt(50.0f + i));
     EXPECT_EQ(mode.Count(RoundPhase::Gimmie), 0);  // par + 1 plays on
-    Stroke(RestAt(60.0f));                          // par + 2 picks up
+    Stroke(RestAt(60.0f));                         // par + 2 picks up
     EXPECT_EQ(mode.Count(RoundPhase::Gimmie), 1);
     ASSERT_TRUE(RunTo(RoundPhase::InitHole));
     EXPECT_EQ(g->HoleScores.front().NumShots, 6);
@@ -900,11 +941,11 @@ TEST_F(Round, TwoGolfersPlayTwoHolesToTheRoundsEndAndTheirCardsMatchACount)
     Begin();
     const VZ_Vector3 pin1 = world.holes[0].pin, pin2 = world.holes[1].pin;
     // Hole 1: a 200 m then holes; b 150 m, 280 m, holes.
-    Stroke(RestAt(200.0f));               // a (order of play)
-    Stroke(RestAt(150.0f));               // b
-    Stroke(RestAt(280.0f));               // b, farther out
-    Stroke(Holed(pin1));                  // a, 100 m out, before b at 20 m
-    Stroke(Holed(pin1));                  // b
+    Stroke(RestAt(200.0f));  // a (order of play)
+    Stroke(RestAt(150.0f));  // b
+    Stroke(RestAt(280.0f));  // b, farther out
+    Stroke(Holed(pin1));     // a, 100 m out, before b at 20 m
+    Stroke(Holed(pin1));     // b
     ASSERT_TRUE(RunTo(RoundPhase::InitHole));
     // Hole 2 (par 3): the best score of hole 1 plays first.
     Stroke(Outcome{VZ_Vector3(0, 0, 540)});
@@ -937,7 +978,7 @@ TEST_F(Round, AReplayWithoutARecordedShotChangesNothingAndAReplayPutsTheBallAndM
     ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
     ctl.StartShotReplay(g);
     EXPECT_FALSE(ctl.IsReplaying());
-    world.movingNow = {{nullptr, 1.5f, 3.25f}}; // a moving object as the shot is struck
+    world.movingNow = {{nullptr, 1.5f, 3.25f}};  // a moving object as the shot is struck
     Stroke(RestAt(180.0f));
     world.movingNow.clear();
     ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
@@ -1030,7 +1071,8 @@ TEST_P(CrowdRound, ApplaudsABallOnTheGreenUnderPar)
     AddGolfer(VZ_Golfer::kTypeComputer);
     Begin();
     Stroke(RestAt(c.rest));
-    const auto applause = std::count_if(view.sounds.begin(), view.sounds.end(), [](int e) { return e == 60 || e == 61; });
+    const auto applause =
+        std::count_if(view.sounds.begin(), view.sounds.end(), [](int e) { return e == 60 || e == 61; });
     EXPECT_EQ(applause, c.applause ? 1 : 0);
     GetGameOptions().m_iCrowdSounds = before;
 }
@@ -1119,5 +1161,5 @@ TEST(RoundRender, BallShadowsAndTheStencilClearOnlyWithD24S8)
     }
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -19,26 +19,26 @@ bool Zorvik2GameModeTarvenn::PickUp(VZ_Golfer& g)
     VZ_BaseGameModeData& xData = Data();
     const bool bHoled = World().VIsBallInCup(g);
     switch (xData.Scoring) {
-        case VZ_BaseGameModeData::kScoringStableford:
-        case VZ_BaseGameModeData::kScoringModifiedStableford:
-            // Beyond par + 1 the hole can no longer score.
-            return !bHoled && g.ShotsTaken - World().VGetCurrentHolePar() > 1;
-        case VZ_BaseGameModeData::kScoringMatch: {
-            VZ_Golfer* pxOpponent = MatchOpponent(xData, &g);
-            if (!pxOpponent || pxOpponent == &g) return false;
-            if (bHoled && !pxOpponent->HoleFinished && pxOpponent->ShotsTaken > g.ShotsTaken) {
-                // The opponent can at best halve no more: his hole ends a stroke further on.
-                pxOpponent->CountStroke();
-                pxOpponent->EndedOnGimmie = 1;
-                pxOpponent->HoleFinished = 1;
-                World().VSetBallInCup(*pxOpponent);
-                World().VShowBall(*pxOpponent, false);
-                return false;
-            }
-            return !bHoled && pxOpponent->HoleFinished && pxOpponent->ShotsTaken < g.ShotsTaken;
-        }
-        default:
+    case VZ_BaseGameModeData::kScoringStableford:
+    case VZ_BaseGameModeData::kScoringModifiedStableford:
+        // Beyond par + 1 the hole can no longer score.
+        return !bHoled && g.ShotsTaken - World().VGetCurrentHolePar() > 1;
+    case VZ_BaseGameModeData::kScoringMatch: {
+        VZ_Golfer* pxOpponent = MatchOpponent(xData, &g);
+        if (!pxOpponent || pxOpponent == &g) return false;
+        if (bHoled && !pxOpponent->HoleFinished && pxOpponent->ShotsTaken > g.ShotsTaken) {
+            // The opponent can at best halve no more: his hole ends a stroke further on.
+            pxOpponent->CountStroke();
+            pxOpponent->EndedOnGimmie = 1;
+            pxOpponent->HoleFinished = 1;
+            World().VSetBallInCup(*pxOpponent);
+            World().VShowBall(*pxOpponent, false);
             return false;
+        }
+        return !bHoled && pxOpponent->HoleFinished && pxOpponent->ShotsTaken < g.ShotsTaken;
+    }
+    default:
+        return false;
     }
 }
 
@@ -108,6 +108,9 @@ void Zorvik2GameModeTarvenn::VBeginHoleFinished()
     SetPending(RoundPhase::InitHole);
 }
 
-void Zorvik2GameModeTarvenn::VBeginShutdown() { Data().SaveProfiles(); }
+void Zorvik2GameModeTarvenn::VBeginShutdown()
+{
+    Data().SaveProfiles();
+}
 
-} // namespace VZR
+}  // namespace VZR

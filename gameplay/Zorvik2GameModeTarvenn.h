@@ -27,4 +27,4 @@ protected:
     virtual void VEndRound();
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -22,9 +22,15 @@ namespace VZR {
 
 // --- Every play state ---
 
-int IVZ_PlayHost::VGetPortalStatus() { return GetPortalLink().GetStatus(); }
+int IVZ_PlayHost::VGetPortalStatus()
+{
+    return GetPortalLink().GetStatus();
+}
 
-bool IVZ_PlayHost::VGetPortalAccount(WCHAR* pszOut, int iCount) { return GetPortalLink().GetAccountName(pszOut, iCount); }
+bool IVZ_PlayHost::VGetPortalAccount(WCHAR* pszOut, int iCount)
+{
+    return GetPortalLink().GetAccountName(pszOut, iCount);
+}
 
 bool Zorvik2GameStateBasePlay::IsRoundRunning() const
 {
@@ -59,7 +65,7 @@ namespace {
 // set-up, each filling its half of the bar (a stage ended between them would show the bar
 // full while the set-up still runs).
 constexpr int kRoundStartSteps = 2;
-} // namespace
+}  // namespace
 
 bool Zorvik2GameStateBasePlay::StartRound(VZ_BaseGameModeData& xData, Zorvik2GameMode& xMode,
                                           VZ_UI_BaseLoadingDlg* pxShown)
@@ -94,7 +100,8 @@ bool Zorvik2GameStateBasePlay::BeginRound(VZ_BaseGameModeData& xData, Zorvik2Gam
     xController.SetModeData(&xData);
     xController.SetCurrentMode(&xMode);
     xController.SetWorld(m_pxWorld.get());
-    if (auto* pxCourseWorld = dynamic_cast<VZ_CourseRoundWorld*>(m_pxWorld.get())) pxCourseWorld->SetController(&xController);
+    if (auto* pxCourseWorld = dynamic_cast<VZ_CourseRoundWorld*>(m_pxWorld.get()))
+        pxCourseWorld->SetController(&xController);
     xController.SetView(m_xHost.VGetView());
     xController.SetLoadingDialog(pxLoading);
     const bool bBegun = xController.OnBegin(pxSavedGame);
@@ -179,7 +186,8 @@ bool Zorvik2GameStateQuickPlay::PickRandomQuickPlayCourse()
         if (iReal >= kMinimumHoles) xQualifying.push_back(sPath);
     }
     if (xQualifying.empty()) return false;
-    const std::u16string& sChosen = xQualifying[static_cast<size_t>(RandomInt(0, static_cast<int>(xQualifying.size()) - 1))];
+    const std::u16string& sChosen =
+        xQualifying[static_cast<size_t>(RandomInt(0, static_cast<int>(xQualifying.size()) - 1))];
     const size_t uLength = std::min(sChosen.size(), static_cast<size_t>(MAX_PATH - 1));
     std::copy_n(sChosen.c_str(), uLength, m_xData.CoursePath);
     m_xData.CoursePath[uLength] = 0;
@@ -201,4 +209,4 @@ bool Zorvik2GameStateQuickPlay::SetUpQuickPlay()
     return true;
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -179,4 +179,4 @@ private:
     Zorvik2GameModeTarvenn m_xMode;
 };
 
-} // namespace VZR
+}  // namespace VZR

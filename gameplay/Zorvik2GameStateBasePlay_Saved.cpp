@@ -49,4 +49,4 @@ bool Zorvik2GameStateBasePlay::LoadRoundFromDocument(VZ_BaseGameModeData& xData,
     return true;
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -125,7 +125,8 @@ TEST_F(PlayStates, QuickPlayWithoutAQualifyingCourseEndsInErrorWithFile)
 // application's courses folder.
 class ResumingState : public Zorvik2GameStateTarvenn {
 public:
-    explicit ResumingState(IVZ_PlayHost& host) : Zorvik2GameStateTarvenn(host), m_sFolder(VZ_Course2::GetCoursesFolder())
+    explicit ResumingState(IVZ_PlayHost& host)
+        : Zorvik2GameStateTarvenn(host), m_sFolder(VZ_Course2::GetCoursesFolder())
     {
         VZ_Course2::SetCoursesFolder(Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Courses").c_str());
     }
@@ -188,5 +189,5 @@ TEST_F(PlayStates, ASavedGameOfAnotherCourseEndsInErrorWithFile)
     EXPECT_EQ(host.exits[0], RoundExit::MainMenu);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -55,4 +55,4 @@ float VZ_BallCoefficients::Drag(const VZ_Vector3& spin, const VZ_Vector3& veloci
     return Lookup(kDrag, spin, velocity);
 }
 
-} // namespace VZR
+}  // namespace VZR

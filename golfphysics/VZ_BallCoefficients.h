@@ -13,7 +13,7 @@ namespace VZR {
 class VZ_BallCoefficients {
 public:
     static constexpr int kEntries = 40;
-    static constexpr float kBallRadius = 0.021335f; // m
+    static constexpr float kBallRadius = 0.021335f;  // m
 
     static const float kLift[kEntries];
     static const float kDrag[kEntries];
@@ -41,4 +41,4 @@ public:
     }
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -25,4 +25,4 @@ void AppendCapped1500(VZ_BallTrail& trail, const float point[3])
     ++trail.iCount;
 }
 
-} // namespace VZR
+}  // namespace VZR

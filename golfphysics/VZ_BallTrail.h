@@ -9,7 +9,7 @@
 namespace VZR {
 
 struct VZ_BallTrail : VZ_BallTrailRecord {
-    static constexpr float kDefaultWidth = 0.02666875f; // m, 1.25 ball radii
+    static constexpr float kDefaultWidth = 0.02666875f;  // m, 1.25 ball radii
 
     float Width = kDefaultWidth;
     int Reserved = 0;
@@ -23,4 +23,4 @@ struct VZ_BallTrail : VZ_BallTrailRecord {
 // point is dropped).
 void AppendCapped1500(VZ_BallTrail& trail, const float point[3]);
 
-} // namespace VZR
+}  // namespace VZR

@@ -71,4 +71,4 @@ void VZ_BallTrails::StartReplayTrail(const VZ_Vector3& point)
     if (m_pxRenderer != nullptr) m_pxRenderer->BuildVertices();
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -18,7 +18,7 @@ class VZ_RenderBallTrail;
 
 class VZ_BallTrails : public VZ_BallTrailOwner {
 public:
-    static constexpr float kMinSpacingSquared = 0.011379556f; // (0.106675 m)^2
+    static constexpr float kMinSpacingSquared = 0.011379556f;  // (0.106675 m)^2
 
     VZ_BallTrails();
     // Leaves the trail renderer without an owner when it draws these trails.
@@ -53,4 +53,4 @@ private:
     VZ_RenderBallTrail* m_pxRenderer = nullptr;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -19,7 +19,7 @@ void Fly(VZ_BallTrails& trails, int points, int landAt)
         trails.AddTrailPoint(VZ_Vector3(0.0f, 1.0f, 0.2f * static_cast<float>(i)), kMoving, i >= landAt ? 1 : 0);
 }
 
-} // namespace
+}  // namespace
 
 TEST(BallTrailsTest, DefaultsOfATrail)
 {

@@ -36,23 +36,23 @@ enum ClubKind : int32_t {
     CLUB_PUTTER,
     CLUB_LOB_WEDGE,
     CLUB_GAP_WEDGE,
-    CLUB_NONE, // 19: an empty bag slot, or no club
+    CLUB_NONE,  // 19: an empty bag slot, or no club
 };
 
 inline constexpr int kClubCount = 19;
-inline constexpr int kCarrySteps = 11; // carries at power 0, 0.1, ..., 1.0
+inline constexpr int kCarrySteps = 11;  // carries at power 0, 0.1, ..., 1.0
 
 struct VZ_ClubData {
-    float HeadMass;     // kg
-    float Loft;         // degrees, for display
-    float Length;       // m, for the character and display
-    float MaxHeadSpeed; // m/s at full power
-    float Spin;         // back spin in rad/s at full power
-    float LaunchLoft;   // radians above the horizontal at which the ball leaves
+    float HeadMass;      // kg
+    float Loft;          // degrees, for display
+    float Length;        // m, for the character and display
+    float MaxHeadSpeed;  // m/s at full power
+    float Spin;          // back spin in rad/s at full power
+    float LaunchLoft;    // radians above the horizontal at which the ball leaves
     ClubCategory Category;
-    int32_t Name;               // text identifier of the club's name
-    int32_t ShortName;          // text identifier of its short name (0: the short text below is used)
-    float Carries[kCarrySteps]; // m at power j / 10; filled at start-up, all 0 for the putter
+    int32_t Name;                // text identifier of the club's name
+    int32_t ShortName;           // text identifier of its short name (0: the short text below is used)
+    float Carries[kCarrySteps];  // m at power j / 10; filled at start-up, all 0 for the putter
 };
 
-} // namespace VZR
+}  // namespace VZR

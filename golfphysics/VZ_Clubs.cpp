@@ -100,7 +100,7 @@ float BlastFactor(int club)
     }
 }
 
-} // namespace
+}  // namespace
 
 VZ_ClubGolfer::VZ_ClubGolfer()
 {
@@ -256,7 +256,7 @@ VZ_SwingInfo VZ_Clubs::GetInitialVelocity(int plain, VZ_Vector3* velocity, float
 
 namespace {
 VZ_ShotMeterHost* s_pxShotMeterHost = nullptr;
-} // namespace
+}  // namespace
 
 void VZ_Clubs::SetShotMeterHost(VZ_ShotMeterHost* host)
 {
@@ -327,4 +327,4 @@ int VZ_Clubs::ChooseClub(const VZ_ClubGolfer& golfer, const VZ_ClubLie& lie)
     return longest;
 }
 
-} // namespace VZR
+}  // namespace VZR

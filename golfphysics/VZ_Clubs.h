@@ -32,11 +32,11 @@ struct VZ_ClubGolfer {
     static constexpr int kBagSlots = 14;
     static constexpr int kLoftSlots = 24;
 
-    int Bag[kBagSlots];                // club ids, 19 = empty slot
-    int CurrClubIndex = 0;             // selected bag slot; 14 or more selects no club
-    float LoftAdjust[kLoftSlots] = {}; // degrees, by club id
-    int SwingType = 0;                 // 1: the computer golfer
-    float Strength = 0.5f;             // the profile's power/accuracy value, 0..1
+    int Bag[kBagSlots];                 // club ids, 19 = empty slot
+    int CurrClubIndex = 0;              // selected bag slot; 14 or more selects no club
+    float LoftAdjust[kLoftSlots] = {};  // degrees, by club id
+    int SwingType = 0;                  // 1: the computer golfer
+    float Strength = 0.5f;              // the profile's power/accuracy value, 0..1
 
     VZ_ClubGolfer();
     // The club in the selected slot; 19 when the slot is 14 or more.
@@ -46,43 +46,43 @@ struct VZ_ClubGolfer {
 
 // What the HUD adds to a strike.
 struct VZ_ShotSetup {
-    static constexpr int kShotTypes = 5; // 0 Normal, 1 Chip, 2 Blast, 3 Flop, 4 Chip & Run
+    static constexpr int kShotTypes = 5;  // 0 Normal, 1 Chip, 2 Blast, 3 Flop, 4 Chip & Run
 
     int ShotType = 0;
-    float StrikeOffsetY = 0.0f; // vertical offset of the strike point set on the ball, -1..1
-    float PowerScale = 1.0f;    // the HUD's shot power scale
+    float StrikeOffsetY = 0.0f;  // vertical offset of the strike point set on the ball, -1..1
+    float PowerScale = 1.0f;     // the HUD's shot power scale
 };
 
 // The ball's lie as the club table reads it.
 struct VZ_ClubLie {
-    SurfaceProperties Surface; // of the area under the ball; defaults where there is none
-    int Feature = 0;           // SurfaceFeature of that area, 0 when none
-    bool OnGreen = false;      // inside the current hole's green
+    SurfaceProperties Surface;  // of the area under the ball; defaults where there is none
+    int Feature = 0;            // SurfaceFeature of that area, 0 when none
+    bool OnGreen = false;       // inside the current hole's green
     bool OnTeeBox = false;
     bool OnTeePeg = false;
-    float DistanceToPin = 0.0f; // m
+    float DistanceToPin = 0.0f;  // m
 };
 
 // What the HUD's swing information shows of the last launch.
 struct VZ_SwingInfo {
-    float HeadSpeed = 0.0f; // m/s
-    float BallSpeed = 0.0f; // m/s
+    float HeadSpeed = 0.0f;  // m/s
+    float BallSpeed = 0.0f;  // m/s
 };
 
 class VZ_Clubs {
 public:
     static constexpr float kBallMass = 0.0456f;
     static constexpr float kBallRadius = 0.021335f;
-    static constexpr float kHalfRhoArea = 0.0008787333f; // 1/2 air density (1.229) x area (0.00143)
-    static constexpr float kGravityForce = 0.44733602f;  // N on the ball
+    static constexpr float kHalfRhoArea = 0.0008787333f;  // 1/2 air density (1.229) x area (0.00143)
+    static constexpr float kGravityForce = 0.44733602f;   // N on the ball
     static constexpr float kInverseMass = 21.929825f;
-    static constexpr float kInverseInertia = 120445.296875f; // 1 / (0.4 m r^2)
-    static constexpr float kStep = 0.01f;                    // s
+    static constexpr float kInverseInertia = 120445.296875f;  // 1 / (0.4 m r^2)
+    static constexpr float kStep = 0.01f;                     // s
     static constexpr float kYard = 0.9144f;
     static constexpr float kFeetPerMetre = 3.281f;
-    static constexpr int kMaxFlightSteps = 6000;          // 60 s of flight
-    static constexpr int kMaxRollSteps = 6000;            // 60 s of roll
-    static constexpr float kMaxLoftAdjust = 0.017453292f; // 1 degree
+    static constexpr int kMaxFlightSteps = 6000;           // 60 s of flight
+    static constexpr int kMaxRollSteps = 6000;             // 60 s of roll
+    static constexpr float kMaxLoftAdjust = 0.017453292f;  // 1 degree
 
     // The row of a club id; null for an id outside 0..18.
     static const VZ_ClubData* Get(int club);
@@ -136,4 +136,4 @@ private:
     static float RollFrom(const VZ_Vector3& velocity, const VZ_Vector3& spin, float friction, float rolling);
 };
 
-} // namespace VZR
+}  // namespace VZR

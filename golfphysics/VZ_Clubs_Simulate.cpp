@@ -16,7 +16,7 @@ float ClampFraction(float v)
     return v > 1.0f ? 1.0f : v;
 }
 
-} // namespace
+}  // namespace
 
 float VZ_Clubs::SimulateCarry(int club, float power)
 {
@@ -142,4 +142,4 @@ float VZ_Clubs::PowerForPutt(float distance, float friction, float rolling)
                   rolling);
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -29,7 +29,7 @@ VZ_ClubGolfer FullBag()
     return golfer;
 }
 
-} // namespace
+}  // namespace
 
 TEST(BallCoefficientsTest, TableEndsInterpolationAndZeroInputs)
 {
@@ -156,7 +156,7 @@ TEST_F(ClubsTest, LaunchLoftAndShotFactors)
 TEST_F(ClubsTest, InitialVelocityOfANormalFullShot)
 {
     VZ_ClubGolfer golfer = FullBag();
-    golfer.SwingType = 1; // the computer golfer takes the upper power factor, no random draw
+    golfer.SwingType = 1;  // the computer golfer takes the upper power factor, no random draw
     VZ_ShotSetup shot;
     VZ_ClubLie lie;
     VZ_Vector3 v;
@@ -187,7 +187,7 @@ TEST_F(ClubsTest, StrikePointAndShotTypeChangeTheLaunch)
 {
     VZ_ClubGolfer golfer = FullBag();
     golfer.SwingType = 1;
-    golfer.CurrClubIndex = 8; // 7 iron
+    golfer.CurrClubIndex = 8;  // 7 iron
     VZ_ClubLie lie;
     VZ_ShotSetup shot;
     shot.StrikeOffsetY = 0.5f;
@@ -196,9 +196,9 @@ TEST_F(ClubsTest, StrikePointAndShotTypeChangeTheLaunch)
     VZ_Clubs::GetInitialVelocity(1, &plainV, 1.0f, 0.5f, 0.2f, golfer, shot, lie);
     EXPECT_NEAR(std::atan2(v.y, v.z), 0.418879f * 1.25f, 1e-5f);
     EXPECT_NEAR(std::atan2(plainV.y, plainV.z), 0.418879f, 1e-5f);
-    EXPECT_LT(v.Length(), plainV.Length()); // an off-centre strike loses distance
+    EXPECT_LT(v.Length(), plainV.Length());  // an off-centre strike loses distance
 
-    shot.ShotType = 1; // chip: lower loft
+    shot.ShotType = 1;  // chip: lower loft
     shot.StrikeOffsetY = 0.0f;
     VZ_Clubs::GetInitialVelocity(1, &v, 1.0f, 0.5f, 0.2f, golfer, shot, lie);
     EXPECT_NEAR(std::atan2(v.y, v.z), 0.418879f * 0.8f, 1e-5f);
@@ -283,7 +283,7 @@ TEST(ClubsShotMeter, RefreshReachesTheShotMeterHostWhileOneIsSet)
         int iCalls = 0;
         void UpdateMeterSpeed() override { ++iCalls; }
     } xHost;
-    VZ_Clubs::RefreshShotMeter(); // no screen: nothing to ask
+    VZ_Clubs::RefreshShotMeter();  // no screen: nothing to ask
     VZ_Clubs::SetShotMeterHost(&xHost);
     VZ_Clubs::RefreshShotMeter();
     EXPECT_EQ(xHost.iCalls, 1);

@@ -10,10 +10,8 @@
 #include "golfphysics/VZ_TerrainRigidBody.h"
 #include "terrain/VZ_QTTestFixture.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 using namespace PhysicsTest;
 
 // Every float of the ball's and the peg's state after each frame.
@@ -22,22 +20,19 @@ void Record(std::vector<float>& afOut, const VZ_RigidBody& xBody)
     for (const VZ_Vector3* pv : {&xBody.GetPositionActual(), &xBody.GetLinearVelocity(), &xBody.GetAngularVelocity(),
                                  &xBody.GetRenderPosition()})
         afOut.insert(afOut.end(), {pv->x, pv->y, pv->z});
-    for (const auto& row : xBody.GetOrientation().m)
-        afOut.insert(afOut.end(), std::begin(row), std::end(row));
+    for (const auto& row : xBody.GetOrientation().m) afOut.insert(afOut.end(), std::begin(row), std::end(row));
     afOut.push_back(static_cast<float>(xBody.GetMotionType()));
 }
 
-class DeterminismTest : public QTTest::TreeTest
-{
-  protected:
+class DeterminismTest : public QTTest::TreeTest {
+protected:
     // A drive off a tee over rolling terrain into a wall of an object: 12 s of 60 Hz frames.
     std::vector<float> PlayShot()
     {
         VZ_QTNode* pxRoot = QTTest::MakeLeafRoot(256.0f, 0.0f);
         SplitUniform(pxRoot, 4);
         QTTest::ForEachNode(pxRoot, [](VZ_QTNode* pxNode) {
-            for (VZ_QTVertex* pxVertex : pxNode->m_apxVertices)
-            {
+            for (VZ_QTVertex* pxVertex : pxNode->m_apxVertices) {
                 const VZ_Vector3& p = pxVertex->m_vPosition;
                 pxVertex->m_vPosition.y = 2.0f * Sine(p.x * 0.02f) + 1.5f * Cosine(p.z * 0.03f);
             }
@@ -62,8 +57,7 @@ class DeterminismTest : public QTTest::TreeTest
             pxBall->SetLinearVelocity(vLaunch * kScale);
             pxBall->SetAngularVelocity(VZ_Vector3(0.0f, 5.0f, -250.0f));
             xTee.Knock(vLaunch);
-            for (int iFrame = 0; iFrame < 720; ++iFrame)
-            {
+            for (int iFrame = 0; iFrame < 720; ++iFrame) {
                 xWorld.Update(1.0f / 60.0f, 0);
                 Record(afTrace, *pxBall);
                 Record(afTrace, xTee);
@@ -84,9 +78,8 @@ TEST_F(DeterminismTest, SameShotTwiceGivesIdenticalBits)
     EXPECT_EQ(std::memcmp(afFirst.data(), afSecond.data(), afFirst.size() * sizeof(float)), 0);
     // The shot did happen: the ball flew and came down.
     float fHighest = 0.0f;
-    for (size_t i = 1; i < afFirst.size(); i += 2 * 29)
-        fHighest = afFirst[i] > fHighest ? afFirst[i] : fHighest;
+    for (size_t i = 1; i < afFirst.size(); i += 2 * 29) fHighest = afFirst[i] > fHighest ? afFirst[i] : fHighest;
     EXPECT_GT(fHighest, 1000.0f);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

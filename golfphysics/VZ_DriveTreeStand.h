@@ -41,4 +41,4 @@ private:
     std::unique_ptr<Impl> m_pxImpl;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -131,4 +131,4 @@ void DriveTreeStand::Release()
     m_pxImpl->bStarted = false;
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -56,7 +56,7 @@ float GetFloat(const BYTE*& p)
     std::memcpy(&f, &u, 4);
     return f;
 }
-} // namespace
+}  // namespace
 
 // --- The record -------------------------------------------------------------------------------
 
@@ -345,4 +345,4 @@ bool VZ_GolfBall::SetStateFromMessage(const VZ_Vector3& vPositionWorld, INT iMod
     SettleAt(q, bMoved ? q * s : vPositionWorld, xOrientation, false);
     return true;
 }
-} // namespace VZR
+}  // namespace VZR

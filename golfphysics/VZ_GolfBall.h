@@ -64,11 +64,11 @@ struct VZ_GolfBallRecord {
 
 class VZ_GolfBall : public VZ_RigidBody {
 public:
-    static constexpr float kRadius = 0.021335f;    // m
-    static constexpr float kDiameter = 0.04267f;   // m
-    static constexpr float kMass = 0.0456f;        // kg
-    static constexpr float kTeeHeight = 0.046335f; // centre above the ground on a peg
-    static constexpr float kPinReach = 0.038665f;  // 0.06 m less the radius
+    static constexpr float kRadius = 0.021335f;     // m
+    static constexpr float kDiameter = 0.04267f;    // m
+    static constexpr float kMass = 0.0456f;         // kg
+    static constexpr float kTeeHeight = 0.046335f;  // centre above the ground on a peg
+    static constexpr float kPinReach = 0.038665f;   // 0.06 m less the radius
     static constexpr int kNoClub = 19;
 
     // Placement modes of Place.
@@ -356,9 +356,9 @@ private:
     VZ_Vector3 m_vLastPosition{0.0f, 0.0f, 0.0f};
     uint32_t m_uRandomState = 0;
     INT m_iCollisionLogged = 0;
-    VZ_Model* m_pxModel = nullptr;       // shared, one reference held
-    VZ_Model* m_pxMarkerModel = nullptr; // shared, one reference held
-    TextureRef m_pxTexture;              // the painted ball; null while the device is lost
+    VZ_Model* m_pxModel = nullptr;        // shared, one reference held
+    VZ_Model* m_pxMarkerModel = nullptr;  // shared, one reference held
+    TextureRef m_pxTexture;               // the painted ball; null while the device is lost
     INT m_iTextureLost = 0;
 };
-} // namespace VZR
+}  // namespace VZR

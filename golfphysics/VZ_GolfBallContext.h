@@ -27,19 +27,19 @@ class VZ_RigidBody;
 class VZ_SurfaceTemplateSource;
 
 struct VZ_GolfBallContext {
-    VZ_Course2* m_pxCourse = nullptr;             // holes, the current hole, water bodies, course area
-    VZ_QTNode* m_pxTerrain = nullptr;             // ground heights and normals (metres)
-    VZ_RigidBody* m_pxTerrainBody = nullptr;      // the course ground in the physics world
-    VZ_EntityQuadTree* m_pxSurfaceTree = nullptr; // the areas painted on the ground
+    VZ_Course2* m_pxCourse = nullptr;              // holes, the current hole, water bodies, course area
+    VZ_QTNode* m_pxTerrain = nullptr;              // ground heights and normals (metres)
+    VZ_RigidBody* m_pxTerrainBody = nullptr;       // the course ground in the physics world
+    VZ_EntityQuadTree* m_pxSurfaceTree = nullptr;  // the areas painted on the ground
     const VZ_SurfaceTemplateSource* m_pxTemplates = nullptr;
 };
 
 // Round flags the ball reads.
 enum GolfBallRoundFlags : DWORD {
-    VZ_ROUND_TEE_PEGS = 0x10,        // tee shots are played from a peg
-    VZ_ROUND_VIEW_FADE = 0x2000,     // objects between camera and ball fade
-    VZ_ROUND_FADE_ALWAYS = 0x20000,  // fade in every state, not only while lining up
-    VZ_ROUND_FADE_SEGMENT = 0x40000, // fade along the camera-to-ball segment
+    VZ_ROUND_TEE_PEGS = 0x10,         // tee shots are played from a peg
+    VZ_ROUND_VIEW_FADE = 0x2000,      // objects between camera and ball fade
+    VZ_ROUND_FADE_ALWAYS = 0x20000,   // fade in every state, not only while lining up
+    VZ_ROUND_FADE_SEGMENT = 0x40000,  // fade along the camera-to-ball segment
 };
 
 // Shot types of the HUD.
@@ -104,4 +104,4 @@ public:
     // The current camera: position, forward direction and field of view over the reference one.
     virtual bool GetCamera(VZ_Vector3* pvPosition, VZ_Vector3* pvForward, float* pfFovRatio) const { return false; }
 };
-} // namespace VZR
+}  // namespace VZR

@@ -102,14 +102,15 @@ TEST_F(BallFrame, TheBallCarriesItsLogosAndItsMarkerShadesTheGroundRoundIt)
     // From 80 m the ball is drawn four times its size, and stands on the green whole: its disc
     // on the screen is nearly the full circle of that size, not a cap showing above the ground.
     const float fFov = 0.04f, fDistance = 80.0f;
-    const VZ_SceneCamera xDistant = VZ_SceneCamera::LookAt(vBall + VZ_Vector3(0.0f, 1.6f, -fDistance), vBall, fFov,
-                                                           Aspect(), 0.5f, 500.0f);
+    const VZ_SceneCamera xDistant =
+        VZ_SceneCamera::LookAt(vBall + VZ_Vector3(0.0f, 1.6f, -fDistance), vBall, fFov, Aspect(), 0.5f, 500.0f);
     const std::vector<DWORD> xDistantPixels = Draw(xBall, xDistant, false, 400.0f);
     SaveFrame("ball_far.png");
     UseCamera(xDistant);
     const float fScale = xBall.GetDistanceScale(vBall);
     EXPECT_GT(fScale, 3.0f);
-    const float fPixels = fScale * VZ_GolfBall::kRadius * (0.5f * static_cast<float>(m_uHeight) / std::tan(0.5f * fFov)) /
+    const float fPixels = fScale * VZ_GolfBall::kRadius *
+                          (0.5f * static_cast<float>(m_uHeight) / std::tan(0.5f * fFov)) /
                           std::sqrt(fDistance * fDistance + 1.6f * 1.6f);
     size_t uBall = 0;
     for (DWORD dw : xDistantPixels) {
@@ -119,5 +120,5 @@ TEST_F(BallFrame, TheBallCarriesItsLogosAndItsMarkerShadesTheGroundRoundIt)
     EXPECT_GT(static_cast<float>(uBall), 0.85f * 3.14159f * fPixels * fPixels) << "ball radius " << fPixels << " px";
     EXPECT_LT(static_cast<float>(uBall), 1.3f * 3.14159f * fPixels * fPixels);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

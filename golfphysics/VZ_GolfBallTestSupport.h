@@ -191,4 +191,4 @@ private:
         return m_apxAreas.back().get();
     }
 };
-} // namespace VZR::GolfBallTest
+}  // namespace VZR::GolfBallTest

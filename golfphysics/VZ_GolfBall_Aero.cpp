@@ -11,9 +11,9 @@
 
 namespace VZR {
 namespace {
-constexpr float kArea = 0.0014299972f; // m^2, pi r^2
+constexpr float kArea = 0.0014299972f;  // m^2, pi r^2
 constexpr float kWindFactor = 0.005f;
-constexpr float kWindHeight = 9.144f; // m above the strike point at full strength
+constexpr float kWindHeight = 9.144f;  // m above the strike point at full strength
 constexpr float kDragFactor = 0.95f;
 constexpr float kLiftFactor = 1.2f;
 constexpr float kWaterDensity = 1000.0f;
@@ -25,7 +25,7 @@ VZ_Vector3 Normalised(VZ_Vector3 v)
     v.Normalise();
     return v;
 }
-} // namespace
+}  // namespace
 
 float VZ_GolfBall::LiftCoefficient(const VZ_Vector3& vSpin, const VZ_Vector3& vVelocity)
 {
@@ -83,8 +83,7 @@ INT VZ_GolfBall::ApplyForces(float fDt, const VZ_Vector3* pvGravity)
         const float fStop = fDt > 0.0f ? GetMass() * fSpeed / fDt : 0.0f;
         if (BallInWater != 0 && fDt > 0.0f && (kDragFactor * C) * (rho * 0.5f * kArea) * fSpeedSq > fStop)
             AddForce(-vHeading * fStop * s);
-        else
-            AddForce(-vHeading * (kDragFactor * C) * (rho * 0.5f * kArea) * fSpeedSq * s);
+        else AddForce(-vHeading * (kDragFactor * C) * (rho * 0.5f * kArea) * fSpeedSq * s);
         if (BallInWater != 0) WriteAngularVelocity(GetAngularVelocity() * kWaterSpinKept);
     }
 
@@ -142,4 +141,4 @@ void VZ_GolfBall::ApplyCupPull()
     else if (d2 < 0.011664f && GetContactHistory().Count() != 0)
         AddForce(Normalised(VZ_Vector3(D.x, 0.0f, D.z)) * (0.05f * s));
 }
-} // namespace VZR
+}  // namespace VZR

@@ -43,7 +43,7 @@ VZ_Vector3 CameraPosition()
     float fFov;
     return VZ_GolfBall::GetRound().GetCamera(&vCamera, &vForward, &fFov) ? vCamera : GetSceneCamera().vPosition;
 }
-} // namespace
+}  // namespace
 
 bool VZ_GolfBall::IsCup(const VZ_Entity* pxEntity)
 {
@@ -250,4 +250,4 @@ void VZ_GolfBall::CheckNearMiss()
     m_iNearMiss = 1;
     m_iNearMissPlayed = 1;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -32,7 +32,7 @@ constexpr LogoPlace kLogoPlaces[] = {
     {2, 0.525f, 0.443f, 1.5707964f, 0.25f},
     {2, 0.56f, 0.754f, 1.7453293f, 0.25f},
 };
-constexpr float kMarkerRadius = 0.0234685f; // m at distance scale 1
+constexpr float kMarkerRadius = 0.0234685f;  // m at distance scale 1
 constexpr float kMarkerLength = 1000.0f;
 
 struct QuadVertex {
@@ -67,7 +67,7 @@ VZ_Texture* DimpleTexture(const VZ_Model* pxModel)
     const std::vector<VZ_Texture*>& apxDiffuse = pxModel->m_apxMeshes[0]->GetDiffuseTextures();
     return apxDiffuse.empty() ? nullptr : apxDiffuse[0];
 }
-} // namespace
+}  // namespace
 
 void VZ_GolfBall::LogoQuad(float fWidth, float fHeight, float u, float v, float fAngle, float fFactor, float n,
                            float (*pafCorners)[2])
@@ -215,7 +215,7 @@ void VZ_GolfBall::RenderBall()
     xInstance.xPosition = p;
     xInstance.xScale = VZ_Vector3(k, kMarkerLength, k);
     xInstance.dwFlags = kInstanceExplicitMatrix;
-    xInstance.iBlendPreset = 3; // ZERO, ONE: the colour stays
+    xInstance.iBlendPreset = 3;  // ZERO, ONE: the colour stays
 
     VZ_Rendering::SetTexture(0, nullptr);
     VZ_Rendering::SetZWrite(FALSE);
@@ -245,4 +245,4 @@ void VZ_GolfBall::RenderBall()
     VZ_Rendering::SetStencilEnable(FALSE);
     VZ_Rendering::SetBlendMode(0);
 }
-} // namespace VZR
+}  // namespace VZR

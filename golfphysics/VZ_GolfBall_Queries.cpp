@@ -22,7 +22,7 @@ namespace {
 // SafeAcos is not above that. The arc cosine falls as the height rises, so comparing heights
 // answers as comparing angles did, for every height, without the arc cosine.
 constexpr float kMinDropNormalHeight = 0x1.e11f64p-1f;
-constexpr size_t kDropCandidatesKept = 4096; // judged at once beyond this: a bound on the list
+constexpr size_t kDropCandidatesKept = 4096;  // judged at once beyond this: a bound on the list
 constexpr INT kLakeEdgeSplineType = 28;
 constexpr float kGimmeDistances[6] = {0.0f, 0.0762f, 0.1524f, 0.2286f, 0.3048f, 0.4572f};
 
@@ -40,7 +40,7 @@ float HorizontalDistance(const VZ_Vector3& a, const VZ_Vector3& b)
     const float dz = a.z - b.z;
     return SquareRoot(dx * dx + dz * dz);
 }
-} // namespace
+}  // namespace
 
 // --- Course helpers ---------------------------------------------------------------------------
 
@@ -332,4 +332,4 @@ void VZ_GolfBall::CheckWater()
     m_vPosition = m_vLastDropPoint;
     BallInWater = 1;
 }
-} // namespace VZR
+}  // namespace VZR

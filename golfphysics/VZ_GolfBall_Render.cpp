@@ -44,7 +44,7 @@ void Draw(VZ_Model* pxModel, const VZ_Vector3& p, const VZ_Vector3& vScale, cons
     xInstance.dwFlags |= kInstanceExplicitMatrix;
     pxModel->Render(xInstance);
 }
-} // namespace
+}  // namespace
 
 void VZ_GolfBall::SetSharedModels(VZ_Model* pxBall, VZ_Model* pxMarker)
 {
@@ -56,7 +56,7 @@ void VZ_GolfBall::TakeModels()
 {
     m_pxModel = s_pxSharedBall;
     if (m_pxModel != nullptr) m_pxModel->AddReference();
-    else m_pxModel = LoadBallModel(); // comes with its reference
+    else m_pxModel = LoadBallModel();  // comes with its reference
     m_pxMarkerModel = s_pxSharedMarker;
     if (m_pxMarkerModel != nullptr) m_pxMarkerModel->AddReference();
 }
@@ -137,4 +137,4 @@ void VZ_GolfBall::UpdateViewFade()
     xServices.m_bViewFadeEnabled = true;
     xServices.m_fFadeAlpha = fDistance > 20.0f ? 0.2f + 0.8f * (fDistance - 20.0f) / 10.0f : 0.2f;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -18,9 +18,9 @@
 
 namespace VZR {
 namespace {
-constexpr float kDegrees = 0.017453292f; // radians per degree
+constexpr float kDegrees = 0.017453292f;  // radians per degree
 constexpr float kRestPredictionTime = 60.0f;
-constexpr INT kPuttingRange = 3; // practice kind of a hole
+constexpr INT kPuttingRange = 3;  // practice kind of a hole
 
 // Sound-effect table rows of the swing.
 enum SwingRow : int {
@@ -57,7 +57,7 @@ uint32_t FloatBits(float f)
     return u;
 }
 
-} // namespace
+}  // namespace
 
 // --- Placement --------------------------------------------------------------------------------
 
@@ -439,4 +439,4 @@ float VZ_GolfBall::PredictCarry(const VZ_Vector3& vSpin, const VZ_Vector3& vVelo
     CollideWithWorld();
     return SquareRoot(m_vCarryCrossing.x * m_vCarryCrossing.x + m_vCarryCrossing.z * m_vCarryCrossing.z);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -13,7 +13,7 @@
 
 namespace VZR {
 namespace {
-constexpr float kSprayReach = 0.0320025f; // 1.5 ball radii
+constexpr float kSprayReach = 0.0320025f;  // 1.5 ball radii
 
 void Range(float* pf, float fLow, float fHigh)
 {
@@ -38,7 +38,7 @@ void SpawnOneShot(VZ_ParticleSystemTemplate& xTemplate, const WCHAR* szTexture, 
     xDesc.pxTemplate = &xTemplate;
     ParticleHooks().pfnSpawn(xDesc, true);
 }
-} // namespace
+}  // namespace
 
 void VZ_GolfBall::SpawnWaterEffects(const VZ_Vector3& vPoint, bool bWithRing)
 {
@@ -64,7 +64,7 @@ void VZ_GolfBall::SpawnWaterEffects(const VZ_Vector3& vPoint, bool bWithRing)
         p.CreateAllAtInit = 1;
         p.MaxParticles = 20;
         p.CreationRate = 0.005f;
-        p.OriginType = 1; // flat on the water
+        p.OriginType = 1;  // flat on the water
         p.Regenerate = 0;
         p.OriginKind = 0;
         p.HeightLimits = 0;
@@ -96,7 +96,7 @@ void VZ_GolfBall::SpawnWaterEffects(const VZ_Vector3& vPoint, bool bWithRing)
     p.CreationRate = 0.0f;
     p.OriginType = 0;
     p.Regenerate = 0;
-    p.OriginKind = 2; // a random point of the box
+    p.OriginKind = 2;  // a random point of the box
     p.MinHeight = vPoint.y - 0.01f;
     p.HeightLimits = 1;
     p.NearOffset = 0.0f;
@@ -151,4 +151,4 @@ void VZ_GolfBall::SandSplash(const VZ_Vector3& vVelocity)
     xDesc.vPosition = VZ_Vector3(m_vPosition.x, m_vPosition.y - kRadius, m_vPosition.z);
     SpawnOneShot(xSand, u"ALPHAPTCL.PNG", xDesc);
 }
-} // namespace VZR
+}  // namespace VZR

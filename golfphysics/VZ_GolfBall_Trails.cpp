@@ -5,8 +5,7 @@
 #include "golfphysics/VZ_ShotLog.h"
 #include "render/VZ_RenderBallTrail.h"
 
-namespace VZR
-{
+namespace VZR {
 void VZ_GolfBall::StartNewTrail()
 {
     // The struck ball's trails are the ones drawn.
@@ -21,8 +20,7 @@ void VZ_GolfBall::StartReplayTrail()
 
 void VZ_GolfBall::AddTrailPoint(const VZ_Vector3& vPoint)
 {
-    if (m_iPredicting != 0)
-        return;
+    if (m_iPredicting != 0) return;
     m_xTrails.AddTrailPoint(vPoint, GetLinearVelocity(), m_iLandingCount);
 }
 
@@ -47,4 +45,4 @@ void VZ_GolfBall::WriteShotRecord(const VZ_Vector3& vPosition, const VZ_Matrix& 
     xRecord.Club = xRound.GetCurrentClub();
     VZ_ShotLog::Write(xRecord);
 }
-} // namespace VZR
+}  // namespace VZR

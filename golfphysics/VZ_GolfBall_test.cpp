@@ -117,7 +117,7 @@ TEST_F(GolfBallTest, LieTableFollowsTheSurfaceUnderABallAtRest)
         {75, 10, SurfaceFeatureGreen, false, false, false, true, false},
         {-75, 0, SurfaceFeatureBunker, false, false, false, false, false},
         {-10, 40, SurfaceFeatureHazard, false, true, true, false, false},
-        {30, 40, SurfaceFeatureHazard, false, true, true, false, true}, // the water line
+        {30, 40, SurfaceFeatureHazard, false, true, true, false, true},  // the water line
         {0, 110, SurfaceFeatureOutOfBounds, false, false, true, false, false},
         {0, -60, SurfaceFeatureOther, false, false, false, true, false},
     };
@@ -159,7 +159,7 @@ TEST_F(GolfBallTest, LieTableFollowsTheSurfaceUnderABallAtRest)
     EXPECT_EQ(xBall.DistanceToPin(), 0.0f);
     xBall.Place(VZ_GolfBall::PLACE_ON_GROUND, VZ_Vector3(78.0f, 0, 4.0f), Identity(), false);
     EXPECT_NEAR(xBall.DistanceToPin(), 5.0f - VZ_GolfBall::kPinReach, 1e-5f);
-    EXPECT_FALSE(xBall.IsWithinGimmieDistance()); // gimme off never concedes
+    EXPECT_FALSE(xBall.IsWithinGimmieDistance());  // gimme off never concedes
 
     // The height above the pin is the cup's, standing on the ground, above the ground under the
     // ball, whatever height the pin record keeps; without a cup there is none.
@@ -239,7 +239,7 @@ TEST_F(GolfBallTest, ABallBelowTheGroundStopsAndIsReportedOnce)
 
 TEST_F(GolfBallTest, ASteepLieIsAValidDropPointButNotAValidDropLie)
 {
-    for (const auto& c : {std::pair{0.4663077f, false}, std::pair{0.2679492f, true}}) // 25 and 15 degrees
+    for (const auto& c : {std::pair{0.4663077f, false}, std::pair{0.2679492f, true}})  // 25 and 15 degrees
     {
         Course xCourse(0.0f, false, c.first);
         EXPECT_TRUE(VZ_GolfBall::IsValidDropPoint(VZ_Vector3(10, 0, 0)));
@@ -266,13 +266,13 @@ TEST_F(GolfBallTest, OnlyABallAtRestTouchingTheCupIsHoled)
     VZ_ContactPoint xPoint{};
     xPoint.m_vNormal = VZ_Vector3(0, 1, 0);
     struct Row {
-        float fDistance; // from the pin
+        float fDistance;  // from the pin
         bool bTouchCup;
         INT iMotion;
         INT iHoled;
     } axRows[] = {
-        {0.05f, true, VZ_MOTION_ASLEEP, 1},   {0.05f, false, VZ_MOTION_ASLEEP, 0}, // resting on the rim
-        {0.05f, true, VZ_MOTION_ACTIVE, 0},                                        // still moving
+        {0.05f, true, VZ_MOTION_ASLEEP, 1},   {0.05f, false, VZ_MOTION_ASLEEP, 0},  // resting on the rim
+        {0.05f, true, VZ_MOTION_ACTIVE, 0},                                         // still moving
         {0.01f, true, VZ_MOTION_SETTLING, 0}, {0.2f, true, VZ_MOTION_ASLEEP, 0},
     };
     for (const Row& r : axRows) {
@@ -294,14 +294,14 @@ TEST_F(GolfBallTest, ImpactScalarsBlendBySpeedAndAngle)
     const float s = kScale;
     const VZ_Vector3 n(0, 1, 0);
     struct Row {
-        VZ_Vector3 v; // m/s
+        VZ_Vector3 v;  // m/s
         float a, b, c;
-        float e; // the velocity factor
+        float e;  // the velocity factor
     } axRows[] = {
-        {{3, -20, 0}, 0.8f, 0.5f, 0.0f, 0.8f},  // no compression: the scalar at any speed
-        {{0, -5, 0}, 0.8f, 0.5f, 1.0f, 0.9f},   // head-on at half of 10 m/s
-        {{0, -20, 0}, 0.8f, 0.5f, 1.0f, 0.8f},  // head-on above 10 m/s
-        {{4, -3, 0}, 0.8f, 0.5f, 1.0f, 0.964f}, // glancing slow impact keeps more
+        {{3, -20, 0}, 0.8f, 0.5f, 0.0f, 0.8f},   // no compression: the scalar at any speed
+        {{0, -5, 0}, 0.8f, 0.5f, 1.0f, 0.9f},    // head-on at half of 10 m/s
+        {{0, -20, 0}, 0.8f, 0.5f, 1.0f, 0.8f},   // head-on above 10 m/s
+        {{4, -3, 0}, 0.8f, 0.5f, 1.0f, 0.964f},  // glancing slow impact keeps more
         {{4, -3, 0}, 0.8f, 0.5f, 0.5f, 0.952f},
     };
     for (const Row& r : axRows) {
@@ -330,10 +330,10 @@ TEST_F(GolfBallTest, OnlyAnImpactFasterThanOneMetrePerSecondTakesTheSurfaceScala
     VZ_GolfBall xBall(nullptr, 256, 0);
     xBall.Place(VZ_GolfBall::PLACE_ON_GROUND, VZ_Vector3(0, 0, 0), Identity(), false);
     VZ_ContactPoint xPoint{};
-    xPoint.m_vNormal = VZ_Vector3(0, 1, 0); // from the ground towards the ball (ball is body A)
+    xPoint.m_vNormal = VZ_Vector3(0, 1, 0);  // from the ground towards the ball (ball is body A)
     const float s = kScale;
     struct Row {
-        float fSpeed; // m/s along the normal, negative into the ground
+        float fSpeed;  // m/s along the normal, negative into the ground
         bool bChanged;
         INT iLandings;
     } axRows[] = {{0.5f, false, 0}, {-0.9f, false, 1}, {-1.1f, true, 2}};
@@ -354,16 +354,16 @@ TEST_F(GolfBallTest, APlacedObjectTakesTheImpactValuesOfItsModel)
     VZ_RigidBody xWall(nullptr, "Obj3D");
     xWall.SetOwner(&xObject);
     VZ_ContactPoint xPoint{};
-    xPoint.m_vNormal = VZ_Vector3(-1, 0, 0); // the wall faces the ball coming along +x
+    xPoint.m_vNormal = VZ_Vector3(-1, 0, 0);  // the wall faces the ball coming along +x
     const float s = kScale;
     const float kNaN = std::numeric_limits<float>::quiet_NaN();
     struct Row {
         float fSoftness, fCollision, fCompression, fAngular;
-        float fLinear, fSpin; // the factors the ball keeps
+        float fLinear, fSpin;  // the factors the ball keeps
     } axRows[] = {
-        {0.0f, 0.6f, 0.0f, 0.25f, 0.6f, 0.25f}, // a soft wall: the scalars at any speed
-        {0.0f, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f},   // the block's defaults: speed kept, spin lost
-        {kNaN, 0.5f, 0.0f, 0.5f, 1.0f, 1.0f},   // a value from a bad file changes nothing
+        {0.0f, 0.6f, 0.0f, 0.25f, 0.6f, 0.25f},  // a soft wall: the scalars at any speed
+        {0.0f, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f},    // the block's defaults: speed kept, spin lost
+        {kNaN, 0.5f, 0.0f, 0.5f, 1.0f, 1.0f},    // a value from a bad file changes nothing
     };
     for (const Row& r : axRows) {
         xModel.m_afPhysics[VZ_Model::kPhysicsSoftness] = r.fSoftness;
@@ -474,14 +474,14 @@ TEST_F(GolfBallTest, TeeHeightFollowsTheRoundAndTheHole)
         DWORD dwFlags;
         INT iMode;
         INT iPractice;
-        float fY; // centre
+        float fY;  // centre
         bool bPeg;
     } axRows[] = {
         {VZ_ROUND_TEE_PEGS, VZ_GolfBall::PLACE_ON_TEE, 0, h + 0.046335f, true},
         {0, VZ_GolfBall::PLACE_ON_TEE, 0, h + VZ_GolfBall::kRadius - 0.001f, false},
         {VZ_ROUND_TEE_PEGS, VZ_GolfBall::PLACE_ON_GROUND, 0, h + VZ_GolfBall::kRadius - 0.001f, false},
         {VZ_ROUND_TEE_PEGS, VZ_GolfBall::PLACE_ON_TEE_AT_HEIGHT, 0, 2.6f, true},
-        {VZ_ROUND_TEE_PEGS, VZ_GolfBall::PLACE_ON_TEE, 3, h + VZ_GolfBall::kRadius - 0.001f, false}, // putting range
+        {VZ_ROUND_TEE_PEGS, VZ_GolfBall::PLACE_ON_TEE, 3, h + VZ_GolfBall::kRadius - 0.001f, false},  // putting range
     };
     for (const Row& r : axRows) {
         xCourse.m_xRound.m_dwFlags = r.dwFlags;
@@ -491,7 +491,9 @@ TEST_F(GolfBallTest, TeeHeightFollowsTheRoundAndTheHole)
         EXPECT_NEAR(xBall.GetPositionMetres().y, r.fY, 1e-5f);
         EXPECT_EQ(xBall.IsOnTee(), r.bPeg);
         ASSERT_EQ(xBall.GetTee() != nullptr, r.bPeg);
-        if (r.bPeg) { EXPECT_EQ(xBall.GetTee()->GetPositionMetres(), VZ_Vector3(-30.0f, h, 5.0f)); }
+        if (r.bPeg) {
+            EXPECT_EQ(xBall.GetTee()->GetPositionMetres(), VZ_Vector3(-30.0f, h, 5.0f));
+        }
     }
 }
 
@@ -755,7 +757,7 @@ TEST_F(GolfBallTest, ANewBallsRecordMatchesTheFixedBytes)
     BYTE abBytes[VZ_GolfBallRecord::kSize];
     xRecord.Write(abBytes);
     BYTE abExpected[VZ_GolfBallRecord::kSize] = {0, 0, 0, 0, 0x96, 0x95, 0xa6, 0x3c};
-    for (int i = 0; i < 4; ++i) { // the diagonal of the orientation, from byte 12
+    for (int i = 0; i < 4; ++i) {  // the diagonal of the orientation, from byte 12
         abExpected[12 + 20 * i + 2] = 0x80;
         abExpected[12 + 20 * i + 3] = 0x3f;
     }
@@ -780,7 +782,7 @@ TEST_F(GolfBallTest, RecordRoundTripAndRefusalOfBadValues)
     ASSERT_TRUE(VZ_GolfBallRecord::Read(abBytes, sizeof abBytes, &xRead));
     EXPECT_EQ(std::memcmp(&xRead, &xRecord, sizeof xRecord), 0);
     EXPECT_FALSE(VZ_GolfBallRecord::Read(abBytes, sizeof abBytes - 1, &xRead));
-    EXPECT_EQ(abBytes[0], 0x00); // little-endian: 1234.5f is 0x449a5000
+    EXPECT_EQ(abBytes[0], 0x00);  // little-endian: 1234.5f is 0x449a5000
     EXPECT_EQ(abBytes[3], 0x44);
 
     ASSERT_TRUE(xBall.SetStateFromRecord(xRead));
@@ -794,7 +796,7 @@ TEST_F(GolfBallTest, RecordRoundTripAndRefusalOfBadValues)
     struct Bad {
         const char* szWhat;
         void (*pfnSpoil)(VZ_GolfBallRecord&, float, float);
-        bool bPlacement; // a network placement carries the same value
+        bool bPlacement;  // a network placement carries the same value
     } axBad[] = {
         {"NaN position", [](VZ_GolfBallRecord& r, float n, float) { r.m_vPosition.y = n; }, true},
         {"infinite position", [](VZ_GolfBallRecord& r, float, float i) { r.m_vPosition.x = -i; }, true},
@@ -846,10 +848,10 @@ TEST_F(GolfBallTest, SavedGameKeepsTheBallBitForBitAndRefusesBadValues)
         const char* szElement;
         const char* szText;
     } axBad[] = {
-        {"PosActual", "7fc00000, 0, 0"},   // NaN
-        {"m_xPos", "0, 7f800000, 0"},      // infinity
-        {"LastHitFrom", "ff800000, 0, 0"}, // minus infinity
-        {"PosActual", "4a000000, 0, 0"},   // 2097152 units: off the course
+        {"PosActual", "7fc00000, 0, 0"},    // NaN
+        {"m_xPos", "0, 7f800000, 0"},       // infinity
+        {"LastHitFrom", "ff800000, 0, 0"},  // minus infinity
+        {"PosActual", "4a000000, 0, 0"},    // 2097152 units: off the course
     };
     for (const Bad& b : axBad) {
         TiXmlElement xSpoilt("Player");
@@ -887,11 +889,11 @@ TEST_F(GolfBallTest, WindGrowsWithHeightAboveTheStrikeAndLiftNeedsSpin)
 {
     Course xCourse;
     VZ_GolfBall xBall(nullptr, 256, 0);
-    VZ_Environment::Get().SetWindAngle(0.0f); // towards +z
+    VZ_Environment::Get().SetWindAngle(0.0f);  // towards +z
     VZ_Environment::Get().SetWindSpeed(10.0f);
     struct Row {
-        float fHeight; // above the strike point
-        float fForce;  // per world scale
+        float fHeight;  // above the strike point
+        float fForce;   // per world scale
     } axRows[] = {{0.0f, 0.025f}, {-3.0f, 0.025f}, {4.572f, 0.0375f}, {9.144f, 0.05f}, {30.0f, 0.05f}};
     for (const Row& r : axRows) {
         xBall.LastHitFrom = VZ_Vector3(0, 5, 0);
@@ -921,5 +923,5 @@ TEST_F(GolfBallTest, WindGrowsWithHeightAboveTheStrikeAndLiftNeedsSpin)
     EXPECT_EQ(VZ_GolfBall::LiftCoefficient(VZ_Vector3(0, 0, 0), VZ_Vector3(40, 0, 0)), 0.0f);
     EXPECT_EQ(VZ_GolfBall::DragCoefficient(VZ_Vector3(0, 0, 100), VZ_Vector3(0, 0, 0)), 0.0f);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -89,4 +89,4 @@ VZ_LaunchResult VZ_LaunchRule::Launch(const VZ_LaunchGolfer& golfer, const VZ_Sh
     return result;
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -40,9 +40,9 @@ struct VZ_LaunchSwing {
 struct VZ_LaunchResult {
     VZ_Vector3 Velocity{0.0f, 0.0f, 0.0f};  // m/s, in the world
     float Spin = 0.0f;
-    float Power = 0.0f;                     // the power after the shot type's factor
-    float SwingPower = 0.0f;                // the power the club table swung (putter's 0.75, 0..1)
-    VZ_SwingInfo Swing;                     // head and ball speed, for the swing information
+    float Power = 0.0f;       // the power after the shot type's factor
+    float SwingPower = 0.0f;  // the power the club table swung (putter's 0.75, 0..1)
+    VZ_SwingInfo Swing;       // head and ball speed, for the swing information
     // The steps, for a developer watching the debugger: the club table's velocity in the shot's
     // frame, and the same turned to the aim (before the power versus accuracy).
     VZ_Vector3 ClubVelocity{0.0f, 0.0f, 0.0f};
@@ -69,4 +69,4 @@ public:
     static void AlignToGround(VZ_Vector3* v, const VZ_GolfBall* ball);
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -37,7 +37,7 @@ float PinClamp(float v, float lo, float hi)
 {
     return v < lo ? lo : (v > hi ? hi : v);
 }
-} // namespace
+}  // namespace
 
 void VZ_Pin::SetInterfaceArchive(const WCHAR* pszArchive)
 {
@@ -274,4 +274,4 @@ void VZ_Pin::UpdateBy(float fFrameTime)
         m_pxFlag->UpdateBy(fFrameTime);
     }
 }
-} // namespace VZR
+}  // namespace VZR

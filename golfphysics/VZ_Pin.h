@@ -30,16 +30,16 @@ class VZ_Pin : public VZ_Hierarchy, public VZ_PinObject {
 public:
     static constexpr INT kKind = 999;
     static constexpr float kModelHeight = 2.2f;
-    static constexpr float kSunkDepth = 0.15f; // the stick stands this deep in the cup
+    static constexpr float kSunkDepth = 0.15f;  // the stick stands this deep in the cup
     static constexpr int kStickWidth = 8, kStickHeight = 256, kFlagSize = 256;
     static constexpr int kSoundRows[2] = {7, 8};
     static constexpr int kFlapSoundRow = 71;
 
     // What the round tells the pins about the putt in hand.
     enum class PuttView {
-        None,          // no ball on the green of the current hole
-        LiningUp,      // the current golfer's ball is on the green and he lines up
-        AfterLiningUp, // the ball is (or started) on the green and the shot is under way
+        None,           // no ball on the green of the current hole
+        LiningUp,       // the current golfer's ball is on the green and he lines up
+        AfterLiningUp,  // the ball is (or started) on the green and the shot is under way
     };
 
     VZ_Pin(VZ_EntityRegistry* pxRegistry, const VZ_Vector3& vPosition, VZ_Hole* pxHole);
@@ -137,4 +137,4 @@ private:
     static inline VZ_Model* s_pxMarkerModel = nullptr;
     static inline PuttView s_ePuttView = PuttView::None;
 };
-} // namespace VZR
+}  // namespace VZR

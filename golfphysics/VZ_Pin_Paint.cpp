@@ -26,9 +26,9 @@ void DrawQuad(float x0, float y0, float x1, float y1, DWORD dwColour, IDirect3DB
     // Texel centres on pixel centres.
     x0 -= 0.5f, y0 -= 0.5f, x1 -= 0.5f, y1 -= 0.5f;
     const PaintQuadVertex axQuad[4] = {{x0, y0, 0.0f, 1.0f, dwColour, u0, v0},
-                                  {x1, y0, 0.0f, 1.0f, dwColour, u1, v0},
-                                  {x0, y1, 0.0f, 1.0f, dwColour, u0, v1},
-                                  {x1, y1, 0.0f, 1.0f, dwColour, u1, v1}};
+                                       {x1, y0, 0.0f, 1.0f, dwColour, u1, v0},
+                                       {x0, y1, 0.0f, 1.0f, dwColour, u0, v1},
+                                       {x1, y1, 0.0f, 1.0f, dwColour, u1, v1}};
     VZ_Rendering::SetTexture(0, pxTexture);
     VZ_Rendering::SetTextureStageState(0, D3DTSS_COLOROP, pxTexture ? D3DTOP_MODULATE : D3DTOP_SELECTARG2);
     VZ_Rendering::SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
@@ -102,7 +102,7 @@ private:
     IDirect3DSurface9* m_pxSavedTarget = nullptr;
     IDirect3DSurface9* m_pxSavedDepth = nullptr;
 };
-} // namespace
+}  // namespace
 
 bool VZ_Pin::IsFlagTextureNameUsable(const WCHAR (&acName)[260])
 {
@@ -194,4 +194,4 @@ void VZ_Pin::PaintFlagTexture()
     m_pxFlagTexture = xTarget.Take();
     m_bFlagTextureLost = false;
 }
-} // namespace VZR
+}  // namespace VZR

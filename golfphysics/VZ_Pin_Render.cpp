@@ -177,4 +177,4 @@ void VZ_Pin::RestoreDeviceObjects()
     }
     if (m_bStickTextureLost) PaintStickTexture();
 }
-} // namespace VZR
+}  // namespace VZR

@@ -116,7 +116,7 @@ TEST_F(PinPlay, WithoutWindTheStickSettlesAndInWindItKeepsSwaying)
     VZ_Pin* pxPin = Pin(0);
     ASSERT_TRUE(pxPin->IsActive());
     for (int i = 0; i < 600; ++i) pxPin->UpdateBy(1.0f / 60.0f);
-    EXPECT_NEAR(pxPin->GetSwayAngle(), 0.01f / 3.0f, 0.01f); // the small still-air gust only
+    EXPECT_NEAR(pxPin->GetSwayAngle(), 0.01f / 3.0f, 0.01f);  // the small still-air gust only
     const float fStill = pxPin->GetSwayAngle();
     for (int i = 0; i < 60; ++i) pxPin->UpdateBy(1.0f / 60.0f);
     EXPECT_NEAR(pxPin->GetSwayAngle(), fStill, 0.01f);
@@ -128,7 +128,7 @@ TEST_F(PinPlay, WithoutWindTheStickSettlesAndInWindItKeepsSwaying)
         if (i > 300) fMin = std::min(fMin, pxPin->GetSwayAngle()), fMax = std::max(fMax, pxPin->GetSwayAngle());
     }
     EXPECT_GT(fMax, 0.03f);
-    EXPECT_GT(fMax - fMin, 0.01f); // still moving
+    EXPECT_GT(fMax - fMin, 0.01f);  // still moving
 }
 
 TEST_F(PinPlay, OnlyTheCurrentPinOfANumberedHoleTakesPart)
@@ -141,7 +141,7 @@ TEST_F(PinPlay, OnlyTheCurrentPinOfANumberedHoleTakesPart)
     for (int i = 0; i < 60; ++i) pxOther->UpdateBy(1.0f / 60.0f);
     EXPECT_EQ(pxOther->GetSwayAngle(), 0.0f);
 
-    m_xHole.m_iPracticeKind = 3; // a putting range: every pin plays
+    m_xHole.m_iPracticeKind = 3;  // a putting range: every pin plays
     EXPECT_TRUE(pxOther->IsActive());
     for (int i = 0; i < 60; ++i) pxOther->UpdateBy(1.0f / 60.0f);
     EXPECT_NE(pxOther->GetSwayAngle(), 0.0f);
@@ -157,7 +157,7 @@ TEST_F(PinPlay, RemovedOrInactivePinsHaveNoBody)
     VZ_Pin xPin(&xRegistry, VZ_Vector3(0.0f, 0.0f, 0.0f), &m_xHole);
     VZ_Pin::SetSharedModel(nullptr);
     VZ_PhysicsWorld xWorld(100.0f);
-    xPin.AddToPhysics(&xWorld); // not the hole's current pin
+    xPin.AddToPhysics(&xWorld);  // not the hole's current pin
     EXPECT_EQ(xPin.GetRigidBody(0), nullptr);
     m_xHole.m_iPracticeKind = 1;
     xPin.SetRemoved(true);
@@ -281,5 +281,5 @@ TEST_F(PinFrame, InTheEditorSelectedAndHighlightedPinsTakeTheirDisplayModes)
     EXPECT_EQ(xBoth, xSelected) << "selected wins over highlighted";
     xHole.ReleasePinObjects(nullptr);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

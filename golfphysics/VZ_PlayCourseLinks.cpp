@@ -73,7 +73,7 @@ void SetTopDown(const D3DXMATRIX& xViewProjection)
     VZ_Rendering::SetTransform(D3DTS_VIEW, &xIdentity);
     VZ_Rendering::SetTransform(D3DTS_PROJECTION, &xViewProjection);
 }
-} // namespace
+}  // namespace
 
 // The ground beyond the course boundary continues in the boundary's own surface colour, so the
 // land round the course is not left blank.
@@ -111,4 +111,4 @@ void VZ_PlayCourseLinks::DrawBatches(const VZ_QTNode* pxNode, const VZ_AABB& xTe
 {
     if (m_pxCourse) m_pxCourse->DrawBatches(pxNode, xTerrainSquare, xSink);
 }
-} // namespace VZR
+}  // namespace VZR

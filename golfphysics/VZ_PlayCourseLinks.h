@@ -49,4 +49,4 @@ private:
     VZ_Course2* m_pxCourse = nullptr;
     VZ_LineTreeLinks m_xLineLinks;
 };
-} // namespace VZR
+}  // namespace VZR

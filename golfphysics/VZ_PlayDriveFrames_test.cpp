@@ -65,7 +65,7 @@ protected:
         ASSERT_EQ(m_xCourse.LoadFile(sCourse.c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
         GetGameOptions().m_iBallTrail = 1;
         g_xRenderBallTrail.Initialise();
-        ASSERT_TRUE(m_xSky.Initialise(m_xTextures, m_xModels, 10.5f)); // mid-morning
+        ASSERT_TRUE(m_xSky.Initialise(m_xTextures, m_xModels, 10.5f));  // mid-morning
         SetUpTrees();
     }
 
@@ -82,7 +82,7 @@ protected:
             m_xTrees.Release();
             m_xSky.Release();
         }
-        m_xCourse.Reset(); // its placed objects hold models of the fixture's manager
+        m_xCourse.Reset();  // its placed objects hold models of the fixture's manager
         PlayTest::FrameFixture::TearDown();
     }
 
@@ -126,7 +126,7 @@ TEST_F(DriveFrames, ADriveFliesWithItsTrailLandsAndRolls)
     VZ_Hole* pxHole = m_xCourse.GetCurrentHole();
     ASSERT_NE(pxHole, nullptr);
     ASSERT_FALSE(pxHole->m_xTees.empty());
-    m_xTrees.PlantCourse(m_xCourse.m_xTrees); // the sample course's own trees
+    m_xTrees.PlantCourse(m_xCourse.m_xTrees);  // the sample course's own trees
     ASSERT_GT(m_xTrees.Count(), 0u);
     auto* pxPin = static_cast<VZ_Pin*>(pxHole->m_xPins[static_cast<size_t>(pxHole->m_iCurrentPin)].pxPin);
 
@@ -146,7 +146,7 @@ TEST_F(DriveFrames, ADriveFliesWithItsTrailLandsAndRolls)
     const float fSpeed = VZ_Clubs::BallSpeed(CLUB_DRIVER, 1.0f);
     const VZ_Vector3 vVelocity =
         vDir * (fSpeed * Cosine(pxClub->LaunchLoft)) + VZ_Vector3(0.0f, fSpeed * Sine(pxClub->LaunchLoft), 0.0f);
-    const VZ_Vector3 vSpinAxis(vDir.z, 0.0f, -vDir.x); // back spin about the horizontal across the line
+    const VZ_Vector3 vSpinAxis(vDir.z, 0.0f, -vDir.x);  // back spin about the horizontal across the line
     xBall.StrikeBall(vVelocity, vSpinAxis * -pxClub->Spin, false);
     g_xRenderBallTrail.SetOwner(&xBall.GetTrails());
 
@@ -181,7 +181,7 @@ TEST_F(DriveFrames, ADriveFliesWithItsTrailLandsAndRolls)
         fApex = std::max(fApex, xBall.GetPositionMetres().y - vTee.y);
         if (!bLanded && xBall.GetFirstLanding().LengthSquared() > 0.0f) {
             bLanded = true;
-            Save(Chase(5.0f, 1.4f)); // the first bounce
+            Save(Chase(5.0f, 1.4f));  // the first bounce
         }
         if (uNext < std::size(afMoments) && t >= afMoments[uNext]) {
             ++uNext;
@@ -211,5 +211,5 @@ TEST_F(DriveFrames, ADriveFliesWithItsTrailLandsAndRolls)
     EXPECT_GE(iFrame, 8);
     g_xRenderBallTrail.SetOwner(nullptr);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

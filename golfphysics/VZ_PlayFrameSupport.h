@@ -244,4 +244,4 @@ protected:
     VZ_TextureManager m_xTextures;
     VZ_ModelManager m_xModels;
 };
-} // namespace VZR::PlayTest
+}  // namespace VZR::PlayTest

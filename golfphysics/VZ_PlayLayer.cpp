@@ -105,7 +105,8 @@ void BuildSurfaceTree(PlayLayerState& s)
     s.pxSurfaceTree->Subdivide(VZ_PlayLayer::kQuadTreeLeafSize);
 }
 
-// The boundary's area filled as one flat sheet one unit below the lowest ground, textured as the boundary's surface, so that no gap in the ground shows the clear colour.
+// The boundary's area filled as one flat sheet one unit below the lowest ground, textured as the boundary's surface, so
+// that no gap in the ground shows the clear colour.
 void BuildHoleOutline(PlayLayerState& s)
 {
     s.pxOutline.reset();
@@ -188,7 +189,7 @@ void CreateMeshRenderer(PlayLayerState& s)
         VZ_PlayLayer::kMeshSlots, s.pxCourse->GetTerrainMeshVertexBytes(), s.pxCourse->GetTerrainMeshIndexBytes(),
         VZ_Course2::kMeshVertexFormat, D3DFMT_INDEX32, VZ_Course2::kMeshVertexStride);
 }
-} // namespace
+}  // namespace
 
 bool VZ_PlayLayer::IsActive()
 {
@@ -313,7 +314,8 @@ void VZ_PlayLayer::SetUpHole(VZ_Hole* pxHole)
         s.xCombinedBox.m_vMin = (s.xFocusBox.m_vMin + s.xGuideBox.m_vMin) * 0.5f;
         s.xCombinedBox.m_vMax = (s.xFocusBox.m_vMax + s.xGuideBox.m_vMax) * 0.5f;
         const VZ_LinePoint* p = pxGuide->GetFirstPoint();
-        for (UINT i = 0; i < pxGuide->GetPointCount() && p; ++i, p = p->next) s.xGuideLine.emplace_back(p->x, p->y, p->z);
+        for (UINT i = 0; i < pxGuide->GetPointCount() && p; ++i, p = p->next)
+            s.xGuideLine.emplace_back(p->x, p->y, p->z);
     }
     UpdateVegetationFocus();
     if (s.pxShadows) s.pxShadows->SetBounds(s.xCombinedBox);
@@ -357,7 +359,8 @@ int VZ_PlayLayer::SubstepLimit(float fFrameTime, float fTimeScale, float fStep)
     // roll at a third of the game's pace, a putt's last metres creeping for half a minute. The
     // limit covers the whole frame (the game clock holds one to a second) so the ball keeps the
     // game's time at any frame rate; the substeps, and so the shot, stay the same.
-    if (fStep > 0.0f && fFrameTime > 0.0f) iLimit = std::max(iLimit, static_cast<int>(std::ceil(fFrameTime / fStep)) + 1);
+    if (fStep > 0.0f && fFrameTime > 0.0f)
+        iLimit = std::max(iLimit, static_cast<int>(std::ceil(fFrameTime / fStep)) + 1);
     return iLimit;
 }
 
@@ -365,7 +368,8 @@ void VZ_PlayLayer::UpdatePhysics()
 {
     PlayLayerState& s = PlayLayer();
     if (!s.bRoundUnderWay || !s.pxWorld) return;
-    s.pxWorld->Update(VZ_GameClock::GetFrameTime(), SubstepLimit(VZ_GameClock::GetFrameTime(), VZ_GameClock::GetTimeScale(), s.pxWorld->GetStep()));
+    s.pxWorld->Update(VZ_GameClock::GetFrameTime(),
+                      SubstepLimit(VZ_GameClock::GetFrameTime(), VZ_GameClock::GetTimeScale(), s.pxWorld->GetStep()));
     // The round's bodies (the balls and their tee pegs) are filed in the course's registry,
     // not the application's: that is where they are updated.
     if (VZ_EntityRegistry* pxBodies = s.pxCourse->GetRegistry()->GetTypeRegistry(VZ_ENTITY_TYPE_RIGID_BODY, false))
@@ -376,13 +380,13 @@ DWORD VZ_PlayLayer::GetHoleKindText(const VZ_Hole* pxHole)
 {
     switch (pxHole ? pxHole->m_iPracticeKind : 0) {
     case 1:
-        return 1000993; // "Driving Range"
+        return 1000993;  // "Driving Range"
     case 2:
-        return 1000995; // "Chipping Range"
+        return 1000995;  // "Chipping Range"
     case 3:
-        return 1000997; // "Putting Range"
+        return 1000997;  // "Putting Range"
     default:
-        return 1000378; // "Hole"
+        return 1000378;  // "Hole"
     }
 }
 
@@ -442,4 +446,4 @@ INT VZ_PlayLayer::GetPhysicsActivations()
 {
     return PlayLayer().iPhysicsActivations;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -148,4 +148,4 @@ public:
     static const GeometryBuffer* GetHoleOutline();
     static float GetHoleOutlineHeight();
 };
-} // namespace VZR
+}  // namespace VZR

@@ -33,9 +33,9 @@ struct PlayLayerState {
     bool bTextureMode = false;
     std::unique_ptr<VZ_ShadowMapManager> pxShadows;
     std::unique_ptr<VZ_TriMeshRenderer> pxMeshRenderer;
-    std::vector<VZ_QTNode*> xMeshNodes;                       // the terrain nodes whose meshes this frame draws
-    VZ_AABB xMeshFocusBox;                                    // the ground the meshes draw (x and z)
-    std::unordered_map<const VZ_QTNode*, bool> xMeshCoverage; // mesh paints its whole square
+    std::vector<VZ_QTNode*> xMeshNodes;                        // the terrain nodes whose meshes this frame draws
+    VZ_AABB xMeshFocusBox;                                     // the ground the meshes draw (x and z)
+    std::unordered_map<const VZ_QTNode*, bool> xMeshCoverage;  // mesh paints its whole square
     VZ_EntityQuadTree* pxDrawingTree = nullptr;
     VZ_EntityQuadTree* pxSurfaceTree = nullptr;
     std::unique_ptr<VZ_PhysicsWorld> pxWorld;
@@ -77,4 +77,4 @@ void StopPlayScenery(PlayLayerState& s);
 // Both render roots refined once from the camera as play starts, so that a pick or draw before
 // the first scene pass finds the ground (VZ_PlayLayer_Render.cpp).
 void RefineRootsAtStart(PlayLayerState& s);
-} // namespace VZR
+}  // namespace VZR

@@ -154,7 +154,7 @@ void AddShadowsAndOverlay(PlayLayerState& s, VZ_TerrainDrawRequest& xRequest)
         xRequest.xOverlayTransformation = s.xCompositeMatrix;
     }
 }
-} // namespace
+}  // namespace
 
 void RefineRootsAtStart(PlayLayerState& s)
 {

@@ -22,14 +22,14 @@
 
 namespace VZR {
 namespace {
-constexpr float kItemMargin = 20.0f;     // m round each area of the hole
-constexpr float kMusicFadeOut = 2.0f;    // s
-constexpr float kMapEyeHeight = 1000.0f; // m above the course's centre
+constexpr float kItemMargin = 20.0f;      // m round each area of the hole
+constexpr float kMusicFadeOut = 2.0f;     // s
+constexpr float kMapEyeHeight = 1000.0f;  // m above the course's centre
 
 SpeedTreeEngineBase::Box TreeBox(const VZ_AABB& xBox, float fMargin)
 {
     SpeedTreeEngineBase::Box b;
-    if (xBox.IsEmptyX()) return b; // the empty box
+    if (xBox.IsEmptyX()) return b;  // the empty box
     b.afMin[0] = xBox.m_vMin.x - fMargin;
     b.afMin[1] = xBox.m_vMin.y - fMargin;
     b.afMin[2] = xBox.m_vMin.z - fMargin;
@@ -78,7 +78,7 @@ void BuildCompositeMap(PlayLayerState& s)
     D3DXMatrixMultiply(&xViewScaled, &xView, &xScale);
     D3DXMatrixMultiply(&s.xCompositeMatrix, &xViewScaled, &xOffset);
 }
-} // namespace
+}  // namespace
 
 void PlayLoadingMusic()
 {
@@ -170,4 +170,4 @@ void StopPlayScenery(PlayLayerState& s)
     s.pxCompositeMap.Reset();
     VZ_NormalMappedWater::ReleaseTextures();
 }
-} // namespace VZR
+}  // namespace VZR

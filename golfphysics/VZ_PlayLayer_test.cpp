@@ -233,7 +233,8 @@ TEST_F(SampleCoursePlay, TheMirrorGathersTheObjectsInViewWithinItsDistance)
     VZ_PlacedEntity* pxObject = nullptr;
     if (VZ_EntityRegistry* pxPlaced = m_xCourse.GetRegistry()->GetTypeRegistry(VZ_ENTITY_TYPE_PLACED, false))
         for (VZ_Entity* e : pxPlaced->GetEntities())
-            if (auto* pxPlacedEntity = dynamic_cast<VZ_PlacedEntity*>(e); pxPlacedEntity && pxPlacedEntity->GetKind() != 1)
+            if (auto* pxPlacedEntity = dynamic_cast<VZ_PlacedEntity*>(e);
+                pxPlacedEntity && pxPlacedEntity->GetKind() != 1)
                 pxObject = pxPlacedEntity;
     ASSERT_NE(pxObject, nullptr) << "the sample course places one object";
     const VZ_Vector3 vAt = pxObject->GetBounds().GetCentre();
@@ -448,5 +449,5 @@ TEST_F(SampleCoursePlay, AStruckBallKeepsTheGameClockAtAnyFrameRate)
     }
     PlayTest::EndPlay(m_xCourse);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -63,7 +63,7 @@ protected:
             RenderEffect::SetShaderModel(0);
             SetSceneLightDirection({0.0f, -1.0f, 0.0f});
         }
-        m_xCourse.Reset(); // its placed objects hold models of the fixture's manager
+        m_xCourse.Reset();  // its placed objects hold models of the fixture's manager
         PlayTest::FrameFixture::TearDown();
     }
 
@@ -73,7 +73,7 @@ protected:
         UseCamera(xCamera);
         VZ_PlayLayer::RenderScene(nullptr);
         real->BeginScene();
-        m_xTrees.Draw(xCamera); // brings the trees' levels of detail to this camera
+        m_xTrees.Draw(xCamera);  // brings the trees' levels of detail to this camera
         ShadowRenderRequest xShadows;
         const VZ_Vector3 vAt = xCamera.vPosition;
         xShadows.xSceneBox = VZ_AABB(vAt - VZ_Vector3(150.0f, 30.0f, 150.0f), vAt + VZ_Vector3(150.0f, 30.0f, 150.0f));
@@ -153,8 +153,8 @@ TEST_F(PlayMeshFrame, TheGreenIsDrawnFromMeshesWithTheCupCutOutAndTreeShadows)
     vToSunFlat.Normalise();
     const VZ_Vector3 vToSun = vToSunFlat * 0.766f + VZ_Vector3(0.0f, 0.643f, 0.0f);
     SetSceneLightDirection(-vToSun);
-    const float fCrown = 7.0f;                                   // height of the oak's crown centre
-    const VZ_Vector3 vShade = vPin + vDir * 4.0f + vSide * 1.0f; // vSide points left
+    const float fCrown = 7.0f;                                    // height of the oak's crown centre
+    const VZ_Vector3 vShade = vPin + vDir * 4.0f + vSide * 1.0f;  // vSide points left
     const VZ_Vector3 vOak = vShade + vToSunFlat * (fCrown * 0.766f / 0.643f);
     auto Plant = [&](DriveTreeStand::Kind eKind, const VZ_Vector3& v, float fYaw, float fScale) {
         m_xTrees.Plant(eKind, v.x, m_xCourse.GetTerrain()->GetHeight(v.x, v.z), v.z, fYaw, fScale);
@@ -222,7 +222,7 @@ TEST_F(PlayMeshFrame, MeshesDrawOnlyWhereTheyCoverTheGroundUnderTheCamera)
     // The node across the boundary (x 960 to 1024, the boundary at 1000) is painted only in
     // part: the render quadtree draws all the ground there rather than leave a gap.
     EXPECT_EQ(Look(995.0f, 0.0f), 0u);
-    EXPECT_EQ(Look(1500.0f, 0.0f), 0u); // off the course: no mesh at all
+    EXPECT_EQ(Look(1500.0f, 0.0f), 0u);  // off the course: no mesh at all
 }
 
 // Under the ground lies the hole outline: the course boundary's area as one flat sheet one unit
@@ -238,5 +238,5 @@ TEST_F(PlayMeshFrame, TheHoleOutlineLiesOneUnitBelowTheLowestGround)
                                    static_cast<float>(m_xCourse.GetTerrain()->m_sMinHeight));
     EXPECT_FLOAT_EQ(VZ_PlayLayer::GetHoleOutlineHeight(), fLowest - 1.0f);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

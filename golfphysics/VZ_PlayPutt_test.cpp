@@ -121,5 +121,5 @@ TEST_F(SampleGreenPutt, APuttAimedPastTheHoleStaysOut)
     EXPECT_GT(r.vRest.y, m_xCourse.GetTerrain()->GetHeight(r.vRest.x, r.vRest.z) - 0.01f);
     EXPECT_GT(std::hypot(r.vRest.x - vPin.x, r.vRest.z - vPin.z), 0.06f);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

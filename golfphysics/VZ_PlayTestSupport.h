@@ -29,5 +29,8 @@ inline void BeginPlay(VZ_Course2& xCourse, INT iHole)
     VZ_Cup::SetRoundRunning(true);
 }
 
-inline void EndPlay(VZ_Course2& xCourse) { EndRoundPasses(xCourse); }
-} // namespace VZR::PlayTest
+inline void EndPlay(VZ_Course2& xCourse)
+{
+    EndRoundPasses(xCourse);
+}
+}  // namespace VZR::PlayTest

@@ -1,7 +1,7 @@
 // The course's end-of-round pass, in the one order the round engine and the play tests share:
 // the round flags down, particles and moving entities stopped, the play layer shut down (it
-// takes every body out of its world first), the lines' grass objects removed, then the water surfaces, flagsticks and collision
-// of the course released, and the textures nothing holds any more purged. Main thread.
+// takes every body out of its world first), the lines' grass objects removed, then the water surfaces, flagsticks and
+// collision of the course released, and the textures nothing holds any more purged. Main thread.
 #pragma once
 
 #include "course/VZ_Course2.h"
@@ -27,4 +27,4 @@ inline void EndRoundPasses(VZ_Course2& xCourse)
     // until the next course load.
     if (VZ_TextureManager* pxTextures = TGlobal<VZ_TextureManager>::Get()) pxTextures->PurgeUnreferenced();
 }
-} // namespace VZR
+}  // namespace VZR

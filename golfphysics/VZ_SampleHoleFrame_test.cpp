@@ -57,7 +57,7 @@ protected:
             m_xTrees.Release();
             m_xSky.Release();
         }
-        m_xCourse.Reset(); // its placed objects hold models of the fixture's manager
+        m_xCourse.Reset();  // its placed objects hold models of the fixture's manager
         PlayTest::FrameFixture::TearDown();
     }
 
@@ -211,5 +211,5 @@ TEST_F(SampleHoleFrame, ParklandPondHoleFromTheTee)
     const std::string sCourse = std::string(VZ_GAME_DIR) + "/Courses/Thornfield Park.VJP";
     DrawHoleFromTee(sCourse, COURSE_KIND_PUBLISHED, 2, "parkland_hole2.png");
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

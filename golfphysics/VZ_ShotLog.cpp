@@ -29,7 +29,7 @@ std::string Vector(const char* label, const VZ_Vector3& v, const char* end)
     return Format("%s: %x, %x, %x%s", label, VZ_ShotLog::Bits(v.x), VZ_ShotLog::Bits(v.y), VZ_ShotLog::Bits(v.z), end);
 }
 
-} // namespace
+}  // namespace
 
 uint32_t VZ_ShotLog::Bits(float value)
 {
@@ -76,4 +76,4 @@ void VZ_ShotLog::SetShotCounter(int value)
     s_iShotCounter = value;
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -16,19 +16,19 @@ namespace VZR {
 
 // The start state of a shot as the log shows it.
 struct VZ_ShotRecord {
-    int PlayerNumber = -1;  // the current golfer's, -1 without a round or golfer
-    bool Replay = false;    // a replay is playing
-    float WindSpeed = 0.0f; // of the environment
+    int PlayerNumber = -1;   // the current golfer's, -1 without a round or golfer
+    bool Replay = false;     // a replay is playing
+    float WindSpeed = 0.0f;  // of the environment
     float WindAngle = 0.0f;
-    VZ_Vector3 Position{};        // world units
-    VZ_Matrix Orientation{};      // row by row
-    VZ_Vector3 LinearVelocity{};  // world units per second
-    VZ_Vector3 AngularVelocity{}; // rad/s
+    VZ_Vector3 Position{};         // world units
+    VZ_Matrix Orientation{};       // row by row
+    VZ_Vector3 LinearVelocity{};   // world units per second
+    VZ_Vector3 AngularVelocity{};  // rad/s
     VZ_Vector3 LastHitFrom{};
-    float ShotDirection = 0.0f; // the HUD's aim angle
-    bool HasGolfer = false;     // the round has a current golfer: the tee and club line follows
+    float ShotDirection = 0.0f;  // the HUD's aim angle
+    bool HasGolfer = false;      // the round has a current golfer: the tee and club line follows
     int OnTee = 0;
-    int Club = 19; // 19 when the bag slot is 14 or more
+    int Club = 19;  // 19 when the bag slot is 14 or more
 };
 
 class VZ_ShotLog {
@@ -43,4 +43,4 @@ public:
     static void SetShotCounter(int value);
 };
 
-} // namespace VZR
+}  // namespace VZR

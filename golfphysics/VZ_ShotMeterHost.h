@@ -15,4 +15,4 @@ protected:
     ~VZ_ShotMeterHost() = default;
 };
 
-} // namespace VZR
+}  // namespace VZR

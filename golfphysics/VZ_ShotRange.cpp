@@ -39,7 +39,7 @@ float Horizontal(const VZ_Vector3& a, const VZ_Vector3& b)
     const float dx = b.x - a.x, dz = b.z - a.z;
     return SquareRoot(dx * dx + dz * dz);
 }
-} // namespace
+}  // namespace
 
 bool VZ_ShotRange::ReadGround(const std::string& templateFile, SurfaceProperties* ground)
 {
@@ -189,4 +189,4 @@ VZ_ShotResult VZ_ShotRange::Strike(int club, float power, float windSpeed, float
     return result;
 }
 
-} // namespace VZR
+}  // namespace VZR

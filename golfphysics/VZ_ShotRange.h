@@ -29,24 +29,24 @@ class VZ_RigidBody;
 
 struct VZ_ShotResult {
     int Club = 19;
-    float Power = 0.0f;       // the shot meter's power
-    float LaunchSpeed = 0.0f; // m/s
-    float LaunchAngle = 0.0f; // radians above the horizontal
-    float Spin = 0.0f;        // rad/s
-    float Carry = 0.0f;       // m, strike point to first landing, along the ground
-    float Roll = 0.0f;        // m, first landing to rest
-    float Total = 0.0f;       // m, strike point to rest
-    float Apex = 0.0f;        // m above the strike point
-    float FlightTime = 0.0f;  // s to the first landing
-    float Time = 0.0f;        // s to rest (or to the cap)
-    bool Rested = false;      // false: still moving at the cap
-    VZ_Vector3 Rest{};        // m
-    std::string Lie;          // the lie text of the surface where the ball rests
+    float Power = 0.0f;        // the shot meter's power
+    float LaunchSpeed = 0.0f;  // m/s
+    float LaunchAngle = 0.0f;  // radians above the horizontal
+    float Spin = 0.0f;         // rad/s
+    float Carry = 0.0f;        // m, strike point to first landing, along the ground
+    float Roll = 0.0f;         // m, first landing to rest
+    float Total = 0.0f;        // m, strike point to rest
+    float Apex = 0.0f;         // m above the strike point
+    float FlightTime = 0.0f;   // s to the first landing
+    float Time = 0.0f;         // s to rest (or to the cap)
+    bool Rested = false;       // false: still moving at the cap
+    VZ_Vector3 Rest{};         // m
+    std::string Lie;           // the lie text of the surface where the ball rests
 };
 
 class VZ_ShotRange {
 public:
-    static constexpr int kMaxSteps = 6000; // 60 s of simulated time per shot
+    static constexpr int kMaxSteps = 6000;  // 60 s of simulated time per shot
 
     // The normal surface values of a surface template XML file (UTF-8 path); false, with the
     // defaults, when it cannot be read.
@@ -94,11 +94,11 @@ private:
     VZ_PhysicsWorld* m_pxWorld = nullptr;
     std::unique_ptr<VZ_RigidBody> m_pxGround;
     std::unique_ptr<VZ_GolfBall> m_pxBall;
-    VZ_GolfBallContext m_xContext; // the ground plane as the course ground
+    VZ_GolfBallContext m_xContext;  // the ground plane as the course ground
     SurfaceProperties m_xGround;
     std::string m_sGroundName;
     VZ_Vector3 m_vStart{0.0f, 0.0f, 0.0f};
     VZ_LaunchGolfer m_xGolfer;
 };
 
-} // namespace VZR
+}  // namespace VZR

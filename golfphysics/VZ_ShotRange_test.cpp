@@ -41,7 +41,7 @@ uint32_t Bits(float f)
     return u;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(ShotRangeTest, WorldFlightCarriesBesideTheCarryModel)
 {
@@ -58,7 +58,7 @@ TEST_F(ShotRangeTest, WorldFlightCarriesBesideTheCarryModel)
         EXPECT_NEAR(shot.LaunchSpeed, VZ_Clubs::BallSpeed(club, 1.0f) * swing, 1e-4f) << club;
         EXPECT_GE(shot.Roll, 0.0f) << club;
         EXPECT_LT(shot.Roll, shot.Carry * 0.5f) << club;
-        EXPECT_NEAR(shot.Rest.x, 0.0f, 2.0f) << club; // the ground's random kicks turn the roll a little
+        EXPECT_NEAR(shot.Rest.x, 0.0f, 2.0f) << club;  // the ground's random kicks turn the roll a little
         // The strike's prediction flies the same shot: its landing and rest are the flight's.
         const VZ_GolfBall& ball = range.Ball();
         ASSERT_TRUE(ball.HasPredictedLanding()) << club;

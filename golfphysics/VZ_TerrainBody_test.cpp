@@ -15,15 +15,11 @@
 #include "golfphysics/VZ_TerrainRigidBody.h"
 #include "terrain/VZ_QTTestFixture.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 using namespace PhysicsTest;
 
-
-struct Triangle
-{
+struct Triangle {
     VZ_Vector3 v[3];
 };
 
@@ -39,9 +35,8 @@ std::vector<Triangle> Collect(const VZ_QuadTreeShape& xShape, const VZ_Vector3& 
     return axOut;
 }
 
-class PatchTable : public VZ_CollisionPatchSource
-{
-  public:
+class PatchTable : public VZ_CollisionPatchSource {
+public:
     const VZ_CollisionMesh* FindCollisionPatch(const VZ_QTNode* pxNode) const override
     {
         const auto it = m_xPatches.find(pxNode);
@@ -50,9 +45,8 @@ class PatchTable : public VZ_CollisionPatchSource
     std::map<const VZ_QTNode*, const VZ_CollisionMesh*> m_xPatches;
 };
 
-class TemplateTable : public VZ_SurfaceTemplateSource
-{
-  public:
+class TemplateTable : public VZ_SurfaceTemplateSource {
+public:
     const VZ_GolfTemplate* GetSurfaceTemplate(VZ_Entity* pxArea) const override
     {
         const auto it = m_xTemplates.find(pxArea);
@@ -62,9 +56,8 @@ class TemplateTable : public VZ_SurfaceTemplateSource
 };
 
 // A 128 m square of terrain at height 5, split uniformly to 32 m leaves.
-class TerrainTest : public QTTest::TreeTest
-{
-  protected:
+class TerrainTest : public QTTest::TreeTest {
+protected:
     void SetUp() override
     {
         QTTest::TreeTest::SetUp();
@@ -115,28 +108,25 @@ TEST_F(TerrainTest, LeafFanHasFourToEightUpwardTriangles)
     const VZ_Vector3 vInMin(-1700, 450, -1700), vInMax(-1500, 550, -1500);
     std::vector<Triangle> axFan = Collect(xShape, vInMin, vInMax);
     ASSERT_EQ(axFan.size(), 4u);
-    for (const Triangle& t : axFan)
-    {
-        EXPECT_EQ(t.v[0], VZ_Vector3(-1600, 500, -1600)); // the centre, scaled
+    for (const Triangle& t : axFan) {
+        EXPECT_EQ(t.v[0], VZ_Vector3(-1600, 500, -1600));  // the centre, scaled
         EXPECT_GT(CrossVector3(t.v[1] - t.v[0], t.v[2] - t.v[0]).y, 0.0f);
     }
     // Split all four neighbours: every edge gets its midpoint.
-    for (VZ_QTNode* pxNeighbour : {Leaf(1, 2), Leaf(2, 1), Leaf(1, 0), Leaf(0, 1)})
-        ASSERT_TRUE(pxNeighbour->Split());
+    for (VZ_QTNode* pxNeighbour : {Leaf(1, 2), Leaf(2, 1), Leaf(1, 0), Leaf(0, 1)}) ASSERT_TRUE(pxNeighbour->Split());
     m_pxRoot->RecomputeMinMax();
     axFan = Collect(xShape, vInMin, vInMax);
     ASSERT_EQ(axFan.size(), 8u);
-    EXPECT_EQ(axFan[0].v[1], VZ_Vector3(-3200, 500, 0));     // NW corner
-    EXPECT_EQ(axFan[0].v[2], VZ_Vector3(-1600, 500, 0));     // then the north edge's midpoint
-    for (const Triangle& t : axFan)
-        EXPECT_GT(CrossVector3(t.v[1] - t.v[0], t.v[2] - t.v[0]).y, 0.0f);
+    EXPECT_EQ(axFan[0].v[1], VZ_Vector3(-3200, 500, 0));  // NW corner
+    EXPECT_EQ(axFan[0].v[2], VZ_Vector3(-1600, 500, 0));  // then the north edge's midpoint
+    for (const Triangle& t : axFan) EXPECT_GT(CrossVector3(t.v[1] - t.v[0], t.v[2] - t.v[0]).y, 0.0f);
 }
 
 TEST_F(TerrainTest, QueryReachesOnlyNodesThatMeetTheBox)
 {
     VZ_QuadTreeShape xShape(m_pxRoot, nullptr, &m_xWorld);
     EXPECT_EQ(Collect(xShape, VZ_Vector3(-6400, 0, -6400), VZ_Vector3(6400, 1000, 6400)).size(), 16u * 4u);
-    EXPECT_TRUE(Collect(xShape, VZ_Vector3(-100, 700, -100), VZ_Vector3(100, 800, 100)).empty()); // above
+    EXPECT_TRUE(Collect(xShape, VZ_Vector3(-100, 700, -100), VZ_Vector3(100, 800, 100)).empty());  // above
     // A box touching four leaves at the shared corner visits all four.
     EXPECT_EQ(Collect(xShape, VZ_Vector3(-3200, 450, -3200), VZ_Vector3(-3200, 550, -3200)).size(), 16u);
 }
@@ -150,7 +140,7 @@ TEST_F(TerrainTest, CupPatchReplacesTheFanOfItsNode)
     pxLeaf->m_wFlags |= VZ_QTN_DRAPED_BATCH;
     VZ_QuadTreeShape xShape(m_pxRoot, &m_xPatches, &m_xWorld);
     const VZ_Vector3 vMin(-1700, 450, -1700), vMax(-1500, 550, -1500);
-    EXPECT_EQ(Collect(xShape, vMin, vMax).size(), 4u); // flagged, but the course has no patch
+    EXPECT_EQ(Collect(xShape, vMin, vMax).size(), 4u);  // flagged, but the course has no patch
     m_xPatches.m_xPatches[pxLeaf] = &xPatch;
     const std::vector<Triangle> axPatch = Collect(xShape, vMin, vMax);
     ASSERT_EQ(axPatch.size(), 2u);
@@ -178,7 +168,7 @@ TEST_F(TerrainTest, QueriesFromTheLastPathMatchTheRootWalk)
     VZ_QTNode* pxPatchLeaf = Leaf(2, 2);
     pxPatchLeaf->m_wFlags |= VZ_QTN_DRAPED_BATCH;
     m_xPatches.m_xPatches[pxPatchLeaf] = &xPatch;
-    VZ_QTNode* pxPatchParent = m_pxRoot->m_apxChildren[VZ_QT_SW]; // a parent, under the first path
+    VZ_QTNode* pxPatchParent = m_pxRoot->m_apxChildren[VZ_QT_SW];  // a parent, under the first path
     pxPatchParent->m_wFlags |= VZ_QTN_DRAPED_BATCH;
     m_xPatches.m_xPatches[pxPatchParent] = &xPatch;
 
@@ -195,7 +185,7 @@ TEST_F(TerrainTest, QueriesFromTheLastPathMatchTheRootWalk)
     };
 
     struct Path {
-        float x, z, dx, dz, fStep, fLift; // metres; lift of the box above the ground
+        float x, z, dx, dz, fStep, fLift;  // metres; lift of the box above the ground
         int iSteps;
     };
     const Path axPaths[] = {
@@ -253,8 +243,7 @@ TEST_F(TerrainTest, BallRestsOnTheTerrainAtItsHeight)
     EXPECT_TRUE(pxTerrain->HasBodyFlag(VZ_BODY_STATIC));
     EXPECT_EQ(pxTerrain->GetOwner(), nullptr);
     auto pxBall = MakeSphere(m_xWorld, VZ_Vector3(3.0f, 6.0f, 7.0f), kBallRadius, kBallMass, true);
-    for (int i = 0; i < 600 && pxBall->GetMotionType() != VZ_MOTION_ASLEEP; ++i)
-        m_xWorld.Update(1.0f / 60.0f, 0);
+    for (int i = 0; i < 600 && pxBall->GetMotionType() != VZ_MOTION_ASLEEP; ++i) m_xWorld.Update(1.0f / 60.0f, 0);
     EXPECT_EQ(pxBall->GetMotionType(), VZ_MOTION_ASLEEP);
     EXPECT_NEAR(pxBall->GetPositionMetres().y, 5.0f + kBallRadius, 1e-3f);
     EXPECT_NEAR(pxBall->GetPositionMetres().x, 3.0f, 1e-3f);
@@ -269,13 +258,11 @@ TEST_F(TerrainTest, BallOverTheCentreVertexKeepsFaceContactsOnly)
     const VZ_Contact& xContact = m_xWorld.GetContacts().front();
     EXPECT_EQ(xContact.GetBodyA(), pxBall.get());
     ASSERT_GT(xContact.GetPointCount(), 0);
-    for (int i = 0; i < xContact.GetPointCount(); ++i)
-        EXPECT_EQ(xContact.GetPoint(i).m_dwFeature, 0u);
+    for (int i = 0; i < xContact.GetPointCount(); ++i) EXPECT_EQ(xContact.GetPoint(i).m_dwFeature, 0u);
 }
 
-class SurfaceTest : public TerrainTest
-{
-  protected:
+class SurfaceTest : public TerrainTest {
+protected:
     void SetUp() override
     {
         TerrainTest::SetUp();
@@ -328,7 +315,7 @@ TEST_F(SurfaceTest, MaterialsComeFromTheSurfaceUnderTheContact)
 // has moved away, the next solve asks the course again.
 TEST_F(SurfaceTest, TheSurfaceUnderAPointIsLookedUpAgainInTheNextSolve)
 {
-    TestArea xPatch{18, 18, 22, 22, VZ_ENTITY_TYPE_LINE}; // on top of the fairway, no template
+    TestArea xPatch{18, 18, 22, 22, VZ_ENTITY_TYPE_LINE};  // on top of the fairway, no template
     TestIndex xIndex(-64.0f, 64.0f, std::vector<VZ_Entity*>{&m_xFairwayArea, &xPatch});
     m_pxBody->SetSurfaceLookup(xIndex.m_pxRoot, &m_xTemplates);
     VZ_RigidBody xOther(nullptr, "Other");
@@ -346,10 +333,10 @@ TEST_F(SurfaceTest, OnlyTheGolfBallPassesIntoWater)
 {
     VZ_RigidBody xBall(nullptr, "Golf Ball");
     const VZ_ContactPoint xWater = At(-40, -40);
-    EXPECT_EQ(m_pxBody->IgnoreContact(xWater, &xBall), 0); // not marked as the ball
+    EXPECT_EQ(m_pxBody->IgnoreContact(xWater, &xBall), 0);  // not marked as the ball
     xBall.SetBallMarker(1);
     EXPECT_EQ(m_pxBody->IgnoreContact(xWater, &xBall), 1);
-    EXPECT_EQ(m_pxBody->IgnoreContact(At(20, 20), &xBall), 0); // fairway
+    EXPECT_EQ(m_pxBody->IgnoreContact(At(20, 20), &xBall), 0);  // fairway
     xBall.SetOwner(nullptr);
     EXPECT_EQ(m_pxBody->IgnoreContact(xWater, &xBall), 0);
 }
@@ -361,10 +348,9 @@ TEST_F(SurfaceTest, BallFallsIntoWaterWhileAnOwnerlessBodyBounces)
     auto pxStone = MakeSphere(m_xWorld, VZ_Vector3(-38.0f, 5.5f, -38.0f), kBallRadius, kBallMass, true);
     pxStone->SetBallMarker(1);
     pxStone->SetOwner(nullptr);
-    for (int i = 0; i < 60; ++i)
-        m_xWorld.Update(1.0f / 60.0f, 0);
+    for (int i = 0; i < 60; ++i) m_xWorld.Update(1.0f / 60.0f, 0);
     EXPECT_LT(pxBall->GetPositionMetres().y, 5.0f);
     EXPECT_GT(pxStone->GetPositionMetres().y, 5.0f);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

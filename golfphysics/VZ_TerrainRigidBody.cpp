@@ -11,8 +11,7 @@
 #include "physics/VZ_QuadTreeShape.h"
 #include "physics/VZ_SurfaceTemplateSource.h"
 
-namespace VZR
-{
+namespace VZR {
 VZ_TerrainRigidBody::VZ_TerrainRigidBody(VZ_EntityRegistry* pxRegistry, VZ_QTNode* pxRoot, VZ_Entity* pxCourse,
                                          const VZ_CollisionPatchSource* pxPatches, VZ_PhysicsWorld* pxWorld)
     : VZ_RigidBody(pxRegistry, "Terrain")
@@ -40,13 +39,11 @@ VZ_Vector3 VZ_TerrainRigidBody::PointMetres(const VZ_ContactPoint& xPoint) const
 
 VZ_Entity* VZ_TerrainRigidBody::FindArea(const VZ_ContactPoint& xPoint) const
 {
-    if (m_pxSurfaceTree == nullptr)
-        return nullptr;
+    if (m_pxSurfaceTree == nullptr) return nullptr;
     const VZ_Vector3 vPoint = PointMetres(xPoint);
     const uint64_t uPass = GetWorld() != nullptr ? GetWorld()->GetPassCount() : 0;
     // The same bits of the same point in the same pass: the lookup's answer cannot differ.
-    if (uPass != 0 && uPass == m_uAreaPass && std::memcmp(&vPoint, &m_vAreaPoint, sizeof(vPoint)) == 0)
-        return m_pxArea;
+    if (uPass != 0 && uPass == m_uAreaPass && std::memcmp(&vPoint, &m_vAreaPoint, sizeof(vPoint)) == 0) return m_pxArea;
     m_pxArea = m_pxSurfaceTree->FindSurfaceAt(vPoint, false);
     m_bAreaTemplateKept = false;
     m_vAreaPoint = vPoint;
@@ -56,13 +53,11 @@ VZ_Entity* VZ_TerrainRigidBody::FindArea(const VZ_ContactPoint& xPoint) const
 
 const VZ_GolfTemplate* VZ_TerrainRigidBody::FindTemplate(const VZ_ContactPoint& xPoint) const
 {
-    if (m_pxTemplates == nullptr)
-        return nullptr;
+    if (m_pxTemplates == nullptr) return nullptr;
     VZ_Entity* pxArea = FindArea(xPoint);
-    if (m_uAreaPass == 0 || pxArea != m_pxArea) // not kept (no pass count): asked afresh
+    if (m_uAreaPass == 0 || pxArea != m_pxArea)  // not kept (no pass count): asked afresh
         return pxArea != nullptr ? m_pxTemplates->GetSurfaceTemplate(pxArea) : nullptr;
-    if (!m_bAreaTemplateKept)
-    {
+    if (!m_bAreaTemplateKept) {
         m_pxAreaTemplate = pxArea != nullptr ? m_pxTemplates->GetSurfaceTemplate(pxArea) : nullptr;
         m_bAreaTemplateKept = true;
     }
@@ -71,15 +66,15 @@ const VZ_GolfTemplate* VZ_TerrainRigidBody::FindTemplate(const VZ_ContactPoint& 
 
 INT VZ_TerrainRigidBody::IgnoreContact(const VZ_ContactPoint& xPoint, VZ_RigidBody* pxOther)
 {
-    if (pxOther->GetOwner() == nullptr || pxOther->GetBallMarker() != 1)
-        return 0;
+    if (pxOther->GetOwner() == nullptr || pxOther->GetBallMarker() != 1) return 0;
     VZ_Entity* pxArea = FindArea(xPoint);
     if (pxArea == nullptr || pxArea->GetType() != VZ_ENTITY_TYPE_WATER_LINE) return 0;
     // Under a water body's surface the painted water is its bed: the ball has already entered
     // the water at the surface and sinks to rest on the ground there, not through it.
     const VZ_Vector3 vPoint = PointMetres(xPoint);
     if (auto* pxCourse = dynamic_cast<VZ_Course2*>(GetOwner()))
-        if (const VZ_WaterMarker* pxWater = pxCourse->FindWaterMarkerAt(vPoint); pxWater && vPoint.y < pxWater->m_fLevel)
+        if (const VZ_WaterMarker* pxWater = pxCourse->FindWaterMarkerAt(vPoint);
+            pxWater && vPoint.y < pxWater->m_fLevel)
             return 0;
     return 1;
 }
@@ -101,4 +96,4 @@ float VZ_TerrainRigidBody::GetRolling(VZ_RigidBody* pxOther, const VZ_ContactPoi
     const VZ_GolfTemplate* pxTemplate = FindTemplate(xPoint);
     return pxTemplate != nullptr ? pxTemplate->GetActiveProperties().Rolling : GetRollingValue();
 }
-} // namespace VZR
+}  // namespace VZR

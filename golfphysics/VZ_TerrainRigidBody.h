@@ -18,17 +18,15 @@
 
 #include "physics/VZ_RigidBody.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_CollisionPatchSource;
 class VZ_EntityQuadTree;
 class VZ_GolfTemplate;
 class VZ_QTNode;
 class VZ_SurfaceTemplateSource;
 
-class VZ_TerrainRigidBody : public VZ_RigidBody
-{
-  public:
+class VZ_TerrainRigidBody : public VZ_RigidBody {
+public:
     // "Terrain" in the registry (may be null), shape over the quadtree root, static, owner the
     // course. The body belongs to the world for its scale; adding it is the caller's.
     VZ_TerrainRigidBody(VZ_EntityRegistry* pxRegistry, VZ_QTNode* pxRoot, VZ_Entity* pxCourse,
@@ -47,7 +45,7 @@ class VZ_TerrainRigidBody : public VZ_RigidBody
     float GetFriction(VZ_RigidBody* pxOther, const VZ_ContactPoint& xPoint) override;
     float GetRolling(VZ_RigidBody* pxOther, const VZ_ContactPoint& xPoint) override;
 
-  private:
+private:
     // The terrain's side of the contact, in metres.
     VZ_Vector3 PointMetres(const VZ_ContactPoint& xPoint) const;
     // The area under the contact, or null. A contact point's set-up asks it up to four times
@@ -58,11 +56,11 @@ class VZ_TerrainRigidBody : public VZ_RigidBody
 
     VZ_EntityQuadTree* m_pxSurfaceTree = nullptr;
     const VZ_SurfaceTemplateSource* m_pxTemplates = nullptr;
-    mutable uint64_t m_uAreaPass = 0; // 0: nothing kept
+    mutable uint64_t m_uAreaPass = 0;  // 0: nothing kept
     mutable VZ_Vector3 m_vAreaPoint{0.0f, 0.0f, 0.0f};
     mutable VZ_Entity* m_pxArea = nullptr;
     // The kept area's template, once asked for (its lookup is a cast).
     mutable const VZ_GolfTemplate* m_pxAreaTemplate = nullptr;
     mutable bool m_bAreaTemplateKept = false;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -17,7 +17,7 @@ VZ_Texture* Checked(VZ_Texture* texture)
     return texture;
 }
 
-} // namespace
+}  // namespace
 
 VZ_Texture* GetMenuPicture(const WCHAR* name, const WCHAR* folder)
 {
@@ -41,8 +41,8 @@ VZ_BaseMenuScreen::VZ_BaseMenuScreen(const WCHAR* interfaceFolder)
     const float top = UI::Trunc(sh - 0.0375f * sh - 0.5f * bh);
     m_pxNextButton = new VZ_UI_Button(UI::Trunc(sw - 0.0375f * sh - 0.0125f * sh - 0.1f * sw), top, bw, bh, kNextText,
                                       &OnButton, kButtonStyle, this, kNext);
-    m_pxBackButton = new VZ_UI_Button(UI::Trunc(0.0375f * sh + 0.0125f * sh), top, bw, bh, kBackText, &OnButton, kButtonStyle,
-                                      this, kBack);
+    m_pxBackButton = new VZ_UI_Button(UI::Trunc(0.0375f * sh + 0.0125f * sh), top, bw, bh, kBackText, &OnButton,
+                                      kButtonStyle, this, kBack);
     m_pxCancelButton = new VZ_UI_Button(UI::Trunc(0.5f * sw - 0.05f * sw), top, bw, bh, kCancelText, &OnButton,
                                         kButtonStyle, this, kQuit);
     AddChild(m_pxNextButton);
@@ -86,4 +86,4 @@ int VZ_BaseMenuScreen::VUpdate()
     return VZ_UI_Dialog::VUpdate();
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -79,4 +79,4 @@ private:
 VZ_Texture* GetMenuPicture(const WCHAR* name, const WCHAR* folder);
 VZ_Texture* GetMenuPictureFromArchive(const WCHAR* archive, const WCHAR* name);
 
-} // namespace VZR
+}  // namespace VZR

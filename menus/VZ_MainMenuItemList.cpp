@@ -49,7 +49,7 @@ DWORD WithAlpha(DWORD colour, float alpha)
     return (colour & 0x00ffffffu) | (a << 24);
 }
 
-} // namespace
+}  // namespace
 
 void VZ_MainMenuItemList::SetTable(const VZ_MainMenuItem* table, VZ_MainMenuPage page, Handler rowHandler,
                                    void* userValue, int listKind)
@@ -157,7 +157,8 @@ bool VZ_MainMenuItemList::HandleInput(const Mouse& mouse)
     for (size_t i = 0; i < m_axRows.size(); ++i) {
         VZ_MainMenuRow& row = m_axRows[i];
         if (!IsRowShown(row)) continue;
-        const bool inside = mouse.x >= row.x && mouse.x <= row.x + row.w && mouse.y >= row.y && mouse.y <= row.y + row.h;
+        const bool inside =
+            mouse.x >= row.x && mouse.x <= row.x + row.w && mouse.y >= row.y && mouse.y <= row.y + row.h;
         if (inside && hover < 0) hover = static_cast<int>(i);
         if ((row.flags & VZ_MainMenuRow::kPressed) != 0) {
             if (!mouse.released) continue;
@@ -245,4 +246,4 @@ void VZ_MainMenuItemList::DrawRow(const VZ_MainMenuRow& row, bool highlighted, c
     VZ_Rendering::ClearClip();
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -80,7 +80,10 @@ public:
     const std::vector<VZ_MainMenuRow>& GetRows() const { return m_axRows; }
     // The row with that command, or null.
     VZ_MainMenuRow* FindCommand(int commandId);
-    const VZ_MainMenuRow* GetHover() const { return m_iHover >= 0 ? &m_axRows[static_cast<size_t>(m_iHover)] : nullptr; }
+    const VZ_MainMenuRow* GetHover() const
+    {
+        return m_iHover >= 0 ? &m_axRows[static_cast<size_t>(m_iHover)] : nullptr;
+    }
     int GetHoverSoundCount() const { return m_iHoverSounds; }
 
     int state = kNone;
@@ -96,9 +99,9 @@ private:
     const VZ_MainMenuItem* m_pxTable = nullptr;
     VZ_MainMenuPage m_ePage = VZ_MainMenuPage::None;
     std::vector<VZ_MainMenuRow> m_axRows;
-    int m_iHover = -1;  // the row under the mouse, -1 none
+    int m_iHover = -1;      // the row under the mouse, -1 none
     int m_iGeneration = 0;  // counts the tables set
     int m_iHoverSounds = 0;
 };
 
-} // namespace VZR
+}  // namespace VZR

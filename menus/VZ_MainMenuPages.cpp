@@ -9,8 +9,7 @@ namespace {
 
 using Dlg = VZ_NewMainMenuDlg;
 
-template <VZ_FrontEndState Role>
-int HasState(void* dialog)
+template <VZ_FrontEndState Role> int HasState(void* dialog)
 {
     const Zorvik2GameStateMachine* machine = static_cast<Dlg*>(dialog)->GetMachine();
     return machine != nullptr && machine->HasState(Role) ? 1 : 0;
@@ -60,20 +59,26 @@ const VZ_MainMenuItem kNetworkPlay[] = {
     {0, 0, 0, nullptr},
 };
 
-} // namespace
+}  // namespace
 
 const VZ_MainMenuItem* MainMenuPageTable(VZ_MainMenuPage page)
 {
     switch (page) {
-    case VZ_MainMenuPage::Bar: return kBar;
-    case VZ_MainMenuPage::Create: return kCreate;
-    case VZ_MainMenuPage::Play: return kPlay;
-    case VZ_MainMenuPage::Communicate: return kCommunicate;
-    case VZ_MainMenuPage::NetworkPlay: return kNetworkPlay;
+    case VZ_MainMenuPage::Bar:
+        return kBar;
+    case VZ_MainMenuPage::Create:
+        return kCreate;
+    case VZ_MainMenuPage::Play:
+        return kPlay;
+    case VZ_MainMenuPage::Communicate:
+        return kCommunicate;
+    case VZ_MainMenuPage::NetworkPlay:
+        return kNetworkPlay;
     case VZ_MainMenuPage::Root:
-    case VZ_MainMenuPage::None: break;
+    case VZ_MainMenuPage::None:
+        break;
     }
     return kRoot;
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -10,4 +10,4 @@ namespace VZR {
 // The table of a page (the bar included); the root page's for None.
 const VZ_MainMenuItem* MainMenuPageTable(VZ_MainMenuPage page);
 
-} // namespace VZR
+}  // namespace VZR

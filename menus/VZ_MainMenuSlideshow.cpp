@@ -19,7 +19,7 @@ float Unit()
     return static_cast<float>(RandomNext()) / 32767.0f;
 }
 
-} // namespace
+}  // namespace
 
 void VZ_MainMenuSlideshow::Reset(double now)
 {
@@ -136,4 +136,4 @@ int VZ_MainMenuSlideshow::GetBlackAlpha(double now) const
     return 0;
 }
 
-} // namespace VZR
+}  // namespace VZR

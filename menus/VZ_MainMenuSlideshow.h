@@ -20,7 +20,7 @@ namespace VZR {
 
 class VZ_MainMenuSlideshow {
 public:
-    static constexpr int kCueCount = 38;      // cues 0 .. 37, then the end mark
+    static constexpr int kCueCount = 38;  // cues 0 .. 37, then the end mark
     static constexpr float kEndMark = -1.0f;
     static constexpr float kFadeOutSeconds = 0.6f;
     static constexpr float kFadeInSeconds = 0.2f;
@@ -77,4 +77,4 @@ private:
     int m_iPictures = 0;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -17,4 +17,4 @@ VZ_MenuScreenFamily::VZ_MenuScreenFamily(const VZ_MenuScreenFolders& folders, in
     if (mainMenuCaption) m_pxCancelButton->SetTextById(kMainMenuText);
 }
 
-} // namespace VZR
+}  // namespace VZR

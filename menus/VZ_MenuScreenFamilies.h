@@ -33,24 +33,24 @@ protected:
     using VZ_MenuScreenFamily::VZ_MenuScreenFamily;
 };
 
-#define VZ_MENU_FAMILY(Name, Base, TitleId, MainMenuCaption)                                                 \
-    class Name : public Base {                                                                               \
-    public:                                                                                                  \
-        static constexpr int kTitleId = TitleId;                                                             \
-                                                                                                             \
-    protected:                                                                                               \
-        explicit Name(const VZ_MenuScreenFolders& folders) : Base(folders, kTitleId, MainMenuCaption) {}     \
+#define VZ_MENU_FAMILY(Name, Base, TitleId, MainMenuCaption)                                                           \
+    class Name : public Base {                                                                                         \
+    public:                                                                                                            \
+        static constexpr int kTitleId = TitleId;                                                                       \
+                                                                                                                       \
+    protected:                                                                                                         \
+        explicit Name(const VZ_MenuScreenFolders& folders) : Base(folders, kTitleId, MainMenuCaption) {}               \
     };
 
-VZ_MENU_FAMILY(VZ_BaseTarvennScreen, VZ_UI_BaseCourseSelectMenuScreen, 1000043, true)          // "Play"
-VZ_MENU_FAMILY(VZ_BasePracticePlayScreen, VZ_UI_BaseCourseSelectMenuScreen, 1000044, true)     // "Practice"
-VZ_MENU_FAMILY(VZ_BaseChallengeScreen, VZ_UI_BaseCourseSelectMenuScreen, 1001134, true)        // "Challenges"
-VZ_MENU_FAMILY(VZ_BaseCreateTournamentScreen, VZ_UI_BaseCourseSelectMenuScreen, 1001171, true) // "Create Tournament"
-VZ_MENU_FAMILY(VZ_BaseNetworkPlayScreen, VZ_UI_BaseCourseSelectMenuScreen, 1000046, true)      // "Network Play"
-VZ_MENU_FAMILY(VZ_BasePlayMailScreen, VZ_MenuScreenFamily, 1000051, true)                      // "PlayMail"
-VZ_MENU_FAMILY(VZ_BaseLobbyScreen, VZ_MenuScreenFamily, 1000825, true)                         // "Lobby"
-VZ_MENU_FAMILY(VZ_BaseCreateEditPlayerScreen, VZ_MenuScreenFamily, 1001031, false)             // "Create Player"
+VZ_MENU_FAMILY(VZ_BaseTarvennScreen, VZ_UI_BaseCourseSelectMenuScreen, 1000043, true)           // "Play"
+VZ_MENU_FAMILY(VZ_BasePracticePlayScreen, VZ_UI_BaseCourseSelectMenuScreen, 1000044, true)      // "Practice"
+VZ_MENU_FAMILY(VZ_BaseChallengeScreen, VZ_UI_BaseCourseSelectMenuScreen, 1001134, true)         // "Challenges"
+VZ_MENU_FAMILY(VZ_BaseCreateTournamentScreen, VZ_UI_BaseCourseSelectMenuScreen, 1001171, true)  // "Create Tournament"
+VZ_MENU_FAMILY(VZ_BaseNetworkPlayScreen, VZ_UI_BaseCourseSelectMenuScreen, 1000046, true)       // "Network Play"
+VZ_MENU_FAMILY(VZ_BasePlayMailScreen, VZ_MenuScreenFamily, 1000051, true)                       // "PlayMail"
+VZ_MENU_FAMILY(VZ_BaseLobbyScreen, VZ_MenuScreenFamily, 1000825, true)                          // "Lobby"
+VZ_MENU_FAMILY(VZ_BaseCreateEditPlayerScreen, VZ_MenuScreenFamily, 1001031, false)              // "Create Player"
 
 #undef VZ_MENU_FAMILY
 
-} // namespace VZR
+}  // namespace VZR

@@ -128,7 +128,9 @@ TEST_F(MenusFramesTest, LoadingScreenAtForty)
     const std::vector<DWORD> pixels = RenderTest::ReadBackBuffer(real);
     const int w = static_cast<int>(ScreenW()), y = static_cast<int>(0.4f * ScreenH() + 0.0175f * ScreenH());
     ASSERT_EQ(pixels.size(), static_cast<size_t>(w) * static_cast<size_t>(ScreenH()));
-    const auto red = [&](float fraction) { return (pixels[static_cast<size_t>(y * w + static_cast<int>(fraction * w))] >> 16) & 0xFF; };
+    const auto red = [&](float fraction) {
+        return (pixels[static_cast<size_t>(y * w + static_cast<int>(fraction * w))] >> 16) & 0xFF;
+    };
     EXPECT_LT(red(0.1f), 0x90u) << "the fill at 0.1 W";
     EXPECT_GE(red(0.8f), 0x90u) << "the empty bar at 0.8 W";
 }

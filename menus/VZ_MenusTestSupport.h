@@ -127,7 +127,10 @@ protected:
 
     // The UI manager's screens alone (they cover the screen: no backdrop under them), saved as
     // build/frames/ui_NAME.png for eyes.
-    std::string SaveFrame(const char* name) { return DrawAndSave(name, false); }
+    std::string SaveFrame(const char* name)
+    {
+        return DrawAndSave(name, false);
+    }
 
     TestFrontEndHost host;
     AnsweringHost answers;

@@ -51,7 +51,7 @@ void ShadeQuad(float x, float y, float w, float h, DWORD c0, DWORD c1, DWORD c2,
     VZ_Rendering::AddQuad(quad, 1);
 }
 
-} // namespace
+}  // namespace
 
 VZ_NewMainMenuDlg::VZ_NewMainMenuDlg(IVZ_FrontEndHost* host, Zorvik2GameStateMachine* machine)
     : VZ_UI_Dialog(0.0f, 0.0f, UI::ScreenWidth(), UI::ScreenHeight(), 0x140), m_pxHost(host), m_pxMachine(machine)
@@ -140,7 +140,8 @@ int VZ_NewMainMenuDlg::VUpdate()
         took = m_xBarList.HandleInput(mouse);
     }
     for (VZ_MainMenuItemList& list : m_axLeavingLists) list.Tick();
-    std::erase_if(m_axLeavingLists, [](const VZ_MainMenuItemList& list) { return list.state == VZ_MainMenuItemList::kGone; });
+    std::erase_if(m_axLeavingLists,
+                  [](const VZ_MainMenuItemList& list) { return list.state == VZ_MainMenuItemList::kGone; });
     return took ? 1 : 0;
 }
 
@@ -217,12 +218,12 @@ void VZ_NewMainMenuDlg::ShowNextBackground()
     if (FAILED(D3DXGetImageInfoFromFileInMemory(bytes, size, &info))) return;
     // The size the picture's header claims is checked before anything is decoded.
     if (info.Width == 0 || info.Height == 0 || info.Width > kMaxPictureSide || info.Height > kMaxPictureSide) return;
-    m_pxBackdrop.Reset(CreateTextureFromMemoryChecked(bytes, size, info.Width, info.Height, 1, 0, info.Format,
-                                                      D3DPOOL_MANAGED));
+    m_pxBackdrop.Reset(
+        CreateTextureFromMemoryChecked(bytes, size, info.Width, info.Height, 1, 0, info.Format, D3DPOOL_MANAGED));
     if (m_pxBackdrop.Get() == nullptr) return;
     const float sh = UI::ScreenHeight();
     m_xSlideshow.ChooseZoom(static_cast<float>(info.Width), static_cast<float>(info.Height),
                             sh > 0.0f ? UI::ScreenWidth() / sh : 1.0f);
 }
 
-} // namespace VZR
+}  // namespace VZR

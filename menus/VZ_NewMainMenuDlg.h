@@ -123,4 +123,4 @@ private:
     Clock m_pfnClock = nullptr;
 };
 
-} // namespace VZR
+}  // namespace VZR

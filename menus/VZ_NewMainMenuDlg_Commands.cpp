@@ -42,7 +42,7 @@ void StopMusic(float fadeSeconds)
     }
 }
 
-} // namespace
+}  // namespace
 
 int VZ_NewMainMenuDlg::ShowsUpdate(void* dialog)
 {
@@ -84,17 +84,31 @@ int VZ_NewMainMenuDlg::OnCommand(int command)
 {
     const bool connected = m_pxHost != nullptr && m_pxHost->VIsLauncherConnected();
     switch (command) {
-    case kOpenRoot: OpenPage(VZ_MainMenuPage::Root); return 1;
-    case kOpenCreate: OpenPage(VZ_MainMenuPage::Create); return 1;
+    case kOpenRoot:
+        OpenPage(VZ_MainMenuPage::Root);
+        return 1;
+    case kOpenCreate:
+        OpenPage(VZ_MainMenuPage::Create);
+        return 1;
     case kOpenPlay:
-    case kOpenPlayFromNetwork: OpenPage(VZ_MainMenuPage::Play); return 1;
-    case kCommunicate: return OpenWhenConnected(VZ_MainMenuPage::Communicate, connected);
-    case kNetworkPlay: return OpenWhenConnected(VZ_MainMenuPage::NetworkPlay, connected);
+    case kOpenPlayFromNetwork:
+        OpenPage(VZ_MainMenuPage::Play);
+        return 1;
+    case kCommunicate:
+        return OpenWhenConnected(VZ_MainMenuPage::Communicate, connected);
+    case kNetworkPlay:
+        return OpenWhenConnected(VZ_MainMenuPage::NetworkPlay, connected);
     // The wizards set their mode's genre to 0 when they are entered: the custom-play,
     // challenge and practice data belong to the round.
-    case kCustomPlay: MakePending(static_cast<int>(VZ_FrontEndState::TarvennMenu)); return 0;
-    case kChallenges: MakePending(static_cast<int>(VZ_FrontEndState::ChallengesMenu)); return 0;
-    case kPractice: MakePending(static_cast<int>(VZ_FrontEndState::PracticePlayMenu)); return 0;
+    case kCustomPlay:
+        MakePending(static_cast<int>(VZ_FrontEndState::TarvennMenu));
+        return 0;
+    case kChallenges:
+        MakePending(static_cast<int>(VZ_FrontEndState::ChallengesMenu));
+        return 0;
+    case kPractice:
+        MakePending(static_cast<int>(VZ_FrontEndState::PracticePlayMenu));
+        return 0;
     case kLoad:
         if (m_pxHost != nullptr && m_pxMachine != nullptr) return LoadSavedGame(*m_pxHost, *m_pxMachine);
         return 0;
@@ -110,10 +124,18 @@ int VZ_NewMainMenuDlg::OnCommand(int command)
     case kUpdate:
         if (Ask(kUpdateTitle, kUpdateQuestion, kYesNo) != 0) LaunchPortalProgram();
         return 0;
-    case kLobby: MakePending(static_cast<int>(VZ_FrontEndState::LobbyMenu)); return 0;
-    case kPlayMail: MakePending(static_cast<int>(VZ_FrontEndState::PlayMailMenu)); return 0;
-    case kHostGame: MakePending(static_cast<int>(VZ_FrontEndState::HostGameMenu)); return 0;
-    case kJoinGame: MakePending(static_cast<int>(VZ_FrontEndState::JoinGameMenu)); return 0;
+    case kLobby:
+        MakePending(static_cast<int>(VZ_FrontEndState::LobbyMenu));
+        return 0;
+    case kPlayMail:
+        MakePending(static_cast<int>(VZ_FrontEndState::PlayMailMenu));
+        return 0;
+    case kHostGame:
+        MakePending(static_cast<int>(VZ_FrontEndState::HostGameMenu));
+        return 0;
+    case kJoinGame:
+        MakePending(static_cast<int>(VZ_FrontEndState::JoinGameMenu));
+        return 0;
     case kPlayers:
         if (m_pxMachine != nullptr && m_pxMachine->HasState(VZ_FrontEndState::ViewPlayers))
             m_pxMachine->PushState(m_pxMachine->GetState(VZ_FrontEndState::ViewPlayers));
@@ -122,7 +144,8 @@ int VZ_NewMainMenuDlg::OnCommand(int command)
         if (m_pxMachine != nullptr && m_pxMachine->HasState(VZ_FrontEndState::Create)) {
             StopMusic(2.0f);
             // The application gives the editor its course before the editor's state is entered.
-            if (m_pxHost == nullptr || !m_pxHost->VOpenEditor()) MakePending(static_cast<int>(VZ_FrontEndState::Create));
+            if (m_pxHost == nullptr || !m_pxHost->VOpenEditor())
+                MakePending(static_cast<int>(VZ_FrontEndState::Create));
         }
         return 0;
     case kCreateTournament:
@@ -132,7 +155,8 @@ int VZ_NewMainMenuDlg::OnCommand(int command)
         }
         MakePending(static_cast<int>(VZ_FrontEndState::CreateTournamentMenu));
         return 0;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -160,4 +184,4 @@ void VZ_NewMainMenuDlg::LaunchPortalProgram()
     if (m_pxHost != nullptr) m_pxHost->VPostQuit();
 }
 
-} // namespace VZR
+}  // namespace VZR

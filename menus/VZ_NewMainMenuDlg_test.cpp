@@ -72,8 +72,9 @@ TEST_F(MainMenuTest, RowsOfScreensNotBuiltStayHidden)
     if (real == nullptr) return;
     VZ_NewMainMenuDlg menu(&host, &machine);
     menu.OpenPage(VZ_MainMenuPage::Play);
-    EXPECT_EQ(ShownCommands(menu.GetPageList()),
-              (std::vector<int>{VZ_NewMainMenuDlg::kNetworkPlay, VZ_NewMainMenuDlg::kLoad, VZ_NewMainMenuDlg::kOpenRoot}));
+    EXPECT_EQ(
+        ShownCommands(menu.GetPageList()),
+        (std::vector<int>{VZ_NewMainMenuDlg::kNetworkPlay, VZ_NewMainMenuDlg::kLoad, VZ_NewMainMenuDlg::kOpenRoot}));
     menu.OpenPage(VZ_MainMenuPage::Create);
     EXPECT_EQ(ShownCommands(menu.GetPageList()),
               (std::vector<int>{VZ_NewMainMenuDlg::kCreateTournament, VZ_NewMainMenuDlg::kOpenRoot}));
@@ -91,7 +92,7 @@ TEST_F(MainMenuTest, EachCommandReachesItsAction)
     if (real == nullptr) return;
     IdleGameState custom, challenges, practice, lobby, playMail, hostGame, joinGame, tournament;
     const std::pair<VZ_FrontEndState, BaseGameState*> states[] = {
-        {VZ_FrontEndState::TarvennMenu, &custom},       {VZ_FrontEndState::ChallengesMenu, &challenges},
+        {VZ_FrontEndState::TarvennMenu, &custom},        {VZ_FrontEndState::ChallengesMenu, &challenges},
         {VZ_FrontEndState::PracticePlayMenu, &practice}, {VZ_FrontEndState::LobbyMenu, &lobby},
         {VZ_FrontEndState::PlayMailMenu, &playMail},     {VZ_FrontEndState::HostGameMenu, &hostGame},
         {VZ_FrontEndState::JoinGameMenu, &joinGame},     {VZ_FrontEndState::CreateTournamentMenu, &tournament},
@@ -100,10 +101,10 @@ TEST_F(MainMenuTest, EachCommandReachesItsAction)
     const struct {
         int command;
         bool connected;
-        VZ_MainMenuPage page;     // the page open afterwards
-        BaseGameState* pending;   // the state asked for
-        int opened;               // OnCommand's result
-        int prompts;              // message boxes shown
+        VZ_MainMenuPage page;    // the page open afterwards
+        BaseGameState* pending;  // the state asked for
+        int opened;              // OnCommand's result
+        int prompts;             // message boxes shown
     } cases[] = {
         {VZ_NewMainMenuDlg::kOpenCreate, false, VZ_MainMenuPage::Create, nullptr, 1, 0},
         {VZ_NewMainMenuDlg::kOpenPlay, false, VZ_MainMenuPage::Play, nullptr, 1, 0},

@@ -71,4 +71,4 @@ void ResumeOrReportSavedGame(const WCHAR* path, Zorvik2GameStateMachine& machine
         RunMessageBox(GetUIString(kSavedGameErrorTitle), GetUIString(kSavedGameErrorText), 0x10);
 }
 
-} // namespace VZR
+}  // namespace VZR

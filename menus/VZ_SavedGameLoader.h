@@ -19,17 +19,17 @@ class IVZ_FrontEndHost;
 class Zorvik2GameStateMachine;
 
 enum class VZ_SavedGameResult : int {
-    Resumed,       // handed to its play state, which is pending
-    Unreadable,    // missing, too large, not XML, too deep, or no element
-    UnknownMode,   // a game mode no play state resumes
-    NoPlayState,   // the play state for the mode is not in this build
+    Resumed,      // handed to its play state, which is pending
+    Unreadable,   // missing, too large, not XML, too deep, or no element
+    UnknownMode,  // a game mode no play state resumes
+    NoPlayState,  // the play state for the mode is not in this build
 };
 
 constexpr int kSavedGameQuickPlay = 1;
 constexpr int kSavedGameCustomPlay = 2;
 constexpr uint64_t kMaxSavedGameBytes = 16u << 20;
-constexpr int kSavedGameErrorTitle = 358;   // "Error"
-constexpr int kSavedGameErrorText = 1001186; // "Failed to load saved game"
+constexpr int kSavedGameErrorTitle = 358;     // "Error"
+constexpr int kSavedGameErrorText = 1001186;  // "Failed to load saved game"
 
 // The saved-games folder: "Saved Games" under the data root.
 void GetSavedGamesFolder(const WCHAR* dataRoot, WCHAR* output);
@@ -40,4 +40,4 @@ void ResumeOrReportSavedGame(const WCHAR* path, Zorvik2GameStateMachine& machine
 // The main menu's command: the requester, ResumeSavedGame, the error box on failure. 0.
 int LoadSavedGame(IVZ_FrontEndHost& host, Zorvik2GameStateMachine& machine);
 
-} // namespace VZR
+}  // namespace VZR

@@ -59,7 +59,8 @@ TEST_F(SavedGameTest, GameModeChoosesThePlayState)
         VZ_SavedGameResult result;
         ResumingState* state;
     } cases[] = {
-        {"<SaveGame Version=\"3\" GameMode=\"1\"><Course>Sample Links</Course></SaveGame>", VZ_SavedGameResult::Resumed, &quick},
+        {"<SaveGame Version=\"3\" GameMode=\"1\"><Course>Sample Links</Course></SaveGame>", VZ_SavedGameResult::Resumed,
+         &quick},
         {"<?xml version=\"1.0\"?>\n<SaveGame GameMode=\"2\"/>", VZ_SavedGameResult::Resumed, &custom},
         {"<SaveGame Version=\"3\"/>", VZ_SavedGameResult::UnknownMode, nullptr},
         {"<SaveGame GameMode=\"0\"/>", VZ_SavedGameResult::UnknownMode, nullptr},

@@ -27,7 +27,7 @@ constexpr float kPi = 3.14159265358979f;
 constexpr DWORD kLabelColour = 0xff000000u;
 constexpr int kLabelFont = 2;
 
-} // namespace
+}  // namespace
 
 bool VZ_UI_GameOptionsDlg::IsLanguageAllowed(const std::vector<int>& allowed, int index)
 {
@@ -86,10 +86,9 @@ void VZ_UI_GameOptionsDlg::AddFlags(const std::vector<int>& allowed)
     for (int i = 0; i < kLanguageCount; ++i) {
         if (!IsLanguageAllowed(allowed, i)) continue;
         const float fx = 0.0275f + gap / 2.0f + static_cast<float>(k) * (tw + gap);
-        auto* flag = new VZ_UI_TickItemButton(x + fx * sw, y + 0.035f * sh, tw * sw, th * sh,
-                                              static_cast<float>(i) / 8.0f + 1.0f / texels, 1.0f / texels,
-                                              1.0f / 8.0f - 2.0f / texels, 1.0f - 2.0f / texels, m_pxFlagTexture,
-                                              &m_aiLanguageTicks[i], 0);
+        auto* flag = new VZ_UI_TickItemButton(
+            x + fx * sw, y + 0.035f * sh, tw * sw, th * sh, static_cast<float>(i) / 8.0f + 1.0f / texels, 1.0f / texels,
+            1.0f / 8.0f - 2.0f / texels, 1.0f - 2.0f / texels, m_pxFlagTexture, &m_aiLanguageTicks[i], 0);
         group->AddOption(flag, i, VZ_UI_RadioButtons::kOwned);
         m_apxFlags.push_back(flag);
         ++k;
@@ -114,8 +113,9 @@ void VZ_UI_GameOptionsDlg::AddFullForm()
     const float unitRows[2] = {0.183333f, 0.22f};
     for (int i = 0; i < 2; ++i) {
         auto [tx, ty] = at(0.039063f, unitRows[i]);
-        group->AddOption(new VZ_UI_TickItem(tx, ty, 0.117188f * sw, 0.020833f * sh, unitTexts[i], &m_aiUnitsTicks[i], 0),
-                         i, VZ_UI_RadioButtons::kOwned);
+        group->AddOption(
+            new VZ_UI_TickItem(tx, ty, 0.117188f * sw, 0.020833f * sh, unitTexts[i], &m_aiUnitsTicks[i], 0), i,
+            VZ_UI_RadioButtons::kOwned);
     }
     AddChild(group);
 
@@ -159,4 +159,4 @@ int VZ_UI_GameOptionsDlg::VOnOk()
     return VZ_UI_DlgOkCancel::VOnOk();
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -69,4 +69,4 @@ private:
     std::vector<VZ_UI_TickItemButton*> m_apxFlags;  // children of the radio group
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -22,7 +22,9 @@ namespace {
 std::vector<BYTE> EnglishAs(const BYTE* data, DWORD size, const std::vector<DWORD>& ids)
 {
     auto word = [&](DWORD at) {
-        return at + 4 <= size ? static_cast<DWORD>(data[at] | data[at + 1] << 8 | data[at + 2] << 16 | data[at + 3] << 24) : 0u;
+        return at + 4 <= size
+                   ? static_cast<DWORD>(data[at] | data[at + 1] << 8 | data[at + 2] << 16 | data[at + 3] << 24)
+                   : 0u;
     };
     std::vector<BYTE> out(data, data + 16);
     out[4] = static_cast<BYTE>(ids.size());
@@ -48,7 +50,8 @@ void RegisterLanguages(std::vector<BYTE> (&tables)[2], const std::vector<DWORD>&
         ASSERT_TRUE(Platform::FindResourceBytes(nullptr, kLanguageResourceType, resources[t], bytes));
         std::vector<BYTE> made = EnglishAs(bytes.data, bytes.size, ids);
         tables[t].swap(made);
-        Platform::RegisterResource(kLanguageResourceType, resources[t], tables[t].data(), static_cast<DWORD>(tables[t].size()));
+        Platform::RegisterResource(kLanguageResourceType, resources[t], tables[t].data(),
+                                   static_cast<DWORD>(tables[t].size()));
     }
 }
 

@@ -68,7 +68,8 @@ void VZ_UI_LoadingScreen::VDraw(int, int layer)
     const float m = 0.0375f * sh;
     const float corner = UI::Trunc(0.009765625f * sw + 0.5f);
     DrawSkinRoundedPanel(m, m, sw - 2.0f * m, 0.5f * sh - 2.0f * m, corner, kPanelColour, layer + 5);
-    DrawSkinTitleTab(GetUIString(kTitleText), layer + 4, m, m, sw - 2.0f * m, 0.5f * sh - 2.0f * m, corner, 0xff000000u);
+    DrawSkinTitleTab(GetUIString(kTitleText), layer + 4, m, m, sw - 2.0f * m, 0.5f * sh - 2.0f * m, corner,
+                     0xff000000u);
 
     const float bx = 0.05f * sw, by = 0.4f * sh, bw = 0.9f * sw, bh = 0.035f * sh;
     DrawBorderedRect(kBarFrame, layer + 4, bx, by, bw, bh, kBarInner);
@@ -99,4 +100,4 @@ void VZ_UI_LoadingScreen::VDraw(int, int layer)
                            1.0f, 1.0f);
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -66,4 +66,4 @@ private:
     float m_fMinRedrawSeconds = kMinRedrawSeconds;
 };
 
-} // namespace VZR
+}  // namespace VZR

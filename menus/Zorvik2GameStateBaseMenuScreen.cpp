@@ -35,13 +35,18 @@ void Zorvik2GameStateBaseMenuScreen::VUpdate(float)
     } acting(m_bActing);
     const int page = screen->m_iPageNumber;
     switch (screen->m_iResult) {
-    case VZ_BaseMenuScreen::kBack: VPreviousScreen(page); break;
+    case VZ_BaseMenuScreen::kBack:
+        VPreviousScreen(page);
+        break;
     case VZ_BaseMenuScreen::kNext:
         if (screen->VValidate() != 0) VNextScreen(page);
         else screen->m_iResult = VZ_BaseMenuScreen::kNone;
         break;
-    case VZ_BaseMenuScreen::kQuit: VQuitMenu(page); break;
-    default: break;
+    case VZ_BaseMenuScreen::kQuit:
+        VQuitMenu(page);
+        break;
+    default:
+        break;
     }
 }
 
@@ -79,4 +84,4 @@ void Zorvik2GameStateBaseMenuScreen::ReturnToMainMenu(int mainMenuPage)
     machine->SetPendingState(machine->GetState(VZ_FrontEndState::MainMenu));
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -59,7 +59,7 @@ protected:
     IVZ_FrontEndHost* GetHost() const;
 
     VZ_BaseMenuScreen* m_pxScreen = nullptr;  // owned; on the UI manager while entered
-    bool m_bActing = false;                    // a page's call is running
+    bool m_bActing = false;                   // a page's call is running
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -180,8 +180,7 @@ TEST_F(BaseScreenTest, ButtonsFollowTheScreenSize)
     }
 }
 
-template <class Family>
-class FamilyPage : public Family {
+template <class Family> class FamilyPage : public Family {
 public:
     explicit FamilyPage(const VZ_MenuScreenFolders& folders) : Family(folders) {}
     void VDrawContents(int, int) override {}

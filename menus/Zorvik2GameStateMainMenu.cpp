@@ -20,7 +20,7 @@ void ShowMenuBadge(BaseGameStateMachine* pMachine, bool on)
         host->VSetStatusFlags(VZ_NewMainMenuDlg::kMenuStatusFlag, on);
 }
 
-} // namespace
+}  // namespace
 
 void Zorvik2GameStateMainMenu::VEnter()
 {
@@ -54,4 +54,4 @@ void Zorvik2GameStateMainMenu::VExit()
     m_pxDialog = nullptr;
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -36,4 +36,4 @@ private:
 
 extern Zorvik2GameStateMainMenu g_xMainMenuState;
 
-} // namespace VZR
+}  // namespace VZR

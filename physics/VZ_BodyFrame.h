@@ -8,8 +8,7 @@
 #include "foundation/VZ_Matrix.h"
 #include "foundation/VZ_Vector3.h"
 
-namespace VZR
-{
+namespace VZR {
 // v * R (a direction turned into the world).
 inline VZ_Vector3 DirectionToWorld(const VZ_Vector3& v, const VZ_Matrix& R)
 {
@@ -36,4 +35,4 @@ inline VZ_Vector3 PointToLocal(const VZ_Vector3& x, const VZ_Vector3& vPosition,
 {
     return DirectionToLocal(x - vPosition, R);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -7,8 +7,7 @@
 #include "physics/VZ_PlaneShape.h"
 #include "physics/VZ_RigidBody.h"
 
-namespace VZR
-{
+namespace VZR {
 void VZ_BoxPlaneCollisionHandler::Collide(VZ_RigidBody* pxA, VZ_RigidBody* pxB, VZ_PhysicsWorld* pxWorld)
 {
     VZ_RigidBody* pxBox = nullptr;
@@ -22,33 +21,26 @@ void VZ_BoxPlaneCollisionHandler::Collide(VZ_RigidBody* pxA, VZ_RigidBody* pxB, 
     VZ_Vector3 avCorner[4];
     float afDistance[4];
     int iFilled = 0;
-    for (int i = 0; i < 8; ++i)
-    {
+    for (int i = 0; i < 8; ++i) {
         const VZ_Vector3 vLocal((i & 1) ? -h.x : h.x, (i & 2) ? -h.y : h.y, (i & 4) ? -h.z : h.z);
         const VZ_Vector3 k = PointToWorld(vLocal, pxBox->GetPositionActual(), pxBox->GetOrientation());
         const float g = DotVector3(n, k - p);
-        if (g > 0.0f)
-            continue;
+        if (g > 0.0f) continue;
         int iSlot = iFilled;
-        if (iFilled < 4)
-        {
+        if (iFilled < 4) {
             ++iFilled;
-        }
-        else
-        {
+        } else {
             // Later corners overwrite the slot with the largest stored distance.
             iSlot = 0;
             for (int j = 1; j < 4; ++j)
-                if (afDistance[j] > afDistance[iSlot])
-                    iSlot = j;
+                if (afDistance[j] > afDistance[iSlot]) iSlot = j;
         }
         avCorner[iSlot] = k;
         afDistance[iSlot] = g;
     }
-    if (iFilled == 0)
-        return;
+    if (iFilled == 0) return;
     VZ_Contact* pxContact = pxWorld->GetContact(pxBox, pxPlane);
     for (int i = 0; i < iFilled; ++i)
         pxContact->AddPoint(pxBox, pxPlane, avCorner[i] - afDistance[i] * n, n, afDistance[i], 0);
 }
-} // namespace VZR
+}  // namespace VZR

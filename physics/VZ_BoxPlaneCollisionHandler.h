@@ -5,11 +5,9 @@
 
 #include "physics/VZ_CollisionHandler.h"
 
-namespace VZR
-{
-class VZ_BoxPlaneCollisionHandler : public VZ_CollisionHandler
-{
-  public:
+namespace VZR {
+class VZ_BoxPlaneCollisionHandler : public VZ_CollisionHandler {
+public:
     void Collide(VZ_RigidBody* pxA, VZ_RigidBody* pxB, VZ_PhysicsWorld* pxWorld) override;
 };
-} // namespace VZR
+}  // namespace VZR

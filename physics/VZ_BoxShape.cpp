@@ -1,7 +1,6 @@
 #include "physics/VZ_BoxShape.h"
 
-namespace VZR
-{
+namespace VZR {
 VZ_BoxShape::VZ_BoxShape(const VZ_Vector3& vHalfExtents) : m_vHalfExtents(vHalfExtents)
 {
     m_iType = VZ_SHAPE_BOX;
@@ -25,4 +24,4 @@ VZ_Vector3 VZ_BoxShape::GetSupport(const VZ_Vector3& vDirection) const
                       vDirection.y >= 0.0f ? m_vHalfExtents.y : -m_vHalfExtents.y,
                       vDirection.z >= 0.0f ? m_vHalfExtents.z : -m_vHalfExtents.z);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -7,11 +7,9 @@
 
 #include "physics/VZ_ConvexShape.h"
 
-namespace VZR
-{
-class VZ_BoxShape : public VZ_ConvexShape
-{
-  public:
+namespace VZR {
+class VZ_BoxShape : public VZ_ConvexShape {
+public:
     // Type 4; local bounds -h..h.
     explicit VZ_BoxShape(const VZ_Vector3& vHalfExtents);
 
@@ -22,7 +20,7 @@ class VZ_BoxShape : public VZ_ConvexShape
 
     const VZ_Vector3& GetHalfExtents() const { return m_vHalfExtents; }
 
-  private:
+private:
     VZ_Vector3 m_vHalfExtents;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -5,19 +5,16 @@
 #include "physics/VZ_SphereTriangleTest.h"
 #include "physics/VZ_TriangleShape.h"
 
-namespace VZR
-{
+namespace VZR {
 int CapsuleTriangleContacts(const VZ_Vector3& e1, const VZ_Vector3& e2, float r, const VZ_TriangleShape& xTriangle,
                             VZ_CapsuleTriangleContact axOut[3])
 {
     int iCount = 0;
     const VZ_Vector3* apEnd[2] = {&e1, &e2};
-    for (const VZ_Vector3* pvEnd : apEnd)
-    {
+    for (const VZ_Vector3* pvEnd : apEnd) {
         VZ_CapsuleTriangleContact& x = axOut[iCount];
         DWORD dwFeature = 0;
-        if (SphereTriangleTest(*pvEnd, r, xTriangle, x.m_vPoint, x.m_vNormal, x.m_fSeparation, dwFeature))
-            ++iCount;
+        if (SphereTriangleTest(*pvEnd, r, xTriangle, x.m_vPoint, x.m_vNormal, x.m_fSeparation, dwFeature)) ++iCount;
     }
 
     const VZ_Vector3& t0 = xTriangle.GetCorner(0);
@@ -28,19 +25,16 @@ int CapsuleTriangleContacts(const VZ_Vector3& e1, const VZ_Vector3& e2, float r,
     const VZ_Vector3 d = e2 - e1;
     VZ_Vector3 X;
     const float t = IntersectRayPlane(e1, d, t0, n, X);
-    if (t == VZ_NO_HIT || t < 0.0f || t > 1.0f)
-        return iCount;
+    if (t == VZ_NO_HIT || t < 0.0f || t > 1.0f) return iCount;
     VZ_Vector3 q = X;
     VZ_Vector3 s = X;
-    if (!PointInTrianglePrism(X, t0, t1, t2, n, 0.0f))
-    {
+    if (!PointInTrianglePrism(X, t0, t1, t2, n, 0.0f)) {
         int iFeature = 0;
         ClosestPointOnTriangleEdges(X, t0, t1, t2, q, iFeature);
         ClosestPointOnSegment(e1, e2, q, s);
     }
     const float fDistSq = (s - q).LengthSquared();
-    if (fDistSq <= r * r)
-    {
+    if (fDistSq <= r * r) {
         VZ_CapsuleTriangleContact& x = axOut[iCount++];
         x.m_vPoint = q;
         x.m_vNormal = n;
@@ -54,10 +48,9 @@ void CapsuleCapsulePairContact(VZ_RigidBody* pxA, const VZ_Vector3& vPointA, VZ_
 {
     VZ_Vector3 vDelta = vPointA - vPointB;
     const float fDistSq = vDelta.LengthSquared();
-    if (fDistSq > S * S)
-        return;
+    if (fDistSq > S * S) return;
     const float fLength = vDelta.Length();
     vDelta.Normalise();
     pxContact->AddPoint(pxA, pxB, vPointB, vDelta, fLength - S, 0);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -4,16 +4,14 @@
 
 #include "foundation/VZ_Vector3.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_Contact;
 class VZ_RigidBody;
 class VZ_TriangleShape;
 
-struct VZ_CapsuleTriangleContact
-{
-    VZ_Vector3 m_vPoint;  // on the triangle
-    VZ_Vector3 m_vNormal; // towards the capsule
+struct VZ_CapsuleTriangleContact {
+    VZ_Vector3 m_vPoint;   // on the triangle
+    VZ_Vector3 m_vNormal;  // towards the capsule
     float m_fSeparation;
 };
 
@@ -28,4 +26,4 @@ int CapsuleTriangleContacts(const VZ_Vector3& e1, const VZ_Vector3& e2, float fR
 // |pA - pB| - S to the record, when |pA - pB| <= S.
 void CapsuleCapsulePairContact(VZ_RigidBody* pxA, const VZ_Vector3& vPointA, VZ_RigidBody* pxB,
                                const VZ_Vector3& vPointB, VZ_Contact* pxContact, float fRadiusSum);
-} // namespace VZR
+}  // namespace VZR

@@ -7,10 +7,8 @@
 #include "physics/VZ_PlaneShape.h"
 #include "physics/VZ_TriangleShape.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 using namespace PhysicsTest;
 
 const VZ_TriangleShape kFloor(VZ_Vector3(-10, 0, -10), VZ_Vector3(-10, 0, 10), VZ_Vector3(10, 0, 0));
@@ -19,9 +17,8 @@ TEST(CapsuleTriangleContactsTest, LyingFlatTouchesWithBothEnds)
 {
     VZ_CapsuleTriangleContact ax[3];
     const int n = CapsuleTriangleContacts(VZ_Vector3(-1, 0.05f, 0), VZ_Vector3(1, 0.05f, 0), 0.1f, kFloor, ax);
-    ASSERT_EQ(n, 2); // the segment does not cross the face
-    for (int i = 0; i < n; ++i)
-    {
+    ASSERT_EQ(n, 2);  // the segment does not cross the face
+    for (int i = 0; i < n; ++i) {
         EXPECT_NEAR(ax[i].m_fSeparation, -0.05f, 1e-6f);
         EXPECT_EQ(ax[i].m_vNormal, VZ_Vector3(0, 1, 0));
     }
@@ -32,24 +29,22 @@ TEST(CapsuleTriangleContactsTest, StandingThroughTheFaceAddsTheCrossing)
 {
     VZ_CapsuleTriangleContact ax[3];
     const int n = CapsuleTriangleContacts(VZ_Vector3(0, -0.05f, 0), VZ_Vector3(0, 1, 0), 0.1f, kFloor, ax);
-    ASSERT_EQ(n, 2); // the lower end sphere and the crossing
+    ASSERT_EQ(n, 2);  // the lower end sphere and the crossing
     EXPECT_NEAR(ax[1].m_vPoint.y, 0.0f, 1e-6f);
     EXPECT_EQ(ax[1].m_vPoint.x, 0.0f);
     EXPECT_EQ(ax[1].m_vNormal, VZ_Vector3(0, 1, 0));
     EXPECT_FLOAT_EQ(ax[1].m_fSeparation, -0.1f);
 }
 
-class CapsuleHandlerTest : public ::testing::Test
-{
-  protected:
+class CapsuleHandlerTest : public ::testing::Test {
+protected:
     std::unique_ptr<VZ_RigidBody> Body(VZ_CollisionShape* pxShape, const VZ_Vector3& vPosition,
                                        const VZ_Matrix& xOrientation, bool bDynamic)
     {
         auto pxBody = std::make_unique<VZ_RigidBody>(nullptr, "Body");
         pxBody->SetWorld(&m_xWorld);
         pxBody->SetShape(pxShape);
-        if (bDynamic)
-            pxBody->SetMass(1.0f, 0);
+        if (bDynamic) pxBody->SetMass(1.0f, 0);
         pxBody->SetPositionActual(vPosition, 1);
         pxBody->SetOrientation(xOrientation);
         return pxBody;
@@ -57,12 +52,9 @@ class CapsuleHandlerTest : public ::testing::Test
     static VZ_Matrix Lying()
     {
         VZ_Matrix x;
-        return VZ_Matrix::RotationZ(x, VZ_HALF_PI); // axis along x
+        return VZ_Matrix::RotationZ(x, VZ_HALF_PI);  // axis along x
     }
-    const VZ_Contact* Only()
-    {
-        return m_xWorld.GetContacts().size() == 1 ? &m_xWorld.GetContacts().front() : nullptr;
-    }
+    const VZ_Contact* Only() { return m_xWorld.GetContacts().size() == 1 ? &m_xWorld.GetContacts().front() : nullptr; }
 
     VZ_PhysicsWorld m_xWorld{1.0f};
 };
@@ -91,8 +83,7 @@ TEST_F(CapsuleHandlerTest, ParallelCapsulesReportTheirEndPairsTwice)
     m_xWorld.Dispatch({pxA.get(), pxB.get()});
     ASSERT_NE(Only(), nullptr);
     EXPECT_EQ(Only()->GetPointCount(), 2);
-    for (int i = 0; i < 2; ++i)
-    {
+    for (int i = 0; i < 2; ++i) {
         EXPECT_NEAR(Only()->GetPoint(i).m_fSeparation, -0.05f, 1e-5f);
         EXPECT_NEAR(Only()->GetPoint(i).m_vNormal.y, 1.0f, 1e-6f);
     }
@@ -107,7 +98,7 @@ TEST_F(CapsuleHandlerTest, CrossingCapsulesMeetInOnePointOnTheSecondAxis)
     m_xWorld.Dispatch({pxA.get(), pxB.get()});
     ASSERT_NE(Only(), nullptr);
     ASSERT_EQ(Only()->GetPointCount(), 1);
-    EXPECT_NEAR(Only()->GetPoint(0).m_vLocalB.y, 0.0f, 1e-6f); // on B's axis, not its surface
+    EXPECT_NEAR(Only()->GetPoint(0).m_vLocalB.y, 0.0f, 1e-6f);  // on B's axis, not its surface
     EXPECT_NEAR(Only()->GetPoint(0).m_fSeparation, -0.05f, 1e-5f);
 }
 
@@ -121,25 +112,25 @@ TEST_F(CapsuleHandlerTest, CapsuleAgainstSphereAndPlane)
     EXPECT_NEAR(Only()->GetPoint(0).m_fSeparation, -0.05f, 1e-5f);
     m_xWorld.ClearContacts();
 
-    auto pxPlane = Body(new VZ_PlaneShape(VZ_Vector3(0, 0, 0), VZ_Vector3(0, 1, 0)), VZ_Vector3(0, 0, 0), Identity(),
-                        false);
+    auto pxPlane =
+        Body(new VZ_PlaneShape(VZ_Vector3(0, 0, 0), VZ_Vector3(0, 1, 0)), VZ_Vector3(0, 0, 0), Identity(), false);
     m_xWorld.Dispatch({pxCapsule.get(), pxPlane.get()});
     ASSERT_NE(Only(), nullptr);
-    ASSERT_EQ(Only()->GetPointCount(), 1); // lying along the plane: one contact at the middle
+    ASSERT_EQ(Only()->GetPointCount(), 1);  // lying along the plane: one contact at the middle
     EXPECT_NEAR(Only()->GetPoint(0).m_vLocalB.x, 0.0f, 1e-6f);
     EXPECT_NEAR(Only()->GetPoint(0).m_fSeparation, -0.05f, 1e-6f);
     m_xWorld.ClearContacts();
 
     VZ_Matrix xTilt;
-    VZ_Matrix::RotationZ(xTilt, 1.2f); // one end lifted well above r
+    VZ_Matrix::RotationZ(xTilt, 1.2f);  // one end lifted well above r
     pxCapsule->SetOrientation(xTilt);
     pxCapsule->SetPositionActual(VZ_Vector3(0, 0.4f, 0), 1);
     m_xWorld.Dispatch({pxCapsule.get(), pxPlane.get()});
     ASSERT_NE(Only(), nullptr);
     ASSERT_EQ(Only()->GetPointCount(), 1);
     VZ_Vector3 vSecond, vFirst;
-    static_cast<VZ_CapsuleShape*>(pxCapsule->GetShape())->GetEndPoints(pxCapsule->GetPositionActual(), xTilt, vSecond,
-                                                                         vFirst);
+    static_cast<VZ_CapsuleShape*>(pxCapsule->GetShape())
+        ->GetEndPoints(pxCapsule->GetPositionActual(), xTilt, vSecond, vFirst);
     const VZ_Vector3 vLow = vFirst.y < vSecond.y ? vFirst : vSecond;
     EXPECT_NEAR(Only()->GetPoint(0).m_vLocalB.x, vLow.x, 1e-5f);
     EXPECT_NEAR(Only()->GetPoint(0).m_fSeparation, vLow.y - 0.1f, 1e-5f);
@@ -150,17 +141,15 @@ TEST_F(CapsuleHandlerTest, CapsuleAgainstSphereAndPlane)
 // (up, off the peg), never into the ground.
 TEST_F(CapsuleHandlerTest, SphereCentredOnTheAxisLeavesThroughTheNearerEnd)
 {
-    struct Case
-    {
-        float fSphereY; // the capsule's centre is at 0, its segment from -1 to 1
-        float fNormalY; // from the sphere towards the capsule
+    struct Case {
+        float fSphereY;  // the capsule's centre is at 0, its segment from -1 to 1
+        float fNormalY;  // from the sphere towards the capsule
         float fSeparation;
     } axCases[] = {
         {0.8f, -1.0f, -(0.2f + 0.1f + 0.5f)},
         {-0.6f, 1.0f, -(0.4f + 0.1f + 0.5f)},
     };
-    for (const Case& c : axCases)
-    {
+    for (const Case& c : axCases) {
         auto pxCapsule = Body(new VZ_CapsuleShape(2.0f, 0.1f), VZ_Vector3(3, 0, 4), Identity(), true);
         auto pxSphere = Body(new VZ_SphereShape(0.5f), VZ_Vector3(3, c.fSphereY, 4), Identity(), true);
         m_xWorld.Dispatch({pxSphere.get(), pxCapsule.get()});
@@ -174,18 +163,17 @@ TEST_F(CapsuleHandlerTest, SphereCentredOnTheAxisLeavesThroughTheNearerEnd)
 
 TEST_F(CapsuleHandlerTest, BoxRestingFlatOnAPlaneGivesItsFourLowerCorners)
 {
-    auto pxPlane = Body(new VZ_PlaneShape(VZ_Vector3(0, 0, 0), VZ_Vector3(0, 1, 0)), VZ_Vector3(0, 0, 0), Identity(),
-                        false);
+    auto pxPlane =
+        Body(new VZ_PlaneShape(VZ_Vector3(0, 0, 0), VZ_Vector3(0, 1, 0)), VZ_Vector3(0, 0, 0), Identity(), false);
     auto pxBox = Body(new VZ_BoxShape(VZ_Vector3(1, 0.5f, 2)), VZ_Vector3(0, 0.5f, 0), Identity(), true);
     m_xWorld.Dispatch({pxPlane.get(), pxBox.get()});
     ASSERT_NE(Only(), nullptr);
     EXPECT_EQ(Only()->GetBodyA(), pxBox.get());
     ASSERT_EQ(Only()->GetPointCount(), 4);
-    for (int i = 0; i < 4; ++i)
-    {
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(Only()->GetPoint(i).m_fSeparation, 0.0f);
         EXPECT_EQ(Only()->GetPoint(i).m_vLocalA.y, -0.5f);
     }
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -6,8 +6,7 @@
 #include "physics/VZ_PlaneShape.h"
 #include "physics/VZ_RigidBody.h"
 
-namespace VZR
-{
+namespace VZR {
 void VZ_CapsulePlaneCollisionHandler::Collide(VZ_RigidBody* pxA, VZ_RigidBody* pxB, VZ_PhysicsWorld* pxWorld)
 {
     VZ_RigidBody* pxCapsule = nullptr;
@@ -25,27 +24,20 @@ void VZ_CapsulePlaneCollisionHandler::Collide(VZ_RigidBody* pxA, VZ_RigidBody* p
 
     VZ_Vector3 vPoint;
     float fSeparation = 0.0f;
-    if (s1 < r && s2 < r)
-    {
+    if (s1 < r && s2 < r) {
         const VZ_Vector3 M = (e1 + e2) * 0.5f;
         const float fHeight = DotVector3(n, M - P);
         vPoint = M - n * fHeight;
         fSeparation = fHeight - r;
-    }
-    else if (s1 < r)
-    {
+    } else if (s1 < r) {
         vPoint = e1 - s1 * n;
         fSeparation = s1 - r;
-    }
-    else if (s2 < r)
-    {
+    } else if (s2 < r) {
         vPoint = e2 - s2 * n;
         fSeparation = s2 - r;
-    }
-    else
-    {
+    } else {
         return;
     }
     pxWorld->GetContact(pxCapsule, pxPlane)->AddPoint(pxCapsule, pxPlane, vPoint, n, fSeparation, 0);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -8,16 +8,14 @@
 #include "physics/VZ_CapsuleTriangleBatch.h"
 #include "physics/VZ_CollisionHandler.h"
 
-namespace VZR
-{
-class VZ_CapsuleQuadTreeCollisionHandler : public VZ_CollisionHandler
-{
-  public:
+namespace VZR {
+class VZ_CapsuleQuadTreeCollisionHandler : public VZ_CollisionHandler {
+public:
     void Collide(VZ_RigidBody* pxA, VZ_RigidBody* pxB, VZ_PhysicsWorld* pxWorld) override;
 
-  private:
+private:
     static void TerrainCallback(const VZ_Vector3& t0, const VZ_Vector3& t1, const VZ_Vector3& t2, void* pUser);
 
     VZ_CapsuleTriangleBatch m_xBatch;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -2,8 +2,7 @@
 
 #include "physics/VZ_BodyFrame.h"
 
-namespace VZR
-{
+namespace VZR {
 VZ_CapsuleShape::VZ_CapsuleShape(float fSegmentLength, float fRadius)
     : m_fSegmentLength(fSegmentLength), m_fRadius(fRadius)
 {
@@ -23,10 +22,8 @@ void VZ_CapsuleShape::GetInverseInertia(float fMass, VZ_Matrix& xOut) const
 VZ_Vector3 VZ_CapsuleShape::GetSupport(const VZ_Vector3& vDirection) const
 {
     VZ_Vector3 d = vDirection;
-    if (d.LengthSquared() < 0.0001f)
-        d = VZ_Vector3(1.0f, 0.0f, 0.0f);
-    else
-        d.Normalise();
+    if (d.LengthSquared() < 0.0001f) d = VZ_Vector3(1.0f, 0.0f, 0.0f);
+    else d.Normalise();
     const float fHalf = m_fSegmentLength * 0.5f;
     const VZ_Vector3 vSecond(m_fRadius * d.x, m_fRadius * d.y + fHalf, m_fRadius * d.z);
     const VZ_Vector3 vFirst(m_fRadius * d.x, m_fRadius * d.y - fHalf, m_fRadius * d.z);
@@ -40,4 +37,4 @@ void VZ_CapsuleShape::GetEndPoints(const VZ_Vector3& vPosition, const VZ_Matrix&
     vSecond = vPosition + vHalf;
     vFirst = vPosition - vHalf;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -6,11 +6,9 @@
 
 #include "physics/VZ_ConvexShape.h"
 
-namespace VZR
-{
-class VZ_CapsuleShape : public VZ_ConvexShape
-{
-  public:
+namespace VZR {
+class VZ_CapsuleShape : public VZ_ConvexShape {
+public:
     // Type 6.
     VZ_CapsuleShape(float fSegmentLength, float fRadius);
 
@@ -27,8 +25,8 @@ class VZ_CapsuleShape : public VZ_ConvexShape
     float GetSegmentLength() const { return m_fSegmentLength; }
     float GetRadius() const { return m_fRadius; }
 
-  private:
-    float m_fSegmentLength; // between the centres of the end spheres
+private:
+    float m_fSegmentLength;  // between the centres of the end spheres
     float m_fRadius;
 };
-} // namespace VZR
+}  // namespace VZR

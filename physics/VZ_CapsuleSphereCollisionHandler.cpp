@@ -7,8 +7,7 @@
 #include "physics/VZ_RigidBody.h"
 #include "physics/VZ_SphereShape.h"
 
-namespace VZR
-{
+namespace VZR {
 void VZ_CapsuleSphereCollisionHandler::Collide(VZ_RigidBody* pxA, VZ_RigidBody* pxB, VZ_PhysicsWorld* pxWorld)
 {
     VZ_RigidBody* pxCapsule = nullptr;
@@ -27,15 +26,14 @@ void VZ_CapsuleSphereCollisionHandler::Collide(VZ_RigidBody* pxA, VZ_RigidBody* 
     const VZ_Vector3 X = e1 + t * d;
     const VZ_Vector3 v = X - c;
     const float S = pxShape->GetRadius() + rs;
-    if (v.LengthSquared() > S * S)
-        return;
+    if (v.LengthSquared() > S * S) return;
     const float fLength = v.Length();
     // Rounding leaves a centre on the axis a tiny offset of either sign: below this share of
     // the reach it gives no direction.
-    if (fLength > S * 1.0e-4f)
-    {
+    if (fLength > S * 1.0e-4f) {
         const VZ_Vector3 vNormal = DivideVector(v, fLength);
-        pxWorld->GetContact(pxCapsule, pxSphere)->AddPoint(pxCapsule, pxSphere, c + rs * vNormal, vNormal, fLength - S, 0);
+        pxWorld->GetContact(pxCapsule, pxSphere)
+            ->AddPoint(pxCapsule, pxSphere, c + rs * vNormal, vNormal, fLength - S, 0);
         return;
     }
     // The sphere's centre lies on the segment (a ball sitting on its tee peg): no direction
@@ -45,9 +43,8 @@ void VZ_CapsuleSphereCollisionHandler::Collide(VZ_RigidBody* pxA, VZ_RigidBody* 
     const float fSegment = d.Length();
     const float fAlong = t > 0.5f ? 1.0f - t : t;
     VZ_Vector3 vNormal = fSegment > 0.0f ? DivideVector(d, fSegment) : VZ_Vector3(0.0f, 1.0f, 0.0f);
-    if (t > 0.5f)
-        vNormal = -vNormal;
+    if (t > 0.5f) vNormal = -vNormal;
     pxWorld->GetContact(pxCapsule, pxSphere)
         ->AddPoint(pxCapsule, pxSphere, c + rs * vNormal, vNormal, -(fSegment * fAlong + S), 0);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -4,11 +4,9 @@
 
 #include "physics/VZ_CollisionHandler.h"
 
-namespace VZR
-{
-class VZ_CapsuleSphereCollisionHandler : public VZ_CollisionHandler
-{
-  public:
+namespace VZR {
+class VZ_CapsuleSphereCollisionHandler : public VZ_CollisionHandler {
+public:
     void Collide(VZ_RigidBody* pxA, VZ_RigidBody* pxB, VZ_PhysicsWorld* pxWorld) override;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -4,8 +4,7 @@
 #include "physics/VZ_RigidBody.h"
 #include "physics/VZ_TriMeshShape.h"
 
-namespace VZR
-{
+namespace VZR {
 void VZ_CapsuleTriMeshCollisionHandler::Collide(VZ_RigidBody* pxA, VZ_RigidBody* pxB, VZ_PhysicsWorld* pxWorld)
 {
     VZ_RigidBody* pxCapsule = nullptr;
@@ -25,4 +24,4 @@ void VZ_CapsuleTriMeshCollisionHandler::MeshCallback(int iTriangle, void* pUser)
         static_cast<const VZ_TriMeshShape*>(xBatch.GetOther()->GetShape())->GetMesh()->GetTriangle(iTriangle);
     xBatch.TestTriangle(t.m_avCorner[0], t.m_avCorner[1], t.m_avCorner[2]);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -9,8 +9,7 @@
 #include "physics/VZ_RigidBody.h"
 #include "physics/VZ_TriangleShape.h"
 
-namespace VZR
-{
+namespace VZR {
 void VZ_CapsuleTriangleBatch::Begin(VZ_RigidBody* pxCapsule, VZ_RigidBody* pxOther, VZ_PhysicsWorld* pxWorld,
                                     VZ_Vector3& vMin, VZ_Vector3& vMax)
 {
@@ -43,12 +42,10 @@ void VZ_CapsuleTriangleBatch::TestTriangle(const VZ_Vector3& t0, const VZ_Vector
     const VZ_TriangleShape xTriangle(t0, t1, t2);
     VZ_CapsuleTriangleContact axContacts[3];
     const int iCount = CapsuleTriangleContacts(m_vLocalFirst, m_vLocalSecond, m_fRadius, xTriangle, axContacts);
-    if (iCount == 0)
-        return;
+    if (iCount == 0) return;
     const VZ_Vector3& vPosition = m_pxOther->GetPositionActual();
     const VZ_Matrix& R = m_pxOther->GetOrientation();
-    if (m_pxContact == nullptr)
-        m_pxContact = m_pxWorld->GetContact(m_pxCapsule, m_pxOther);
+    if (m_pxContact == nullptr) m_pxContact = m_pxWorld->GetContact(m_pxCapsule, m_pxOther);
     for (int i = 0; i < iCount; ++i)
         m_pxContact->AddPoint(m_pxCapsule, m_pxOther, PointToWorld(axContacts[i].m_vPoint, vPosition, R),
                               DirectionToWorld(axContacts[i].m_vNormal, R), axContacts[i].m_fSeparation, 0);
@@ -58,4 +55,4 @@ void VZ_CapsuleTriangleBatch::End()
 {
     m_pxContact = nullptr;
 }
-} // namespace VZR
+}  // namespace VZR

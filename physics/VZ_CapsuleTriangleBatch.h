@@ -8,15 +8,13 @@
 
 #include "foundation/VZ_Vector3.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_Contact;
 class VZ_PhysicsWorld;
 class VZ_RigidBody;
 
-class VZ_CapsuleTriangleBatch
-{
-  public:
+class VZ_CapsuleTriangleBatch {
+public:
     // The query box comes back in pxOther's frame: both end points grown by the radius.
     void Begin(VZ_RigidBody* pxCapsule, VZ_RigidBody* pxOther, VZ_PhysicsWorld* pxWorld, VZ_Vector3& vMin,
                VZ_Vector3& vMax);
@@ -26,13 +24,13 @@ class VZ_CapsuleTriangleBatch
 
     VZ_RigidBody* GetOther() const { return m_pxOther; }
 
-  private:
+private:
     VZ_RigidBody* m_pxCapsule = nullptr;
     VZ_RigidBody* m_pxOther = nullptr;
     VZ_PhysicsWorld* m_pxWorld = nullptr;
-    VZ_Vector3 m_vLocalFirst{0.0f, 0.0f, 0.0f}; // end points in the other body's frame
+    VZ_Vector3 m_vLocalFirst{0.0f, 0.0f, 0.0f};  // end points in the other body's frame
     VZ_Vector3 m_vLocalSecond{0.0f, 0.0f, 0.0f};
     float m_fRadius = 0.0f;
-    VZ_Contact* m_pxContact = nullptr; // fetched at the first contact of the call
+    VZ_Contact* m_pxContact = nullptr;  // fetched at the first contact of the call
 };
-} // namespace VZR
+}  // namespace VZR

@@ -8,8 +8,7 @@
 #include "physics/VZ_RigidBody.h"
 #include "physics/VZ_TriangleShape.h"
 
-namespace VZR
-{
+namespace VZR {
 void VZ_CapsuleTriangleCollisionHandler::Collide(VZ_RigidBody* pxA, VZ_RigidBody* pxB, VZ_PhysicsWorld* pxWorld)
 {
     VZ_RigidBody* pxCapsule = nullptr;
@@ -26,11 +25,10 @@ void VZ_CapsuleTriangleCollisionHandler::Collide(VZ_RigidBody* pxA, VZ_RigidBody
     const int iCount =
         CapsuleTriangleContacts(PointToLocal(e1, vPosition, R), PointToLocal(e2, vPosition, R), pxShape->GetRadius(),
                                 *static_cast<const VZ_TriangleShape*>(pxTriangle->GetShape()), axContacts);
-    if (iCount == 0)
-        return;
+    if (iCount == 0) return;
     VZ_Contact* pxContact = pxWorld->GetContact(pxCapsule, pxTriangle);
     for (int i = 0; i < iCount; ++i)
         pxContact->AddPoint(pxCapsule, pxTriangle, PointToWorld(axContacts[i].m_vPoint, vPosition, R),
                             DirectionToWorld(axContacts[i].m_vNormal, R), axContacts[i].m_fSeparation, 0);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -3,13 +3,11 @@
 #include "physics/VZ_CollisionShape.h"
 #include "physics/VZ_RigidBody.h"
 
-namespace VZR
-{
+namespace VZR {
 void VZ_CollisionHandler::OrderByShape(VZ_RigidBody* pxA, VZ_RigidBody* pxB, int iFirstType, VZ_RigidBody** ppxFirst,
                                        VZ_RigidBody** ppxSecond)
 {
-    if (pxA->GetShape()->GetType() == iFirstType)
-    {
+    if (pxA->GetShape()->GetType() == iFirstType) {
         *ppxFirst = pxA;
         *ppxSecond = pxB;
         return;
@@ -17,4 +15,4 @@ void VZ_CollisionHandler::OrderByShape(VZ_RigidBody* pxA, VZ_RigidBody* pxB, int
     *ppxFirst = pxB;
     *ppxSecond = pxA;
 }
-} // namespace VZR
+}  // namespace VZR

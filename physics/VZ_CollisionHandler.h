@@ -12,20 +12,18 @@
 // are not re-entrant.
 #pragma once
 
-namespace VZR
-{
+namespace VZR {
 class VZ_PhysicsWorld;
 class VZ_RigidBody;
 
-class VZ_CollisionHandler
-{
-  public:
+class VZ_CollisionHandler {
+public:
     virtual ~VZ_CollisionHandler() = default;
     virtual void Collide(VZ_RigidBody* pxA, VZ_RigidBody* pxB, VZ_PhysicsWorld* pxWorld) = 0;
 
-  protected:
+protected:
     // Names the two bodies by role: *ppxFirst gets the one whose shape has the type.
     static void OrderByShape(VZ_RigidBody* pxA, VZ_RigidBody* pxB, int iFirstType, VZ_RigidBody** ppxFirst,
                              VZ_RigidBody** ppxSecond);
 };
-} // namespace VZR
+}  // namespace VZR

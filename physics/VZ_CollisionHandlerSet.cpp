@@ -1,11 +1,9 @@
 #include "physics/VZ_CollisionHandlerSet.h"
 
-namespace VZR
-{
+namespace VZR {
 VZ_CollisionHandlerSet::VZ_CollisionHandlerSet()
 {
-    for (VZ_CollisionHandler*& pxEntry : m_apxTable)
-        pxEntry = nullptr;
+    for (VZ_CollisionHandler*& pxEntry : m_apxTable) pxEntry = nullptr;
     Set(VZ_SHAPE_SPHERE, VZ_SHAPE_PLANE, &m_xSpherePlane);
     Set(VZ_SHAPE_BOX, VZ_SHAPE_PLANE, &m_xBoxPlane);
     Set(VZ_SHAPE_CAPSULE, VZ_SHAPE_PLANE, &m_xCapsulePlane);
@@ -26,4 +24,4 @@ void VZ_CollisionHandlerSet::Set(int iTypeA, int iTypeB, VZ_CollisionHandler* px
     m_apxTable[iTypeA * VZ_SHAPE_TYPE_COUNT + iTypeB] = pxHandler;
     m_apxTable[iTypeB * VZ_SHAPE_TYPE_COUNT + iTypeA] = pxHandler;
 }
-} // namespace VZR
+}  // namespace VZR

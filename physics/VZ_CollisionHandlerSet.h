@@ -22,11 +22,9 @@
 #include "physics/VZ_SphereTriMeshCollisionHandler.h"
 #include "physics/VZ_SphereTriangleCollisionHandler.h"
 
-namespace VZR
-{
-class VZ_CollisionHandlerSet
-{
-  public:
+namespace VZR {
+class VZ_CollisionHandlerSet {
+public:
     static constexpr int kTableSize = VZ_SHAPE_TYPE_COUNT * VZ_SHAPE_TYPE_COUNT;
 
     // Every entry null, then the 24 entries of the pairs that touch.
@@ -40,7 +38,7 @@ class VZ_CollisionHandlerSet
         return m_apxTable[iFirstType * VZ_SHAPE_TYPE_COUNT + iSecondType];
     }
 
-  private:
+private:
     void Set(int iTypeA, int iTypeB, VZ_CollisionHandler* pxHandler);
 
     VZ_SphereTriangleCollisionHandler m_xSphereTriangle;
@@ -58,4 +56,4 @@ class VZ_CollisionHandlerSet
     VZ_BoxPlaneCollisionHandler m_xBoxPlane;
     VZ_CollisionHandler* m_apxTable[kTableSize];
 };
-} // namespace VZR
+}  // namespace VZR

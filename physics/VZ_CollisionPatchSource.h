@@ -4,16 +4,14 @@
 // carry the has-cup-patch flag. Borrowed by the shape; main thread only.
 #pragma once
 
-namespace VZR
-{
+namespace VZR {
 class VZ_CollisionMesh;
 class VZ_QTNode;
 
-class VZ_CollisionPatchSource
-{
-  public:
+class VZ_CollisionPatchSource {
+public:
     virtual ~VZ_CollisionPatchSource() = default;
     // The collision mesh of the node's patch (corners in metres), or null.
     virtual const VZ_CollisionMesh* FindCollisionPatch(const VZ_QTNode* pxNode) const = 0;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -14,11 +14,9 @@
 #include "foundation/VZ_Matrix.h"
 #include "foundation/VZ_Vector3.h"
 
-namespace VZR
-{
+namespace VZR {
 // Type codes; they index the handler table (first * 7 + second).
-enum CollisionShapeType : INT
-{
+enum CollisionShapeType : INT {
     VZ_SHAPE_PLANE = 0,
     VZ_SHAPE_TRIMESH = 1,
     VZ_SHAPE_QUADTREE = 2,
@@ -26,13 +24,12 @@ enum CollisionShapeType : INT
     VZ_SHAPE_BOX = 4,
     VZ_SHAPE_TRIANGLE = 5,
     VZ_SHAPE_CAPSULE = 6,
-    VZ_SHAPE_NONE = 7, // written by the base constructor; no finished shape keeps it
+    VZ_SHAPE_NONE = 7,  // written by the base constructor; no finished shape keeps it
     VZ_SHAPE_TYPE_COUNT = 7,
 };
 
-class VZ_CollisionShape
-{
-  public:
+class VZ_CollisionShape {
+public:
     VZ_CollisionShape() = default;
     VZ_CollisionShape(const VZ_CollisionShape&) = delete;
     VZ_CollisionShape& operator=(const VZ_CollisionShape&) = delete;
@@ -49,12 +46,12 @@ class VZ_CollisionShape
     const VZ_Vector3& GetLocalMin() const { return m_vLocalMin; }
     const VZ_Vector3& GetLocalMax() const { return m_vLocalMax; }
 
-  protected:
+protected:
     // The diagonal inverse-inertia matrix with the three given moments.
     static void DiagonalInverseInertia(float fX, float fY, float fZ, VZ_Matrix& xOut);
 
     INT m_iType = VZ_SHAPE_NONE;
-    VZ_Vector3 m_vLocalMin{0.0f, 0.0f, 0.0f}; // the shape's box in its own frame (not kept by the capsule)
+    VZ_Vector3 m_vLocalMin{0.0f, 0.0f, 0.0f};  // the shape's box in its own frame (not kept by the capsule)
     VZ_Vector3 m_vLocalMax{0.0f, 0.0f, 0.0f};
 };
-} // namespace VZR
+}  // namespace VZR

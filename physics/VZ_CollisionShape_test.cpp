@@ -13,10 +13,8 @@
 #include "physics/VZ_TriMeshShape.h"
 #include "physics/VZ_TriangleShape.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 using namespace MathsTest;
 using namespace PhysicsTest;
 
@@ -105,7 +103,7 @@ TEST(CollisionShapeTest, TriangleTreeOfOneTriangleIsOneLeaf)
     ASSERT_EQ(xShape.GetNodes().size(), 1u);
     EXPECT_EQ(xShape.GetNodes()[0].m_iLeft, -1);
     EXPECT_EQ(xShape.GetLocalMax(), VZ_Vector3(1, 0, 1));
-    EXPECT_EQ(QueryAll(xShape, VZ_Vector3(1, 0, 1), VZ_Vector3(2, 1, 2)), std::vector<int>{0}); // touching
+    EXPECT_EQ(QueryAll(xShape, VZ_Vector3(1, 0, 1), VZ_Vector3(2, 1, 2)), std::vector<int>{0});  // touching
     EXPECT_TRUE(QueryAll(xShape, VZ_Vector3(1.01f, 0, 0), VZ_Vector3(2, 1, 2)).empty());
 }
 
@@ -127,8 +125,7 @@ TEST(CollisionShapeTest, TriangleTreeFindsExactlyTheTrianglesNearABox)
     // A 20 x 20 grid of ground squares (800 triangles).
     VZ_CollisionMesh xMesh(800, 1.0f);
     for (int i = 0; i < 20; ++i)
-        for (int j = 0; j < 20; ++j)
-        {
+        for (int j = 0; j < 20; ++j) {
             const float x = static_cast<float>(i), z = static_cast<float>(j);
             xMesh.AddTri({{VZ_Vector3(x, 0, z), VZ_Vector3(x, 0, z + 1), VZ_Vector3(x + 1, 0, z + 1)}});
             xMesh.AddTri({{VZ_Vector3(x, 0, z), VZ_Vector3(x + 1, 0, z + 1), VZ_Vector3(x + 1, 0, z)}});
@@ -138,13 +135,10 @@ TEST(CollisionShapeTest, TriangleTreeFindsExactlyTheTrianglesNearABox)
     const VZ_Vector3 vMin(5.5f, -1, 5.5f), vMax(6.5f, 1, 6.5f);
     std::vector<int> aiFound = QueryAll(xShape, vMin, vMax);
     std::vector<int> aiExpected;
-    for (int i = 0; i < xMesh.GetCount(); ++i)
-    {
+    for (int i = 0; i < xMesh.GetCount(); ++i) {
         VZ_AABB xBox;
-        for (const VZ_Vector3& v : xMesh.GetTriangle(i).m_avCorner)
-            xBox.AddPoint(v);
-        if (AABBsOverlap(xBox.m_vMin, xBox.m_vMax, vMin, vMax))
-            aiExpected.push_back(i);
+        for (const VZ_Vector3& v : xMesh.GetTriangle(i).m_avCorner) xBox.AddPoint(v);
+        if (AABBsOverlap(xBox.m_vMin, xBox.m_vMax, vMin, vMax)) aiExpected.push_back(i);
     }
     std::sort(aiFound.begin(), aiFound.end());
     EXPECT_EQ(aiFound, aiExpected);
@@ -171,7 +165,7 @@ TEST(CollisionMeshTest, DegenerateTrianglesAreRejected)
     EXPECT_FALSE(xMesh.AddTri({{VZ_Vector3(0, 0, 0), VZ_Vector3(0, 0, 0), VZ_Vector3(1, 0, 0)}}));
     EXPECT_EQ(xMesh.GetCount(), 0);
     EXPECT_TRUE(xMesh.GetBounds().IsEmptyX());
-    EXPECT_TRUE(xMesh.AddTri({{VZ_Vector3(0, 0, 0), VZ_Vector3(1, 0, 0), VZ_Vector3(2, 0, 0)}})); // needle
+    EXPECT_TRUE(xMesh.AddTri({{VZ_Vector3(0, 0, 0), VZ_Vector3(1, 0, 0), VZ_Vector3(2, 0, 0)}}));  // needle
     EXPECT_EQ(xMesh.GetTriangle(0).m_avCorner[2], VZ_Vector3(4, 0, 0));
     EXPECT_EQ(xMesh.GetBounds().m_vMax, VZ_Vector3(4, 0, 0));
     VZ_CollisionMesh xFlat(1, 0.0f);
@@ -201,5 +195,5 @@ TEST(CollisionMeshTest, RayHitsTheNearestTriangleInFront)
     EXPECT_EQ(RayHitTriangles(VZ_Vector3(0, 5, 0), VZ_Vector3(0, 1, 0), &axTriangles, VZ_Vector3(1, 1, 1), &fNearest),
               0);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -9,13 +9,11 @@
 
 #include "physics/VZ_ContactPoint.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_RigidBody;
 
-class VZ_Contact
-{
-  public:
+class VZ_Contact {
+public:
     static constexpr int kMaxPoints = 4;
 
     // No points, the solver's tangent blocks of all four slots zeroed, the bodies stored.
@@ -43,10 +41,8 @@ class VZ_Contact
     // Clears the side of the record that names the body (a probe body about to be destroyed).
     void ForgetBody(const VZ_RigidBody* pxBody)
     {
-        if (m_pxBodyA == pxBody)
-            m_pxBodyA = nullptr;
-        if (m_pxBodyB == pxBody)
-            m_pxBodyB = nullptr;
+        if (m_pxBodyA == pxBody) m_pxBodyA = nullptr;
+        if (m_pxBodyB == pxBody) m_pxBodyB = nullptr;
     }
 
     int GetPointCount() const { return m_iPointCount; }
@@ -55,10 +51,10 @@ class VZ_Contact
     VZ_RigidBody* GetBodyA() const { return m_pxBodyA; }
     VZ_RigidBody* GetBodyB() const { return m_pxBodyB; }
 
-  private:
+private:
     VZ_ContactPoint m_axPoints[kMaxPoints];
     int m_iPointCount = 0;
     VZ_RigidBody* m_pxBodyA = nullptr;
     VZ_RigidBody* m_pxBodyB = nullptr;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -5,35 +5,30 @@
 #include "physics/VZ_ContactPoint.h"
 #include "physics/VZ_PhysicsTestSupport.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 using namespace PhysicsTest;
 
-constexpr float kRadius = kBallRadius * kScale; // 2.135 world units
+constexpr float kRadius = kBallRadius * kScale;  // 2.135 world units
 
 // A ball whose collision callbacks are counted.
-class CountingBall : public VZ_RigidBody
-{
-  public:
+class CountingBall : public VZ_RigidBody {
+public:
     CountingBall() : VZ_RigidBody(nullptr, "Golf Ball") {}
     void OnCollision(VZ_RigidBody*, const VZ_ContactPoint&, INT iIsBodyA) override { ++m_aiCalls[iIsBodyA ? 1 : 0]; }
     int m_aiCalls[2] = {0, 0};
 };
 
-class IgnoringGround : public VZ_RigidBody
-{
-  public:
+class IgnoringGround : public VZ_RigidBody {
+public:
     IgnoringGround() : VZ_RigidBody(nullptr, "Water") {}
     INT IgnoreContact(const VZ_ContactPoint&, VZ_RigidBody*) override { return 1; }
     void OnCollision(VZ_RigidBody*, const VZ_ContactPoint&, INT) override { ++m_iCalls; }
     int m_iCalls = 0;
 };
 
-class SolverTest : public ::testing::Test
-{
-  protected:
+class SolverTest : public ::testing::Test {
+protected:
     void SetUp() override
     {
         m_xGround = MakeMeshBody(m_xWorld, GroundSquare(10.0f));
@@ -64,30 +59,28 @@ TEST_F(SolverTest, BallDroppedAtTwoMetresPerSecondReboundsAtTheRestitution)
     Drop(-2.0f);
     m_xWorld.Update(0.01f, 0);
     EXPECT_NEAR(m_xBall.GetLinearVelocity().y, 0.99f * 0.5f * 200.0f, 1e-3f);
-    EXPECT_EQ(m_xBall.m_aiCalls[1], 1); // the ball is body A of its ground contact
+    EXPECT_EQ(m_xBall.m_aiCalls[1], 1);  // the ball is body A of its ground contact
 }
 
 TEST_F(SolverTest, WithGravityTheReboundIsOfTheSpeedAtImpact)
 {
     m_xBall.SetPositionActual(VZ_Vector3(0, kRadius - 0.001f, 0), 1);
     m_xBall.SetLinearVelocity(VZ_Vector3(0, -200.0f, 0));
-    m_xWorld.Update(0.01f, 0); // gravity adds 0.1 m/s before the contact is solved
+    m_xWorld.Update(0.01f, 0);  // gravity adds 0.1 m/s before the contact is solved
     EXPECT_NEAR(m_xBall.GetLinearVelocity().y, 0.99f * 0.5f * 210.0f, 1e-3f);
 }
 
 TEST_F(SolverTest, RestitutionWindowBetweenHalfAndOneMetrePerSecond)
 {
-    const struct
-    {
+    const struct {
         float fSpeed;
-        float fRebound; // world units/s
+        float fRebound;  // world units/s
     } axCases[] = {
-        {-0.4f, 0.0f},                            // below the window: no bounce
-        {-0.75f, 0.99f * 0.5f * 0.5f * 75.0f},    // halfway up the window
-        {-1.0f, 0.99f * 0.5f * 100.0f},           // the full restitution from 1 m/s
+        {-0.4f, 0.0f},                          // below the window: no bounce
+        {-0.75f, 0.99f * 0.5f * 0.5f * 75.0f},  // halfway up the window
+        {-1.0f, 0.99f * 0.5f * 100.0f},         // the full restitution from 1 m/s
     };
-    for (const auto& x : axCases)
-    {
+    for (const auto& x : axCases) {
         m_xWorld.ClearContacts();
         Drop(x.fSpeed);
         m_xWorld.Update(0.01f, 0);
@@ -126,7 +119,7 @@ TEST_F(SolverTest, PenetrationGetsAPushOutSpeedAboveTheSlop)
 
 TEST_F(SolverTest, FastSeparatingPointIsSwitchedOff)
 {
-    Drop(3.0f, 0.01f); // leaving at 300 units/s, far above ten times its bias
+    Drop(3.0f, 0.01f);  // leaving at 300 units/s, far above ten times its bias
     m_xWorld.FindPairs();
     m_xWorld.DispatchPairs();
     m_xWorld.SolveContacts(0.01f);
@@ -153,7 +146,7 @@ TEST_F(SolverTest, IgnoredContactLetsTheBallPassThrough)
     m_xWorld.AddBody(&xWater);
     Drop(-2.0f);
     m_xWorld.Update(0.01f, 0);
-    EXPECT_EQ(xWater.m_iCalls, 1); // reported
+    EXPECT_EQ(xWater.m_iCalls, 1);  // reported
     EXPECT_EQ(m_xBall.GetLinearVelocity().y, -200.0f);
     EXPECT_LT(m_xBall.GetPositionActual().y, kRadius - 1.0f);
 }
@@ -172,12 +165,11 @@ TEST_F(SolverTest, RollingBallSlowsByItsRollingResistanceAndSleeps)
 {
     m_xGround.m_pxBody->SetRolling(0.2f);
     m_xBall.SetPositionActual(VZ_Vector3(0, kRadius - 0.001f, 0), 1);
-    m_xBall.SetLinearVelocity(VZ_Vector3(100.0f, 0, 0));          // 1 m/s
-    m_xBall.SetAngularVelocity(VZ_Vector3(0, 0, -100.0f / kRadius)); // rolling without slipping
+    m_xBall.SetLinearVelocity(VZ_Vector3(100.0f, 0, 0));              // 1 m/s
+    m_xBall.SetAngularVelocity(VZ_Vector3(0, 0, -100.0f / kRadius));  // rolling without slipping
     float fLastSpeed = 100.0f;
     int iSteps = 0;
-    for (; iSteps < 500 && m_xBall.GetMotionType() != VZ_MOTION_ASLEEP; ++iSteps)
-    {
+    for (; iSteps < 500 && m_xBall.GetMotionType() != VZ_MOTION_ASLEEP; ++iSteps) {
         m_xWorld.Update(0.01f, 0);
         const float fSpeed = m_xBall.GetLinearVelocity().x;
         EXPECT_LE(fSpeed, fLastSpeed + 1e-3f) << "step " << iSteps;
@@ -192,5 +184,5 @@ TEST_F(SolverTest, RollingBallSlowsByItsRollingResistanceAndSleeps)
     m_xWorld.Update(0.01f, 0);
     EXPECT_TRUE(m_xWorld.GetContacts().empty());
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -4,19 +4,16 @@
 
 #include "physics/VZ_PhysicsTestSupport.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 using namespace PhysicsTest;
 
-class ContactTest : public ::testing::Test
-{
-  protected:
+class ContactTest : public ::testing::Test {
+protected:
     void SetUp() override
     {
         m_xA.SetShape(new VZ_SphereShape(1.0f));
-        m_xA.SetMass(1.0f, 0); // settling
+        m_xA.SetMass(1.0f, 0);  // settling
         m_xContact.Reset(&m_xA, &m_xB);
     }
     void Add(const VZ_Vector3& vPoint, float fSeparation = 0.0f)
@@ -25,7 +22,7 @@ class ContactTest : public ::testing::Test
     }
 
     VZ_RigidBody m_xA{nullptr, "A"};
-    VZ_RigidBody m_xB{nullptr, "B"}; // static
+    VZ_RigidBody m_xB{nullptr, "B"};  // static
     VZ_Contact m_xContact;
 };
 
@@ -54,7 +51,7 @@ TEST_F(ContactTest, FifthPointKeepsTheDeepestAndTheWidestSpread)
     Add(VZ_Vector3(0, 0, 10));
     Add(VZ_Vector3(5, 0, 5), -0.05f);
     ASSERT_EQ(m_xContact.GetPointCount(), 4);
-    EXPECT_EQ(m_xContact.GetPoint(0).m_fSeparation, -0.1f); // the deepest stays
+    EXPECT_EQ(m_xContact.GetPoint(0).m_fSeparation, -0.1f);  // the deepest stays
     EXPECT_EQ(m_xContact.GetPoint(2).m_vLocalB, VZ_Vector3(5, 0, 5));
     // A new point deeper than all of them may replace any slot; slot 2 spans the most again.
     Add(VZ_Vector3(4, 0, 6), -1.0f);
@@ -77,7 +74,7 @@ TEST_F(ContactTest, RefreshDropsPointsThatDriftedApart)
     m_xA.SetPositionActual(VZ_Vector3(0.019f, 0.021f, 0), 1);
     m_xContact.Refresh();
     EXPECT_EQ(m_xContact.GetPointCount(), 1);
-    m_xA.SetPositionActual(VZ_Vector3(0.041f, 0.021f, 0), 1); // slid more than 0.02 along the surface
+    m_xA.SetPositionActual(VZ_Vector3(0.041f, 0.021f, 0), 1);  // slid more than 0.02 along the surface
     m_xContact.Refresh();
     EXPECT_EQ(m_xContact.GetPointCount(), 0);
 }
@@ -115,5 +112,5 @@ TEST_F(ContactTest, RemovingByFeatureWalksFromTheEnd)
     ASSERT_EQ(m_xContact.GetPointCount(), 1);
     EXPECT_EQ(m_xContact.GetPoint(0).m_vLocalB, VZ_Vector3(1, 0, 0));
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

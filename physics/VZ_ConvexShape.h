@@ -7,15 +7,13 @@
 
 #include "physics/VZ_CollisionShape.h"
 
-namespace VZR
-{
-class VZ_ConvexShape : public VZ_CollisionShape
-{
-  public:
+namespace VZR {
+class VZ_ConvexShape : public VZ_CollisionShape {
+public:
     // The farthest point of the shape along a direction, both in the shape's own frame.
     virtual VZ_Vector3 GetSupport(const VZ_Vector3& vDirection) const = 0;
 
     void GetWorldBounds(const VZ_Vector3& vPosition, const VZ_Matrix& xOrientation, VZ_Vector3& vMin,
                         VZ_Vector3& vMax) const override;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -4,10 +4,8 @@
 #include "foundation/VZ_Random.h"
 #include "physics/VZ_TreeWindSink.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 constinit VZ_Environment s_xEnvironment;
 }
 
@@ -38,10 +36,8 @@ VZ_Vector3* VZ_Environment::GetWindDirection(VZ_Vector3* pvOut) const
 float VZ_Environment::GetWindFraction() const
 {
     const float fFraction = m_fWindSpeed / m_fMaxWindSpeed;
-    if (fFraction < 0.0f)
-        return 0.0f;
-    if (fFraction > 1.0f)
-        return 1.0f;
+    if (fFraction < 0.0f) return 0.0f;
+    if (fFraction > 1.0f) return 1.0f;
     return fFraction;
 }
 
@@ -77,10 +73,9 @@ VZ_Vector3 VZ_Environment::DirectionOfAngle(float fAngle)
 
 void VZ_Environment::TellTreeEngine() const
 {
-    if (m_pxTreeWind == nullptr)
-        return;
+    if (m_pxTreeWind == nullptr) return;
     float s = GetWindFraction() * m_fTreeWindScale + m_fTreeWindOffset;
     s = s < 0.0f ? 0.0f : (s > 1.0f ? 1.0f : s);
     m_pxTreeWind->SetWind(m_vWindDirection, s);
 }
-} // namespace VZR
+}  // namespace VZR

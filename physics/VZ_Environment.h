@@ -14,14 +14,12 @@
 
 #include "foundation/VZ_Vector3.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_TreeWindSink;
 
-class VZ_Environment
-{
-  public:
-    static constexpr float kDefaultMaxWindSpeed = 10.728f; // 24 mph
+class VZ_Environment {
+public:
+    static constexpr float kDefaultMaxWindSpeed = 10.728f;  // 24 mph
 
     constexpr VZ_Environment() = default;
     VZ_Environment(const VZ_Environment&) = delete;
@@ -51,20 +49,20 @@ class VZ_Environment
     VZ_TreeWindSink* GetTreeWindSink() const { return m_pxTreeWind; }
 
     // Direct field access, as the readers and writers of the record use it.
-    VZ_Vector3 m_vGravity{0.0f, -9.81f, 0.0f}; // written into the shot log; not simulated
+    VZ_Vector3 m_vGravity{0.0f, -9.81f, 0.0f};  // written into the shot log; not simulated
     float m_fAirDensity = 1.229f;
     float m_fWindAngle = 0.0f;
     float m_fWindSpeed = 0.0f;
     float m_fMaxWindSpeed = kDefaultMaxWindSpeed;
-    VZ_Vector3 m_vWindDirection{0.0f, 0.0f, 1.0f}; // written only by SetWindAngle
+    VZ_Vector3 m_vWindDirection{0.0f, 0.0f, 1.0f};  // written only by SetWindAngle
     float m_fWeatherIntensity = 0.0f;               // 0..1
     float m_fTreeWindOffset = 0.0f;                 // added after scaling
     float m_fTreeWindScale = 1.0f;                  // multiplies the wind fraction
 
-  private:
+private:
     static VZ_Vector3 DirectionOfAngle(float fAngle);
     void TellTreeEngine() const;
 
     VZ_TreeWindSink* m_pxTreeWind = nullptr;
 };
-} // namespace VZR
+}  // namespace VZR

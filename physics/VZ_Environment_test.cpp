@@ -6,12 +6,9 @@
 #include "foundation/VZ_Random.h"
 #include "physics/VZ_TreeWindSink.h"
 
-namespace VZR
-{
-namespace
-{
-struct RecordingSink : VZ_TreeWindSink
-{
+namespace VZR {
+namespace {
+struct RecordingSink : VZ_TreeWindSink {
     void SetWind(const VZ_Vector3& vDirection, float fStrength) override
     {
         m_vDirection = vDirection;
@@ -23,9 +20,8 @@ struct RecordingSink : VZ_TreeWindSink
     int m_iCalls = 0;
 };
 
-class EnvironmentTest : public ::testing::Test
-{
-  protected:
+class EnvironmentTest : public ::testing::Test {
+protected:
     void SetUp() override { m_xEnv.SetDefaults(); }
     void TearDown() override
     {
@@ -47,13 +43,11 @@ TEST_F(EnvironmentTest, DefaultsAreThePlayConditionsOfCalmWeather)
 
 TEST_F(EnvironmentTest, WindFractionIsClampedToUnitRange)
 {
-    const struct
-    {
+    const struct {
         float fSpeed;
         float fFraction;
     } axCases[] = {{0.0f, 0.0f}, {5.364f, 0.5f}, {10.728f, 1.0f}, {30.0f, 1.0f}, {-3.0f, 0.0f}};
-    for (const auto& x : axCases)
-    {
+    for (const auto& x : axCases) {
         m_xEnv.SetWindSpeed(x.fSpeed);
         EXPECT_FLOAT_EQ(m_xEnv.GetWindFraction(), x.fFraction) << x.fSpeed;
         EXPECT_EQ(m_xEnv.m_fWindSpeed, x.fSpeed);
@@ -81,8 +75,7 @@ TEST_F(EnvironmentTest, RandomDirectionStaysWithinTheSpreadAndChangesNothing)
     m_xEnv.RandomWindDirection(&v, 0.0f);
     EXPECT_NEAR(v.x, vStored.x, 1e-6f);
     EXPECT_NEAR(v.z, vStored.z, 1e-6f);
-    for (int i = 0; i < 50; ++i)
-    {
+    for (int i = 0; i < 50; ++i) {
         m_xEnv.RandomWindDirection(&v, 0.3926991f);
         const float fAngleFromWind = SafeAcos(DotVector3(v, vStored));
         EXPECT_LE(fAngleFromWind, 0.3926991f + 1e-5f);
@@ -93,18 +86,18 @@ TEST_F(EnvironmentTest, RandomDirectionStaysWithinTheSpreadAndChangesNothing)
 
 TEST_F(EnvironmentTest, TreeEngineHearsEveryWindChangeWhenPresent)
 {
-    m_xEnv.SetWindSpeed(5.364f); // no engine: only stored
+    m_xEnv.SetWindSpeed(5.364f);  // no engine: only stored
     RecordingSink xSink;
     m_xEnv.SetTreeWindSink(&xSink);
     m_xEnv.SetWindSpeed(5.364f);
     EXPECT_EQ(xSink.m_iCalls, 1);
-    EXPECT_FLOAT_EQ(xSink.m_fStrength, 0.5f); // offset 0, scale 1: the plain fraction
+    EXPECT_FLOAT_EQ(xSink.m_fStrength, 0.5f);  // offset 0, scale 1: the plain fraction
     m_xEnv.m_fTreeWindScale = 4.0f;
     m_xEnv.m_fTreeWindOffset = 0.25f;
     m_xEnv.SetWindAngle(VZ_HALF_PI);
     EXPECT_EQ(xSink.m_iCalls, 2);
-    EXPECT_EQ(xSink.m_fStrength, 1.0f); // clamped
+    EXPECT_EQ(xSink.m_fStrength, 1.0f);  // clamped
     EXPECT_EQ(xSink.m_vDirection, m_xEnv.m_vWindDirection);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

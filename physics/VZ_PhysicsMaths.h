@@ -8,8 +8,7 @@
 #include "foundation/VZ_Matrix.h"
 #include "foundation/VZ_Vector3.h"
 
-namespace VZR
-{
+namespace VZR {
 inline bool IsFiniteVector(const VZ_Vector3& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -19,8 +18,7 @@ inline bool IsFiniteMatrix(const VZ_Matrix& m)
 {
     for (const auto& row : m.m)
         for (float f : row)
-            if (!std::isfinite(f))
-                return false;
+            if (!std::isfinite(f)) return false;
     return true;
 }
 
@@ -28,4 +26,4 @@ inline VZ_Vector3 DivideVector(const VZ_Vector3& v, float s)
 {
     return VZ_Vector3(v.x / s, v.y / s, v.z / s);
 }
-} // namespace VZR
+}  // namespace VZR

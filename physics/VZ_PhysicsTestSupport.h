@@ -12,11 +12,10 @@
 #include "physics/VZ_SphereShape.h"
 #include "physics/VZ_TriMeshShape.h"
 
-namespace VZR::PhysicsTest
-{
+namespace VZR::PhysicsTest {
 inline constexpr float kScale = 100.0f;
-inline constexpr float kBallRadius = 0.02135f; // metres
-inline constexpr float kBallMass = 0.04593f;   // kg
+inline constexpr float kBallRadius = 0.02135f;  // metres
+inline constexpr float kBallMass = 0.04593f;    // kg
 
 // A dynamic sphere at a position in metres, added to the world (and swept when asked).
 inline std::unique_ptr<VZ_RigidBody> MakeSphere(VZ_PhysicsWorld& xWorld, const VZ_Vector3& vMetres,
@@ -29,14 +28,12 @@ inline std::unique_ptr<VZ_RigidBody> MakeSphere(VZ_PhysicsWorld& xWorld, const V
     pxBody->SetMass(fMass, 0);
     pxBody->SetPosition(vMetres);
     xWorld.AddBody(pxBody.get());
-    if (bSwept)
-        xWorld.AddSphereBody(pxBody.get());
+    if (bSwept) xWorld.AddSphereBody(pxBody.get());
     return pxBody;
 }
 
 // A static triangle-mesh body with its mesh (the mesh must outlive the body).
-struct MeshBody
-{
+struct MeshBody {
     std::unique_ptr<VZ_CollisionMesh> m_pxMesh;
     std::unique_ptr<VZ_RigidBody> m_pxBody;
 };
@@ -47,15 +44,13 @@ inline MeshBody MakeMeshBody(VZ_PhysicsWorld& xWorld, const std::vector<VZ_Colli
 {
     MeshBody x;
     x.m_pxMesh = std::make_unique<VZ_CollisionMesh>(static_cast<int>(axTriangles.size()), xWorld.GetScale());
-    for (const VZ_CollisionTriangle& t : axTriangles)
-        x.m_pxMesh->AddTri(t);
+    for (const VZ_CollisionTriangle& t : axTriangles) x.m_pxMesh->AddTri(t);
     x.m_pxBody = std::make_unique<VZ_RigidBody>(nullptr, "Obj3D");
     x.m_pxBody->SetWorld(&xWorld);
     x.m_pxBody->SetShape(new VZ_TriMeshShape(x.m_pxMesh.get()));
     x.m_pxBody->SetMass(0.0f, 0);
     x.m_pxBody->SetPosition(VZ_Vector3(0.0f, 0.0f, 0.0f));
-    if (bAdd)
-        xWorld.AddBody(x.m_pxBody.get());
+    if (bAdd) xWorld.AddBody(x.m_pxBody.get());
     return x;
 }
 
@@ -79,17 +74,15 @@ inline VZ_Matrix Identity()
     VZ_Matrix x;
     return VZ_Matrix::Identity(x);
 }
-} // namespace VZR::PhysicsTest
+}  // namespace VZR::PhysicsTest
 
 #include "foundation/VZ_EntityQuadTree.h"
 #include "foundation/VZ_EntityQuadTreeLinks.h"
 
-namespace VZR::PhysicsTest
-{
+namespace VZR::PhysicsTest {
 // What an entity quadtree needs to file test entities: an area is its own box in x and z.
-class TestQuadTreeLinks : public VZ_EntityQuadTreeLinks
-{
-  public:
+class TestQuadTreeLinks : public VZ_EntityQuadTreeLinks {
+public:
     bool LineContainsPoint(VZ_Entity* pxLine, float x, float z) const override
     {
         return pxLine->GetOwnBounds().ContainsPoint2D(x, z);
@@ -107,9 +100,8 @@ class TestQuadTreeLinks : public VZ_EntityQuadTreeLinks
 };
 
 // A rectangle of ground (metres) standing in for a painted area or a water line.
-class TestArea : public VZ_Entity
-{
-  public:
+class TestArea : public VZ_Entity {
+public:
     TestArea(float fMinX, float fMinZ, float fMaxX, float fMaxZ, INT iType)
     {
         m_xBounds = VZ_AABB(VZ_Vector3(fMinX, 0, fMinZ), VZ_Vector3(fMaxX, 0, fMaxZ));
@@ -118,15 +110,13 @@ class TestArea : public VZ_Entity
 };
 
 // An entity quadtree over a square (metres) holding the given entities, subdivided to 16.
-struct TestIndex
-{
+struct TestIndex {
     TestIndex(float fMin, float fMax, const std::vector<VZ_Entity*>& apxEntities)
     {
         m_pxRoot = AllocSpatialNode();
         m_pxRoot->SetSquare(fMin, fMin, fMax, fMax);
         m_pxRoot->SetLinks(&m_xLinks);
-        for (VZ_Entity* pxEntity : apxEntities)
-            m_pxRoot->AddMain(pxEntity);
+        for (VZ_Entity* pxEntity : apxEntities) m_pxRoot->AddMain(pxEntity);
         m_pxRoot->Subdivide(16.0f);
         m_pxRoot->RecalculateBounds();
     }
@@ -137,4 +127,4 @@ struct TestIndex
     TestQuadTreeLinks m_xLinks;
     VZ_EntityQuadTree* m_pxRoot = nullptr;
 };
-} // namespace VZR::PhysicsTest
+}  // namespace VZR::PhysicsTest

@@ -37,18 +37,15 @@
 #include "physics/VZ_PooledArray.h"
 #include "physics/VZ_SweptSphereTest.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_CollisionHandlerSet;
 class VZ_EntityQuadTree;
 class VZ_RigidBody;
 class VZ_SubstepListener;
 
-class VZ_PhysicsWorld
-{
-  public:
-    struct BodyPair
-    {
+class VZ_PhysicsWorld {
+public:
+    struct BodyPair {
         VZ_RigidBody* m_pxFirst;
         VZ_RigidBody* m_pxSecond;
     };
@@ -56,8 +53,8 @@ class VZ_PhysicsWorld
     // Called with the body after every step of SimulateAlone; 0 stops.
     using SimulateCallback = INT (*)(VZ_RigidBody* pxBody);
 
-    static constexpr float kStep = 0.01f;        // seconds per substep
-    static constexpr int kMaxSubsteps = 4;       // per Update unless the caller gives another limit
+    static constexpr float kStep = 0.01f;   // seconds per substep
+    static constexpr int kMaxSubsteps = 4;  // per Update unless the caller gives another limit
     static constexpr int kPairStorage = 128;
     static constexpr int kIndexStorage = 32;
     static constexpr float kSimulateAloneTime = 180.0f;
@@ -143,8 +140,7 @@ class VZ_PhysicsWorld
     // Simulates the body alone in the scene until it sleeps, the time runs out (capped at
     // kMaxProbeSteps substeps) or, checked every 20 steps, it leaves the area (metres; null:
     // no area test). *pvRestMetres gets its position in metres.
-    void PredictRest(VZ_RigidBody* pxBody, VZ_Vector3* pvRestMetres, INT iSweep, const VZ_AABB* pxArea,
-                     float fMaxTime);
+    void PredictRest(VZ_RigidBody* pxBody, VZ_Vector3* pvRestMetres, INT iSweep, const VZ_AABB* pxArea, float fMaxTime);
     // Free flight of the body from the origin (or, with bFromOrigin false, from where it is)
     // with no collisions, handed to the callback after every step, for at most 180 s. Deletes
     // every contact of the world first.
@@ -169,7 +165,7 @@ class VZ_PhysicsWorld
     std::list<VZ_Contact>& GetContacts() { return m_xContacts; }
     const VZ_PooledArray<BodyPair>& GetPairs() const { return m_xPairs; }
 
-  private:
+private:
     // Candidate pairs of one body for the probes: with an index the always-tested bodies and the
     // index's bodies, else every body; each not the body, not disabled, boxes meeting. Pairs are
     // (candidate, body), or (body, candidate) with bBodyFirst.
@@ -196,39 +192,38 @@ class VZ_PhysicsWorld
     static void SpinDamping(VZ_RigidBody* pxBody, const VZ_Vector3& n);
 
     std::vector<VZ_RigidBody*> m_apxBodies;
-    std::vector<VZ_RigidBody*> m_apxDynamic; // neither static nor immovable when added
-    VZ_Vector3 m_vGravity;                   // world units/s^2
+    std::vector<VZ_RigidBody*> m_apxDynamic;  // neither static nor immovable when added
+    VZ_Vector3 m_vGravity;                    // world units/s^2
     VZ_PooledArray<BodyPair> m_xPairs;        // candidate pairs of the current step
     std::unique_ptr<VZ_CollisionHandlerSet> m_pxHandlers;
-    std::vector<VZ_RigidBody*> m_apxSphereBodies; // swept for continuous collision
-    std::list<VZ_Contact> m_xContacts;            // kept across steps; new ones at the end
+    std::vector<VZ_RigidBody*> m_apxSphereBodies;  // swept for continuous collision
+    std::list<VZ_Contact> m_xContacts;             // kept across steps; new ones at the end
     VZ_SweptSphereTest m_xSweepTest;
     float m_fStep = kStep;
     int m_iMaxSubsteps = kMaxSubsteps;
-    float m_fAccumulator = 0.0f;         // seconds not yet simulated
-    float m_fInterpolationFactor = 0.0f; // accumulator / step after the last update
-    float m_fScale;                      // world units per metre
+    float m_fAccumulator = 0.0f;          // seconds not yet simulated
+    float m_fInterpolationFactor = 0.0f;  // accumulator / step after the last update
+    float m_fScale;                       // world units per metre
     float m_fInverseScale;
-    VZ_EntityQuadTree* m_pxSpatialIndex = nullptr; // null: every body is tested
+    VZ_EntityQuadTree* m_pxSpatialIndex = nullptr;  // null: every body is tested
     VZ_EntityList m_xIndexResults;
     // The last descents of the index, one per recent place a body asked about (the ball, a peg,
     // a pin): each chain of child slots from the root, checked against the tree before use, and
     // the square of its deepest node.
-    struct IndexPath
-    {
+    struct IndexPath {
         static constexpr int kMaxDepth = 32;
         const VZ_EntityQuadTree* m_apxNode[kMaxDepth];
         unsigned char m_auSlot[kMaxDepth];
         int m_iLength = 0;
-        float m_afSquare[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // min x, min z, max x, max z
-        unsigned m_uReshapes = 0; // the tree's reshape count when the chain was last checked
+        float m_afSquare[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // min x, min z, max x, max z
+        unsigned m_uReshapes = 0;                        // the tree's reshape count when the chain was last checked
     };
     static constexpr int kIndexPaths = 4;
     IndexPath m_axIndexPaths[kIndexPaths];
     int m_iNextIndexPath = 0;
     std::vector<VZ_RigidBody*> m_apxAlwaysTested;
     std::vector<VZ_SubstepListener*> m_apxMoving;
-    int m_iLastSubsteps = 0; // substeps run by the last Update
+    int m_iLastSubsteps = 0;  // substeps run by the last Update
     uint64_t m_uPasses = 1;   // see GetPassCount
 };
-} // namespace VZR
+}  // namespace VZR

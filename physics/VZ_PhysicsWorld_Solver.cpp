@@ -7,22 +7,19 @@
 #include "physics/VZ_PhysicsWorld.h"
 #include "physics/VZ_RigidBody.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 constexpr int kIterations = 10;
-constexpr float kBiasSlop = -0.001f;     // penetration below which a push-out speed is added
+constexpr float kBiasSlop = -0.001f;  // penetration below which a push-out speed is added
 constexpr float kBiasFactor = 0.1f;
 constexpr float kSpinDamping = 0.002f;
-constexpr float kRollingNearRest = 100.0f; // squared sliding speed at the point below which rolling acts
+constexpr float kRollingNearRest = 100.0f;  // squared sliding speed at the point below which rolling acts
 constexpr float kRollingFactor = 5.0f;
 
 // 1 / denominator, or 0 when no impulse can act (both sides immovable, or not finite).
 float EffectiveMass(float fDenominator)
 {
-    if (!(fDenominator > 0.0f) || !std::isfinite(fDenominator))
-        return 0.0f;
+    if (!(fDenominator > 0.0f) || !std::isfinite(fDenominator)) return 0.0f;
     return 1.0f / fDenominator;
 }
 
@@ -38,13 +35,13 @@ VZ_Vector3 WithoutNormalPart(const VZ_Vector3& v, const VZ_Vector3& n)
 }
 
 // n . vA + (rA x n) . wA - n . vB - (rB x n) . wB, for a direction and its lever arms.
-inline float RelativeVelocity(const VZ_RigidBody* A, const VZ_RigidBody* B, const VZ_Vector3& d, const VZ_Vector3& vRaCross,
-                       const VZ_Vector3& vRbCross)
+inline float RelativeVelocity(const VZ_RigidBody* A, const VZ_RigidBody* B, const VZ_Vector3& d,
+                              const VZ_Vector3& vRaCross, const VZ_Vector3& vRbCross)
 {
     return DotVector3(d, A->GetLinearVelocity()) + DotVector3(vRaCross, A->GetAngularVelocity()) -
            DotVector3(d, B->GetLinearVelocity()) - DotVector3(vRbCross, B->GetAngularVelocity());
 }
-} // namespace
+}  // namespace
 
 void VZ_PhysicsWorld::ComputeTangentBasis(const VZ_Vector3& n, const VZ_Vector3& u, VZ_Vector3& t1, VZ_Vector3& t2)
 {
@@ -63,25 +60,21 @@ void VZ_PhysicsWorld::SetUpNormal(VZ_ContactPoint& x, VZ_RigidBody* A, VZ_RigidB
     x.m_vRbCrossN = CrossVector3(rB, n);
     x.m_vIaRaCrossN = A->ApplyWorldInverseInertia(x.m_vRaCrossN);
     x.m_vIbRbCrossN = B->ApplyWorldInverseInertia(x.m_vRbCrossN);
-    x.m_fNormalMass = EffectiveMass(A->GetInverseMass() + B->GetInverseMass() +
-                                    DotVector3(x.m_vRaCrossN, x.m_vIaRaCrossN) +
-                                    DotVector3(x.m_vRbCrossN, x.m_vIbRbCrossN));
+    x.m_fNormalMass =
+        EffectiveMass(A->GetInverseMass() + B->GetInverseMass() + DotVector3(x.m_vRaCrossN, x.m_vIaRaCrossN) +
+                      DotVector3(x.m_vRbCrossN, x.m_vIbRbCrossN));
     *pfNormalSpeed = DotVector3(n, VelocityAt(A, rA) - VelocityAt(B, rB));
 }
 
 float VZ_PhysicsWorld::TargetVelocity(float vn, float e) const
 {
-    if (vn > 0.0f)
-        return vn;
+    if (vn > 0.0f) return vn;
     const float a = vn < 0.0f ? -vn : vn;
     const float s = m_fScale;
     float ePrime = e;
-    if (a < 0.5f * s)
-    {
+    if (a < 0.5f * s) {
         ePrime = 0.0f;
-    }
-    else if (a < s)
-    {
+    } else if (a < s) {
         float f = (a - 0.5f * s) / (s - 0.5f * s);
         f = f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f);
         ePrime = e * f;
@@ -107,33 +100,26 @@ void VZ_PhysicsWorld::SetUpPoint(VZ_Contact& xContact, VZ_ContactPoint& x, float
     B->RecordContact(A, x, vn0, 0);
 
     const float vn = DotVector3(n, VelocityAt(A, rA) - VelocityAt(B, rB));
-    if (vn > 0.0f)
-    {
+    if (vn > 0.0f) {
         x.m_fTargetVelocity = vn;
-    }
-    else
-    {
+    } else {
         const float eA = A->GetRestitution(B, x);
         const float eB = B->GetRestitution(A, x);
         x.m_fTargetVelocity = TargetVelocity(vn, eA * eB);
     }
 
-    if (A->HasBodyFlag(VZ_BODY_NO_RESPONSE) || B->HasBodyFlag(VZ_BODY_NO_RESPONSE))
-        return;
-    if (A->IgnoreContact(x, B) != 0 || B->IgnoreContact(x, A) != 0)
-        return;
+    if (A->HasBodyFlag(VZ_BODY_NO_RESPONSE) || B->HasBodyFlag(VZ_BODY_NO_RESPONSE)) return;
+    if (A->IgnoreContact(x, B) != 0 || B->IgnoreContact(x, A) != 0) return;
 
     x.m_fBias = x.m_fSeparation < kBiasSlop ? -kBiasFactor * x.m_fSeparation / fDt : 0.0f;
-    if (vn > 0.0f && vn > 10.0f * x.m_fBias)
-    {
-        x.m_fSeparation = 1.0f; // leaving fast enough: off for this substep
+    if (vn > 0.0f && vn > 10.0f * x.m_fBias) {
+        x.m_fSeparation = 1.0f;  // leaving fast enough: off for this substep
         return;
     }
 
     VZ_Vector3 t[2];
     ComputeTangentBasis(n, u0, t[0], t[1]);
-    for (int i = 0; i < 2; ++i)
-    {
+    for (int i = 0; i < 2; ++i) {
         VZ_ContactTangent& xT = x.m_axTangent[i];
         xT.m_vDirection = t[i];
         xT.m_fImpulse = 0.0f;
@@ -161,18 +147,14 @@ void VZ_PhysicsWorld::NormalPass(VZ_Contact& xContact)
 {
     VZ_RigidBody* A = xContact.GetBodyA();
     VZ_RigidBody* B = xContact.GetBodyB();
-    if (A->HasBodyFlag(VZ_BODY_NO_RESPONSE) || B->HasBodyFlag(VZ_BODY_NO_RESPONSE))
-        return;
-    for (int i = 0; i < xContact.GetPointCount(); ++i)
-    {
+    if (A->HasBodyFlag(VZ_BODY_NO_RESPONSE) || B->HasBodyFlag(VZ_BODY_NO_RESPONSE)) return;
+    for (int i = 0; i < xContact.GetPointCount(); ++i) {
         VZ_ContactPoint& x = xContact.GetPoint(i);
-        if (!x.m_bSetUp || x.m_fSeparation > 0.0f)
-            continue;
+        if (!x.m_bSetUp || x.m_fSeparation > 0.0f) continue;
         const float vrel = RelativeVelocity(A, B, x.m_vNormal, x.m_vRaCrossN, x.m_vRbCrossN);
         const float jOld = x.m_fNormalImpulse;
         float jNew = jOld + (x.m_fTargetVelocity - vrel) * x.m_fNormalMass + x.m_fBias * x.m_fNormalMass;
-        if (!(jNew > 0.0f))
-            jNew = 0.0f;
+        if (!(jNew > 0.0f)) jNew = 0.0f;
         x.m_fNormalImpulse = jNew;
         const float d = jNew - jOld;
         if (!A->HasBodyFlag(VZ_BODY_STATIC))
@@ -186,12 +168,10 @@ void VZ_PhysicsWorld::NormalPass(VZ_Contact& xContact)
 // of every iteration, and most of those calls end at once (the ground is static).
 inline void VZ_PhysicsWorld::SpinDamping(VZ_RigidBody* pxBody, const VZ_Vector3& n)
 {
-    if (pxBody->HasBodyFlag(VZ_BODY_STATIC) || pxBody->HasBodyFlag(VZ_BODY_IMMOVABLE))
-        return;
+    if (pxBody->HasBodyFlag(VZ_BODY_STATIC) || pxBody->HasBodyFlag(VZ_BODY_IMMOVABLE)) return;
     const VZ_Vector3& w = pxBody->GetAngularVelocity();
     const VZ_Vector3 wNew = w - (kSpinDamping * DotVector3(w, n)) * n;
-    if (wNew.LengthSquared() < w.LengthSquared())
-    {
+    if (wNew.LengthSquared() < w.LengthSquared()) {
         pxBody->WriteAngularVelocity(wNew);
         pxBody->WritePreviousAngularVelocity(wNew);
     }
@@ -199,19 +179,16 @@ inline void VZ_PhysicsWorld::SpinDamping(VZ_RigidBody* pxBody, const VZ_Vector3&
 
 inline void VZ_PhysicsWorld::RollingResistance(VZ_RigidBody* pxBody, float fResistance, float fDt)
 {
-    if (pxBody->HasBodyFlag(VZ_BODY_STATIC) || pxBody->HasBodyFlag(VZ_BODY_IMMOVABLE) || !(fResistance > 0.0f))
-        return;
+    if (pxBody->HasBodyFlag(VZ_BODY_STATIC) || pxBody->HasBodyFlag(VZ_BODY_IMMOVABLE) || !(fResistance > 0.0f)) return;
     const VZ_Vector3 v = pxBody->GetLinearVelocity();
     VZ_Vector3 h = v;
-    const float fSpeed = h.Normalise(); // v's length
+    const float fSpeed = h.Normalise();  // v's length
     const VZ_Vector3 vNew = v - (fResistance * pxBody->GetInverseMass() * fDt) * h;
-    if (DotVector3(vNew, v) < 0.0f)
-    {
-        pxBody->WriteLinearVelocity(VZ_Vector3(0.0f, 0.0f, 0.0f)); // stops rather than reverses
+    if (DotVector3(vNew, v) < 0.0f) {
+        pxBody->WriteLinearVelocity(VZ_Vector3(0.0f, 0.0f, 0.0f));  // stops rather than reverses
         return;
     }
-    if (!(fSpeed > 0.0f))
-        return;
+    if (!(fSpeed > 0.0f)) return;
     pxBody->WriteLinearVelocity(vNew);
     pxBody->WritePreviousLinearVelocity(vNew);
     pxBody->WriteAngularVelocity(pxBody->GetAngularVelocity() * (vNew.Length() / fSpeed));
@@ -221,16 +198,12 @@ void VZ_PhysicsWorld::FrictionPass(VZ_Contact& xContact, float fDt)
 {
     VZ_RigidBody* A = xContact.GetBodyA();
     VZ_RigidBody* B = xContact.GetBodyB();
-    for (int i = 0; i < xContact.GetPointCount(); ++i)
-    {
+    for (int i = 0; i < xContact.GetPointCount(); ++i) {
         VZ_ContactPoint& x = xContact.GetPoint(i);
-        if (!x.m_bSetUp || x.m_fSeparation > 0.0f)
-            continue;
+        if (!x.m_bSetUp || x.m_fSeparation > 0.0f) continue;
         const float L = x.m_fNormalImpulse * x.m_fFriction;
-        if (x.m_fNormalImpulse <= 0.0f)
-            continue;
-        for (VZ_ContactTangent& xT : x.m_axTangent)
-        {
+        if (x.m_fNormalImpulse <= 0.0f) continue;
+        for (VZ_ContactTangent& xT : x.m_axTangent) {
             const float vt = RelativeVelocity(A, B, xT.m_vDirection, xT.m_vRaCrossT, xT.m_vRbCrossT);
             const float jOld = xT.m_fImpulse;
             float jNew = jOld - vt * xT.m_fMass;
@@ -252,18 +225,13 @@ void VZ_PhysicsWorld::FrictionPass(VZ_Contact& xContact, float fDt)
 void VZ_PhysicsWorld::SolveContacts(float fDt)
 {
     ++m_uPasses;
-    for (VZ_Contact& xContact : m_xContacts)
-    {
+    for (VZ_Contact& xContact : m_xContacts) {
         xContact.Refresh();
-        for (int i = 0; i < xContact.GetPointCount(); ++i)
-            SetUpPoint(xContact, xContact.GetPoint(i), fDt);
+        for (int i = 0; i < xContact.GetPointCount(); ++i) SetUpPoint(xContact, xContact.GetPoint(i), fDt);
     }
-    for (int iIteration = 0; iIteration < kIterations; ++iIteration)
-    {
-        for (VZ_Contact& xContact : m_xContacts)
-            NormalPass(xContact);
-        for (VZ_Contact& xContact : m_xContacts)
-            FrictionPass(xContact, fDt);
+    for (int iIteration = 0; iIteration < kIterations; ++iIteration) {
+        for (VZ_Contact& xContact : m_xContacts) NormalPass(xContact);
+        for (VZ_Contact& xContact : m_xContacts) FrictionPass(xContact, fDt);
     }
 }
-} // namespace VZR
+}  // namespace VZR

@@ -9,15 +9,12 @@
 #include "physics/VZ_PhysicsTestSupport.h"
 #include "physics/VZ_SubstepListener.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 using namespace PhysicsTest;
 
 // Counts the world's calls around its substeps.
-struct CountingMover : VZ_SubstepListener
-{
+struct CountingMover : VZ_SubstepListener {
     void StepPath(float fDt) override { ++m_iSteps; }
     void StepModel(float fFraction) override { m_fLastFraction = fFraction; }
     int m_iSteps = 0;
@@ -38,7 +35,7 @@ TEST(PhysicsWorldTest, FrameTimeBecomesFixedSubstepsAndTheExcessIsDropped)
     EXPECT_EQ(xMover.m_fLastFraction, xWorld.GetInterpolationFactor());
 
     VZ_PhysicsWorld xLimited(kScale);
-    xLimited.Update(0.105f, 0); // 10 substeps due, 4 run, 0.06 s dropped
+    xLimited.Update(0.105f, 0);  // 10 substeps due, 4 run, 0.06 s dropped
     EXPECT_EQ(xLimited.GetLastSubstepCount(), 4);
     EXPECT_NEAR(xLimited.GetAccumulator(), 0.005f, 1e-6f);
     xLimited.Update(0.0f, 0);
@@ -78,8 +75,7 @@ TEST(PhysicsWorldTest, DisabledBodiesAreNeitherMovedNorPaired)
     pxA->SetBodyFlags(VZ_BODY_DISABLED);
     xWorld.UpdateDynamicBounds();
     xWorld.FindPairs();
-    for (const auto& xPair : xWorld.GetPairs())
-    {
+    for (const auto& xPair : xWorld.GetPairs()) {
         EXPECT_NE(xPair.m_pxFirst, pxA.get());
         EXPECT_NE(xPair.m_pxSecond, pxA.get());
     }
@@ -94,8 +90,7 @@ TEST(PhysicsWorldTest, BoxesThatOnlyTouchFormAPair)
 {
     VZ_PhysicsWorld xWorld(1.0f);
     VZ_RigidBody xA(nullptr, "A"), xB(nullptr, "B");
-    for (VZ_RigidBody* pxBody : {&xA, &xB})
-    {
+    for (VZ_RigidBody* pxBody : {&xA, &xB}) {
         pxBody->SetShape(new VZ_BoxShape(VZ_Vector3(1, 1, 1)));
         pxBody->SetMass(1.0f, 0);
     }
@@ -104,7 +99,7 @@ TEST(PhysicsWorldTest, BoxesThatOnlyTouchFormAPair)
     xWorld.AddBody(&xA);
     xWorld.AddBody(&xB);
     xWorld.FindPairs();
-    ASSERT_EQ(xWorld.GetPairs().Count(), 2); // (A, B) and (B, A): no filtering of duplicates
+    ASSERT_EQ(xWorld.GetPairs().Count(), 2);  // (A, B) and (B, A): no filtering of duplicates
     EXPECT_EQ(xWorld.GetPairs()[0].m_pxFirst, &xA);
     EXPECT_EQ(xWorld.GetPairs()[1].m_pxFirst, &xB);
 }
@@ -114,14 +109,14 @@ TEST(PhysicsWorldTest, DynamicListIsDecidedWhenTheBodyIsAdded)
     VZ_PhysicsWorld xWorld(kScale);
     VZ_RigidBody xBody(nullptr, "Late");
     xBody.SetShape(new VZ_SphereShape(1.0f));
-    xWorld.AddBody(&xBody); // static now
+    xWorld.AddBody(&xBody);  // static now
     xBody.SetMass(1.0f, 0);
     EXPECT_TRUE(xWorld.GetDynamicBodies().empty());
     EXPECT_EQ(xWorld.GetBodies().size(), 1u);
     EXPECT_EQ(xBody.GetWorld(), &xWorld);
     xWorld.AddSphereBody(&xBody);
     MeshBody xMesh = MakeMeshBody(xWorld, GroundSquare(1.0f));
-    xWorld.AddSphereBody(xMesh.m_pxBody.get()); // not a sphere: ignored
+    xWorld.AddSphereBody(xMesh.m_pxBody.get());  // not a sphere: ignored
     EXPECT_EQ(xWorld.GetSphereBodies().size(), 1u);
     EXPECT_EQ(xWorld.RemoveBody(&xBody), 1);
     EXPECT_TRUE(xWorld.GetSphereBodies().empty());
@@ -138,7 +133,7 @@ TEST(PhysicsWorldTest, RemovingABodyDeletesItsContactsWhereverTheyAre)
     xWorld.GetContact(pxA.get(), pxB.get());
     xWorld.GetContact(pxC.get(), pxA.get());
     xWorld.GetContact(pxB.get(), pxC.get());
-    EXPECT_EQ(xWorld.GetContact(pxA.get(), pxB.get()), &xWorld.GetContacts().front()); // found, not made
+    EXPECT_EQ(xWorld.GetContact(pxA.get(), pxB.get()), &xWorld.GetContacts().front());  // found, not made
     EXPECT_EQ(xWorld.GetContacts().size(), 3u);
     xWorld.RemoveBody(pxA.get());
     ASSERT_EQ(xWorld.GetContacts().size(), 1u);
@@ -169,16 +164,14 @@ TEST(PhysicsWorldTest, SpatialIndexPairsAreTheTreesOwnBoxQueryInItsOrder)
     VZ_EntityQuadTree* pxRoot = AllocSpatialNode();
     ASSERT_NE(pxRoot, nullptr);
     pxRoot->SetSquare(-32, -32, 32, 32);
-    struct Box
-    {
+    struct Box {
         VZ_Vector3 vCentre;
         float fHalf;
     };
     // Wide over four leaves at the origin; two small ones beside the ball; one far off.
     const Box axBoxes[] = {{{0, 0, 0}, 6.0f}, {{3, 0, -3}, 1.0f}, {{-3, 0, 3}, 1.0f}, {{25, 0, 25}, 1.0f}};
     std::vector<std::unique_ptr<VZ_RigidBody>> apxBodies;
-    for (const Box& b : axBoxes)
-    {
+    for (const Box& b : axBoxes) {
         auto pxBody = std::make_unique<VZ_RigidBody>(nullptr, "Box");
         pxBody->SetShape(new VZ_BoxShape(VZ_Vector3(b.fHalf, b.fHalf, b.fHalf)));
         pxBody->SetMass(0.0f, 0);
@@ -196,8 +189,7 @@ TEST(PhysicsWorldTest, SpatialIndexPairsAreTheTreesOwnBoxQueryInItsOrder)
     auto pxBall = MakeSphere(xWorld, VZ_Vector3(0, 0, 0), 3.5f, 1.0f);
     xWorld.SetSpatialIndex(pxRoot);
     VZ_EntityList xOwn;
-    for (int iQuery = 0; iQuery < 300; ++iQuery)
-    {
+    for (int iQuery = 0; iQuery < 300; ++iQuery) {
         xWorld.UpdateDynamicBounds();
         xWorld.FindPairs();
         xOwn.Reset();
@@ -208,8 +200,7 @@ TEST(PhysicsWorldTest, SpatialIndexPairsAreTheTreesOwnBoxQueryInItsOrder)
                 apxExpected.push_back(pxEntity);
         ASSERT_EQ(apxExpected.size(), 3u) << iQuery;
         ASSERT_EQ(xWorld.GetPairs().Count(), 3) << iQuery;
-        for (int i = 0; i < 3; ++i)
-        {
+        for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(xWorld.GetPairs()[i].m_pxFirst, pxBall.get());
             EXPECT_EQ(xWorld.GetPairs()[i].m_pxSecond, apxExpected[static_cast<size_t>(i)]) << iQuery;
         }
@@ -248,16 +239,14 @@ TEST(PhysicsWorldTest, SpatialIndexPairsHoldWhereverTheBallGoesAndAfterTheTreeIs
     const auto Build = [&](float fLeaf) {
         pxRoot->FreeNode();
         pxRoot->SetSquare(-32, -32, 32, 32);
-        for (const auto& pxBody : apxBodies)
-            pxRoot->AddMain(pxBody.get());
+        for (const auto& pxBody : apxBodies) pxRoot->AddMain(pxBody.get());
         pxRoot->Subdivide(fLeaf);
         pxRoot->RecalculateBounds();
     };
 
     auto pxBall = MakeSphere(xWorld, VZ_Vector3(0, 0, 0), 0.75f, 1.0f);
     xWorld.SetSpatialIndex(pxRoot);
-    struct Place
-    {
+    struct Place {
         const char* m_szWhat;
         VZ_Vector3 m_vAt;
     };
@@ -277,8 +266,7 @@ TEST(PhysicsWorldTest, SpatialIndexPairsHoldWhereverTheBallGoesAndAfterTheTreeIs
     };
     // Rebuilt, split further in place and cut back to the root: the world's kept paths down the
     // tree must notice each change of its shape.
-    struct Shape
-    {
+    struct Shape {
         const char* m_szWhat;
         std::function<void()> m_fnMake;
     } const axShapes[] = {
@@ -293,20 +281,17 @@ TEST(PhysicsWorldTest, SpatialIndexPairsHoldWhereverTheBallGoesAndAfterTheTreeIs
         {"the root alone",
          [&] {
              pxRoot->FreeNode();
-             for (const auto& pxBody : apxBodies)
-                 pxRoot->AddMain(pxBody.get());
+             for (const auto& pxBody : apxBodies) pxRoot->AddMain(pxBody.get());
              pxRoot->RecalculateBounds();
          }},
         {"leaves of 2 again", [&] { Build(2.0f); }},
     };
     VZ_EntityList xOwn;
     int iQuery = 0;
-    for (const Shape& xShape : axShapes)
-    {
+    for (const Shape& xShape : axShapes) {
         xShape.m_fnMake();
         for (int iRound = 0; iRound < 2; ++iRound)
-            for (const Place& xPlace : axPlaces)
-            {
+            for (const Place& xPlace : axPlaces) {
                 pxBall->SetPositionActual(xPlace.m_vAt, 1);
                 xWorld.UpdateDynamicBounds();
                 xWorld.FindPairs();
@@ -326,5 +311,5 @@ TEST(PhysicsWorldTest, SpatialIndexPairsHoldWhereverTheBallGoesAndAfterTheTreeIs
     xWorld.SetSpatialIndex(nullptr);
     FreeSpatialNode(pxRoot);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -2,8 +2,7 @@
 
 #include "foundation/VZ_AABB.h"
 
-namespace VZR
-{
+namespace VZR {
 VZ_PlaneShape::VZ_PlaneShape(const VZ_Vector3& vPoint, const VZ_Vector3& vNormal) : m_vPoint(vPoint), m_vNormal(vNormal)
 {
     m_iType = VZ_SHAPE_PLANE;
@@ -22,4 +21,4 @@ void VZ_PlaneShape::GetWorldBounds(const VZ_Vector3& vPosition, const VZ_Matrix&
     vMin = m_vLocalMin;
     vMax = m_vLocalMax;
 }
-} // namespace VZR
+}  // namespace VZR

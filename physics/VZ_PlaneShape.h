@@ -9,11 +9,9 @@
 
 #include "physics/VZ_CollisionShape.h"
 
-namespace VZR
-{
-class VZ_PlaneShape : public VZ_CollisionShape
-{
-  public:
+namespace VZR {
+class VZ_PlaneShape : public VZ_CollisionShape {
+public:
     // Type 0; the normal is stored as given (unit length expected).
     VZ_PlaneShape(const VZ_Vector3& vPoint, const VZ_Vector3& vNormal);
 
@@ -25,8 +23,8 @@ class VZ_PlaneShape : public VZ_CollisionShape
     const VZ_Vector3& GetPoint() const { return m_vPoint; }
     const VZ_Vector3& GetNormal() const { return m_vNormal; }
 
-  private:
+private:
     VZ_Vector3 m_vPoint;
     VZ_Vector3 m_vNormal;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -10,14 +10,11 @@
 #include <type_traits>
 #include <vector>
 
-namespace VZR
-{
-template <class T>
-class VZ_PooledArray
-{
+namespace VZR {
+template <class T> class VZ_PooledArray {
     static_assert(std::is_trivially_copyable_v<T>, "slots are reused without construction");
 
-  public:
+public:
     int Count() const { return m_iUsed; }
     int Allocated() const { return static_cast<int>(m_axSlots.size()); }
     bool IsEmpty() const { return m_iUsed == 0; }
@@ -32,18 +29,15 @@ class VZ_PooledArray
 
     void Append(const T& xValue)
     {
-        if (m_iUsed < Allocated())
-            m_axSlots[static_cast<size_t>(m_iUsed)] = xValue;
-        else
-            m_axSlots.push_back(xValue);
+        if (m_iUsed < Allocated()) m_axSlots[static_cast<size_t>(m_iUsed)] = xValue;
+        else m_axSlots.push_back(xValue);
         ++m_iUsed;
     }
 
     // Removes the last element (nothing when empty); its slot stays allocated.
     void RemoveLast()
     {
-        if (m_iUsed > 0)
-            --m_iUsed;
+        if (m_iUsed > 0) --m_iUsed;
     }
 
     // Used count 0; the storage stays.
@@ -64,8 +58,8 @@ class VZ_PooledArray
         std::vector<T>().swap(m_axSlots);
     }
 
-  private:
-    std::vector<T> m_axSlots; // the allocated slots
+private:
+    std::vector<T> m_axSlots;  // the allocated slots
     int m_iUsed = 0;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -5,32 +5,27 @@
 #include "physics/VZ_PhysicsWorld.h"
 #include "terrain/VZ_QTNode.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 // Where each edge's midpoint lives when the neighbour across it is split: the neighbour's
 // child and that child's corner that lie on the shared edge.
-struct EdgeMidpointSource
-{
+struct EdgeMidpointSource {
     int m_iChild;
     int m_iCorner;
 };
 constexpr EdgeMidpointSource kEdgeMidpoint[4] = {
-    {VZ_QT_SW, VZ_QT_SE}, // north edge: the N neighbour's child 3, corner 2
-    {VZ_QT_NW, VZ_QT_SW}, // east edge: the E neighbour's child 0, corner 3
-    {VZ_QT_NW, VZ_QT_NE}, // south edge: the S neighbour's child 0, corner 1
-    {VZ_QT_SE, VZ_QT_NE}, // west edge: the W neighbour's child 2, corner 1
+    {VZ_QT_SW, VZ_QT_SE},  // north edge: the N neighbour's child 3, corner 2
+    {VZ_QT_NW, VZ_QT_SW},  // east edge: the E neighbour's child 0, corner 3
+    {VZ_QT_NW, VZ_QT_NE},  // south edge: the S neighbour's child 0, corner 1
+    {VZ_QT_SE, VZ_QT_NE},  // west edge: the W neighbour's child 2, corner 1
 };
-} // namespace
+}  // namespace
 
-VZ_QuadTreeShape::VZ_QuadTreeShape(VZ_QTNode* pxRoot, const VZ_CollisionPatchSource* pxCourse,
-                                   VZ_PhysicsWorld* pxWorld)
+VZ_QuadTreeShape::VZ_QuadTreeShape(VZ_QTNode* pxRoot, const VZ_CollisionPatchSource* pxCourse, VZ_PhysicsWorld* pxWorld)
     : m_pxRoot(pxRoot), m_pxCourse(pxCourse), m_pxWorld(pxWorld)
 {
     m_iType = VZ_SHAPE_QUADTREE;
-    if (pxRoot != nullptr)
-        NodeBox(pxRoot, m_vLocalMin, m_vLocalMax);
+    if (pxRoot != nullptr) NodeBox(pxRoot, m_vLocalMin, m_vLocalMax);
 }
 
 float VZ_QuadTreeShape::Scale() const
@@ -55,8 +50,7 @@ void VZ_QuadTreeShape::NodeBox(const VZ_QTNode* pxNode, VZ_Vector3& vMin, VZ_Vec
 void VZ_QuadTreeShape::GetWorldBounds(const VZ_Vector3& vPosition, const VZ_Matrix& xOrientation, VZ_Vector3& vMin,
                                       VZ_Vector3& vMax) const
 {
-    if (m_pxRoot == nullptr)
-    {
+    if (m_pxRoot == nullptr) {
         vMin = vPosition;
         vMax = vPosition;
         return;
@@ -115,7 +109,8 @@ void VZ_QuadTreeShape::QueryTriangles(const VZ_Vector3& vMin, const VZ_Vector3& 
     const float s = Scale();
     for (int i = 0; i < iStart; ++i) {
         const VZ_QTNode* pxNode = m_apxPath[i];
-        if (vMax.y < static_cast<float>(pxNode->m_sMinHeight) * s || vMin.y > static_cast<float>(pxNode->m_sMaxHeight) * s)
+        if (vMax.y < static_cast<float>(pxNode->m_sMinHeight) * s ||
+            vMin.y > static_cast<float>(pxNode->m_sMaxHeight) * s)
             return;
         if ((pxNode->m_wFlags & VZ_QTN_DRAPED_BATCH) != 0 && EmitPatch(pxNode, pfnCallback, pUser)) return;
     }
@@ -141,14 +136,11 @@ void VZ_QuadTreeShape::Walk(const VZ_QTNode* pxNode, const VZ_Vector3& vMin, con
     VZ_Vector3 vNodeMax;
     NodeBox(pxNode, vNodeMin, vNodeMax);
     for (int i = 0; i < 3; ++i)
-        if (vMax[i] < vNodeMin[i] || vMin[i] > vNodeMax[i])
-            return;
+        if (vMax[i] < vNodeMin[i] || vMin[i] > vNodeMax[i]) return;
 
     if (EmitPatch(pxNode, pfnCallback, pUser)) return;
-    if (pxNode->HasChildren())
-    {
-        for (const VZ_QTNode* pxChild : pxNode->m_apxChildren)
-            Walk(pxChild, vMin, vMax, pfnCallback, pUser);
+    if (pxNode->HasChildren()) {
+        for (const VZ_QTNode* pxChild : pxNode->m_apxChildren) Walk(pxChild, vMin, vMax, pfnCallback, pUser);
         return;
     }
     EmitFan(pxNode, pfnCallback, pUser);
@@ -159,22 +151,17 @@ void VZ_QuadTreeShape::EmitFan(const VZ_QTNode* pxLeaf, TriangleCallback pfnCall
     const float s = Scale();
     VZ_Vector3 avRing[9];
     int iCount = 0;
-    for (int iEdge = 0; iEdge < 4; ++iEdge)
-    {
+    for (int iEdge = 0; iEdge < 4; ++iEdge) {
         avRing[iCount++] = pxLeaf->Corner(iEdge) * s;
         const VZ_QTNode* pxNeighbour = pxLeaf->m_apxNeighbours[iEdge];
-        if (pxNeighbour == nullptr)
-            continue;
+        if (pxNeighbour == nullptr) continue;
         const VZ_QTNode* pxChild = pxNeighbour->m_apxChildren[kEdgeMidpoint[iEdge].m_iChild];
-        if (pxChild == nullptr)
-            continue;
+        if (pxChild == nullptr) continue;
         const VZ_QTVertex* pxMid = pxChild->m_apxVertices[kEdgeMidpoint[iEdge].m_iCorner];
-        if (pxMid != nullptr)
-            avRing[iCount++] = pxMid->m_vPosition * s;
+        if (pxMid != nullptr) avRing[iCount++] = pxMid->m_vPosition * s;
     }
     avRing[iCount++] = pxLeaf->Corner(VZ_QT_NW) * s;
     const VZ_Vector3 vCentre = pxLeaf->Corner(VZ_QT_CENTRE) * s;
-    for (int k = 0; k + 1 < iCount; ++k)
-        pfnCallback(vCentre, avRing[k], avRing[k + 1], pUser);
+    for (int k = 0; k + 1 < iCount; ++k) pfnCallback(vCentre, avRing[k], avRing[k + 1], pUser);
 }
-} // namespace VZR
+}  // namespace VZR

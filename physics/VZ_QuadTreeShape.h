@@ -11,15 +11,13 @@
 
 #include "physics/VZ_CollisionShape.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_CollisionPatchSource;
 class VZ_PhysicsWorld;
 class VZ_QTNode;
 
-class VZ_QuadTreeShape : public VZ_CollisionShape
-{
-  public:
+class VZ_QuadTreeShape : public VZ_CollisionShape {
+public:
     // Corners already in world units of the terrain body's frame.
     using TriangleCallback = void (*)(const VZ_Vector3& v0, const VZ_Vector3& v1, const VZ_Vector3& v2, void* pUser);
 
@@ -47,7 +45,7 @@ class VZ_QuadTreeShape : public VZ_CollisionShape
 
     VZ_QTNode* GetRoot() const { return m_pxRoot; }
 
-  private:
+private:
     float Scale() const;
     void NodeBox(const VZ_QTNode* pxNode, VZ_Vector3& vMin, VZ_Vector3& vMax) const;
     void Walk(const VZ_QTNode* pxNode, const VZ_Vector3& vMin, const VZ_Vector3& vMax, TriangleCallback pfnCallback,
@@ -63,9 +61,9 @@ class VZ_QuadTreeShape : public VZ_CollisionShape
     VZ_PhysicsWorld* m_pxWorld;
 
     // The last query's path: root first, each next node the child in the slot below it.
-    static constexpr int kMaxPath = 33; // levels 0 to 31 and one spare
+    static constexpr int kMaxPath = 33;  // levels 0 to 31 and one spare
     mutable const VZ_QTNode* m_apxPath[kMaxPath] = {};
     mutable unsigned char m_auSlot[kMaxPath] = {};
     mutable int m_iPathLength = 0;
 };
-} // namespace VZR
+}  // namespace VZR

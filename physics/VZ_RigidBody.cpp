@@ -8,19 +8,16 @@
 #include "physics/VZ_PhysicsMaths.h"
 #include "physics/VZ_PhysicsWorld.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 // True for a finite vector; anything else is refused with a line in the log.
 bool AcceptFinite(const VZ_Vector3& v, const WCHAR* szWhat)
 {
-    if (IsFiniteVector(v))
-        return true;
+    if (IsFiniteVector(v)) return true;
     LogMessage(u"VZ_RigidBody: non-finite %s refused\n", szWhat);
     return false;
 }
-} // namespace
+}  // namespace
 
 VZ_RigidBody::VZ_RigidBody(VZ_EntityRegistry* pxRegistry, const char* szName)
     : VZ_Entity(pxRegistry, VZ_Vector3(0.0f, 0.0f, 0.0f), 1.0f, 1.0f, 1.0f), m_pxOwner(this)
@@ -60,23 +57,16 @@ void VZ_RigidBody::SetMass(float fMass, INT iKeepDynamic)
     m_fMass = fMass;
     m_fInverseMass = fMass == 0.0f ? 0.0f : 1.0f / fMass;
     VZ_Matrix::Identity(m_xLocalInverseInertia);
-    if (fMass > 0.0f)
-    {
-        if (m_pxShape)
-            m_pxShape->GetInverseInertia(fMass, m_xLocalInverseInertia);
+    if (fMass > 0.0f) {
+        if (m_pxShape) m_pxShape->GetInverseInertia(fMass, m_xLocalInverseInertia);
         SetMotionType(VZ_MOTION_SETTLING);
         ClearBodyFlags(VZ_BODY_STATIC);
-    }
-    else
-    {
+    } else {
         m_xLocalInverseInertia = VZ_Matrix(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-        if (iKeepDynamic)
-        {
+        if (iKeepDynamic) {
             SetMotionType(VZ_MOTION_SETTLING);
             ClearBodyFlags(VZ_BODY_STATIC);
-        }
-        else
-        {
+        } else {
             SetMotionType(VZ_MOTION_ASLEEP);
             SetBodyFlags(VZ_BODY_STATIC);
         }
@@ -86,24 +76,20 @@ void VZ_RigidBody::SetMass(float fMass, INT iKeepDynamic)
 
 void VZ_RigidBody::UpdateWorldInertia()
 {
-    if (!HasBodyFlag(VZ_BODY_STATIC) && m_fMass != 0.0f)
-    {
+    if (!HasBodyFlag(VZ_BODY_STATIC) && m_fMass != 0.0f) {
         VZ_Matrix xRL;
         VZ_Matrix xRT;
         VZ_Matrix::Multiply(xRL, m_xOrientation, m_xLocalInverseInertia);
         VZ_Matrix::Transpose(xRT, m_xOrientation);
         VZ_Matrix::Multiply(m_xWorldInverseInertia, xRL, xRT);
-    }
-    else
-    {
+    } else {
         m_xWorldInverseInertia = m_xLocalInverseInertia;
     }
 }
 
 void VZ_RigidBody::SetPosition(const VZ_Vector3& vMetres)
 {
-    if (!AcceptFinite(vMetres, u"position"))
-        return;
+    if (!AcceptFinite(vMetres, u"position")) return;
     m_vPositionMetres = vMetres;
     m_vRenderPositionMetres = vMetres;
     m_vPositionActual = m_pxWorld != nullptr ? vMetres * m_pxWorld->GetScale() : vMetres;
@@ -114,12 +100,10 @@ void VZ_RigidBody::SetPosition(const VZ_Vector3& vMetres)
 
 bool VZ_RigidBody::SetPositionActual(const VZ_Vector3& vWorld, INT iResetPrevious)
 {
-    if (!AcceptFinite(vWorld, u"position"))
-        return false;
+    if (!AcceptFinite(vWorld, u"position")) return false;
     m_vPositionActual = vWorld;
     m_vPositionMetres = DivideVector(vWorld, WorldScale());
-    if (iResetPrevious)
-    {
+    if (iResetPrevious) {
         m_vRenderPosition = m_vPositionActual;
         SavePrevious();
     }
@@ -130,8 +114,7 @@ bool VZ_RigidBody::SetPositionActual(const VZ_Vector3& vWorld, INT iResetPreviou
 
 bool VZ_RigidBody::SetOrientation(const VZ_Matrix& xOrientation)
 {
-    if (!IsFiniteMatrix(xOrientation))
-    {
+    if (!IsFiniteMatrix(xOrientation)) {
         LogMessage(u"VZ_RigidBody: non-finite orientation refused\n");
         return false;
     }
@@ -145,8 +128,7 @@ bool VZ_RigidBody::SetOrientation(const VZ_Matrix& xOrientation)
 
 bool VZ_RigidBody::SetPlacement(const VZ_Vector3& vMetres, const VZ_Matrix& xOrientation, float fDt)
 {
-    if (!IsFiniteVector(vMetres) || !IsFiniteMatrix(xOrientation) || !std::isfinite(fDt))
-    {
+    if (!IsFiniteVector(vMetres) || !IsFiniteMatrix(xOrientation) || !std::isfinite(fDt)) {
         LogMessage(u"VZ_RigidBody: non-finite placement refused\n");
         return false;
     }
@@ -158,10 +140,8 @@ bool VZ_RigidBody::SetPlacement(const VZ_Vector3& vMetres, const VZ_Matrix& xOri
     m_xOrientation = xOrientation;
     m_xRenderOrientation = xOrientation;
     m_xRenderOrientationMetres = xOrientation;
-    if (fDt > 0.0f)
-        m_vLinearVelocity = DivideVector(m_vPositionActual - m_vPreviousPosition, fDt);
-    else
-        m_vLinearVelocity = VZ_Vector3(0.0f, 0.0f, 0.0f);
+    if (fDt > 0.0f) m_vLinearVelocity = DivideVector(m_vPositionActual - m_vPreviousPosition, fDt);
+    else m_vLinearVelocity = VZ_Vector3(0.0f, 0.0f, 0.0f);
     m_vAngularVelocity = VZ_Vector3(0.0f, 0.0f, 0.0f);
     UpdateWorldBounds();
     UpdateWorldInertia();
@@ -171,33 +151,28 @@ bool VZ_RigidBody::SetPlacement(const VZ_Vector3& vMetres, const VZ_Matrix& xOri
 
 bool VZ_RigidBody::SetLinearVelocity(const VZ_Vector3& v)
 {
-    if (!AcceptFinite(v, u"velocity"))
-        return false;
+    if (!AcceptFinite(v, u"velocity")) return false;
     m_vLinearVelocity = v;
     return true;
 }
 
 bool VZ_RigidBody::SetAngularVelocity(const VZ_Vector3& w)
 {
-    if (!AcceptFinite(w, u"velocity"))
-        return false;
+    if (!AcceptFinite(w, u"velocity")) return false;
     m_vAngularVelocity = w;
     return true;
 }
 
 void VZ_RigidBody::SetMotionType(INT iType)
 {
-    if (iType == VZ_MOTION_SETTLING && m_iMotionType != VZ_MOTION_SETTLING)
-        m_fSettleTimer = kSettleTime;
+    if (iType == VZ_MOTION_SETTLING && m_iMotionType != VZ_MOTION_SETTLING) m_fSettleTimer = kSettleTime;
     m_iMotionType = iType;
-    if (iType == VZ_MOTION_ASLEEP)
-        SavePrevious();
+    if (iType == VZ_MOTION_ASLEEP) SavePrevious();
 }
 
 INT VZ_RigidBody::IsStaticOrAsleep() const
 {
-    if (m_iMotionType == VZ_MOTION_ASLEEP)
-        return 1;
+    if (m_iMotionType == VZ_MOTION_ASLEEP) return 1;
     return HasBodyFlag(VZ_BODY_STATIC) ? 1 : 0;
 }
 
@@ -212,8 +187,7 @@ void VZ_RigidBody::SavePrevious()
 
 const VZ_Quaternion& VZ_RigidBody::GetOrientationQuaternion() const
 {
-    if (!m_bQuaternionKept || std::memcmp(&m_xQuaternionSource, &m_xOrientation, sizeof(VZ_Matrix)) != 0)
-    {
+    if (!m_bQuaternionKept || std::memcmp(&m_xQuaternionSource, &m_xOrientation, sizeof(VZ_Matrix)) != 0) {
         QuaternionRotationMatrix(m_xOrientationQuaternion, m_xOrientation);
         m_xQuaternionSource = m_xOrientation;
         m_bQuaternionKept = true;
@@ -223,8 +197,7 @@ const VZ_Quaternion& VZ_RigidBody::GetOrientationQuaternion() const
 
 void VZ_RigidBody::UpdateWorldBounds()
 {
-    if (m_pxShape)
-    {
+    if (m_pxShape) {
         m_pxShape->GetWorldBounds(m_vPositionActual, m_xOrientation, m_xWorldBox.m_vMin, m_xWorldBox.m_vMax);
         return;
     }
@@ -235,8 +208,7 @@ void VZ_RigidBody::UpdateWorldBounds()
 void VZ_RigidBody::GetWorldBoundsMetres(VZ_AABB* pxOut) const
 {
     *pxOut = m_xWorldBox;
-    if (m_pxWorld == nullptr)
-        return;
+    if (m_pxWorld == nullptr) return;
     const float s = m_pxWorld->GetScale();
     pxOut->m_vMin = DivideVector(m_xWorldBox.m_vMin, s);
     pxOut->m_vMax = DivideVector(m_xWorldBox.m_vMax, s);
@@ -251,8 +223,7 @@ float VZ_RigidBody::EffectiveMassTerm(const VZ_Vector3& vPoint, const VZ_Vector3
 
 void VZ_RigidBody::EnableContactHistory(INT iOn, INT iCount)
 {
-    if (iOn)
-    {
+    if (iOn) {
         SetBodyFlags(VZ_BODY_KEEP_CONTACT_HISTORY);
         m_xContactHistory.Allocate(iCount);
         return;
@@ -261,11 +232,9 @@ void VZ_RigidBody::EnableContactHistory(INT iOn, INT iCount)
     m_xContactHistory.Release();
 }
 
-void VZ_RigidBody::RecordContact(VZ_RigidBody* pxOther, const VZ_ContactPoint& xPoint, float fNormalSpeed,
-                                 INT iIsBodyA)
+void VZ_RigidBody::RecordContact(VZ_RigidBody* pxOther, const VZ_ContactPoint& xPoint, float fNormalSpeed, INT iIsBodyA)
 {
-    if (HasBodyFlag(VZ_BODY_KEEP_CONTACT_HISTORY))
-    {
+    if (HasBodyFlag(VZ_BODY_KEEP_CONTACT_HISTORY)) {
         VZ_ContactHistoryEntry xEntry;
         xEntry.m_pxOther = pxOther;
         xEntry.m_vLocalA = xPoint.m_vLocalA;
@@ -304,8 +273,7 @@ void VZ_RigidBody::SaveSnapshot()
 
 void VZ_RigidBody::RestoreSnapshot()
 {
-    if (m_xSnapshots.IsEmpty())
-        return;
+    if (m_xSnapshots.IsEmpty()) return;
     const VZ_RigidBodySnapshot x = m_xSnapshots.Last();
     m_xSnapshots.RemoveLast();
     m_xWorldBox = x.m_xWorldBox;
@@ -330,7 +298,6 @@ void VZ_RigidBody::RestoreSnapshot()
 
 void VZ_RigidBody::CollideWithWorld()
 {
-    if (m_pxWorld != nullptr)
-        m_pxWorld->CollideBodyWithWorld(this, nullptr);
+    if (m_pxWorld != nullptr) m_pxWorld->CollideBodyWithWorld(this, nullptr);
 }
-} // namespace VZR
+}  // namespace VZR

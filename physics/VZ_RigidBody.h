@@ -39,15 +39,13 @@
 #include "physics/VZ_PooledArray.h"
 #include "physics/VZ_RigidBodySnapshot.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_CollisionShape;
 class VZ_PhysicsWorld;
 struct VZ_ContactPoint;
 
 // Bits of the body's flags word (the entity keeps its own flags).
-enum RigidBodyFlags : DWORD
-{
+enum RigidBodyFlags : DWORD {
     VZ_BODY_STATIC = 1,                // infinite mass: never integrated, never pushed
     VZ_BODY_DISABLED = 2,              // left out of the world's step and of every pair
     VZ_BODY_KEEP_CONTACT_HISTORY = 4,  // reported contacts are appended to the history
@@ -55,17 +53,15 @@ enum RigidBodyFlags : DWORD
     VZ_BODY_IMMOVABLE = 16,            // moved only by its owner (moving objects)
 };
 
-enum MotionType : INT
-{
+enum MotionType : INT {
     VZ_MOTION_ACTIVE = 0,
-    VZ_MOTION_SETTLING = 1, // below the rest thresholds, waiting out the settle timer
+    VZ_MOTION_SETTLING = 1,  // below the rest thresholds, waiting out the settle timer
     VZ_MOTION_ASLEEP = 2,
 };
 
-class VZ_RigidBody : public VZ_Entity
-{
-  public:
-    static constexpr float kSettleTime = 0.2f; // seconds below the thresholds before sleep
+class VZ_RigidBody : public VZ_Entity {
+public:
+    static constexpr float kSettleTime = 0.2f;  // seconds below the thresholds before sleep
 
     // An entity of type 18 at the origin with size 1, filed in the registry (may be null), the
     // per-entity update flag cleared; static and asleep. The name only serves the caller.
@@ -135,8 +131,7 @@ class VZ_RigidBody : public VZ_Entity
     // Unless static or immovable: velocities += s * (linear, angular).
     void ApplyVelocityChange(const VZ_Vector3& vLinear, const VZ_Vector3& vAngular, float s)
     {
-        if (HasBodyFlag(VZ_BODY_STATIC) || HasBodyFlag(VZ_BODY_IMMOVABLE))
-            return;
+        if (HasBodyFlag(VZ_BODY_STATIC) || HasBodyFlag(VZ_BODY_IMMOVABLE)) return;
         m_vLinearVelocity += s * vLinear;
         m_vAngularVelocity += s * vAngular;
     }
@@ -234,15 +229,15 @@ class VZ_RigidBody : public VZ_Entity
     // A new shot counts its steps from 0 (a snapshot restores the count).
     void ResetForceStepCount() { m_uForceSteps = 0; }
 
-  protected:
+protected:
     // World units per metre of the body's world; 1 without a world.
     float WorldScale() const;
 
-  private:
+private:
     // The step is refused: velocities, force and torque cleared.
     void RefuseStep(const char16_t* szWhere);
 
-    VZ_AABB m_xWorldBox; // world units; compared by the broad phase
+    VZ_AABB m_xWorldBox;  // world units; compared by the broad phase
     float m_fMass = 0.0f;
     float m_fInverseMass = 0.0f;
     VZ_Matrix m_xLocalInverseInertia;
@@ -252,22 +247,22 @@ class VZ_RigidBody : public VZ_Entity
     VZ_Vector3 m_vForce{0.0f, 0.0f, 0.0f};
     VZ_Vector3 m_vTorque{0.0f, 0.0f, 0.0f};
     std::unique_ptr<VZ_CollisionShape> m_pxShape;
-    DWORD m_dwBodyFlags = 0; // RigidBodyFlags
-    VZ_Vector3 m_vPreviousPosition{0.0f, 0.0f, 0.0f}; // state at the start of the current step
+    DWORD m_dwBodyFlags = 0;                           // RigidBodyFlags
+    VZ_Vector3 m_vPreviousPosition{0.0f, 0.0f, 0.0f};  // state at the start of the current step
     VZ_Matrix m_xPreviousOrientation;
     VZ_Quaternion m_xPreviousQuaternion = VZ_Quaternion::Identity();
     VZ_Vector3 m_vPreviousLinearVelocity{0.0f, 0.0f, 0.0f};
     VZ_Vector3 m_vPreviousAngularVelocity{0.0f, 0.0f, 0.0f};
     INT m_iMotionType = VZ_MOTION_ASLEEP;
-    float m_fSettleTimer = 0.0f; // seconds left while settling
+    float m_fSettleTimer = 0.0f;  // seconds left while settling
     float m_fRestitution = 0.5f;
     float m_fFriction = 0.5f;
-    float m_fLinearRestThreshold = 0.1f;  // world units/s
-    float m_fAngularRestThreshold = 0.5f; // rad/s
+    float m_fLinearRestThreshold = 0.1f;   // world units/s
+    float m_fAngularRestThreshold = 0.5f;  // rad/s
     float m_fRolling = 0.5f;
     VZ_PooledArray<VZ_ContactHistoryEntry> m_xContactHistory;
-    VZ_Entity* m_pxOwner; // what this body belongs to; the body itself by default
-    VZ_Vector3 m_vPositionActual{0.0f, 0.0f, 0.0f}; // world units
+    VZ_Entity* m_pxOwner;                            // what this body belongs to; the body itself by default
+    VZ_Vector3 m_vPositionActual{0.0f, 0.0f, 0.0f};  // world units
     VZ_Matrix m_xOrientation;
     // The quaternion last taken from an orientation and that orientation's bits: a substep asks
     // for the same one up to three times (the previous pose, the integration, the drawing).
@@ -275,13 +270,13 @@ class VZ_RigidBody : public VZ_Entity
     mutable VZ_Quaternion m_xOrientationQuaternion = VZ_Quaternion::Identity();
     mutable bool m_bQuaternionKept = false;
     VZ_Vector3 m_vPositionMetres{0.0f, 0.0f, 0.0f};
-    VZ_Vector3 m_vRenderPosition{0.0f, 0.0f, 0.0f}; // interpolated, world units
+    VZ_Vector3 m_vRenderPosition{0.0f, 0.0f, 0.0f};  // interpolated, world units
     VZ_Matrix m_xRenderOrientation;
     VZ_Vector3 m_vRenderPositionMetres{0.0f, 0.0f, 0.0f};
-    VZ_Matrix m_xRenderOrientationMetres; // always equal to the render orientation
+    VZ_Matrix m_xRenderOrientationMetres;  // always equal to the render orientation
     VZ_PhysicsWorld* m_pxWorld = nullptr;
-    INT m_iBallMarker = 0; // 1 for the golf ball
-    uint64_t m_uForceSteps = 0; // ApplyGravity calls that reached the body
+    INT m_iBallMarker = 0;       // 1 for the golf ball
+    uint64_t m_uForceSteps = 0;  // ApplyGravity calls that reached the body
     VZ_PooledArray<VZ_RigidBodySnapshot> m_xSnapshots;
 };
-} // namespace VZR
+}  // namespace VZR

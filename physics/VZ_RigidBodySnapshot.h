@@ -11,10 +11,8 @@
 #include "foundation/VZ_Quaternion.h"
 #include "foundation/VZ_Vector3.h"
 
-namespace VZR
-{
-struct VZ_RigidBodySnapshot
-{
+namespace VZR {
+struct VZ_RigidBodySnapshot {
     VZ_AABB m_xWorldBox;
     VZ_Matrix m_xWorldInverseInertia;
     VZ_Vector3 m_vLinearVelocity;
@@ -37,4 +35,4 @@ struct VZ_RigidBodySnapshot
 };
 
 static_assert(std::is_trivially_copyable_v<VZ_RigidBodySnapshot>, "kept in a pooled array");
-} // namespace VZR
+}  // namespace VZR

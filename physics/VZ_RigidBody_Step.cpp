@@ -5,12 +5,10 @@
 #include "physics/VZ_PhysicsMaths.h"
 #include "physics/VZ_RigidBody.h"
 
-namespace VZR
-{
+namespace VZR {
 INT VZ_RigidBody::ApplyGravity(float fDt, const VZ_Vector3* pvGravity)
 {
-    if (HasBodyFlag(VZ_BODY_STATIC))
-        return 1;
+    if (HasBodyFlag(VZ_BODY_STATIC)) return 1;
     ++m_uForceSteps;
     m_vForce += m_fMass * *pvGravity;
     return ApplyForces(fDt, pvGravity);
@@ -18,14 +16,12 @@ INT VZ_RigidBody::ApplyGravity(float fDt, const VZ_Vector3* pvGravity)
 
 void VZ_RigidBody::IntegrateVelocity(float fDt)
 {
-    if (HasBodyFlag(VZ_BODY_STATIC))
-        return;
+    if (HasBodyFlag(VZ_BODY_STATIC)) return;
     const VZ_Vector3 vLinear = m_vLinearVelocity + (m_fInverseMass * fDt) * m_vForce;
     const VZ_Vector3 vAngular = m_vAngularVelocity + fDt * ApplyWorldInverseInertia(m_vTorque);
     m_vForce = VZ_Vector3(0.0f, 0.0f, 0.0f);
     m_vTorque = VZ_Vector3(0.0f, 0.0f, 0.0f);
-    if (!IsFiniteVector(vLinear) || !IsFiniteVector(vAngular))
-    {
+    if (!IsFiniteVector(vLinear) || !IsFiniteVector(vAngular)) {
         // A force that is not finite is dropped; the velocities stay as they were.
         LogMessage(u"VZ_RigidBody: non-finite force refused\n");
         return;
@@ -45,10 +41,8 @@ void VZ_RigidBody::RefuseStep(const char16_t* szWhere)
 
 void VZ_RigidBody::Integrate(float fDt)
 {
-    if (PreIntegrate(fDt) != 0)
-        return;
-    if (!IsFiniteVector(m_vLinearVelocity) || !IsFiniteVector(m_vAngularVelocity))
-    {
+    if (PreIntegrate(fDt) != 0) return;
+    if (!IsFiniteVector(m_vLinearVelocity) || !IsFiniteVector(m_vAngularVelocity)) {
         RefuseStep(u"velocity");
         return;
     }
@@ -63,8 +57,7 @@ void VZ_RigidBody::Integrate(float fDt)
     QuaternionNormalize(q, q);
     VZ_Matrix xOrientation;
     MatrixRotationQuaternion(xOrientation, q);
-    if (!IsFiniteVector(vPosition) || !IsFiniteMatrix(xOrientation))
-    {
+    if (!IsFiniteVector(vPosition) || !IsFiniteMatrix(xOrientation)) {
         RefuseStep(u"position");
         return;
     }
@@ -80,20 +73,15 @@ void VZ_RigidBody::CheckRest(float fDt)
 {
     const float fLinear = m_fLinearRestThreshold * m_fLinearRestThreshold;
     const float fAngular = m_fAngularRestThreshold * m_fAngularRestThreshold;
-    if (m_vLinearVelocity.LengthSquared() > fLinear || m_vAngularVelocity.LengthSquared() > fAngular)
-    {
-        m_iMotionType = VZ_MOTION_ACTIVE; // the settle timer keeps its value
+    if (m_vLinearVelocity.LengthSquared() > fLinear || m_vAngularVelocity.LengthSquared() > fAngular) {
+        m_iMotionType = VZ_MOTION_ACTIVE;  // the settle timer keeps its value
         return;
     }
-    if (m_iMotionType == VZ_MOTION_ACTIVE)
-    {
+    if (m_iMotionType == VZ_MOTION_ACTIVE) {
         SetMotionType(VZ_MOTION_SETTLING);
-    }
-    else if (m_iMotionType == VZ_MOTION_SETTLING)
-    {
+    } else if (m_iMotionType == VZ_MOTION_SETTLING) {
         m_fSettleTimer -= fDt;
-        if (m_fSettleTimer <= 0.0f)
-            SetMotionType(VZ_MOTION_ASLEEP);
+        if (m_fSettleTimer <= 0.0f) SetMotionType(VZ_MOTION_ASLEEP);
     }
 }
 
@@ -106,4 +94,4 @@ void VZ_RigidBody::Interpolate(float f)
     MatrixRotationQuaternion(m_xRenderOrientation, q);
     m_xRenderOrientationMetres = m_xRenderOrientation;
 }
-} // namespace VZR
+}  // namespace VZR

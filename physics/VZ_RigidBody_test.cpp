@@ -8,10 +8,8 @@
 #include "physics/VZ_ContactPoint.h"
 #include "physics/VZ_PhysicsTestSupport.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 using namespace PhysicsTest;
 
 TEST(RigidBodyTest, NewBodyIsStaticAsleepEntityOfType18)
@@ -44,9 +42,9 @@ TEST(RigidBodyTest, MassZeroKeptDynamicIsIntegratedButUnmoved)
     xBody.ApplyGravity(0.01f, &vGravity);
     xBody.IntegrateVelocity(0.01f);
     xBody.ApplyVelocityChange(VZ_Vector3(0.0f, 0.0f, 0.0f), VZ_Vector3(0.0f, 0.0f, 0.0f), 5.0f);
-    EXPECT_EQ(xBody.GetLinearVelocity(), VZ_Vector3(10.0f, 0.0f, 0.0f)); // the force changed nothing
+    EXPECT_EQ(xBody.GetLinearVelocity(), VZ_Vector3(10.0f, 0.0f, 0.0f));  // the force changed nothing
     xBody.Integrate(0.01f);
-    EXPECT_FLOAT_EQ(xBody.GetPositionActual().x, 0.1f); // but it moves with its velocity
+    EXPECT_FLOAT_EQ(xBody.GetPositionActual().x, 0.1f);  // but it moves with its velocity
 }
 
 TEST(RigidBodyTest, SphereMassGivesInertiaAndWorldInertiaFollowsOrientation)
@@ -71,19 +69,18 @@ TEST(RigidBodyTest, RestTestSettlesAtTheThresholdAndSleepsAfterTheSettleTime)
     xBody.SetShape(new VZ_SphereShape(1.0f));
     xBody.SetMass(1.0f, 0);
     xBody.SetMotionTypeDirect(VZ_MOTION_ACTIVE);
-    xBody.SetLinearVelocity(VZ_Vector3(0.1f, 0.0f, 0.0f)); // exactly at the threshold: resting
+    xBody.SetLinearVelocity(VZ_Vector3(0.1f, 0.0f, 0.0f));  // exactly at the threshold: resting
     xBody.SetAngularVelocity(VZ_Vector3(0.0f, 0.0f, 0.5f));
     xBody.CheckRest(0.01f);
     EXPECT_EQ(xBody.GetMotionType(), VZ_MOTION_SETTLING);
     EXPECT_EQ(xBody.GetSettleTimer(), 0.2f);
     int iSteps = 0;
-    while (xBody.GetMotionType() == VZ_MOTION_SETTLING && iSteps < 100)
-    {
+    while (xBody.GetMotionType() == VZ_MOTION_SETTLING && iSteps < 100) {
         xBody.CheckRest(0.01f);
         ++iSteps;
     }
     EXPECT_EQ(xBody.GetMotionType(), VZ_MOTION_ASLEEP);
-    EXPECT_EQ(iSteps, 20); // 0.2 s of 0.01 s substeps
+    EXPECT_EQ(iSteps, 20);  // 0.2 s of 0.01 s substeps
 
     // One tiny step above a threshold makes it active at once; the timer keeps its value.
     xBody.SetLinearVelocity(VZ_Vector3(std::nextafter(0.1f, 1.0f), 0.0f, 0.0f));
@@ -109,8 +106,7 @@ TEST(RigidBodyTest, IntegrationTurnsTheOrientationByTheAngularVelocity)
     xBody.SetShape(new VZ_SphereShape(1.0f));
     xBody.SetMass(1.0f, 0);
     xBody.SetAngularVelocity(VZ_Vector3(0.0f, 1.0f, 0.0f));
-    for (int i = 0; i < 100; ++i)
-        xBody.Integrate(0.01f);
+    for (int i = 0; i < 100; ++i) xBody.Integrate(0.01f);
     // One radian about +y after a second (first-order steps: within a small error).
     VZ_Matrix xExpected;
     VZ_Matrix::RotationY(xExpected, 1.0f);
@@ -152,10 +148,9 @@ TEST(RigidBodyTest, HistoryHoldsEveryContactBeyondItsPreparedSize)
     xBody.EnableContactHistory(1, 2);
     VZ_ContactPoint xPoint{};
     xPoint.m_vNormal = VZ_Vector3(0, 1, 0);
-    for (int i = 0; i < 5; ++i)
-        xBody.RecordContact(&xOther, xPoint, -1.0f, i % 2);
+    for (int i = 0; i < 5; ++i) xBody.RecordContact(&xOther, xPoint, -1.0f, i % 2);
     ASSERT_EQ(xBody.GetContactHistory().Count(), 5);
-    EXPECT_EQ(xBody.GetContactHistory()[0].m_vNormal, VZ_Vector3(0, -1, 0)); // as body B: turned
+    EXPECT_EQ(xBody.GetContactHistory()[0].m_vNormal, VZ_Vector3(0, -1, 0));  // as body B: turned
     EXPECT_EQ(xBody.GetContactHistory()[1].m_vNormal, VZ_Vector3(0, 1, 0));
     EXPECT_EQ(xBody.GetContactHistory()[1].m_pxOther, &xOther);
     xBody.ClearContactCount();
@@ -210,5 +205,5 @@ TEST(RigidBodyTest, PlacementOfAnImmovableBodyDerivesItsVelocity)
     xBody.GetWorldBoundsMetres(&xBox);
     EXPECT_EQ(xBox.m_vMin, VZ_Vector3(2, 0, 0));
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

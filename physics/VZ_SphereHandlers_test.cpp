@@ -9,18 +9,15 @@
 #include "physics/VZ_SphereTriangleTest.h"
 #include "physics/VZ_TriangleShape.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 using namespace MathsTest;
 using namespace PhysicsTest;
 
 // A large triangle in y = 0 with an upward normal.
 const VZ_TriangleShape kFloor(VZ_Vector3(-10, 0, -10), VZ_Vector3(-10, 0, 10), VZ_Vector3(10, 0, 0));
 
-struct Result
-{
+struct Result {
     bool m_bHit = false;
     VZ_Vector3 m_vPoint{0, 0, 0};
     VZ_Vector3 m_vNormal{0, 0, 0};
@@ -44,12 +41,12 @@ TEST(SphereTriangleTestTest, FaceEdgeAndMissCases)
     EXPECT_FLOAT_EQ(x.m_fSeparation, -0.5f);
     EXPECT_EQ(x.m_dwFeature, 0u);
 
-    x = Measure(VZ_Vector3(0, -0.5f, 0), 1.0f); // behind the face: the face normal
+    x = Measure(VZ_Vector3(0, -0.5f, 0), 1.0f);  // behind the face: the face normal
     ASSERT_TRUE(x.m_bHit);
     EXPECT_EQ(x.m_vNormal, VZ_Vector3(0, 1, 0));
     EXPECT_FLOAT_EQ(x.m_fSeparation, -0.5f);
 
-    x = Measure(VZ_Vector3(10.5f, 0.3f, 0), 1.0f); // beyond the corner (10, 0, 0)
+    x = Measure(VZ_Vector3(10.5f, 0.3f, 0), 1.0f);  // beyond the corner (10, 0, 0)
     ASSERT_TRUE(x.m_bHit);
     EXPECT_EQ(x.m_dwFeature, 1u);
     ExpectVectorNear(x.m_vPoint, VZ_Vector3(10, 0, 0));
@@ -62,9 +59,8 @@ TEST(SphereTriangleTestTest, FaceEdgeAndMissCases)
     EXPECT_FALSE(Measure(VZ_Vector3(12.0f, 0, 0), 1.0f).m_bHit);  // off the corner
 }
 
-class HandlerTest : public ::testing::Test
-{
-  protected:
+class HandlerTest : public ::testing::Test {
+protected:
     // A static body at the origin holding the shape.
     std::unique_ptr<VZ_RigidBody> Static(VZ_CollisionShape* pxShape, const VZ_Vector3& vPosition = {0, 0, 0})
     {
@@ -80,10 +76,7 @@ class HandlerTest : public ::testing::Test
         pxBody->SetMass(1.0f, 0);
         return pxBody;
     }
-    const VZ_Contact* Only()
-    {
-        return m_xWorld.GetContacts().size() == 1 ? &m_xWorld.GetContacts().front() : nullptr;
-    }
+    const VZ_Contact* Only() { return m_xWorld.GetContacts().size() == 1 ? &m_xWorld.GetContacts().front() : nullptr; }
 
     VZ_PhysicsWorld m_xWorld{1.0f};
 };
@@ -93,12 +86,12 @@ TEST_F(HandlerTest, SphereAgainstTriangleReportsFaceFeatureEvenOnEdges)
     auto pxTriangle = Static(new VZ_TriangleShape(kFloor.GetCorner(0), kFloor.GetCorner(1), kFloor.GetCorner(2)),
                              VZ_Vector3(0, 1, 0));
     auto pxSphere = Sphere(1.0f, VZ_Vector3(10.5f, 1.3f, 0));
-    m_xWorld.Dispatch({pxTriangle.get(), pxSphere.get()}); // either order
+    m_xWorld.Dispatch({pxTriangle.get(), pxSphere.get()});  // either order
     const VZ_Contact* pxContact = Only();
     ASSERT_NE(pxContact, nullptr);
     EXPECT_EQ(pxContact->GetBodyA(), pxSphere.get());
     EXPECT_EQ(pxContact->GetPoint(0).m_dwFeature, 0u);
-    ExpectVectorNear(pxContact->GetPoint(0).m_vLocalB, VZ_Vector3(10, 0, 0)); // in the triangle body's frame
+    ExpectVectorNear(pxContact->GetPoint(0).m_vLocalB, VZ_Vector3(10, 0, 0));  // in the triangle body's frame
 }
 
 TEST_F(HandlerTest, SphereOnAMeshSeamKeepsOnlyFaceContacts)
@@ -133,14 +126,11 @@ TEST_F(HandlerTest, SphereNearATrianglesBoxGetsTheFullTestsAnswer)
     const float r = 0.5f;
     int iHits = 0;
     for (int iAxis = 0; iAxis < 3; ++iAxis)
-        for (const float fSide : {-1.0f, 1.0f})
-        {
+        for (const float fSide : {-1.0f, 1.0f}) {
             const VZ_Vector3* pvBound = &avCorner[0];
             for (const VZ_Vector3& v : avCorner)
-                if ((v[iAxis] - (*pvBound)[iAxis]) * fSide > 0.0f)
-                    pvBound = &v;
-            for (const float fOut : {0.25f, 0.75f, 0.99f, 1.01f, 1.5f, 1.99f, 2.01f, 3.0f})
-            {
+                if ((v[iAxis] - (*pvBound)[iAxis]) * fSide > 0.0f) pvBound = &v;
+            for (const float fOut : {0.25f, 0.75f, 0.99f, 1.01f, 1.5f, 1.99f, 2.01f, 3.0f}) {
                 VZ_Vector3 c = *pvBound;
                 c[iAxis] += fSide * fOut * r;
                 m_xWorld.ClearContacts();
@@ -149,8 +139,7 @@ TEST_F(HandlerTest, SphereNearATrianglesBoxGetsTheFullTestsAnswer)
                 const Result x = Measure(c, r, xTriangle);
                 SCOPED_TRACE(testing::Message() << "axis " << iAxis << ", side " << fSide << ", " << fOut << " r out");
                 ASSERT_EQ(Only() != nullptr, x.m_bHit);
-                if (!x.m_bHit)
-                    continue;
+                if (!x.m_bHit) continue;
                 ++iHits;
                 EXPECT_EQ(Only()->GetPoint(0).m_fSeparation, x.m_fSeparation);
                 EXPECT_EQ(Only()->GetPoint(0).m_dwFeature, x.m_dwFeature);
@@ -172,7 +161,7 @@ TEST_F(HandlerTest, SphereAgainstSphere)
     pxA->SetPositionActual(VZ_Vector3(0, 1.01f, 0), 1);
     m_xWorld.Dispatch({pxA.get(), pxB.get()});
     EXPECT_TRUE(m_xWorld.GetContacts().empty());
-    pxA->SetPositionActual(VZ_Vector3(0, 0, 0), 1); // coincident
+    pxA->SetPositionActual(VZ_Vector3(0, 0, 0), 1);  // coincident
     m_xWorld.Dispatch({pxA.get(), pxB.get()});
     ASSERT_NE(Only(), nullptr);
     EXPECT_EQ(Only()->GetPoint(0).m_vNormal, VZ_Vector3(0, 1, 0));
@@ -212,14 +201,14 @@ TEST_F(HandlerTest, SphereAgainstBoxOutsideAndInside)
     ExpectVectorNear(x.m_vLocalB, VZ_Vector3(1, 0.2f, 0));
 
     m_xWorld.ClearContacts();
-    pxSphere->SetPositionActual(VZ_Vector3(0, 0.8f, 0), 1); // centre inside: out through the top
+    pxSphere->SetPositionActual(VZ_Vector3(0, 0.8f, 0), 1);  // centre inside: out through the top
     m_xWorld.Dispatch({pxSphere.get(), pxBox.get()});
     ASSERT_NE(Only(), nullptr);
     EXPECT_NEAR(Only()->GetPoint(0).m_fSeparation, -0.7f, 1e-6f);
     ExpectVectorNear(Only()->GetPoint(0).m_vNormal, VZ_Vector3(0, 1, 0));
 
     m_xWorld.ClearContacts();
-    pxSphere->SetPositionActual(VZ_Vector3(1.4999f, 0, 0), 1); // overlap below the threshold
+    pxSphere->SetPositionActual(VZ_Vector3(1.4999f, 0, 0), 1);  // overlap below the threshold
     m_xWorld.Dispatch({pxSphere.get(), pxBox.get()});
     EXPECT_TRUE(m_xWorld.GetContacts().empty());
 }
@@ -236,5 +225,5 @@ TEST_F(HandlerTest, PairsWithoutAHandlerMakeNoRecord)
     m_xWorld.Dispatch({pxBox.get(), pxBox.get()});
     EXPECT_TRUE(m_xWorld.GetContacts().empty());
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

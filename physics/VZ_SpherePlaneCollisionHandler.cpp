@@ -6,8 +6,7 @@
 #include "physics/VZ_RigidBody.h"
 #include "physics/VZ_SphereShape.h"
 
-namespace VZR
-{
+namespace VZR {
 void VZ_SpherePlaneCollisionHandler::Collide(VZ_RigidBody* pxA, VZ_RigidBody* pxB, VZ_PhysicsWorld* pxWorld)
 {
     VZ_RigidBody* pxSphere = nullptr;
@@ -18,8 +17,7 @@ void VZ_SpherePlaneCollisionHandler::Collide(VZ_RigidBody* pxA, VZ_RigidBody* px
     const VZ_Vector3& n = pxShape->GetNormal();
     const VZ_Vector3& c = pxSphere->GetPositionActual();
     const float s = DotVector3(n, c - pxShape->GetPoint());
-    if (r < s)
-        return;
+    if (r < s) return;
     pxWorld->GetContact(pxSphere, pxPlane)->AddPoint(pxSphere, pxPlane, c - s * n, n, s - r, 0);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -3,8 +3,7 @@
 #include "physics/VZ_QuadTreeShape.h"
 #include "physics/VZ_RigidBody.h"
 
-namespace VZR
-{
+namespace VZR {
 void VZ_SphereQuadTreeCollisionHandler::Collide(VZ_RigidBody* pxA, VZ_RigidBody* pxB, VZ_PhysicsWorld* pxWorld)
 {
     VZ_RigidBody* pxSphere = nullptr;
@@ -17,8 +16,9 @@ void VZ_SphereQuadTreeCollisionHandler::Collide(VZ_RigidBody* pxA, VZ_RigidBody*
     m_xBatch.End();
 }
 
-void VZ_SphereQuadTreeCollisionHandler::TerrainCallback(const VZ_Vector3& t0, const VZ_Vector3& t1, const VZ_Vector3& t2, void* pUser)
+void VZ_SphereQuadTreeCollisionHandler::TerrainCallback(const VZ_Vector3& t0, const VZ_Vector3& t1,
+                                                        const VZ_Vector3& t2, void* pUser)
 {
     static_cast<VZ_SphereQuadTreeCollisionHandler*>(pUser)->m_xBatch.TestTriangle(t0, t1, t2);
 }
-} // namespace VZR
+}  // namespace VZR

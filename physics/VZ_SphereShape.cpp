@@ -1,7 +1,6 @@
 #include "physics/VZ_SphereShape.h"
 
-namespace VZR
-{
+namespace VZR {
 VZ_SphereShape::VZ_SphereShape(float fRadius) : m_fRadius(fRadius)
 {
     m_iType = VZ_SHAPE_SPHERE;
@@ -22,4 +21,4 @@ void VZ_SphereShape::GetWorldBounds(const VZ_Vector3& vPosition, const VZ_Matrix
     vMin = vPosition - vRadius;
     vMax = vPosition + vRadius;
 }
-} // namespace VZR
+}  // namespace VZR

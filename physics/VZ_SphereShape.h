@@ -5,11 +5,9 @@
 
 #include "physics/VZ_ConvexShape.h"
 
-namespace VZR
-{
-class VZ_SphereShape : public VZ_ConvexShape
-{
-  public:
+namespace VZR {
+class VZ_SphereShape : public VZ_ConvexShape {
+public:
     // Type 3, local bounds -r..r on each axis.
     explicit VZ_SphereShape(float fRadius);
 
@@ -23,7 +21,7 @@ class VZ_SphereShape : public VZ_ConvexShape
 
     float GetRadius() const { return m_fRadius; }
 
-  private:
+private:
     float m_fRadius;
 };
-} // namespace VZR
+}  // namespace VZR

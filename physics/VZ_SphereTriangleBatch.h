@@ -9,15 +9,13 @@
 
 #include "foundation/VZ_Vector3.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_Contact;
 class VZ_PhysicsWorld;
 class VZ_RigidBody;
 
-class VZ_SphereTriangleBatch
-{
-  public:
+class VZ_SphereTriangleBatch {
+public:
     // The query box comes back in pxOther's frame: the centre grown by the radius.
     void Begin(VZ_RigidBody* pxSphere, VZ_RigidBody* pxOther, VZ_PhysicsWorld* pxWorld, VZ_Vector3& vMin,
                VZ_Vector3& vMax);
@@ -28,12 +26,12 @@ class VZ_SphereTriangleBatch
 
     VZ_RigidBody* GetOther() const { return m_pxOther; }
 
-  private:
+private:
     VZ_RigidBody* m_pxSphere = nullptr;
     VZ_RigidBody* m_pxOther = nullptr;
     VZ_PhysicsWorld* m_pxWorld = nullptr;
-    VZ_Vector3 m_vLocalCentre{0.0f, 0.0f, 0.0f}; // in the other body's frame
+    VZ_Vector3 m_vLocalCentre{0.0f, 0.0f, 0.0f};  // in the other body's frame
     float m_fRadius = 0.0f;
-    VZ_Contact* m_pxContact = nullptr; // fetched at the first contact of the call
+    VZ_Contact* m_pxContact = nullptr;  // fetched at the first contact of the call
 };
-} // namespace VZR
+}  // namespace VZR

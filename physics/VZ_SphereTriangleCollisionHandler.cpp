@@ -8,8 +8,7 @@
 #include "physics/VZ_SphereTriangleTest.h"
 #include "physics/VZ_TriangleShape.h"
 
-namespace VZR
-{
+namespace VZR {
 void VZ_SphereTriangleCollisionHandler::Collide(VZ_RigidBody* pxA, VZ_RigidBody* pxB, VZ_PhysicsWorld* pxWorld)
 {
     VZ_RigidBody* pxSphere = nullptr;
@@ -31,4 +30,4 @@ void VZ_SphereTriangleCollisionHandler::Collide(VZ_RigidBody* pxA, VZ_RigidBody*
         ->AddPoint(pxSphere, pxTriangle, PointToWorld(vPoint, vPosition, R), DirectionToWorld(vNormal, R), fSeparation,
                    VZ_FEATURE_FACE);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -3,8 +3,7 @@
 #include "physics/VZ_ContactPoint.h"
 #include "physics/VZ_TriangleShape.h"
 
-namespace VZR
-{
+namespace VZR {
 bool PointInTriangleFace(const VZ_Vector3& x, const VZ_Vector3& t0, const VZ_Vector3& t1, const VZ_Vector3& t2,
                          const VZ_Vector3& n)
 {
@@ -18,12 +17,9 @@ float ClosestPointOnSegmentSq(const VZ_Vector3& a, const VZ_Vector3& b, const VZ
 {
     const VZ_Vector3 ab = b - a;
     const float t = DotVector3(ab, p - a);
-    if (t <= 0.0f)
-    {
+    if (t <= 0.0f) {
         vNearest = a;
-    }
-    else
-    {
+    } else {
         const float L = ab.LengthSquared();
         vNearest = t < L ? a + (t / L) * ab : b;
     }
@@ -39,47 +35,36 @@ bool SphereTriangleTest(const VZ_Vector3& c, float r, const VZ_TriangleShape& xT
     VZ_Vector3 n = CrossVector3(t1 - t0, t2 - t0);
     n.Normalise();
     const float s = DotVector3(n, c - t0);
-    if ((s < 0.0f ? -s : s) > 2.0f * r)
-        return false;
+    if ((s < 0.0f ? -s : s) > 2.0f * r) return false;
 
     VZ_Vector3 q;
     DWORD dwFound = VZ_FEATURE_FACE;
-    if (PointInTriangleFace(c, t0, t1, t2, n))
-    {
+    if (PointInTriangleFace(c, t0, t1, t2, n)) {
         q = c - n * s;
-    }
-    else
-    {
+    } else {
         const VZ_Vector3* apCorner[4] = {&t0, &t1, &t2, &t0};
         float fBest = r * r;
         bool bTaken = false;
-        for (int i = 0; i < 3; ++i)
-        {
+        for (int i = 0; i < 3; ++i) {
             VZ_Vector3 vNearest;
             const float fDistSq = ClosestPointOnSegmentSq(*apCorner[i], *apCorner[i + 1], c, vNearest);
-            if (fDistSq < fBest)
-            {
+            if (fDistSq < fBest) {
                 fBest = fDistSq;
                 q = vNearest;
                 bTaken = true;
             }
         }
-        if (!bTaken)
-            return false;
+        if (!bTaken) return false;
         dwFound = VZ_FEATURE_EDGE;
     }
 
     VZ_Vector3 d = c - q;
-    if (!(d.LengthSquared() < r * r))
-        return false;
+    if (!(d.LengthSquared() < r * r)) return false;
     const float fLength = d.Length();
-    if (s > 0.0f)
-    {
+    if (s > 0.0f) {
         d.Normalise();
         vNormal = d;
-    }
-    else
-    {
+    } else {
         vNormal = n;
     }
     vPoint = q;
@@ -87,4 +72,4 @@ bool SphereTriangleTest(const VZ_Vector3& c, float r, const VZ_TriangleShape& xT
     dwFeature = dwFound;
     return true;
 }
-} // namespace VZR
+}  // namespace VZR

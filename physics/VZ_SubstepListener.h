@@ -4,11 +4,9 @@
 // Main thread only.
 #pragma once
 
-namespace VZR
-{
-class VZ_SubstepListener
-{
-  public:
+namespace VZR {
+class VZ_SubstepListener {
+public:
     virtual ~VZ_SubstepListener() = default;
     // Before every substep, with the substep's length in seconds: advance and place the bodies.
     virtual void StepPath(float fDt) = 0;
@@ -16,4 +14,4 @@ class VZ_SubstepListener
     // for drawing without changing the clock or the bodies.
     virtual void StepModel(float fFraction) = 0;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -4,16 +4,14 @@
 // asks. Borrowed; main thread only.
 #pragma once
 
-namespace VZR
-{
+namespace VZR {
 class VZ_Entity;
 class VZ_GolfTemplate;
 
-class VZ_SurfaceTemplateSource
-{
-  public:
+class VZ_SurfaceTemplateSource {
+public:
     virtual ~VZ_SurfaceTemplateSource() = default;
     // The area's template, or null when it has none.
     virtual const VZ_GolfTemplate* GetSurfaceTemplate(VZ_Entity* pxArea) const = 0;
 };
-} // namespace VZR
+}  // namespace VZR

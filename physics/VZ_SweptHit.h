@@ -7,16 +7,14 @@
 
 #include "foundation/VZ_Vector3.h"
 
-namespace VZR
-{
-struct VZ_SweptHit
-{
-    VZ_Vector3 m_vPoint;  // on the triangle
-    VZ_Vector3 m_vNormal; // the triangle's face normal
-    float m_fDistance;    // gap between sphere and triangle at the hit; negative when overlapping
+namespace VZR {
+struct VZ_SweptHit {
+    VZ_Vector3 m_vPoint;   // on the triangle
+    VZ_Vector3 m_vNormal;  // the triangle's face normal
+    float m_fDistance;     // gap between sphere and triangle at the hit; negative when overlapping
     float m_fFraction;
 };
 
 static_assert(sizeof(VZ_SweptHit) == 32, "point, normal, distance, fraction");
 static_assert(std::is_trivially_copyable_v<VZ_SweptHit>, "copied between results");
-} // namespace VZR
+}  // namespace VZR

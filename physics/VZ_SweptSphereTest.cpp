@@ -8,10 +8,8 @@
 #include "physics/VZ_TriMeshShape.h"
 #include "physics/VZ_TriangleShape.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 // The path a-b crosses the triangle's plane at X. The triangle's point q nearest to the path
 // (X itself when X lies inside the triangle) and the gap g = distance - radius; false when the
 // path passes farther than the radius from q.
@@ -20,24 +18,20 @@ bool PathTouchesTriangle(const VZ_Vector3& a, const VZ_Vector3& b, const VZ_Vect
                          float& g)
 {
     VZ_Vector3 s;
-    if (PointInTrianglePrism(X, t0, t1, t2, n, 0.0f))
-    {
+    if (PointInTrianglePrism(X, t0, t1, t2, n, 0.0f)) {
         q = X;
         s = X;
-    }
-    else
-    {
+    } else {
         int iFeature = 0;
         ClosestPointOnTriangleEdges(X, t0, t1, t2, q, iFeature);
         ClosestPointOnSegment(a, b, q, s);
     }
     const float fDistSq = (s - q).LengthSquared();
-    if (fDistSq > fRadius * fRadius)
-        return false;
+    if (fDistSq > fRadius * fRadius) return false;
     g = SquareRoot(fDistSq) - fRadius;
     return true;
 }
-} // namespace
+}  // namespace
 
 void VZ_SweptSphereTest::SetMove(const VZ_Vector3& vStart, const VZ_Vector3& vEnd, float fRadius, float fMinFraction,
                                  float fRadiusFraction)
@@ -54,10 +48,8 @@ void VZ_SweptSphereTest::SetMove(const VZ_Vector3& vStart, const VZ_Vector3& vEn
 bool VZ_SweptSphereTest::TestBody(VZ_RigidBody* pxBody, VZ_SweptHit& xHit)
 {
     const VZ_CollisionShape* pxShape = pxBody->GetShape();
-    if (pxShape == nullptr)
-        return false;
-    switch (pxShape->GetType())
-    {
+    if (pxShape == nullptr) return false;
+    switch (pxShape->GetType()) {
     case VZ_SHAPE_TRIMESH:
         return TestTriangles(pxBody, xHit, VARIANT_MESH);
     case VZ_SHAPE_QUADTREE:
@@ -83,15 +75,13 @@ bool VZ_SweptSphereTest::TestTriangles(VZ_RigidBody* pxBody, VZ_SweptHit& xHit, 
 
     VZ_Vector3 vMin;
     VZ_Vector3 vMax;
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
         vMin[i] = (m_vLocalStart[i] < m_vLocalEnd[i] ? m_vLocalStart[i] : m_vLocalEnd[i]) - m_fRadius;
         vMax[i] = (m_vLocalStart[i] > m_vLocalEnd[i] ? m_vLocalStart[i] : m_vLocalEnd[i]) + m_fRadius;
     }
     if (eVariant == VARIANT_MESH)
         static_cast<const VZ_TriMeshShape*>(m_pxShape)->QueryBox(vMin, vMax, &MeshCallback, this);
-    else
-        static_cast<const VZ_QuadTreeShape*>(m_pxShape)->QueryTriangles(vMin, vMax, &QuadTreeCallback, this);
+    else static_cast<const VZ_QuadTreeShape*>(m_pxShape)->QueryTriangles(vMin, vMax, &QuadTreeCallback, this);
     m_pxResult = nullptr;
     return xHit.m_fFraction < 1.0f;
 }
@@ -104,8 +94,7 @@ void VZ_SweptSphereTest::MeshCallback(int iTriangle, void* pUser)
     pxThis->TriangleStep(t.m_avCorner[0], t.m_avCorner[1], t.m_avCorner[2]);
 }
 
-void VZ_SweptSphereTest::QuadTreeCallback(const VZ_Vector3& t0, const VZ_Vector3& t1, const VZ_Vector3& t2,
-                                          void* pUser)
+void VZ_SweptSphereTest::QuadTreeCallback(const VZ_Vector3& t0, const VZ_Vector3& t1, const VZ_Vector3& t2, void* pUser)
 {
     static_cast<VZ_SweptSphereTest*>(pUser)->TriangleStep(t0, t1, t2);
 }
@@ -117,36 +106,25 @@ void VZ_SweptSphereTest::TriangleStep(const VZ_Vector3& t0, const VZ_Vector3& t1
     const VZ_Vector3 m = b - a;
     VZ_Vector3 n = CrossVector3(t1 - t0, t2 - t1);
     n.Normalise();
-    if (DotVector3(n, m) >= 0.0f)
-        return; // only moves against the face count
+    if (DotVector3(n, m) >= 0.0f) return;  // only moves against the face count
     VZ_Vector3 X;
     float t = IntersectRayPlane(a, m, t0, n, X);
-    if (t == VZ_NO_HIT || t < 0.0f || t > m_fMaxFraction)
-        return;
+    if (t == VZ_NO_HIT || t < 0.0f || t > m_fMaxFraction) return;
 
     VZ_Vector3 q;
     float g = 0.0f;
-    if (!PathTouchesTriangle(a, b, X, t0, t1, t2, n, m_fRadius, q, g))
-        return;
+    if (!PathTouchesTriangle(a, b, X, t0, t1, t2, n, m_fRadius, q, g)) return;
 
     // Back the time off to where the sphere overlaps the triangle by only 0.01.
-    if (m_eVariant == VARIANT_QUADTREE)
-    {
-        if (!(m_pxResult->m_fFraction > t && t > m_fMinFraction))
-            return;
-        if (g < -0.01f)
-        {
+    if (m_eVariant == VARIANT_QUADTREE) {
+        if (!(m_pxResult->m_fFraction > t && t > m_fMinFraction)) return;
+        if (g < -0.01f) {
             t = t - (-g - 0.01f) / m_fLength;
-            if (t < m_fMinFraction)
-                t = m_fMinFraction;
+            if (t < m_fMinFraction) t = m_fMinFraction;
         }
-    }
-    else
-    {
-        if (g < -0.01f)
-            t = t - (-g - 0.01f) / m_fLength;
-        if (!(m_pxResult->m_fFraction > t && t > m_fMinFraction))
-            return;
+    } else {
+        if (g < -0.01f) t = t - (-g - 0.01f) / m_fLength;
+        if (!(m_pxResult->m_fFraction > t && t > m_fMinFraction)) return;
     }
 
     const VZ_Matrix& R = m_pxBody->GetOrientation();
@@ -169,20 +147,17 @@ bool VZ_SweptSphereTest::TestSingleTriangle(VZ_RigidBody* pxBody, VZ_SweptHit& x
     const VZ_Vector3 m = b - a;
     VZ_Vector3 n = CrossVector3(t1 - t0, t2 - t0);
     n.Normalise();
-    if (DotVector3(n, m) >= 0.0f)
-        return false;
+    if (DotVector3(n, m) >= 0.0f) return false;
     VZ_Vector3 X;
     const float t = IntersectRayPlane(a, m, t0, n, X);
-    if (t == VZ_NO_HIT || t < 0.0f || t > 1.0f)
-        return false;
+    if (t == VZ_NO_HIT || t < 0.0f || t > 1.0f) return false;
     VZ_Vector3 q;
     float g = 0.0f;
-    if (!PathTouchesTriangle(a, b, X, t0, t1, t2, n, m_fRadius, q, g))
-        return false;
+    if (!PathTouchesTriangle(a, b, X, t0, t1, t2, n, m_fRadius, q, g)) return false;
     xHit.m_fDistance = g;
     xHit.m_vPoint = PointToWorld(q, vPosition, R);
     xHit.m_vNormal = DirectionToWorld(n, R);
     xHit.m_fFraction = t;
     return true;
 }
-} // namespace VZR
+}  // namespace VZR

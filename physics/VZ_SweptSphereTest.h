@@ -11,14 +11,12 @@
 #include "foundation/VZ_Vector3.h"
 #include "physics/VZ_SweptHit.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_CollisionShape;
 class VZ_RigidBody;
 
-class VZ_SweptSphereTest
-{
-  public:
+class VZ_SweptSphereTest {
+public:
     // Stores the move; the maximum fraction is 1 + (radius / 2) / |end - start|, so a plane
     // crossing up to half a radius past the end still counts. |end - start| must not be 0.
     void SetMove(const VZ_Vector3& vStart, const VZ_Vector3& vEnd, float fRadius, float fMinFraction,
@@ -32,9 +30,8 @@ class VZ_SweptSphereTest
     float GetRadiusFraction() const { return m_fRadiusFraction; }
     float GetMaxFraction() const { return m_fMaxFraction; }
 
-  private:
-    enum Variant
-    {
+private:
+    enum Variant {
         VARIANT_MESH,
         VARIANT_QUADTREE,
     };
@@ -48,10 +45,10 @@ class VZ_SweptSphereTest
     VZ_Vector3 m_vStart{0.0f, 0.0f, 0.0f};
     VZ_Vector3 m_vEnd{0.0f, 0.0f, 0.0f};
     float m_fRadius = 0.0f;
-    float m_fMinFraction = 0.0f;    // a hit must come strictly after it
-    float m_fRadiusFraction = 0.0f; // radius / move length; kept for the caller
+    float m_fMinFraction = 0.0f;     // a hit must come strictly after it
+    float m_fRadiusFraction = 0.0f;  // radius / move length; kept for the caller
     float m_fMaxFraction = 0.0f;
-    float m_fLength = 0.0f; // the move's length in the world
+    float m_fLength = 0.0f;  // the move's length in the world
 
     // The body under test.
     VZ_Vector3 m_vLocalStart{0.0f, 0.0f, 0.0f};
@@ -61,4 +58,4 @@ class VZ_SweptSphereTest
     VZ_SweptHit* m_pxResult = nullptr;
     Variant m_eVariant = VARIANT_MESH;
 };
-} // namespace VZR
+}  // namespace VZR

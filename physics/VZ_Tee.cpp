@@ -10,16 +10,14 @@
 #include "physics/VZ_PhysicsMaths.h"
 #include "physics/VZ_PhysicsWorld.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 VZ_Tee::CurrentBallTest& CurrentBall()
 {
     static VZ_Tee::CurrentBallTest pfnTest = nullptr;
     return pfnTest;
 }
-} // namespace
+}  // namespace
 
 void VZ_Tee::SetCurrentBallTest(CurrentBallTest pfnTest)
 {
@@ -42,23 +40,19 @@ VZ_Tee::VZ_Tee(VZ_EntityRegistry* pxRegistry, const VZ_Vector3& vPositionMetres,
     SetFriction(10.0f);
     SetRestThresholds(20.0f, 10.0f);
     PlaceAt(vPositionMetres);
-    if (VZ_ModelManager* pxModels = TGlobal<VZ_ModelManager>::Get())
-    {
+    if (VZ_ModelManager* pxModels = TGlobal<VZ_ModelManager>::Get()) {
         WCHAR szArchive[MAX_PATH];
         Platform::FormatWideBuffer(szArchive, MAX_PATH, u"%s\\Objs.QXV", GetDataRootFolder());
         m_pxModel = pxModels->GetFromArchive(szArchive, u"TEE.VZO", 0);
-        if (m_pxModel != nullptr)
-            m_pxTechnique = m_pxModel->GetShadowedTechnique();
+        if (m_pxModel != nullptr) m_pxTechnique = m_pxModel->GetShadowedTechnique();
     }
 }
 
 VZ_Tee::~VZ_Tee()
 {
-    if (m_pxModel != nullptr)
-        m_pxModel->ReleaseReference();
+    if (m_pxModel != nullptr) m_pxModel->ReleaseReference();
     m_pxModel = nullptr;
-    if (GetWorld() != nullptr)
-        GetWorld()->RemoveBody(this);
+    if (GetWorld() != nullptr) GetWorld()->RemoveBody(this);
 }
 
 void VZ_Tee::Update()
@@ -87,8 +81,7 @@ void VZ_Tee::BuildInstance(VZ_RenderInstance& xInstance) const
 
 void VZ_Tee::Render(DWORD dwFlags)
 {
-    if (!IsDrawn())
-        return;
+    if (!IsDrawn()) return;
     VZ_RenderInstance xInstance;
     BuildInstance(xInstance);
     m_pxModel->Render(xInstance);
@@ -96,8 +89,7 @@ void VZ_Tee::Render(DWORD dwFlags)
 
 void VZ_Tee::RenderCulled(RenderEffectTechnique* pxTechnique, DWORD dwFlags)
 {
-    if (!IsDrawn() || m_pxTechnique == nullptr)
-        return;
+    if (!IsDrawn() || m_pxTechnique == nullptr) return;
     VZ_RenderInstance xInstance;
     BuildInstance(xInstance);
     m_pxModel->RenderWithTechnique(xInstance, *m_pxTechnique);
@@ -111,36 +103,31 @@ void VZ_Tee::PlaceAt(const VZ_Vector3& vPositionMetres)
     SetOrientation(VZ_Matrix::Identity(xIdentity));
     SetLinearVelocity(VZ_Vector3(0.0f, 0.0f, 0.0f));
     SetAngularVelocity(VZ_Vector3(0.0f, 0.0f, 0.0f));
-    if (GetWorld() != nullptr)
-        GetWorld()->RemoveBody(this);
+    if (GetWorld() != nullptr) GetWorld()->RemoveBody(this);
 }
 
 void VZ_Tee::Knock(const VZ_Vector3& vBallVelocity)
 {
     VZ_Vector3 u = 0.5f * vBallVelocity;
-    if (u.Length() > kMaxSpeed)
-    {
+    if (u.Length() > kMaxSpeed) {
         u.Normalise();
         u = u * kMaxSpeed;
     }
-    if (GetWorld() != nullptr)
-        SetLinearVelocity(u * GetWorld()->GetScale());
+    if (GetWorld() != nullptr) SetLinearVelocity(u * GetWorld()->GetScale());
 
     const float r1 = static_cast<float>(RandomNext()) / 32767.0f * 0.01f - 0.005f;
     const float r2 = static_cast<float>(RandomNext()) / 32767.0f * 0.01f - 0.005f;
     VZ_Vector3 w = CrossVector3(VZ_Vector3(r1, 0.025f, r2), u) * 1000.0f;
-    if (w.Length() >= kMaxSpin)
-    {
+    if (w.Length() >= kMaxSpin) {
         w.Normalise();
         w = w * kMaxSpin;
     }
     SetAngularVelocity(w);
 
-    if (GetWorld() != nullptr)
-    {
-        GetWorld()->RemoveBody(this); // listed once, even if knocked twice
+    if (GetWorld() != nullptr) {
+        GetWorld()->RemoveBody(this);  // listed once, even if knocked twice
         GetWorld()->AddBody(this);
         GetWorld()->AddSphereBody(this);
     }
 }
-} // namespace VZR
+}  // namespace VZR

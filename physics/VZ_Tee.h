@@ -12,17 +12,15 @@
 
 #include "physics/VZ_RigidBody.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_GolfBall;
 class VZ_Model;
 struct VZ_RenderInstance;
 
-class VZ_Tee : public VZ_RigidBody
-{
-  public:
-    static constexpr float kMaxSpeed = 5.0f; // m/s
-    static constexpr float kMaxSpin = 20.0f; // rad/s
+class VZ_Tee : public VZ_RigidBody {
+public:
+    static constexpr float kMaxSpeed = 5.0f;  // m/s
+    static constexpr float kMaxSpin = 20.0f;  // rad/s
 
     // "Tee" in the registry: capsule of length 0.1 m and radius 0.01 m (scaled), mass 0.02
     // dynamic, restitution 0.01, friction 10, rest thresholds 20 units/s and 10 rad/s; then
@@ -55,11 +53,11 @@ class VZ_Tee : public VZ_RigidBody
     // Drawn this frame: it has its model and its ball is the current golfer's.
     bool IsDrawn() const;
 
-  private:
+private:
     void BuildInstance(VZ_RenderInstance& xInstance) const;
 
-    VZ_GolfBall* m_pxBall; // the ball that owns the peg
-    VZ_Model* m_pxModel = nullptr; // shared, one reference held
-    RenderEffectTechnique* m_pxTechnique = nullptr; // the model's technique, for the culled pass
+    VZ_GolfBall* m_pxBall;                           // the ball that owns the peg
+    VZ_Model* m_pxModel = nullptr;                   // shared, one reference held
+    RenderEffectTechnique* m_pxTechnique = nullptr;  // the model's technique, for the culled pass
 };
-} // namespace VZR
+}  // namespace VZR

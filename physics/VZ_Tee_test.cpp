@@ -18,10 +18,8 @@
 #include "render/VZ_ModelWriter.h"
 #include "physics/VZ_PhysicsTestSupport.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 using namespace PhysicsTest;
 
 bool Listed(const std::vector<VZ_RigidBody*>& apxList, const VZ_RigidBody* pxBody)
@@ -29,9 +27,8 @@ bool Listed(const std::vector<VZ_RigidBody*>& apxList, const VZ_RigidBody* pxBod
     return std::find(apxList.begin(), apxList.end(), pxBody) != apxList.end();
 }
 
-class TeeTest : public ::testing::Test
-{
-  protected:
+class TeeTest : public ::testing::Test {
+protected:
     void SetUp() override { VZ_PhysicsWorld::SetGlobal(&m_xWorld); }
     void TearDown() override { VZ_PhysicsWorld::SetGlobal(nullptr); }
     VZ_PhysicsWorld m_xWorld{kScale};
@@ -54,7 +51,7 @@ TEST_F(TeeTest, NewPegStandsUprightOutOfTheWorld)
     EXPECT_EQ(xTee.GetFrictionValue(), 10.0f);
     EXPECT_EQ(xTee.GetLinearRestThreshold(), 20.0f);
     EXPECT_EQ(xTee.GetAngularRestThreshold(), 10.0f);
-    xTee.PlaceAt(VZ_Vector3(0, 0, 0)); // not in the world: nothing to remove
+    xTee.PlaceAt(VZ_Vector3(0, 0, 0));  // not in the world: nothing to remove
     EXPECT_TRUE(m_xWorld.GetBodies().empty());
 }
 
@@ -70,16 +67,16 @@ TEST_F(TeeTest, StrikeAtSeventyMetresPerSecondSendsThePegAtFive)
     EXPECT_LE(fSpin, 20.0f + 1e-4f);
     EXPECT_TRUE(Listed(m_xWorld.GetBodies(), &xTee));
     EXPECT_TRUE(Listed(m_xWorld.GetDynamicBodies(), &xTee));
-    EXPECT_TRUE(Listed(m_xWorld.GetSphereBodies(), &xTee)); // a capsule is swept too
+    EXPECT_TRUE(Listed(m_xWorld.GetSphereBodies(), &xTee));  // a capsule is swept too
 
     xTee.PlaceAt(VZ_Vector3(0, 0, 0));
     EXPECT_FALSE(Listed(m_xWorld.GetBodies(), &xTee));
     EXPECT_EQ(xTee.GetLinearVelocity(), VZ_Vector3(0, 0, 0));
 
-    xTee.Knock(VZ_Vector3(0, 6.0f, 0)); // half the speed below the cap; straight up still spins
+    xTee.Knock(VZ_Vector3(0, 6.0f, 0));  // half the speed below the cap; straight up still spins
     EXPECT_NEAR(xTee.GetLinearVelocity().y, 300.0f, 1e-3f);
     EXPECT_GT(xTee.GetAngularVelocity().Length(), 0.0f);
-    xTee.Knock(VZ_Vector3(0, 6.0f, 0)); // knocked twice: still listed once
+    xTee.Knock(VZ_Vector3(0, 6.0f, 0));  // knocked twice: still listed once
     EXPECT_EQ(std::count(m_xWorld.GetBodies().begin(), m_xWorld.GetBodies().end(), &xTee), 1);
 }
 
@@ -102,8 +99,7 @@ TEST_F(TeeTest, KnockedPegTumblesOntoTheGroundAndSettles)
     SeedRandom(5);
     xTee.Knock(VZ_Vector3(4.0f, 2.0f, 0.0f));
     int iSteps = 0;
-    for (; iSteps < 600 && xTee.GetMotionType() != VZ_MOTION_ASLEEP; ++iSteps)
-    {
+    for (; iSteps < 600 && xTee.GetMotionType() != VZ_MOTION_ASLEEP; ++iSteps) {
         m_xWorld.Update(0.01f, 0);
         EXPECT_GT(xTee.GetPositionActual().y, 0.0f) << "fell through at step " << iSteps;
     }
@@ -113,13 +109,11 @@ TEST_F(TeeTest, KnockedPegTumblesOntoTheGroundAndSettles)
     EXPECT_EQ(xTee.GetPosition(), xTee.GetRenderPositionMetres());
     EXPECT_LE(xTee.GetOwnBounds().m_vMin.y, xTee.GetPosition().y);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 int g_iBallQueries = 0;
 bool IsCurrentBall(const VZ_GolfBall* pxBall)
 {
@@ -130,7 +124,8 @@ bool IsCurrentBall(const VZ_GolfBall* pxBall)
 TEST(TeeModel, EveryPegHoldsTheSharedTeeModel)
 {
     // An objects archive with a tee model in a data root of its own.
-    const std::filesystem::path xRoot = std::filesystem::temp_directory_path() / ("vz_tee_model_" + std::to_string(::getpid()));
+    const std::filesystem::path xRoot =
+        std::filesystem::temp_directory_path() / ("vz_tee_model_" + std::to_string(::getpid()));
     std::filesystem::create_directories(xRoot);
     const std::u16string sRoot = Platform::ToUtf16(xRoot.string());
     const std::u16string sModel = sRoot + u"/TEE.VZO";
@@ -170,5 +165,5 @@ TEST(TeeModel, EveryPegHoldsTheSharedTeeModel)
     SetDataRootFolder(sOldRoot.c_str());
     std::filesystem::remove_all(xRoot);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -7,13 +7,11 @@
 
 #include "foundation/VZ_Vector3.h"
 
-namespace VZR
-{
-class VZ_TreeWindSink
-{
-  public:
+namespace VZR {
+class VZ_TreeWindSink {
+public:
     virtual ~VZ_TreeWindSink() = default;
     // Direction: the wind's unit vector in the horizontal plane; strength 0..1.
     virtual void SetWind(const VZ_Vector3& vDirection, float fStrength) = 0;
 };
-} // namespace VZR
+}  // namespace VZR

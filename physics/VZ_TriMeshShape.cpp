@@ -5,8 +5,7 @@
 #include "foundation/VZ_AABB.h"
 #include "foundation/VZ_CollisionMesh.h"
 
-namespace VZR
-{
+namespace VZR {
 VZ_TriMeshShape::VZ_TriMeshShape(const VZ_CollisionMesh* pxMesh) : m_pxMesh(pxMesh)
 {
     m_iType = VZ_SHAPE_TRIMESH;
@@ -27,25 +26,21 @@ float VZ_TriMeshShape::Centroid(int iTriangle, int iAxis) const
 void VZ_TriMeshShape::Build()
 {
     const int n = m_pxMesh != nullptr ? m_pxMesh->GetCount() : 0;
-    if (n == 0)
-        return;
+    if (n == 0) return;
     m_aiIndices.resize(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        m_aiIndices[static_cast<size_t>(i)] = i;
+    for (int i = 0; i < n; ++i) m_aiIndices[static_cast<size_t>(i)] = i;
     m_axNodes.assign(static_cast<size_t>(2 * n - 1), Node{{0, 0, 0}, {0, 0, 0}, 0, 0, -1, -1});
     m_axNodes[0].m_iCount = n;
     m_iNodesUsed = 1;
 
     // Depth first, left before right: the same node order as a recursive build.
     std::vector<int> aiStack{0};
-    while (!aiStack.empty())
-    {
+    while (!aiStack.empty()) {
         const int iNode = aiStack.back();
         aiStack.pop_back();
         ComputeNodeBox(m_axNodes[static_cast<size_t>(iNode)]);
         const Node xNode = m_axNodes[static_cast<size_t>(iNode)];
-        if (xNode.m_iCount <= 1)
-            continue;
+        if (xNode.m_iCount <= 1) continue;
         const int k = PartitionNode(xNode);
         const int iLeft = m_iNodesUsed++;
         const int iRight = m_iNodesUsed++;
@@ -65,11 +60,9 @@ void VZ_TriMeshShape::Build()
 void VZ_TriMeshShape::ComputeNodeBox(Node& xNode) const
 {
     VZ_AABB xBox;
-    for (int i = 0; i < xNode.m_iCount; ++i)
-    {
+    for (int i = 0; i < xNode.m_iCount; ++i) {
         const VZ_CollisionTriangle& t = m_pxMesh->GetTriangle(m_aiIndices[static_cast<size_t>(xNode.m_iFirst + i)]);
-        for (const VZ_Vector3& v : t.m_avCorner)
-            xBox.AddPoint(v);
+        for (const VZ_Vector3& v : t.m_avCorner) xBox.AddPoint(v);
     }
     xNode.m_vMin = xBox.m_vMin;
     xNode.m_vMax = xBox.m_vMax;
@@ -83,15 +76,12 @@ int VZ_TriMeshShape::PartitionNode(const Node& xNode)
 
     float afMean[3];
     float afVariance[3];
-    for (int iAxis = 0; iAxis < 3; ++iAxis)
-    {
+    for (int iAxis = 0; iAxis < 3; ++iAxis) {
         float fSum = 0.0f;
-        for (int i = 0; i < iCount; ++i)
-            fSum += Centroid(piIndex[i], iAxis);
+        for (int i = 0; i < iCount; ++i) fSum += Centroid(piIndex[i], iAxis);
         afMean[iAxis] = fSum / fCount;
         float fSquares = 0.0f;
-        for (int i = 0; i < iCount; ++i)
-        {
+        for (int i = 0; i < iCount; ++i) {
             const float d = Centroid(piIndex[i], iAxis) - afMean[iAxis];
             fSquares += d * d;
         }
@@ -99,14 +89,11 @@ int VZ_TriMeshShape::PartitionNode(const Node& xNode)
     }
     const float fLargerXY = afVariance[0] > afVariance[1] ? afVariance[0] : afVariance[1];
     int iAxis = 0;
-    if (afVariance[2] > fLargerXY)
-        iAxis = 2;
-    else if (afVariance[1] > afVariance[0])
-        iAxis = 1;
+    if (afVariance[2] > fLargerXY) iAxis = 2;
+    else if (afVariance[1] > afVariance[0]) iAxis = 1;
 
     float fCornerSum = 0.0f;
-    for (int i = 0; i < iCount; ++i)
-    {
+    for (int i = 0; i < iCount; ++i) {
         const VZ_CollisionTriangle& t = m_pxMesh->GetTriangle(piIndex[i]);
         fCornerSum += t.m_avCorner[0][iAxis];
         fCornerSum += t.m_avCorner[1][iAxis];
@@ -115,37 +102,31 @@ int VZ_TriMeshShape::PartitionNode(const Node& xNode)
     const float fSplit = fCornerSum / (3.0f * fCount);
 
     int k = 0;
-    for (int i = 0; i < iCount; ++i)
-    {
-        if (Centroid(piIndex[i], iAxis) > fSplit)
-        {
+    for (int i = 0; i < iCount; ++i) {
+        if (Centroid(piIndex[i], iAxis) > fSplit) {
             std::swap(piIndex[i], piIndex[k]);
             ++k;
         }
     }
-    if (k == 0 || k == iCount)
-        k = iCount / 2;
+    if (k == 0 || k == iCount) k = iCount / 2;
     return k;
 }
 
 void VZ_TriMeshShape::GetWorldBounds(const VZ_Vector3& vPosition, const VZ_Matrix& R, VZ_Vector3& vMin,
                                      VZ_Vector3& vMax) const
 {
-    if (m_axNodes.empty())
-        return; // no tree: the bounds stay unset
+    if (m_axNodes.empty()) return;  // no tree: the bounds stay unset
     const Node& xRoot = m_axNodes[0];
     const VZ_Vector3 c = (xRoot.m_vMin + xRoot.m_vMax) * 0.5f;
     const VZ_Vector3 h = (xRoot.m_vMax - xRoot.m_vMin) * 0.5f;
     VZ_Vector3 vRotatedCentre;
     VZ_Vector3::TransformNormal(vRotatedCentre, c, R);
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
         // Local direction of world axis i is column i of R; pick the box corner farthest along
         // it (and against it) and take its rotated i component.
         float fFar = 0.0f;
         float fNear = 0.0f;
-        for (int j = 0; j < 3; ++j)
-        {
+        for (int j = 0; j < 3; ++j) {
             const float d = R.m[j][i];
             fFar += (d >= 0.0f ? h[j] : -h[j]) * d;
             fNear += (-d >= 0.0f ? h[j] : -h[j]) * d;
@@ -158,20 +139,16 @@ void VZ_TriMeshShape::GetWorldBounds(const VZ_Vector3& vPosition, const VZ_Matri
 void VZ_TriMeshShape::QueryBox(const VZ_Vector3& vMin, const VZ_Vector3& vMax, TriangleCallback pfnCallback,
                                void* pUser) const
 {
-    if (m_axNodes.empty())
-        return;
+    if (m_axNodes.empty()) return;
     // Right children wait on the stack while the left subtree is walked.
     std::vector<int>& aiStack = m_aiQueryStack;
     aiStack.clear();
     aiStack.push_back(0);
-    while (!aiStack.empty())
-    {
+    while (!aiStack.empty()) {
         const Node& xNode = m_axNodes[static_cast<size_t>(aiStack.back())];
         aiStack.pop_back();
-        if (!AABBsOverlap(xNode.m_vMin, xNode.m_vMax, vMin, vMax))
-            continue;
-        if (xNode.m_iLeft < 0)
-        {
+        if (!AABBsOverlap(xNode.m_vMin, xNode.m_vMax, vMin, vMax)) continue;
+        if (xNode.m_iLeft < 0) {
             for (int i = 0; i < xNode.m_iCount; ++i)
                 pfnCallback(m_aiIndices[static_cast<size_t>(xNode.m_iFirst + i)], pUser);
             continue;
@@ -180,4 +157,4 @@ void VZ_TriMeshShape::QueryBox(const VZ_Vector3& vMin, const VZ_Vector3& vMax, T
         aiStack.push_back(xNode.m_iLeft);
     }
 }
-} // namespace VZR
+}  // namespace VZR

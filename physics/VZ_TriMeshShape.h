@@ -18,23 +18,20 @@
 #include "foundation/VZ_Vector3.h"
 #include "physics/VZ_CollisionShape.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_CollisionMesh;
 
-class VZ_TriMeshShape : public VZ_CollisionShape
-{
-  public:
+class VZ_TriMeshShape : public VZ_CollisionShape {
+public:
     // Called with a triangle number of the mesh and the caller's user pointer.
     using TriangleCallback = void (*)(int iTriangle, void* pUser);
 
-    struct Node
-    {
+    struct Node {
         VZ_Vector3 m_vMin;
         VZ_Vector3 m_vMax;
-        int m_iFirst; // offset of its first triangle in the index array
-        int m_iCount; // number of its triangles
-        int m_iLeft;  // child node numbers; both -1 in a leaf
+        int m_iFirst;  // offset of its first triangle in the index array
+        int m_iCount;  // number of its triangles
+        int m_iLeft;   // child node numbers; both -1 in a leaf
         int m_iRight;
     };
 
@@ -56,7 +53,7 @@ class VZ_TriMeshShape : public VZ_CollisionShape
     const std::vector<int>& GetIndices() const { return m_aiIndices; }
     int GetNodesUsed() const { return m_iNodesUsed; }
 
-  private:
+private:
     void Build();
     void ComputeNodeBox(Node& xNode) const;
     // Splits a node's triangles in place; returns the number that go to the left child.
@@ -65,8 +62,8 @@ class VZ_TriMeshShape : public VZ_CollisionShape
 
     const VZ_CollisionMesh* m_pxMesh;
     std::vector<int> m_aiIndices;
-    std::vector<Node> m_axNodes; // 2n - 1, taken in order
+    std::vector<Node> m_axNodes;  // 2n - 1, taken in order
     int m_iNodesUsed = 0;
-    mutable std::vector<int> m_aiQueryStack; // kept between queries, so a query allocates nothing
+    mutable std::vector<int> m_aiQueryStack;  // kept between queries, so a query allocates nothing
 };
-} // namespace VZR
+}  // namespace VZR

@@ -3,15 +3,13 @@
 #include "foundation/VZ_AABB.h"
 #include "physics/VZ_BodyFrame.h"
 
-namespace VZR
-{
+namespace VZR {
 VZ_TriangleShape::VZ_TriangleShape(const VZ_Vector3& v0, const VZ_Vector3& v1, const VZ_Vector3& v2)
     : m_avCorner{v0, v1, v2}
 {
     m_iType = VZ_SHAPE_TRIANGLE;
     VZ_AABB xBox;
-    for (const VZ_Vector3& v : m_avCorner)
-        xBox.AddPoint(v);
+    for (const VZ_Vector3& v : m_avCorner) xBox.AddPoint(v);
     m_vLocalMin = xBox.m_vMin;
     m_vLocalMax = xBox.m_vMax;
 }
@@ -25,8 +23,7 @@ void VZ_TriangleShape::GetWorldBounds(const VZ_Vector3& vPosition, const VZ_Matr
                                       VZ_Vector3& vMax) const
 {
     VZ_AABB xBox;
-    for (const VZ_Vector3& v : m_avCorner)
-        xBox.AddPoint(PointToWorld(v, vPosition, xOrientation));
+    for (const VZ_Vector3& v : m_avCorner) xBox.AddPoint(PointToWorld(v, vPosition, xOrientation));
     vMin = xBox.m_vMin;
     vMax = xBox.m_vMax;
 }
@@ -36,10 +33,8 @@ VZ_Vector3 VZ_TriangleShape::GetSupport(const VZ_Vector3& vDirection) const
     const float d0 = DotVector3(m_avCorner[0], vDirection);
     const float d1 = DotVector3(m_avCorner[1], vDirection);
     const float d2 = DotVector3(m_avCorner[2], vDirection);
-    if (d2 > d0 && d2 > d1)
-        return m_avCorner[2];
-    if (d1 > d0)
-        return m_avCorner[1];
+    if (d2 > d0 && d2 > d1) return m_avCorner[2];
+    if (d1 > d0) return m_avCorner[1];
     return m_avCorner[0];
 }
-} // namespace VZR
+}  // namespace VZR

@@ -6,11 +6,9 @@
 
 #include "physics/VZ_ConvexShape.h"
 
-namespace VZR
-{
-class VZ_TriangleShape : public VZ_ConvexShape
-{
-  public:
+namespace VZR {
+class VZ_TriangleShape : public VZ_ConvexShape {
+public:
     // Type 5; local bounds the box of the corners.
     VZ_TriangleShape(const VZ_Vector3& v0, const VZ_Vector3& v1, const VZ_Vector3& v2);
 
@@ -23,7 +21,7 @@ class VZ_TriangleShape : public VZ_ConvexShape
 
     const VZ_Vector3& GetCorner(int i) const { return m_avCorner[i]; }
 
-  private:
+private:
     VZ_Vector3 m_avCorner[3];
 };
-} // namespace VZR
+}  // namespace VZR

@@ -13,15 +13,10 @@
 namespace VZR::Platform {
 
 struct ReleaseReference {
-    template <class T>
-    void operator()(T* object) const
-    {
-        object->Release();
-    }
+    template <class T> void operator()(T* object) const { object->Release(); }
 };
 
-template <class T, class Release = ReleaseReference>
-class ComRef {
+template <class T, class Release = ReleaseReference> class ComRef {
 public:
     ComRef() = default;
     // Takes over a reference the caller owns.

@@ -52,12 +52,18 @@ void WriteNumber(uintmax_t value, unsigned base)
 const char* SignalName(int sig)
 {
     switch (sig) {
-    case SIGSEGV: return "SIGSEGV";
-    case SIGBUS: return "SIGBUS";
-    case SIGILL: return "SIGILL";
-    case SIGFPE: return "SIGFPE";
-    case SIGABRT: return "SIGABRT";
-    default: return "signal";
+    case SIGSEGV:
+        return "SIGSEGV";
+    case SIGBUS:
+        return "SIGBUS";
+    case SIGILL:
+        return "SIGILL";
+    case SIGFPE:
+        return "SIGFPE";
+    case SIGABRT:
+        return "SIGABRT";
+    default:
+        return "signal";
     }
 }
 
@@ -96,7 +102,7 @@ void OnFatalSignal(int sig, siginfo_t* info, void*)
 // The main thread's alternate stack: big enough for the handler and the unwinder.
 alignas(16) char g_alternateStack[64 * 1024];
 
-} // namespace
+}  // namespace
 #endif
 
 bool InstallCrashTrace()
@@ -125,11 +131,11 @@ bool InstallCrashTrace()
         struct sigaction old {};
         if (::sigaction(sig, nullptr, &old) != 0) continue;
         const bool ours = (old.sa_flags & SA_SIGINFO) != 0 && old.sa_sigaction == OnFatalSignal;
-        if (!ours && old.sa_handler != SIG_DFL) continue; // someone else's handler stays
+        if (!ours && old.sa_handler != SIG_DFL) continue;  // someone else's handler stays
         ::sigaction(sig, &action, nullptr);
     }
     return true;
 #endif
 }
 
-} // namespace VZR::Platform
+}  // namespace VZR::Platform

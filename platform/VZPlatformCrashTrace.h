@@ -15,4 +15,4 @@ namespace VZR::Platform {
 // Returns false when nothing was installed (a sanitized build). Safe to call more than once.
 bool InstallCrashTrace();
 
-} // namespace VZR::Platform
+}  // namespace VZR::Platform

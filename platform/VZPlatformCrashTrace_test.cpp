@@ -43,7 +43,7 @@ __attribute__((noinline)) void OverflowTheStack()
     RecurseWithoutEnd(0);
 }
 
-} // namespace VZR::CrashTraceFaults
+}  // namespace VZR::CrashTraceFaults
 
 namespace {
 
@@ -84,4 +84,4 @@ TEST(CrashTrace, AFatalSignalPrintsItsPlaceAndStillKillsWithIt)
     }
 }
 
-} // namespace
+}  // namespace

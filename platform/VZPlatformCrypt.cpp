@@ -36,8 +36,8 @@ namespace {
 constexpr int kExchangeKeyBits = 2048;
 constexpr int kMinImportBits = 512;
 constexpr int kMaxImportBits = 16384;
-constexpr DWORD kDefaultRc4Bytes = 5;   // the base provider's 40-bit key...
-constexpr DWORD kSaltedRc4Bytes = 16;   // ...followed by 11 zero bytes of salt
+constexpr DWORD kDefaultRc4Bytes = 5;  // the base provider's 40-bit key...
+constexpr DWORD kSaltedRc4Bytes = 16;  // ...followed by 11 zero bytes of salt
 constexpr DWORD kMaxRc4Bytes = 16;
 constexpr DWORD kBlobHeaderSize = 8;
 constexpr DWORD kRsa1Magic = 0x31415352;  // "RSA1"
@@ -72,7 +72,10 @@ void PutU32(BYTE* p, DWORD v)
     p[3] = BYTE(v >> 24);
 }
 
-DWORD GetU32(const BYTE* p) { return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24; }
+DWORD GetU32(const BYTE* p)
+{
+    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
+}
 
 struct PkeyFree {
     void operator()(EVP_PKEY* p) const { EVP_PKEY_free(p); }
@@ -89,8 +92,7 @@ struct CryptLibrary {
     CryptLibrary()
     {
         context = OSSL_LIB_CTX_new();
-        if (!context)
-            return;
+        if (!context) return;
         OSSL_PROVIDER_load(context, "default");
         OSSL_PROVIDER_load(context, "legacy");
         rc4 = EVP_CIPHER_fetch(context, "RC4", nullptr);
@@ -112,11 +114,11 @@ struct Provider {
 struct Key {
     ALG_ID algorithm = 0;
     DWORD flags = 0;
-    PkeyPtr rsa;                                 // CALG_RSA_KEYX
+    PkeyPtr rsa;  // CALG_RSA_KEYX
     bool hasPrivate = false;
-    std::vector<BYTE> rc4Key;                    // the key bytes without the salt
-    std::vector<BYTE> rc4Effective;              // what the cipher runs with
-    EVP_CIPHER_CTX* stream = nullptr;            // the running key stream; null = restart
+    std::vector<BYTE> rc4Key;          // the key bytes without the salt
+    std::vector<BYTE> rc4Effective;    // what the cipher runs with
+    EVP_CIPHER_CTX* stream = nullptr;  // the running key stream; null = restart
     ~Key() { EVP_CIPHER_CTX_free(stream); }
 };
 
@@ -132,32 +134,31 @@ std::map<UINT_PTR, std::unique_ptr<Provider>> s_Providers;
 std::map<UINT_PTR, std::unique_ptr<Key>> s_Keys;
 std::map<UINT_PTR, std::unique_ptr<Hash>> s_Hashes;
 
-template <class T>
-T* Find(std::map<UINT_PTR, std::unique_ptr<T>>& table, UINT_PTR handle)
+template <class T> T* Find(std::map<UINT_PTR, std::unique_ptr<T>>& table, UINT_PTR handle)
 {
     auto it = table.find(handle);
     return it == table.end() ? nullptr : it->second.get();
 }
 
-template <class T>
-UINT_PTR Add(std::map<UINT_PTR, std::unique_ptr<T>>& table, std::unique_ptr<T> object)
+template <class T> UINT_PTR Add(std::map<UINT_PTR, std::unique_ptr<T>>& table, std::unique_ptr<T> object)
 {
     const UINT_PTR handle = s_NextHandle++;
     table[handle] = std::move(object);
     return handle;
 }
 
-std::string KeyFolder() { return GetRegistryFolder() + "/Keys"; }
+std::string KeyFolder()
+{
+    return GetRegistryFolder() + "/Keys";
+}
 
 // A container name becomes one file name: no separators, no leading dot.
 bool ContainerFileName(const WCHAR* container, std::string& name)
 {
     name = container && container[0] ? ToUtf8(container) : std::string("Default");
-    if (name.empty() || name[0] == '.' || name.size() > 200)
-        return false;
+    if (name.empty() || name[0] == '.' || name.size() > 200) return false;
     for (char c : name) {
-        if (c == '/' || c == '\\' || c == 0)
-            return false;
+        if (c == '/' || c == '\\' || c == 0) return false;
     }
     name += ".key";
     return true;
@@ -170,8 +171,7 @@ StoreRead ReadStore(const std::string& path, PkeyPtr& key)
     // Opened without blocking and taken only when it is a regular file: a FIFO, device or socket
     // put in its place would otherwise hold the caller for ever or feed it without end.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT || errno == ENOTDIR ? StoreRead::Missing : StoreRead::Damaged;
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? StoreRead::Missing : StoreRead::Damaged;
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
         std::uintmax_t(status.st_size) > kStoreHeaderSize + kMaxStoredKey + 4) {
@@ -188,14 +188,11 @@ StoreRead ReadStore(const std::string& path, PkeyPtr& key)
         GetU32(&bytes[4]) != kStoreVersion)
         return StoreRead::Damaged;
     const DWORD keyLength = GetU32(&bytes[8]);
-    if (keyLength > kMaxStoredKey || bytes.size() != kStoreHeaderSize + keyLength + 4)
-        return StoreRead::Damaged;
+    if (keyLength > kMaxStoredKey || bytes.size() != kStoreHeaderSize + keyLength + 4) return StoreRead::Damaged;
     const DWORD crc = DWORD(crc32(0, bytes.data(), uInt(kStoreHeaderSize + keyLength)));
-    if (crc != GetU32(&bytes[kStoreHeaderSize + keyLength]))
-        return StoreRead::Damaged;
+    if (crc != GetU32(&bytes[kStoreHeaderSize + keyLength])) return StoreRead::Damaged;
     key.reset();
-    if (keyLength == 0)
-        return StoreRead::Ok;
+    if (keyLength == 0) return StoreRead::Ok;
     const unsigned char* p = &bytes[kStoreHeaderSize];
     EVP_PKEY* parsed = d2i_PrivateKey_ex(EVP_PKEY_RSA, nullptr, &p, long(keyLength), Library().context, nullptr);
     OPENSSL_cleanse(&bytes[kStoreHeaderSize], keyLength);
@@ -209,8 +206,7 @@ StoreRead ReadStore(const std::string& path, PkeyPtr& key)
 
 bool WriteStore(const std::string& path, EVP_PKEY* key)
 {
-    if (!CreatePrivateFoldersNative(KeyFolder()))
-        return false;
+    if (!CreatePrivateFoldersNative(KeyFolder())) return false;
     std::vector<BYTE> bytes(kStoreHeaderSize);
     std::memcpy(bytes.data(), kStoreMagic, 4);
     PutU32(&bytes[4], kStoreVersion);
@@ -269,12 +265,14 @@ std::unique_ptr<Key> MakeRc4Key(const BYTE* bytes, DWORD count, DWORD flags)
     return made;
 }
 
-int RsaBytes(EVP_PKEY* key) { return (EVP_PKEY_get_bits(key) + 7) / 8; }
+int RsaBytes(EVP_PKEY* key)
+{
+    return (EVP_PKEY_get_bits(key) + 7) / 8;
+}
 
 void Reverse(BYTE* bytes, size_t count)
 {
-    for (size_t i = 0, j = count; i + 1 < j; ++i, --j)
-        std::swap(bytes[i], bytes[j - 1]);
+    for (size_t i = 0, j = count; i + 1 < j; ++i, --j) std::swap(bytes[i], bytes[j - 1]);
 }
 
 void PutBlobHeader(BYTE* p, BYTE type, ALG_ID algorithm)
@@ -291,10 +289,8 @@ bool CheckOutputSize(BYTE* data, DWORD* length, DWORD needed, bool* sizeOnly)
     *sizeOnly = data == nullptr;
     const DWORD capacity = *length;
     *length = needed;
-    if (!data)
-        return true;
-    if (capacity < needed)
-        return Fail(ERROR_MORE_DATA);
+    if (!data) return true;
+    if (capacity < needed) return Fail(ERROR_MORE_DATA);
     return true;
 }
 
@@ -302,10 +298,8 @@ bool ExportPublic(Key& key, BYTE* data, DWORD* length)
 {
     const int modulusBytes = RsaBytes(key.rsa.get());
     bool sizeOnly = false;
-    if (!CheckOutputSize(data, length, DWORD(20 + modulusBytes), &sizeOnly))
-        return false;
-    if (sizeOnly)
-        return Succeed();
+    if (!CheckOutputSize(data, length, DWORD(20 + modulusBytes), &sizeOnly)) return false;
+    if (sizeOnly) return Succeed();
     BIGNUM* n = nullptr;
     BIGNUM* e = nullptr;
     bool ok = EVP_PKEY_get_bn_param(key.rsa.get(), OSSL_PKEY_PARAM_RSA_N, &n) == 1 &&
@@ -326,18 +320,13 @@ bool ExportPublic(Key& key, BYTE* data, DWORD* length)
 
 bool ExportSimple(Key& key, Key* exchange, BYTE* data, DWORD* length)
 {
-    if (!exchange || exchange->algorithm != CALG_RSA_KEYX)
-        return Fail(NTE_BAD_PUBLIC_KEY);
-    if (key.algorithm != CALG_RC4)
-        return Fail(NTE_BAD_KEY);
-    if (!(key.flags & CRYPT_EXPORTABLE))
-        return Fail(NTE_BAD_KEY_STATE);
+    if (!exchange || exchange->algorithm != CALG_RSA_KEYX) return Fail(NTE_BAD_PUBLIC_KEY);
+    if (key.algorithm != CALG_RC4) return Fail(NTE_BAD_KEY);
+    if (!(key.flags & CRYPT_EXPORTABLE)) return Fail(NTE_BAD_KEY_STATE);
     const int modulusBytes = RsaBytes(exchange->rsa.get());
     bool sizeOnly = false;
-    if (!CheckOutputSize(data, length, DWORD(12 + modulusBytes), &sizeOnly))
-        return false;
-    if (sizeOnly)
-        return Succeed();
+    if (!CheckOutputSize(data, length, DWORD(12 + modulusBytes), &sizeOnly)) return false;
+    if (sizeOnly) return Succeed();
     EVP_PKEY_CTX* context = EVP_PKEY_CTX_new_from_pkey(Library().context, exchange->rsa.get(), nullptr);
     size_t out = size_t(modulusBytes);
     const bool ok = context && EVP_PKEY_encrypt_init(context) == 1 &&
@@ -345,8 +334,7 @@ bool ExportSimple(Key& key, Key* exchange, BYTE* data, DWORD* length)
                     EVP_PKEY_encrypt(context, data + 12, &out, key.rc4Key.data(), key.rc4Key.size()) == 1 &&
                     out == size_t(modulusBytes);
     EVP_PKEY_CTX_free(context);
-    if (!ok)
-        return Fail(NTE_FAIL);
+    if (!ok) return Fail(NTE_FAIL);
     PutBlobHeader(data, SIMPLEBLOB, CALG_RC4);
     PutU32(data + 8, CALG_RSA_KEYX);
     Reverse(data + 12, out);  // the platform stores big numbers little-endian
@@ -355,15 +343,11 @@ bool ExportSimple(Key& key, Key* exchange, BYTE* data, DWORD* length)
 
 bool ExportPlain(Key& key, BYTE* data, DWORD* length)
 {
-    if (key.algorithm != CALG_RC4)
-        return Fail(NTE_BAD_KEY);
-    if (!(key.flags & CRYPT_EXPORTABLE))
-        return Fail(NTE_BAD_KEY_STATE);
+    if (key.algorithm != CALG_RC4) return Fail(NTE_BAD_KEY);
+    if (!(key.flags & CRYPT_EXPORTABLE)) return Fail(NTE_BAD_KEY_STATE);
     bool sizeOnly = false;
-    if (!CheckOutputSize(data, length, DWORD(12 + key.rc4Key.size()), &sizeOnly))
-        return false;
-    if (sizeOnly)
-        return Succeed();
+    if (!CheckOutputSize(data, length, DWORD(12 + key.rc4Key.size()), &sizeOnly)) return false;
+    if (sizeOnly) return Succeed();
     PutBlobHeader(data, PLAINTEXTKEYBLOB, CALG_RC4);
     PutU32(data + 8, DWORD(key.rc4Key.size()));
     std::memcpy(data + 12, key.rc4Key.data(), key.rc4Key.size());
@@ -372,8 +356,7 @@ bool ExportPlain(Key& key, BYTE* data, DWORD* length)
 
 bool ImportPublic(const BYTE* data, DWORD length, HCRYPTKEY* key)
 {
-    if (length < 20 || GetU32(data + 4) != CALG_RSA_KEYX || GetU32(data + 8) != kRsa1Magic)
-        return Fail(NTE_BAD_DATA);
+    if (length < 20 || GetU32(data + 4) != CALG_RSA_KEYX || GetU32(data + 8) != kRsa1Magic) return Fail(NTE_BAD_DATA);
     const DWORD bits = GetU32(data + 12);
     const DWORD exponent = GetU32(data + 16);
     if (bits % 8 != 0 || bits < DWORD(kMinImportBits) || bits > DWORD(kMaxImportBits) || length != 20 + bits / 8 ||
@@ -408,8 +391,7 @@ bool ImportPublic(const BYTE* data, DWORD length, HCRYPTKEY* key)
 
 bool ImportSimple(const BYTE* data, DWORD length, Key* exchange, DWORD flags, HCRYPTKEY* key)
 {
-    if (!exchange || exchange->algorithm != CALG_RSA_KEYX || !exchange->hasPrivate)
-        return Fail(NTE_BAD_KEY);
+    if (!exchange || exchange->algorithm != CALG_RSA_KEYX || !exchange->hasPrivate) return Fail(NTE_BAD_KEY);
     const int modulusBytes = RsaBytes(exchange->rsa.get());
     if (length != DWORD(12 + modulusBytes) || GetU32(data + 4) != CALG_RC4 || GetU32(data + 8) != CALG_RSA_KEYX)
         return Fail(NTE_BAD_DATA);
@@ -433,11 +415,9 @@ bool ImportSimple(const BYTE* data, DWORD length, Key* exchange, DWORD flags, HC
 
 bool ImportPlain(const BYTE* data, DWORD length, DWORD flags, HCRYPTKEY* key)
 {
-    if (length < 12 || GetU32(data + 4) != CALG_RC4)
-        return Fail(NTE_BAD_DATA);
+    if (length < 12 || GetU32(data + 4) != CALG_RC4) return Fail(NTE_BAD_DATA);
     const DWORD count = GetU32(data + 8);
-    if (count < kDefaultRc4Bytes || count > kMaxRc4Bytes || length != 12 + count)
-        return Fail(NTE_BAD_DATA);
+    if (count < kDefaultRc4Bytes || count > kMaxRc4Bytes || length != 12 + count) return Fail(NTE_BAD_DATA);
     *key = Add(s_Keys, MakeRc4Key(data + 12, count, flags));
     return Succeed();
 }
@@ -445,8 +425,7 @@ bool ImportPlain(const BYTE* data, DWORD length, DWORD flags, HCRYPTKEY* key)
 bool RunRc4(Key& key, BYTE* data, DWORD length, bool final)
 {
     CryptLibrary& library = Library();
-    if (!library.rc4)
-        return Fail(NTE_BAD_ALGID);  // the legacy provider is not installed
+    if (!library.rc4) return Fail(NTE_BAD_ALGID);  // the legacy provider is not installed
     if (!key.stream) {
         key.stream = EVP_CIPHER_CTX_new();
         if (!key.stream || EVP_EncryptInit_ex2(key.stream, library.rc4, nullptr, nullptr, nullptr) != 1 ||
@@ -471,20 +450,19 @@ bool Crypt(HCRYPTKEY keyHandle, HCRYPTHASH hash, BOOL final, BYTE* data, const D
 {
     std::lock_guard<std::mutex> lock(s_Mutex);
     Key* key = Find(s_Keys, keyHandle);
-    if (!key)
-        return Fail(NTE_BAD_KEY);
-    if (hash != 0)
-        return Fail(NTE_BAD_HASH);
-    if (!length || (*length > 0 && !data) || *length > 0x7fffffffu)
-        return Fail(NTE_BAD_LEN);
-    if (key->algorithm != CALG_RC4)
-        return Fail(NTE_BAD_ALGID);
+    if (!key) return Fail(NTE_BAD_KEY);
+    if (hash != 0) return Fail(NTE_BAD_HASH);
+    if (!length || (*length > 0 && !data) || *length > 0x7fffffffu) return Fail(NTE_BAD_LEN);
+    if (key->algorithm != CALG_RC4) return Fail(NTE_BAD_ALGID);
     return RunRc4(*key, data, *length, final != 0);
 }
 
 }  // namespace
 
-DWORD CryptGetLastError() { return t_LastError; }
+DWORD CryptGetLastError()
+{
+    return t_LastError;
+}
 
 std::u16string CryptErrorText(DWORD code)
 {
@@ -525,40 +503,34 @@ std::string CryptKeyStorePath(const WCHAR* container)
     return ContainerFileName(container, name) ? KeyFolder() + "/" + name : std::string();
 }
 
-bool CryptAcquireContextW(HCRYPTPROV* provider, const WCHAR* container, const WCHAR* providerName,
-                          DWORD providerType, DWORD flags)
+bool CryptAcquireContextW(HCRYPTPROV* provider, const WCHAR* container, const WCHAR* providerName, DWORD providerType,
+                          DWORD flags)
 {
     std::lock_guard<std::mutex> lock(s_Mutex);
-    if (provider)
-        *provider = 0;
-    if (providerType != PROV_RSA_FULL)
-        return Fail(NTE_BAD_PROV_TYPE);
-    if (flags & ~(CRYPT_NEWKEYSET | CRYPT_DELETEKEYSET))
-        return Fail(NTE_BAD_FLAGS);
-    if (!Library().context)
-        return Fail(NTE_KEYSET_NOT_DEF);
+    if (provider) *provider = 0;
+    if (providerType != PROV_RSA_FULL) return Fail(NTE_BAD_PROV_TYPE);
+    if (flags & ~(CRYPT_NEWKEYSET | CRYPT_DELETEKEYSET)) return Fail(NTE_BAD_FLAGS);
+    if (!Library().context) return Fail(NTE_KEYSET_NOT_DEF);
     const std::string path = CryptKeyStorePath(container);
-    if (path.empty())
-        return Fail(NTE_BAD_KEYSET);
+    if (path.empty()) return Fail(NTE_BAD_KEYSET);
     if (flags & CRYPT_DELETEKEYSET) {
-        if (::unlink(path.c_str()) == 0)
-            return Succeed();
+        if (::unlink(path.c_str()) == 0) return Succeed();
         return Fail(errno == ENOENT ? NTE_BAD_KEYSET : NTE_PERM);
     }
-    if (!provider)
-        return Fail(NTE_BAD_UID);
+    if (!provider) return Fail(NTE_BAD_UID);
     auto made = std::make_unique<Provider>();
     made->storePath = path;
     if (flags & CRYPT_NEWKEYSET) {
-        if (::access(path.c_str(), F_OK) == 0)
-            return Fail(NTE_EXISTS);
-        if (!WriteStore(path, nullptr))
-            return Fail(NTE_PERM);
+        if (::access(path.c_str(), F_OK) == 0) return Fail(NTE_EXISTS);
+        if (!WriteStore(path, nullptr)) return Fail(NTE_PERM);
     } else {
         switch (ReadStore(path, made->exchangeKey)) {
-        case StoreRead::Missing: return Fail(NTE_BAD_KEYSET);
-        case StoreRead::Damaged: return Fail(NTE_BAD_KEY_STATE);
-        case StoreRead::Ok: break;
+        case StoreRead::Missing:
+            return Fail(NTE_BAD_KEYSET);
+        case StoreRead::Damaged:
+            return Fail(NTE_BAD_KEY_STATE);
+        case StoreRead::Ok:
+            break;
         }
     }
     *provider = Add(s_Providers, std::move(made));
@@ -568,8 +540,7 @@ bool CryptAcquireContextW(HCRYPTPROV* provider, const WCHAR* container, const WC
 bool CryptReleaseContext(HCRYPTPROV provider, DWORD flags)
 {
     std::lock_guard<std::mutex> lock(s_Mutex);
-    if (flags != 0)
-        return Fail(NTE_BAD_FLAGS);
+    if (flags != 0) return Fail(NTE_BAD_FLAGS);
     return s_Providers.erase(provider) ? Succeed() : Fail(NTE_BAD_UID);
 }
 
@@ -577,12 +548,9 @@ bool CryptGetUserKey(HCRYPTPROV providerHandle, DWORD keySpec, HCRYPTKEY* key)
 {
     std::lock_guard<std::mutex> lock(s_Mutex);
     Provider* provider = Find(s_Providers, providerHandle);
-    if (!provider || !key)
-        return Fail(NTE_BAD_UID);
-    if (keySpec != AT_KEYEXCHANGE)
-        return Fail(NTE_BAD_KEY);
-    if (!provider->exchangeKey)
-        return Fail(NTE_NO_KEY);
+    if (!provider || !key) return Fail(NTE_BAD_UID);
+    if (keySpec != AT_KEYEXCHANGE) return Fail(NTE_BAD_KEY);
+    if (!provider->exchangeKey) return Fail(NTE_NO_KEY);
     *key = Add(s_Keys, MakeRsaKey(provider->exchangeKey.get()));
     return Succeed();
 }
@@ -591,8 +559,7 @@ bool CryptGenKey(HCRYPTPROV providerHandle, ALG_ID algorithm, DWORD flags, HCRYP
 {
     std::lock_guard<std::mutex> lock(s_Mutex);
     Provider* provider = Find(s_Providers, providerHandle);
-    if (!provider || !key)
-        return Fail(NTE_BAD_UID);
+    if (!provider || !key) return Fail(NTE_BAD_UID);
     if (algorithm == AT_KEYEXCHANGE || algorithm == CALG_RSA_KEYX) {
         EVP_PKEY_CTX* context = EVP_PKEY_CTX_new_from_name(Library().context, "RSA", nullptr);
         EVP_PKEY* made = nullptr;
@@ -611,14 +578,11 @@ bool CryptGenKey(HCRYPTPROV providerHandle, ALG_ID algorithm, DWORD flags, HCRYP
         *key = Add(s_Keys, MakeRsaKey(provider->exchangeKey.get()));
         return Succeed();
     }
-    if (algorithm != CALG_RC4)
-        return Fail(NTE_BAD_ALGID);
+    if (algorithm != CALG_RC4) return Fail(NTE_BAD_ALGID);
     const DWORD bits = flags >> 16;
-    if (bits != 0 && bits != kDefaultRc4Bytes * 8)
-        return Fail(NTE_BAD_FLAGS);
+    if (bits != 0 && bits != kDefaultRc4Bytes * 8) return Fail(NTE_BAD_FLAGS);
     BYTE bytes[kDefaultRc4Bytes];
-    if (RAND_bytes_ex(Library().context, bytes, sizeof(bytes), 0) != 1)
-        return Fail(NTE_FAIL);
+    if (RAND_bytes_ex(Library().context, bytes, sizeof(bytes), 0) != 1) return Fail(NTE_FAIL);
     *key = Add(s_Keys, MakeRc4Key(bytes, kDefaultRc4Bytes, flags & 0xffff));
     OPENSSL_cleanse(bytes, sizeof(bytes));
     return Succeed();
@@ -628,67 +592,62 @@ bool CryptDestroyKey(HCRYPTKEY key)
 {
     std::lock_guard<std::mutex> lock(s_Mutex);
     auto it = s_Keys.find(key);
-    if (it == s_Keys.end())
-        return Fail(NTE_BAD_KEY);
+    if (it == s_Keys.end()) return Fail(NTE_BAD_KEY);
     OPENSSL_cleanse(it->second->rc4Key.data(), it->second->rc4Key.size());
     OPENSSL_cleanse(it->second->rc4Effective.data(), it->second->rc4Effective.size());
     s_Keys.erase(it);
     return Succeed();
 }
 
-bool CryptExportKey(HCRYPTKEY keyHandle, HCRYPTKEY exchangeKey, DWORD blobType, DWORD flags, BYTE* data,
-                    DWORD* length)
+bool CryptExportKey(HCRYPTKEY keyHandle, HCRYPTKEY exchangeKey, DWORD blobType, DWORD flags, BYTE* data, DWORD* length)
 {
     std::lock_guard<std::mutex> lock(s_Mutex);
     Key* key = Find(s_Keys, keyHandle);
-    if (!key)
-        return Fail(NTE_BAD_KEY);
-    if (!length)
-        return Fail(NTE_BAD_LEN);
-    if (flags != 0)
-        return Fail(NTE_BAD_FLAGS);
+    if (!key) return Fail(NTE_BAD_KEY);
+    if (!length) return Fail(NTE_BAD_LEN);
+    if (flags != 0) return Fail(NTE_BAD_FLAGS);
     switch (blobType) {
     case PUBLICKEYBLOB:
-        if (key->algorithm != CALG_RSA_KEYX)
-            return Fail(NTE_BAD_KEY);
+        if (key->algorithm != CALG_RSA_KEYX) return Fail(NTE_BAD_KEY);
         return ExportPublic(*key, data, length);
-    case SIMPLEBLOB: return ExportSimple(*key, Find(s_Keys, exchangeKey), data, length);
-    case PLAINTEXTKEYBLOB: return ExportPlain(*key, data, length);
-    default: return Fail(NTE_BAD_TYPE);
+    case SIMPLEBLOB:
+        return ExportSimple(*key, Find(s_Keys, exchangeKey), data, length);
+    case PLAINTEXTKEYBLOB:
+        return ExportPlain(*key, data, length);
+    default:
+        return Fail(NTE_BAD_TYPE);
     }
 }
 
-bool CryptImportKey(HCRYPTPROV providerHandle, const BYTE* data, DWORD length, HCRYPTKEY exchangeKey,
-                    DWORD flags, HCRYPTKEY* key)
+bool CryptImportKey(HCRYPTPROV providerHandle, const BYTE* data, DWORD length, HCRYPTKEY exchangeKey, DWORD flags,
+                    HCRYPTKEY* key)
 {
     std::lock_guard<std::mutex> lock(s_Mutex);
-    if (!Find(s_Providers, providerHandle) || !key)
-        return Fail(NTE_BAD_UID);
+    if (!Find(s_Providers, providerHandle) || !key) return Fail(NTE_BAD_UID);
     if (!data || length < kBlobHeaderSize || data[1] != CUR_BLOB_VERSION || data[2] != 0 || data[3] != 0)
         return Fail(NTE_BAD_DATA);
     switch (data[0]) {
-    case PUBLICKEYBLOB: return ImportPublic(data, length, key);
-    case SIMPLEBLOB: return ImportSimple(data, length, Find(s_Keys, exchangeKey), flags, key);
-    case PLAINTEXTKEYBLOB: return ImportPlain(data, length, flags, key);
-    default: return Fail(NTE_BAD_TYPE);
+    case PUBLICKEYBLOB:
+        return ImportPublic(data, length, key);
+    case SIMPLEBLOB:
+        return ImportSimple(data, length, Find(s_Keys, exchangeKey), flags, key);
+    case PLAINTEXTKEYBLOB:
+        return ImportPlain(data, length, flags, key);
+    default:
+        return Fail(NTE_BAD_TYPE);
     }
 }
 
 bool CryptCreateHash(HCRYPTPROV providerHandle, ALG_ID algorithm, HCRYPTKEY key, DWORD flags, HCRYPTHASH* hash)
 {
     std::lock_guard<std::mutex> lock(s_Mutex);
-    if (!Find(s_Providers, providerHandle) || !hash)
-        return Fail(NTE_BAD_UID);
-    if (algorithm != CALG_MD5 || key != 0)
-        return Fail(NTE_BAD_ALGID);
-    if (flags != 0)
-        return Fail(NTE_BAD_FLAGS);
-    if (!Library().md5)
-        return Fail(NTE_BAD_ALGID);
+    if (!Find(s_Providers, providerHandle) || !hash) return Fail(NTE_BAD_UID);
+    if (algorithm != CALG_MD5 || key != 0) return Fail(NTE_BAD_ALGID);
+    if (flags != 0) return Fail(NTE_BAD_FLAGS);
+    if (!Library().md5) return Fail(NTE_BAD_ALGID);
     auto made = std::make_unique<Hash>();
     made->context = EVP_MD_CTX_new();
-    if (!made->context || EVP_DigestInit_ex2(made->context, Library().md5, nullptr) != 1)
-        return Fail(NTE_FAIL);
+    if (!made->context || EVP_DigestInit_ex2(made->context, Library().md5, nullptr) != 1) return Fail(NTE_FAIL);
     *hash = Add(s_Hashes, std::move(made));
     return Succeed();
 }
@@ -697,28 +656,21 @@ bool CryptHashData(HCRYPTHASH hashHandle, const BYTE* data, DWORD length, DWORD 
 {
     std::lock_guard<std::mutex> lock(s_Mutex);
     Hash* hash = Find(s_Hashes, hashHandle);
-    if (!hash)
-        return Fail(NTE_BAD_HASH);
-    if (hash->finished)
-        return Fail(NTE_BAD_HASH);  // a finished hash takes no more data, as on the platform
-    if (length > 0 && !data)
-        return Fail(NTE_BAD_LEN);
+    if (!hash) return Fail(NTE_BAD_HASH);
+    if (hash->finished) return Fail(NTE_BAD_HASH);  // a finished hash takes no more data, as on the platform
+    if (length > 0 && !data) return Fail(NTE_BAD_LEN);
     return length == 0 || EVP_DigestUpdate(hash->context, data, length) == 1 ? Succeed() : Fail(NTE_FAIL);
 }
 
 bool CryptDeriveKey(HCRYPTPROV providerHandle, ALG_ID algorithm, HCRYPTHASH hashHandle, DWORD flags, HCRYPTKEY* key)
 {
     std::lock_guard<std::mutex> lock(s_Mutex);
-    if (!Find(s_Providers, providerHandle) || !key)
-        return Fail(NTE_BAD_UID);
+    if (!Find(s_Providers, providerHandle) || !key) return Fail(NTE_BAD_UID);
     Hash* hash = Find(s_Hashes, hashHandle);
-    if (!hash || hash->finished)
-        return Fail(NTE_BAD_HASH);
-    if (algorithm != CALG_RC4)
-        return Fail(NTE_BAD_ALGID);
+    if (!hash || hash->finished) return Fail(NTE_BAD_HASH);
+    if (algorithm != CALG_RC4) return Fail(NTE_BAD_ALGID);
     const DWORD bits = flags >> 16;
-    if (bits != 0 && bits != kDefaultRc4Bytes * 8)
-        return Fail(NTE_BAD_FLAGS);
+    if (bits != 0 && bits != kDefaultRc4Bytes * 8) return Fail(NTE_BAD_FLAGS);
     BYTE digest[EVP_MAX_MD_SIZE];
     unsigned int digestLength = 0;
     if (EVP_DigestFinal_ex(hash->context, digest, &digestLength) != 1 || digestLength < kDefaultRc4Bytes)
@@ -739,17 +691,14 @@ bool CryptDestroyHash(HCRYPTHASH hash)
 bool CryptEncrypt(HCRYPTKEY key, HCRYPTHASH hash, BOOL final, DWORD flags, BYTE* data, DWORD* length,
                   DWORD bufferLength)
 {
-    if (flags != 0)
-        return Fail(NTE_BAD_FLAGS);
-    if (length && *length > bufferLength)
-        return Fail(NTE_BAD_LEN);
+    if (flags != 0) return Fail(NTE_BAD_FLAGS);
+    if (length && *length > bufferLength) return Fail(NTE_BAD_LEN);
     return Crypt(key, hash, final, data, length);
 }
 
 bool CryptDecrypt(HCRYPTKEY key, HCRYPTHASH hash, BOOL final, DWORD flags, BYTE* data, DWORD* length)
 {
-    if (flags != 0)
-        return Fail(NTE_BAD_FLAGS);
+    if (flags != 0) return Fail(NTE_BAD_FLAGS);
     return Crypt(key, hash, final, data, length);
 }
 

@@ -96,8 +96,8 @@ std::u16string CryptErrorText(DWORD code);
 // Opens (flags 0), creates (CRYPT_NEWKEYSET; NTE_EXISTS when the file exists) or deletes
 // (CRYPT_DELETEKEYSET; no handle results) the named container. provider names the provider
 // (null for the default); only PROV_RSA_FULL exists.
-bool CryptAcquireContextW(HCRYPTPROV* provider, const WCHAR* container, const WCHAR* providerName,
-                          DWORD providerType, DWORD flags);
+bool CryptAcquireContextW(HCRYPTPROV* provider, const WCHAR* container, const WCHAR* providerName, DWORD providerType,
+                          DWORD flags);
 bool CryptReleaseContext(HCRYPTPROV provider, DWORD flags);
 
 // The container's key of that kind (NTE_NO_KEY when it has none).
@@ -109,12 +109,11 @@ bool CryptDestroyKey(HCRYPTKEY key);
 // A blob of the key; data null asks for the size; a too small *length fails with
 // ERROR_MORE_DATA and the size needed. SIMPLEBLOB needs an exportable RC4 key and an RSA
 // exchange key; PUBLICKEYBLOB an RSA key; PLAINTEXTKEYBLOB an exportable RC4 key.
-bool CryptExportKey(HCRYPTKEY key, HCRYPTKEY exchangeKey, DWORD blobType, DWORD flags, BYTE* data,
-                    DWORD* length);
+bool CryptExportKey(HCRYPTKEY key, HCRYPTKEY exchangeKey, DWORD blobType, DWORD flags, BYTE* data, DWORD* length);
 // PUBLICKEYBLOB (exchangeKey 0), SIMPLEBLOB (exchangeKey: an RSA key with its private half)
 // or PLAINTEXTKEYBLOB (exchangeKey 0). Every field and length of the blob is checked.
-bool CryptImportKey(HCRYPTPROV provider, const BYTE* data, DWORD length, HCRYPTKEY exchangeKey,
-                    DWORD flags, HCRYPTKEY* key);
+bool CryptImportKey(HCRYPTPROV provider, const BYTE* data, DWORD length, HCRYPTKEY exchangeKey, DWORD flags,
+                    HCRYPTKEY* key);
 
 bool CryptCreateHash(HCRYPTPROV provider, ALG_ID algorithm, HCRYPTKEY key, DWORD flags, HCRYPTHASH* hash);
 bool CryptHashData(HCRYPTHASH hash, const BYTE* data, DWORD length, DWORD flags);

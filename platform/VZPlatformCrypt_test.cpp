@@ -43,16 +43,17 @@ Bytes Hex(const char* text)
     return bytes;
 }
 
-DWORD U32(const BYTE* p) { return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24; }
+DWORD U32(const BYTE* p)
+{
+    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
+}
 
 class CryptTest : public VZR::Testing::ConfigFolderTest {
 protected:
     void TearDown() override
     {
-        for (HCRYPTKEY key : m_Keys)
-            CryptDestroyKey(key);
-        for (HCRYPTPROV provider : m_Providers)
-            CryptReleaseContext(provider, 0);
+        for (HCRYPTKEY key : m_Keys) CryptDestroyKey(key);
+        for (HCRYPTPROV provider : m_Providers) CryptReleaseContext(provider, 0);
         ConfigFolderTest::TearDown();
     }
 
@@ -154,8 +155,7 @@ TEST_F(CryptTest, TheFinalFlagRestartsTheKeyStream)
 
     // Encrypt then decrypt gives the bytes back.
     Bytes text(100);
-    for (size_t i = 0; i < text.size(); ++i)
-        text[i] = BYTE(i * 7);
+    for (size_t i = 0; i < text.size(); ++i) text[i] = BYTE(i * 7);
     Bytes data = text;
     DWORD length = DWORD(data.size());
     ASSERT_TRUE(CryptEncrypt(key, 0, TRUE, 0, data.data(), &length, length));
@@ -188,7 +188,8 @@ TEST_F(CryptTest, SimpleBlobOpensWithThePeersPrivateKey)
     Keep(session);
     const Bytes simple = ExportBlob(session, exchange, SIMPLEBLOB);
     ASSERT_EQ(simple.size(), 12u + 128u);
-    EXPECT_EQ(Bytes(simple.begin(), simple.begin() + 12), Hex("01020000016800000" "0a40000"));
+    EXPECT_EQ(Bytes(simple.begin(), simple.begin() + 12), Hex("01020000016800000"
+                                                              "0a40000"));
 
     Bytes encrypted(simple.rbegin(), simple.rend() - 12);  // big-endian for OpenSSL
     EVP_PKEY_CTX* context = EVP_PKEY_CTX_new(peer, nullptr);
@@ -282,8 +283,8 @@ TEST_F(CryptTest, KeyStoreStates)
     flipped[good.size() / 2] ^= 0x40;
     const Bytes damaged[] = {Bytes(good.begin(), good.begin() + 20), flipped, Bytes(), Bytes(good.size() + 1, 0)};
     for (const Bytes& bytes : damaged) {
-        std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                       std::streamsize(bytes.size()));
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         EXPECT_FALSE(CryptAcquireContextW(&again, kContainer, nullptr, PROV_RSA_FULL, 0));
         EXPECT_EQ(CryptGetLastError(), NTE_BAD_KEY_STATE) << bytes.size();
     }
@@ -304,7 +305,8 @@ TEST_F(CryptTest, KeyStoreThatIsNoRegularFileIsRefusedWithoutBlocking)
     } const cases[] = {
         {"FIFO", [&] { return ::mkfifo(path.c_str(), 0600) == 0; }},
         {"folder", [&] { return std::filesystem::create_directory(path); }},
-        {"endless device", [&] {
+        {"endless device",
+         [&] {
              std::error_code error;
              std::filesystem::create_symlink("/dev/zero", path, error);
              return !error;
@@ -318,13 +320,11 @@ TEST_F(CryptTest, KeyStoreThatIsNoRegularFileIsRefusedWithoutBlocking)
         std::atomic<bool> done{false};
         std::atomic<bool> unblocked{false};
         std::thread watchdog([&] {
-            for (int i = 0; i < 1000 && !done.load(); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            for (int i = 0; i < 1000 && !done.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             if (!done.load()) {
                 unblocked = true;
                 const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
-                if (fd >= 0)
-                    ::close(fd);
+                if (fd >= 0) ::close(fd);
             }
         });
         HCRYPTPROV again = 0;

@@ -30,13 +30,15 @@ namespace {
 // Seconds between 1601-01-01 and 1970-01-01.
 constexpr int64_t kEpochDelta = 11644473600LL;
 
-bool Exists(const std::string& path) {
+bool Exists(const std::string& path)
+{
     struct stat st;
     return ::stat(path.c_str(), &st) == 0;
 }
 
 // Name of the entry in folder that equals name ignoring ASCII case, or empty.
-std::string FindNoCase(const std::string& folder, const std::string& name) {
+std::string FindNoCase(const std::string& folder, const std::string& name)
+{
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir) return {};
     std::string found;
@@ -50,18 +52,21 @@ std::string FindNoCase(const std::string& folder, const std::string& name) {
     return found;
 }
 
-bool StatPath(const WCHAR* path, struct stat& st) {
+bool StatPath(const WCHAR* path, struct stat& st)
+{
     if (!path || !*path) return false;
     return ::stat(ToNativePath(path).c_str(), &st) == 0;
 }
 
-uint64_t ToFileTime(const struct timespec& ts) {
+uint64_t ToFileTime(const struct timespec& ts)
+{
     const int64_t seconds = static_cast<int64_t>(ts.tv_sec) + kEpochDelta;
     if (seconds < 0) return 0;
     return static_cast<uint64_t>(seconds) * 10000000ULL + static_cast<uint64_t>(ts.tv_nsec) / 100ULL;
 }
 
-struct timespec FromFileTime(uint64_t fileTime) {
+struct timespec FromFileTime(uint64_t fileTime)
+{
     struct timespec ts;
     ts.tv_sec = static_cast<time_t>(static_cast<int64_t>(fileTime / 10000000ULL) - kEpochDelta);
     ts.tv_nsec = static_cast<long>((fileTime % 10000000ULL) * 100ULL);
@@ -69,7 +74,8 @@ struct timespec FromFileTime(uint64_t fileTime) {
 }
 
 // The process's file-creation mask, read without changing it (umask() would race).
-mode_t CurrentUmask() {
+mode_t CurrentUmask()
+{
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
@@ -78,19 +84,22 @@ mode_t CurrentUmask() {
     return 022;
 }
 
-std::string ParentOf(const std::string& nativePath) {
+std::string ParentOf(const std::string& nativePath)
+{
     const size_t slash = nativePath.find_last_of('/');
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return nativePath.substr(0, slash);
 }
 
-std::string NameOf(const std::string& nativePath) {
+std::string NameOf(const std::string& nativePath)
+{
     const size_t slash = nativePath.find_last_of('/');
     return slash == std::string::npos ? nativePath : nativePath.substr(slash + 1);
 }
 
-bool MatchFrom(const WCHAR* p, const WCHAR* n) {
+bool MatchFrom(const WCHAR* p, const WCHAR* n)
+{
     // Iterative glob with one backtrack point for the last '*'.
     const WCHAR* starP = nullptr;
     const WCHAR* starN = nullptr;
@@ -117,7 +126,8 @@ bool MatchFrom(const WCHAR* p, const WCHAR* n) {
 namespace {
 
 // The native form of a path outside the pairs: slashes, each existing component in its own case.
-std::string ResolveCase(const std::string& utf8Path) {
+std::string ResolveCase(const std::string& utf8Path)
+{
     std::string path = utf8Path;
     for (char& c : path) {
         if (c == '\\') c = '/';
@@ -153,7 +163,6 @@ std::string ResolveCase(const std::string& utf8Path) {
     }
     return result;
 }
-
 
 // --- Pairs of the game's folders with the user's ---------------------------------------------
 
@@ -242,7 +251,8 @@ std::string WritePath(const WCHAR* path, bool makeFolders)
 
 }  // namespace
 
-std::string ToNativePath(const std::string& utf8Path) {
+std::string ToNativePath(const std::string& utf8Path)
+{
     PairedPath paired;
     if (!FindPair(utf8Path, paired)) return ResolveCase(utf8Path);
     const std::string user = ResolveCase(paired.user);
@@ -251,16 +261,19 @@ std::string ToNativePath(const std::string& utf8Path) {
     return Exists(game) ? game : user;
 }
 
-std::string ToNativePath(const WCHAR* path) {
+std::string ToNativePath(const WCHAR* path)
+{
     return ToNativePath(ToUtf8(path));
 }
 
-std::string ToNativeWritePath(const WCHAR* path, bool makeFolders) {
+std::string ToNativeWritePath(const WCHAR* path, bool makeFolders)
+{
     if (!path || !*path) return {};
     return WritePath(path, makeFolders);
 }
 
-std::FILE* OpenFile(const WCHAR* path, const char* mode) {
+std::FILE* OpenFile(const WCHAR* path, const char* mode)
+{
     if (!path || !mode) return nullptr;
     const bool writes = std::strpbrk(mode, "wa+") != nullptr;
     return std::fopen(writes ? WritePath(path, true).c_str() : ToNativePath(path).c_str(), mode);
@@ -338,17 +351,20 @@ bool TellFile(std::FILE* file, uint64_t& offset)
     return true;
 }
 
-bool IsFile(const WCHAR* path) {
+bool IsFile(const WCHAR* path)
+{
     struct stat st;
     return StatPath(path, st) && !S_ISDIR(st.st_mode);
 }
 
-bool IsFolder(const WCHAR* path) {
+bool IsFolder(const WCHAR* path)
+{
     struct stat st;
     return StatPath(path, st) && S_ISDIR(st.st_mode);
 }
 
-bool CreateSingleFolder(const WCHAR* path) {
+bool CreateSingleFolder(const WCHAR* path)
+{
     if (!path || !*path) return false;
     const std::string native = WritePath(path, true);
     if (::mkdir(native.c_str(), 0777) == 0) return true;
@@ -356,7 +372,8 @@ bool CreateSingleFolder(const WCHAR* path) {
     return errno == EEXIST && ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool CreateFolder(const WCHAR* path) {
+bool CreateFolder(const WCHAR* path)
+{
     if (!path || !*path) return false;
     std::error_code ec;
     const std::filesystem::path native(WritePath(path, true));
@@ -364,12 +381,14 @@ bool CreateFolder(const WCHAR* path) {
     return std::filesystem::is_directory(native, ec);
 }
 
-bool RemoveFolder(const WCHAR* path) {
+bool RemoveFolder(const WCHAR* path)
+{
     if (!path || !*path) return false;
     return ::rmdir(WritePath(path, false).c_str()) == 0;
 }
 
-bool RemoveFolderTree(const WCHAR* path) {
+bool RemoveFolderTree(const WCHAR* path)
+{
     if (!path || !*path) return false;
     std::error_code ec;
     const std::filesystem::path native(WritePath(path, false));
@@ -378,7 +397,8 @@ bool RemoveFolderTree(const WCHAR* path) {
     return !ec && !std::filesystem::exists(std::filesystem::symlink_status(native, ec));
 }
 
-bool MatchWildcard(const WCHAR* pattern, const WCHAR* name) {
+bool MatchWildcard(const WCHAR* pattern, const WCHAR* name)
+{
     if (!pattern || !name) return false;
     if (MatchFrom(pattern, name)) return true;
     // "NAME.*" also matches "NAME" without a point, as on Windows.
@@ -404,8 +424,9 @@ bool ListNativeFolder(const std::string& nativeFolder, const std::u16string& mas
         FolderEntry item;
         item.name = ToUtf16(entry->d_name);
         if (!MatchWildcard(mask.c_str(), item.name.c_str())) continue;
-        const bool shadowed = std::any_of(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(listed),
-                                          [&](const FolderEntry& e) { return WideCompareNoCase(e.name.c_str(), item.name.c_str()) == 0; });
+        const bool shadowed = std::any_of(
+            entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(listed),
+            [&](const FolderEntry& e) { return WideCompareNoCase(e.name.c_str(), item.name.c_str()) == 0; });
         if (shadowed) continue;
         struct stat st;
         const std::string child = nativeFolder + "/" + entry->d_name;
@@ -421,7 +442,8 @@ bool ListNativeFolder(const std::string& nativeFolder, const std::u16string& mas
 
 }  // namespace
 
-bool ListFolder(const WCHAR* pattern, std::vector<FolderEntry>& entries) {
+bool ListFolder(const WCHAR* pattern, std::vector<FolderEntry>& entries)
+{
     entries.clear();
     if (!pattern || !*pattern) return false;
     const std::u16string full(pattern);
@@ -446,7 +468,8 @@ bool ListFolder(const WCHAR* pattern, std::vector<FolderEntry>& entries) {
     return true;
 }
 
-bool CopyFile(const WCHAR* source, const WCHAR* target, bool failIfExists) {
+bool CopyFile(const WCHAR* source, const WCHAR* target, bool failIfExists)
+{
     if (!source || !target || !*source || !*target) return false;
     const std::string from = ToNativePath(source);
     struct stat st;
@@ -482,7 +505,8 @@ bool CopyFile(const WCHAR* source, const WCHAR* target, bool failIfExists) {
     return true;
 }
 
-bool DeleteFile(const WCHAR* path) {
+bool DeleteFile(const WCHAR* path)
+{
     if (!path || !*path) return false;
     const std::string native = WritePath(path, false);
     struct stat st;
@@ -490,39 +514,45 @@ bool DeleteFile(const WCHAR* path) {
     return ::unlink(native.c_str()) == 0;
 }
 
-bool RenameFile(const WCHAR* from, const WCHAR* to) {
+bool RenameFile(const WCHAR* from, const WCHAR* to)
+{
     if (!from || !to || !*from || !*to) return false;
     return ::rename(WritePath(from, false).c_str(), WritePath(to, true).c_str()) == 0;
 }
 
-bool GetFileSize(const WCHAR* path, uint64_t& size) {
+bool GetFileSize(const WCHAR* path, uint64_t& size)
+{
     struct stat st;
     if (!StatPath(path, st) || S_ISDIR(st.st_mode)) return false;
     size = static_cast<uint64_t>(st.st_size);
     return true;
 }
 
-bool GetFileWriteTime(const WCHAR* path, uint64_t& fileTime) {
+bool GetFileWriteTime(const WCHAR* path, uint64_t& fileTime)
+{
     struct stat st;
     if (!StatPath(path, st)) return false;
     fileTime = ToFileTime(st.st_mtim);
     return true;
 }
 
-bool SetFileWriteTime(const WCHAR* path, uint64_t fileTime) {
+bool SetFileWriteTime(const WCHAR* path, uint64_t fileTime)
+{
     if (!path || !*path) return false;
     const struct timespec times[2] = {{0, UTIME_OMIT}, FromFileTime(fileTime)};
     return ::utimensat(AT_FDCWD, WritePath(path, false).c_str(), times, 0) == 0;
 }
 
-std::u16string GetTempFolder() {
+std::u16string GetTempFolder()
+{
     const char* env = std::getenv("TMPDIR");
     std::string folder = env && *env ? env : "/tmp";
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return ToUtf16(folder);
 }
 
-bool CreateTempFile(const WCHAR* folder, const WCHAR* prefix, std::u16string& path) {
+bool CreateTempFile(const WCHAR* folder, const WCHAR* prefix, std::u16string& path)
+{
     std::string nativeFolder = ToUtf8(GetTempFolder());
     if (folder && *folder) {
         nativeFolder = WritePath(folder, true);
@@ -539,7 +569,8 @@ bool CreateTempFile(const WCHAR* folder, const WCHAR* prefix, std::u16string& pa
     return true;
 }
 
-bool BeginReplaceFile(const WCHAR* target, PendingFile& pending) {
+bool BeginReplaceFile(const WCHAR* target, PendingFile& pending)
+{
     if (!target || !*target) return false;
     return BeginReplaceFileNative(WritePath(target, true), pending);
 }
@@ -552,11 +583,13 @@ namespace {
 constexpr char kPartMarker[] = ".vzpart-";
 constexpr time_t kStalePartSeconds = 2;
 
-std::string PartPrefix(const std::string& nativeTarget) {
+std::string PartPrefix(const std::string& nativeTarget)
+{
     return "." + NameOf(nativeTarget) + kPartMarker;
 }
 
-void RemoveStaleParts(const std::string& nativeTarget) {
+void RemoveStaleParts(const std::string& nativeTarget)
+{
     const std::string folder = ParentOf(nativeTarget);
     const std::string prefix = PartPrefix(nativeTarget);
     DIR* dir = ::opendir(folder.c_str());
@@ -579,7 +612,8 @@ void RemoveStaleParts(const std::string& nativeTarget) {
 
 }  // namespace
 
-bool BeginReplaceFileNative(const std::string& nativeTarget, PendingFile& pending) {
+bool BeginReplaceFileNative(const std::string& nativeTarget, PendingFile& pending)
+{
     pending = PendingFile();
     if (nativeTarget.empty()) return false;
     struct stat st;
@@ -606,7 +640,8 @@ bool BeginReplaceFileNative(const std::string& nativeTarget, PendingFile& pendin
     return true;
 }
 
-bool CommitReplaceFile(PendingFile& pending) {
+bool CommitReplaceFile(PendingFile& pending)
+{
     if (!pending.file) return false;
     std::FILE* file = pending.file;
     pending.file = nullptr;
@@ -621,14 +656,16 @@ bool CommitReplaceFile(PendingFile& pending) {
     return ok;
 }
 
-void AbandonReplaceFile(PendingFile& pending) {
+void AbandonReplaceFile(PendingFile& pending)
+{
     if (pending.file) std::fclose(pending.file);
     pending.file = nullptr;
     if (!pending.tempPath.empty()) ::unlink(pending.tempPath.c_str());
     pending.tempPath.clear();
 }
 
-bool WriteFileAtomic(const WCHAR* path, const void* data, size_t size) {
+bool WriteFileAtomic(const WCHAR* path, const void* data, size_t size)
+{
     if (!path || !*path) return false;
     return WriteFileAtomicNative(WritePath(path, true), data, size);
 }
@@ -640,11 +677,12 @@ bool CreatePrivateFoldersNative(const std::string& folder)
         const std::string prefix = folder.substr(0, pos);
         if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
     }
-    struct stat st{};
+    struct stat st {};
     return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool WriteFileAtomicNative(const std::string& nativePath, const void* data, size_t size) {
+bool WriteFileAtomicNative(const std::string& nativePath, const void* data, size_t size)
+{
     if (size > 0 && !data) return false;
     PendingFile pending;
     if (!BeginReplaceFileNative(nativePath, pending)) return false;

@@ -53,10 +53,10 @@ bool RemoveFolderTree(const WCHAR* path);
 // --- Listing --------------------------------------------------------------------------------
 
 struct FolderEntry {
-    std::u16string name;      // the entry's own name, no folder
+    std::u16string name;  // the entry's own name, no folder
     bool isFolder = false;
-    uint64_t size = 0;        // bytes; 0 for folders
-    uint64_t writeTime = 0;   // Windows file time (see below)
+    uint64_t size = 0;       // bytes; 0 for folders
+    uint64_t writeTime = 0;  // Windows file time (see below)
 };
 
 // Lists the entries of a Windows-style pattern "folder\*.ext": the last component holds the

@@ -18,10 +18,15 @@
 using namespace VZR::Platform;
 namespace fs = std::filesystem;
 
-TEST(PlatformFiles, WindowsPathFindsFileWhateverTheCase) {
+TEST(PlatformFiles, WindowsPathFindsFileWhateverTheCase)
+{
     const fs::path root = fs::temp_directory_path() / ("vzfiles_" + std::to_string(::getpid()));
     fs::create_directories(root / "sys" / "Players");
-    { std::FILE* f = std::fopen((root / "sys" / "Players" / "a.plr").c_str(), "wb"); ASSERT_TRUE(f); std::fclose(f); }
+    {
+        std::FILE* f = std::fopen((root / "sys" / "Players" / "a.plr").c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fclose(f);
+    }
 
     const std::string game = root.string() + "\\SYS\\PLAYERS\\A.PLR";
     EXPECT_EQ(ToNativePath(game), (root / "sys" / "Players" / "a.plr").string());
@@ -40,7 +45,8 @@ namespace {
 // A scratch folder removed with everything in it at the end of each test.
 class PlatformFilesDir : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         root = fs::temp_directory_path() / ("vzpf_" + std::to_string(::getpid()) + "_" + info->name());
         fs::remove_all(root);
@@ -48,17 +54,20 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
-    std::u16string Game(const std::string& relative) const {
+    std::u16string Game(const std::string& relative) const
+    {
         const std::string s = root.string() + "\\" + relative;
         return std::u16string(s.begin(), s.end());
     }
-    void Touch(const std::string& relative, const std::string& bytes = "x") const {
+    void Touch(const std::string& relative, const std::string& bytes = "x") const
+    {
         std::FILE* f = std::fopen((root / relative).c_str(), "wb");
         ASSERT_TRUE(f);
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
-    std::string Slurp(const std::string& relative) const {
+    std::string Slurp(const std::string& relative) const
+    {
         std::string out;
         std::FILE* f = std::fopen((root / relative).c_str(), "rb");
         if (!f) return "<missing>";
@@ -72,7 +81,8 @@ protected:
     fs::path root;
 };
 
-std::vector<std::string> Names(const std::vector<FolderEntry>& entries) {
+std::vector<std::string> Names(const std::vector<FolderEntry>& entries)
+{
     std::vector<std::string> names;
     for (const auto& e : entries) names.emplace_back(e.name.begin(), e.name.end());
     return names;
@@ -80,21 +90,33 @@ std::vector<std::string> Names(const std::vector<FolderEntry>& entries) {
 
 }  // namespace
 
-TEST(PlatformFiles, WildcardsMatchAsWindowsDoes) {
-    struct Case { const char16_t* pattern; const char16_t* name; bool match; };
+TEST(PlatformFiles, WildcardsMatchAsWindowsDoes)
+{
+    struct Case {
+        const char16_t* pattern;
+        const char16_t* name;
+        bool match;
+    };
     const Case cases[] = {
-        {u"*.PLR", u"a.plr", true},     {u"*.PLR", u"a.plr.bak", false}, {u"*.*", u"README", true},
-        {u"*.*", u"a.b.c", true},       {u"GOLF_*.xml", u"golf_00003.XML", true},
-        {u"GOLF_*.xml", u"golfer.xml", false}, {u"a?c", u"abc", true}, {u"a?c", u"ac", false},
-        {u"*", u"", true},              {u"*a*b", u"xxaxxb", true},      {u"*a*b", u"xxaxxbc", false},
+        {u"*.PLR", u"a.plr", true},
+        {u"*.PLR", u"a.plr.bak", false},
+        {u"*.*", u"README", true},
+        {u"*.*", u"a.b.c", true},
+        {u"GOLF_*.xml", u"golf_00003.XML", true},
+        {u"GOLF_*.xml", u"golfer.xml", false},
+        {u"a?c", u"abc", true},
+        {u"a?c", u"ac", false},
+        {u"*", u"", true},
+        {u"*a*b", u"xxaxxb", true},
+        {u"*a*b", u"xxaxxbc", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(MatchWildcard(c.pattern, c.name), c.match)
-            << ToUtf8(c.pattern) << " vs " << ToUtf8(c.name);
+        EXPECT_EQ(MatchWildcard(c.pattern, c.name), c.match) << ToUtf8(c.pattern) << " vs " << ToUtf8(c.name);
     }
 }
 
-TEST_F(PlatformFilesDir, ListsMatchingEntriesSortedIgnoringCase) {
+TEST_F(PlatformFilesDir, ListsMatchingEntriesSortedIgnoringCase)
+{
     Touch("b.xml");
     Touch("A.XML");
     Touch("c.txt");
@@ -112,7 +134,8 @@ TEST_F(PlatformFilesDir, ListsMatchingEntriesSortedIgnoringCase) {
     EXPECT_FALSE(ListFolder(Game("Missing\\*.*").c_str(), entries));
 }
 
-TEST_F(PlatformFilesDir, CreateFolderMakesParentsAndSingleDoesNot) {
+TEST_F(PlatformFilesDir, CreateFolderMakesParentsAndSingleDoesNot)
+{
     EXPECT_FALSE(CreateSingleFolder(Game("x\\y").c_str()));
     EXPECT_TRUE(CreateFolder(Game("x\\y\\z").c_str()));
     EXPECT_TRUE(IsFolder(Game("X\\Y\\Z").c_str()));
@@ -125,7 +148,8 @@ TEST_F(PlatformFilesDir, CreateFolderMakesParentsAndSingleDoesNot) {
     EXPECT_FALSE(IsFolder(Game("x").c_str()));
 }
 
-TEST_F(PlatformFilesDir, CopyReplacesAndKeepsWriteTime) {
+TEST_F(PlatformFilesDir, CopyReplacesAndKeepsWriteTime)
+{
     Touch("src.bin", "new bytes");
     Touch("dst.bin", "old");
     const uint64_t stamp = 130000000000000000ULL;  // a fixed time in 2012
@@ -144,7 +168,8 @@ TEST_F(PlatformFilesDir, CopyReplacesAndKeepsWriteTime) {
     EXPECT_FALSE(IsFile(Game("other").c_str()));
 }
 
-TEST_F(PlatformFilesDir, TempFilesArePrivateAndUnique) {
+TEST_F(PlatformFilesDir, TempFilesArePrivateAndUnique)
+{
     std::u16string a, b;
     const std::u16string folder = ToUtf16(root.string());
     ASSERT_TRUE(CreateTempFile(folder.c_str(), u"VZTemp_", a));
@@ -159,7 +184,8 @@ TEST_F(PlatformFilesDir, TempFilesArePrivateAndUnique) {
     EXPECT_EQ(st.st_size, 0);
 }
 
-TEST_F(PlatformFilesDir, ReplaceLeavesTargetIntactUntilCommitted) {
+TEST_F(PlatformFilesDir, ReplaceLeavesTargetIntactUntilCommitted)
+{
     Touch("save.dat", "old");
     PendingFile pending;
     ASSERT_TRUE(BeginReplaceFile(Game("SAVE.DAT").c_str(), pending));
@@ -179,7 +205,8 @@ TEST_F(PlatformFilesDir, ReplaceLeavesTargetIntactUntilCommitted) {
     EXPECT_FALSE(DeleteFile(Game("MOVED.DAT").c_str()));
 }
 
-TEST_F(PlatformFilesDir, TemporariesOfKilledSavesGoAtTheNextSaveOfTheSameFile) {
+TEST_F(PlatformFilesDir, TemporariesOfKilledSavesGoAtTheNextSaveOfTheSameFile)
+{
     Touch("save.dat", "old");
     // Left by killed writers (unlocked, old enough), and one of another file.
     Touch(".save.dat.vzpart-AAAAAA", "stale");
@@ -218,7 +245,7 @@ TEST_F(PlatformFilesDir, SeekAndTellOpenFiles)
     ASSERT_TRUE(SeekFileToEnd(f));
     ASSERT_TRUE(TellFile(f, at));
     EXPECT_EQ(at, 10u);
-    EXPECT_TRUE(SeekFile(f, 20)); // past the end is allowed, as for fseek
+    EXPECT_TRUE(SeekFile(f, 20));  // past the end is allowed, as for fseek
     EXPECT_FALSE(SeekFile(f, ~uint64_t(0)));
     EXPECT_FALSE(SeekFile(nullptr, 0));
     EXPECT_FALSE(SeekFileToEnd(nullptr));

@@ -18,7 +18,8 @@ constexpr int kGuidTextLength = 38;
 // A new random version-4 GUID. False only when the system's random source fails.
 bool CreateGuid(GUID& guid);
 // As many as asked, up to 256 from each read of the random source (a line's control points and
-// a course load's identifiers take theirs together). False only when the source fails; the GUIDs of the failed read are left as they were.
+// a course load's identifiers take theirs together). False only when the source fails; the GUIDs of the failed read are
+// left as they were.
 bool CreateGuids(GUID* pxGuids, size_t uCount);
 
 // Writes the text form into buffer (capacity in characters). Returns the characters written

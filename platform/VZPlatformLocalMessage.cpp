@@ -50,7 +50,7 @@ std::string LocalMessagePath(const char* name)
         if (!(std::isalnum(static_cast<unsigned char>(*c)) || *c == '.' || *c == '_' || *c == '-')) return {};
     if (name[0] == '.') return {};
     const std::string folder = GetRuntimeFolder();
-    struct stat info{};
+    struct stat info {};
     // No one else may even look into the folder (mode 0700).
     if (folder.empty() || ::lstat(folder.c_str(), &info) != 0 || (info.st_mode & 077) != 0) return {};
     return folder + "/" + name;
@@ -85,7 +85,7 @@ bool LocalMessageListener::Listen(const char* name)
     sockaddr_un address;
     const std::string path = LocalMessagePath(name);
     if (!FillAddress(path, address)) return false;
-    struct stat info{};
+    struct stat info {};
     if (::lstat(path.c_str(), &info) == 0) {
         if (!S_ISSOCK(info.st_mode) || info.st_uid != ::getuid()) return false;
         ::unlink(path.c_str());

@@ -16,9 +16,12 @@ namespace {
 Uint32 SdlFlags(MessageBoxIcon icon)
 {
     switch (icon) {
-    case MessageBoxIcon::Error: return SDL_MESSAGEBOX_ERROR;
-    case MessageBoxIcon::Warning: return SDL_MESSAGEBOX_WARNING;
-    case MessageBoxIcon::Information: break;
+    case MessageBoxIcon::Error:
+        return SDL_MESSAGEBOX_ERROR;
+    case MessageBoxIcon::Warning:
+        return SDL_MESSAGEBOX_WARNING;
+    case MessageBoxIcon::Information:
+        break;
     }
     return SDL_MESSAGEBOX_INFORMATION;
 }

@@ -41,8 +41,7 @@ struct RegValue {
     bool secret = false;
 };
 
-template <class Bytes>
-void WipeBytes(Bytes& bytes)
+template <class Bytes> void WipeBytes(Bytes& bytes)
 {
     volatile auto* p = bytes.data();
     for (size_t i = 0; i < bytes.size(); ++i) p[i] = 0;
@@ -78,7 +77,7 @@ struct RegKeyData {
 // does not walk the store.
 struct Store {
     std::deque<RegKeyData> keys;  // a deque: keys never move as the store grows
-    NameIndex keyIndex;  // folded path -> keys
+    NameIndex keyIndex;           // folded path -> keys
 
     void clear()
     {
@@ -157,10 +156,8 @@ void PutValue(RegKeyData& key, RegValue value)
         return;
     }
     key.values.push_back(std::move(value));
-    if (key.values.size() == RegKeyData::kIndexFrom)
-        Reindex(key);
-    else if (key.values.size() > RegKeyData::kIndexFrom)
-        key.valueIndex[key.values.back().name] = key.values.size() - 1;
+    if (key.values.size() == RegKeyData::kIndexFrom) Reindex(key);
+    else if (key.values.size() > RegKeyData::kIndexFrom) key.valueIndex[key.values.back().name] = key.values.size() - 1;
 }
 
 bool EraseValue(RegKeyData& key, const std::u16string& name)
@@ -214,11 +211,21 @@ bool ParseQuoted(const std::string& line, size_t& pos, std::string& out)
         if (pos >= line.size()) return false;
         const char e = line[pos++];
         switch (e) {
-        case '\\': out.push_back('\\'); break;
-        case '"': out.push_back('"'); break;
-        case 'n': out.push_back('\n'); break;
-        case 'r': out.push_back('\r'); break;
-        case 't': out.push_back('\t'); break;
+        case '\\':
+            out.push_back('\\');
+            break;
+        case '"':
+            out.push_back('"');
+            break;
+        case 'n':
+            out.push_back('\n');
+            break;
+        case 'r':
+            out.push_back('\r');
+            break;
+        case 't':
+            out.push_back('\t');
+            break;
         case 'x': {
             if (pos + 1 >= line.size()) return false;
             const int high = HexDigit(line[pos]);
@@ -228,7 +235,8 @@ bool ParseQuoted(const std::string& line, size_t& pos, std::string& out)
             pos += 2;
             break;
         }
-        default: return false;
+        default:
+            return false;
         }
     }
     return false;
@@ -370,7 +378,9 @@ void ParseLine(const std::string& line, Store& store, RegKeyData*& current)
     if (IsSecretValueName(value.name.c_str())) {
         // Only that it is there, and its type: the data stays in the file.
         value.secret = true;
-        value.type = line.compare(pos + 1, 3, "sz:") == 0 ? REG_SZ : line.compare(pos + 1, 6, "dword:") == 0 ? REG_DWORD : REG_BINARY;
+        value.type = line.compare(pos + 1, 3, "sz:") == 0      ? REG_SZ
+                     : line.compare(pos + 1, 6, "dword:") == 0 ? REG_DWORD
+                                                               : REG_BINARY;
         PutValue(*current, std::move(value));
         return;
     }
@@ -386,7 +396,7 @@ bool ReadSecretFromFile(RegistryRoot root, const std::u16string& path, const std
 // copy behind); closes the file. False when it cannot be read or is too large.
 bool ReadWholeStore(std::FILE* file, std::string& text)
 {
-    struct stat st{};
+    struct stat st {};
     if (::fstat(::fileno(file), &st) != 0 || st.st_size < 0 || size_t(st.st_size) > kMaxStoreFileSize) {
         std::fclose(file);
         return false;
@@ -522,7 +532,8 @@ bool SaveStore(RegistryRoot root, const Store& store)
     }
     std::string text;
     text.reserve(estimate);
-    text += root == RegistryRoot::CurrentUser ? "; Zorvik 2010 settings (user)\n" : "; Zorvik 2010 settings (machine)\n";
+    text +=
+        root == RegistryRoot::CurrentUser ? "; Zorvik 2010 settings (user)\n" : "; Zorvik 2010 settings (machine)\n";
     size_t next = 0;
     for (const RegKeyData& key : store.keys) {
         text += "\n[" + ToUtf8(key.path) + "]\n";
@@ -573,7 +584,7 @@ struct FileStamp {
 FileStamp StampOf(RegistryRoot root)
 {
     FileStamp stamp;
-    struct stat st{};
+    struct stat st {};
     if (::stat(StorePath(root).c_str(), &st) != 0) return stamp;
     stamp.exists = true;
     stamp.device = st.st_dev;
@@ -635,8 +646,7 @@ private:
 };
 
 // Runs change on the loaded store and saves it when change returns Ok.
-template <class Change>
-RegistryResult ModifyStore(RegistryRoot root, Change change)
+template <class Change> RegistryResult ModifyStore(RegistryRoot root, Change change)
 {
     std::lock_guard<std::mutex> guard(StoreMutex());
     if (!CreatePrivateFoldersNative(GetRegistryFolder())) return RegistryResult::Failed;
@@ -668,7 +678,8 @@ RegistryResult ReadValue(RegistryRoot root, const std::u16string& path, const WC
     if (!key) return RegistryResult::NotFound;
     RegValue* value = FindValue(*key, name ? std::u16string(name) : std::u16string());
     if (!value) return RegistryResult::NotFound;
-    if (value->secret) return ReadSecretFromFile(root, key->path, value->name, out) ? RegistryResult::Ok : RegistryResult::NotFound;
+    if (value->secret)
+        return ReadSecretFromFile(root, key->path, value->name, out) ? RegistryResult::Ok : RegistryResult::NotFound;
     out = *value;
     return RegistryResult::Ok;
 }
@@ -796,7 +807,8 @@ RegistryResult RegistryKey::GetBinary(const WCHAR* name, void* data, DWORD size)
     DWORD type = REG_NONE;
     DWORD got = size;
     const RegistryResult result = QueryValue(name, &type, bytes.data(), &got);
-    if (result == RegistryResult::MoreData) return type == REG_BINARY ? RegistryResult::WrongSize : RegistryResult::WrongType;
+    if (result == RegistryResult::MoreData)
+        return type == REG_BINARY ? RegistryResult::WrongSize : RegistryResult::WrongType;
     if (result != RegistryResult::Ok) return result;
     if (type != REG_BINARY) return RegistryResult::WrongType;
     if (got != size) return RegistryResult::WrongSize;

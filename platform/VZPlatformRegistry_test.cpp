@@ -112,7 +112,7 @@ TEST_F(RegistryTest, StoreIsPrivateAndLeavesNoTemporaryFiles)
     RegistryKey key = CreateGameKey();
     ASSERT_EQ(key.SetDword(u"Lang", 2), RegistryResult::Ok);
     ASSERT_EQ(key.SetDword(u"Lang", 3), RegistryResult::Ok);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat((m_folder + "/user.reg").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     ASSERT_EQ(stat(m_folder.c_str(), &st), 0);
@@ -158,8 +158,7 @@ TEST_F(RegistryTest, ReadersRefuseWrongTypesAndSizes)
         RegistryResult::WrongSize, RegistryResult::WrongSize, RegistryResult::WrongType,
         RegistryResult::WrongType, RegistryResult::MoreData,  RegistryResult::NotFound,
     };
-    for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(cases[i].result, expected[i]) << cases[i].what;
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].result, expected[i]) << cases[i].what;
     // A refused read leaves the caller's data alone.
     EXPECT_EQ(number, 77u);
     EXPECT_EQ(record, std::vector<BYTE>(72, 0xEE));
@@ -238,16 +237,15 @@ TEST_F(RegistryTest, AStoreReplacedByAnotherWriterIsReadAgain)
 TEST_F(RegistryTest, HandWrittenStoreIsReadAndBadLinesAreIgnored)
 {
     std::filesystem::create_directories(m_folder);
-    std::ofstream(m_folder + "/machine.reg")
-        << "; written by hand\r\n"
-        << "\"Orphan\"=dword:00000001\n"
-        << "[Software\\Tarvenn Games\\Velkhub]\r\n"
-        << "\"Courses Folder\"=sz:\"/home/me/Courses \\\"new\\\"\"\r\n"
-        << "\"Broken\"=dword:XYZ\n"
-        << "\"Unterminated=sz:\"x\"\n"
-        << "\"BadHex\"=hex:0,1\n"
-        << "\"OnlineID\"=hex:02,00,03\n"
-        << "\"TooLong\"=dword:123456789\n";
+    std::ofstream(m_folder + "/machine.reg") << "; written by hand\r\n"
+                                             << "\"Orphan\"=dword:00000001\n"
+                                             << "[Software\\Tarvenn Games\\Velkhub]\r\n"
+                                             << "\"Courses Folder\"=sz:\"/home/me/Courses \\\"new\\\"\"\r\n"
+                                             << "\"Broken\"=dword:XYZ\n"
+                                             << "\"Unterminated=sz:\"x\"\n"
+                                             << "\"BadHex\"=hex:0,1\n"
+                                             << "\"OnlineID\"=hex:02,00,03\n"
+                                             << "\"TooLong\"=dword:123456789\n";
     RegistryKey key;
     ASSERT_TRUE(key.Open(RegistryRoot::LocalMachine, u"Software\\Tarvenn Games\\Velkhub"));
     WCHAR folder[MAX_PATH];
@@ -346,7 +344,8 @@ TEST_F(RegistryTest, APasswordStaysInMemoryOnlyWhileItIsUsed)
         ASSERT_EQ(key.SetDword(u"Lang", 3), RegistryResult::Ok);  // the store exists and is cached
     }
     char line[128] = {};
-    std::snprintf(line, sizeof line, "\n[Software\\Tarvenn Games\\Zorvik 2010\\Online]\n\"Password\"=sz:\"%s\"\n", plain);
+    std::snprintf(line, sizeof line, "\n[Software\\Tarvenn Games\\Zorvik 2010\\Online]\n\"Password\"=sz:\"%s\"\n",
+                  plain);
     const std::string store = m_folder + "/user.reg";
     const int fd = ::open(store.c_str(), O_WRONLY | O_APPEND);
     ASSERT_GE(fd, 0);

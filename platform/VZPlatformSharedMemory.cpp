@@ -21,7 +21,7 @@ constexpr size_t kMaxSharedSize = 1u << 20;
 // A regular file of this user that no one else may read or write.
 bool IsPrivateFile(int fd)
 {
-    struct stat st{};
+    struct stat st {};
     return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
 }
 
@@ -34,8 +34,8 @@ std::string SharedMemory::PathFor(const WCHAR* name)
     if (folder.empty()) return {};
     std::string file;
     for (unsigned char c : ToUtf8(name)) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '.' || c == '-' || c == '_';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                           c == '-' || c == '_';
         file.push_back(plain ? static_cast<char>(c) : '_');
     }
     if (file.empty() || file[0] == '.' || file.size() > 200) return {};
@@ -70,7 +70,7 @@ bool SharedMemory::Open(const WCHAR* name)
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return false;
     const size_t size = [fd] {
-        struct stat st{};
+        struct stat st {};
         return ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : size_t(0);
     }();
     if (!IsPrivateFile(fd) || size == 0 || size > kMaxSharedSize) {
@@ -96,7 +96,7 @@ void SharedMemory::Close()
 
 size_t SharedMemory::GetSize() const
 {
-    struct stat st{};
+    struct stat st {};
     if (m_iFd < 0 || ::fstat(m_iFd, &st) != 0 || st.st_size <= 0) return 0;
     return static_cast<size_t>(st.st_size);
 }

@@ -37,7 +37,7 @@ TEST(SharedMemory, OpenerSharesTheCreatorsBlock)
 
     // Private to the user, under the user's runtime folder.
     const std::string path = SharedMemory::PathFor(name.c_str());
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 

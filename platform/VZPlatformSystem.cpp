@@ -45,7 +45,8 @@ WORD ArchitectureOf(std::string_view machine)
 {
     const auto starts = [machine](std::string_view prefix) { return machine.substr(0, prefix.size()) == prefix; };
     // x86-64 counts as Intel, as the 32-bit program it stands in for reported it.
-    if (machine == "x86_64" || machine == "amd64" || (machine.size() == 4 && machine[0] == 'i' && machine.substr(2) == "86"))
+    if (machine == "x86_64" || machine == "amd64" ||
+        (machine.size() == 4 && machine[0] == 'i' && machine.substr(2) == "86"))
         return kProcessorIntel;
     if (starts("mips")) return kProcessorMips;
     if (starts("alpha")) return kProcessorAlpha;
@@ -57,7 +58,7 @@ WORD ArchitectureOf(std::string_view machine)
 
 bool GetOsVersion(OsVersion& version)
 {
-    struct utsname names{};
+    struct utsname names {};
     if (::uname(&names) != 0) return false;
     version.name = names.sysname;
     version.release = names.release;
@@ -67,7 +68,7 @@ bool GetOsVersion(OsVersion& version)
 
 void GetProcessorInfo(ProcessorInfo& info)
 {
-    struct utsname names{};
+    struct utsname names {};
     info.architecture = ::uname(&names) == 0 ? ArchitectureOf(names.machine) : static_cast<WORD>(kProcessorUnknown);
     const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
     info.count = online > 0 ? static_cast<DWORD>(online) : 1;
@@ -126,7 +127,7 @@ bool GetDiskSpace(const WCHAR* folder, UINT64& totalBytes, UINT64& freeBytes)
     totalBytes = freeBytes = 0;
     if (!folder) return false;
     const std::string native = ToNativePath(folder);
-    struct statvfs fs{};
+    struct statvfs fs {};
     if (::statvfs(native.empty() ? "." : native.c_str(), &fs) != 0) return false;
     totalBytes = static_cast<UINT64>(fs.f_blocks) * static_cast<UINT64>(fs.f_frsize);
     freeBytes = static_cast<UINT64>(fs.f_bfree) * static_cast<UINT64>(fs.f_frsize);

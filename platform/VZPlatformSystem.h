@@ -25,7 +25,7 @@ enum ProcessorArchitecture : WORD {
     kProcessorMips = 1,
     kProcessorAlpha = 2,
     kProcessorPpc = 3,
-    kProcessorOther = 100,     // known, but not one the report names
+    kProcessorOther = 100,  // known, but not one the report names
     kProcessorUnknown = 0xFFFF,
 };
 struct ProcessorInfo {

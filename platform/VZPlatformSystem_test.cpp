@@ -69,16 +69,17 @@ TEST(PlatformSystem, MessageBoxWaitsOnlyWhereAPersonCanAnswer)
         const char *headless, *maxFrames, *display, *wayland;
         bool waits;
     } cases[] = {
-        {nullptr, nullptr, ":0", nullptr, true},   {"0", "", nullptr, "wayland-0", true},
-        {"1", nullptr, ":0", nullptr, false},      {nullptr, "100", ":0", nullptr, false},
+        {nullptr, nullptr, ":0", nullptr, true},       {"0", "", nullptr, "wayland-0", true},
+        {"1", nullptr, ":0", nullptr, false},          {nullptr, "100", ":0", nullptr, false},
         {nullptr, "abc", nullptr, "wayland-0", false}, {nullptr, nullptr, "", "", false},
         {nullptr, nullptr, nullptr, nullptr, false},
     };
     for (const auto& c : cases) {
         const char* values[] = {c.headless, c.maxFrames, c.display, c.wayland};
         for (int i = 0; i < 4; ++i) values[i] ? setenv(names[i], values[i], 1) : unsetenv(names[i]);
-        EXPECT_EQ(MessageBoxCanWait(), c.waits) << (c.headless ? c.headless : "-") << " " << (c.maxFrames ? c.maxFrames : "-")
-                                                << " " << (c.display ? c.display : "-");
+        EXPECT_EQ(MessageBoxCanWait(), c.waits)
+            << (c.headless ? c.headless : "-") << " " << (c.maxFrames ? c.maxFrames : "-") << " "
+            << (c.display ? c.display : "-");
     }
     for (int i = 0; i < 4; ++i) saved[i].second ? setenv(names[i], saved[i].first.c_str(), 1) : unsetenv(names[i]);
 }

@@ -11,7 +11,8 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-void AppendUtf8(std::string& out, char32_t cp) {
+void AppendUtf8(std::string& out, char32_t cp)
+{
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
     } else if (cp < 0x800) {
@@ -29,7 +30,8 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-void AppendUtf16(std::u16string& out, char32_t cp) {
+void AppendUtf16(std::u16string& out, char32_t cp)
+{
     if (cp < 0x10000) {
         out.push_back(static_cast<char16_t>(cp));
     } else {
@@ -41,7 +43,8 @@ void AppendUtf16(std::u16string& out, char32_t cp) {
 
 }  // namespace
 
-std::string ToUtf8(std::u16string_view text) {
+std::string ToUtf8(std::u16string_view text)
+{
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -61,17 +64,26 @@ std::string ToUtf8(std::u16string_view text) {
     return out;
 }
 
-std::string ToUtf8(const WCHAR* text) {
+std::string ToUtf8(const WCHAR* text)
+{
     return text ? ToUtf8(std::u16string_view(text)) : std::string();
 }
 
-void AppendEscapedControl(std::string& out, unsigned char c) {
+void AppendEscapedControl(std::string& out, unsigned char c)
+{
     static const char kHex[] = "0123456789ABCDEF";
     switch (c) {
-    case '\t': out += "\\t"; return;
-    case '\n': out += "\\n"; return;
-    case '\r': out += "\\r"; return;
-    default: break;
+    case '\t':
+        out += "\\t";
+        return;
+    case '\n':
+        out += "\\n";
+        return;
+    case '\r':
+        out += "\\r";
+        return;
+    default:
+        break;
     }
     if (c < 0x20 || c == 0x7F) {
         out += "\\x";
@@ -82,7 +94,8 @@ void AppendEscapedControl(std::string& out, unsigned char c) {
     }
 }
 
-std::u16string ToUtf16(std::string_view text) {
+std::u16string ToUtf16(std::string_view text)
+{
     std::u16string out;
     out.reserve(text.size());
     size_t i = 0;
@@ -130,7 +143,8 @@ std::u16string ToUtf16(std::string_view text) {
     return out;
 }
 
-std::u16string FormatWideV(const WCHAR* format, va_list args) {
+std::u16string FormatWideV(const WCHAR* format, va_list args)
+{
     std::u16string out;
     if (!format) return out;
     va_list ap;
@@ -151,8 +165,8 @@ std::u16string FormatWideV(const WCHAR* format, va_list args) {
             out.append(conversionStart, p);
             break;
         }
-        if (!FormatWideText(out, field, &ap) && !FormatWideInteger(out, field, &ap) && !FormatWideFloat(out, field, &ap) &&
-            !FormatWidePointer(out, field, &ap)) {
+        if (!FormatWideText(out, field, &ap) && !FormatWideInteger(out, field, &ap) &&
+            !FormatWideFloat(out, field, &ap) && !FormatWidePointer(out, field, &ap)) {
             // Unknown conversion: copy it through so the text shows what was asked.
             out.append(conversionStart, p);
         }
@@ -161,7 +175,8 @@ std::u16string FormatWideV(const WCHAR* format, va_list args) {
     return out;
 }
 
-std::u16string FormatWide(const WCHAR* format, ...) {
+std::u16string FormatWide(const WCHAR* format, ...)
+{
     va_list args;
     va_start(args, format);
     std::u16string out = FormatWideV(format, args);
@@ -169,7 +184,8 @@ std::u16string FormatWide(const WCHAR* format, ...) {
     return out;
 }
 
-int FormatWideBufferV(WCHAR* buffer, size_t capacity, const WCHAR* format, va_list args) {
+int FormatWideBufferV(WCHAR* buffer, size_t capacity, const WCHAR* format, va_list args)
+{
     if (!buffer || capacity == 0) return -1;
     const std::u16string text = FormatWideV(format, args);
     const size_t n = text.size() < capacity ? text.size() : capacity - 1;
@@ -178,7 +194,8 @@ int FormatWideBufferV(WCHAR* buffer, size_t capacity, const WCHAR* format, va_li
     return n == text.size() ? static_cast<int>(n) : -1;
 }
 
-int FormatWideBuffer(WCHAR* buffer, size_t capacity, const WCHAR* format, ...) {
+int FormatWideBuffer(WCHAR* buffer, size_t capacity, const WCHAR* format, ...)
+{
     va_list args;
     va_start(args, format);
     const int n = FormatWideBufferV(buffer, capacity, format, args);
@@ -186,27 +203,31 @@ int FormatWideBuffer(WCHAR* buffer, size_t capacity, const WCHAR* format, ...) {
     return n;
 }
 
-size_t WideLength(const WCHAR* text) {
+size_t WideLength(const WCHAR* text)
+{
     if (!text) return 0;
     size_t n = 0;
     while (text[n]) ++n;
     return n;
 }
 
-size_t WideLengthBounded(const WCHAR* text, size_t maxCount) {
+size_t WideLengthBounded(const WCHAR* text, size_t maxCount)
+{
     if (!text) return 0;
     size_t n = 0;
     while (n < maxCount && text[n]) ++n;
     return n;
 }
 
-bool WideCopy(WCHAR* dest, size_t capacity, const WCHAR* source) {
+bool WideCopy(WCHAR* dest, size_t capacity, const WCHAR* source)
+{
     if (!dest || capacity == 0) return false;
     dest[0] = 0;
     return WideAppend(dest, capacity, source);
 }
 
-bool WideAppend(WCHAR* dest, size_t capacity, const WCHAR* source) {
+bool WideAppend(WCHAR* dest, size_t capacity, const WCHAR* source)
+{
     if (!dest || capacity == 0) return false;
     size_t at = WideLengthBounded(dest, capacity);
     if (at >= capacity) {
@@ -219,7 +240,8 @@ bool WideAppend(WCHAR* dest, size_t capacity, const WCHAR* source) {
     return *source == 0;
 }
 
-int WideCompare(const WCHAR* a, const WCHAR* b) {
+int WideCompare(const WCHAR* a, const WCHAR* b)
+{
     if (!a) a = u"";
     if (!b) b = u"";
     while (*a && *a == *b) {
@@ -229,7 +251,8 @@ int WideCompare(const WCHAR* a, const WCHAR* b) {
     return static_cast<int>(*a) - static_cast<int>(*b);
 }
 
-int WideCompareN(const WCHAR* a, const WCHAR* b, size_t count) {
+int WideCompareN(const WCHAR* a, const WCHAR* b, size_t count)
+{
     if (!a) a = u"";
     if (!b) b = u"";
     for (size_t i = 0; i < count; ++i) {
@@ -238,7 +261,8 @@ int WideCompareN(const WCHAR* a, const WCHAR* b, size_t count) {
     return 0;
 }
 
-WCHAR WideToUpper(WCHAR c) {
+WCHAR WideToUpper(WCHAR c)
+{
     if ((c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) return static_cast<WCHAR>(c - 32);
     if (c == 0xFF) return 0x178;
     if (c >= 0x430 && c <= 0x44F) return static_cast<WCHAR>(c - 32);  // Cyrillic
@@ -246,7 +270,8 @@ WCHAR WideToUpper(WCHAR c) {
     return c;
 }
 
-WCHAR WideToLower(WCHAR c) {
+WCHAR WideToLower(WCHAR c)
+{
     if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return static_cast<WCHAR>(c + 32);
     if (c == 0x178) return 0xFF;
     if (c >= 0x410 && c <= 0x42F) return static_cast<WCHAR>(c + 32);
@@ -254,7 +279,8 @@ WCHAR WideToLower(WCHAR c) {
     return c;
 }
 
-int WideCompareNoCase(const WCHAR* a, const WCHAR* b) {
+int WideCompareNoCase(const WCHAR* a, const WCHAR* b)
+{
     if (!a) a = u"";
     if (!b) b = u"";
     while (*a && WideToLower(*a) == WideToLower(*b)) {
@@ -279,15 +305,18 @@ int NarrowCompareNoCase(const char* a, const char* b)
     return lower(*a) - lower(*b);
 }
 
-void WideUpperInPlace(WCHAR* text) {
+void WideUpperInPlace(WCHAR* text)
+{
     for (; text && *text; ++text) *text = WideToUpper(*text);
 }
 
-void WideLowerInPlace(WCHAR* text) {
+void WideLowerInPlace(WCHAR* text)
+{
     for (; text && *text; ++text) *text = WideToLower(*text);
 }
 
-const WCHAR* WideFind(const WCHAR* haystack, const WCHAR* needle) {
+const WCHAR* WideFind(const WCHAR* haystack, const WCHAR* needle)
+{
     if (!haystack || !needle) return nullptr;
     if (!*needle) return haystack;
     const size_t n = WideLength(needle);
@@ -297,7 +326,8 @@ const WCHAR* WideFind(const WCHAR* haystack, const WCHAR* needle) {
     return nullptr;
 }
 
-const WCHAR* WideFindChar(const WCHAR* text, WCHAR c) {
+const WCHAR* WideFindChar(const WCHAR* text, WCHAR c)
+{
     if (!text) return nullptr;
     for (;; ++text) {
         if (*text == c) return text;
@@ -305,7 +335,8 @@ const WCHAR* WideFindChar(const WCHAR* text, WCHAR c) {
     }
 }
 
-const WCHAR* WideFindLastChar(const WCHAR* text, WCHAR c) {
+const WCHAR* WideFindLastChar(const WCHAR* text, WCHAR c)
+{
     if (!text) return nullptr;
     const WCHAR* found = nullptr;
     for (;; ++text) {

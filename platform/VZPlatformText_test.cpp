@@ -6,14 +6,16 @@
 
 using namespace VZR::Platform;
 
-TEST(PlatformText, Utf8RoundTripIncludingSurrogatePairs) {
+TEST(PlatformText, Utf8RoundTripIncludingSurrogatePairs)
+{
     const std::u16string text = u"Gr\u00fcn \u0416 \U0001F3CC";
     EXPECT_EQ(ToUtf16(ToUtf8(text)), text);
     EXPECT_EQ(ToUtf8(u"abc"), "abc");
     EXPECT_EQ(ToUtf16("\xE2\x82"), u"\uFFFD");  // truncated sequence
 }
 
-TEST(PlatformText, WindowsFormatMeanings) {
+TEST(PlatformText, WindowsFormatMeanings)
+{
     struct Case {
         std::u16string expected, got;
     } cases[] = {
@@ -29,14 +31,16 @@ TEST(PlatformText, WindowsFormatMeanings) {
     for (const Case& c : cases) EXPECT_EQ(c.got, c.expected);
 }
 
-TEST(PlatformText, BufferFormattingTruncatesAndTerminates) {
+TEST(PlatformText, BufferFormattingTruncatesAndTerminates)
+{
     WCHAR buf[5];
     EXPECT_EQ(FormatWideBuffer(buf, 5, u"%d", 12345), -1);
     EXPECT_EQ(std::u16string(buf), u"1234");
     EXPECT_EQ(FormatWideBuffer(buf, 5, u"%d", 12), 2);
 }
 
-TEST(PlatformText, WideStringHelpers) {
+TEST(PlatformText, WideStringHelpers)
+{
     WCHAR buf[6];
     EXPECT_TRUE(WideCopy(buf, 6, u"abc"));
     EXPECT_FALSE(WideAppend(buf, 6, u"def"));

@@ -18,10 +18,8 @@ void Event::Set()
         std::lock_guard<std::mutex> guard(m_xMutex);
         m_bSignalled = true;
     }
-    if (m_bManualReset)
-        m_xCondition.notify_all();
-    else
-        m_xCondition.notify_one();
+    if (m_bManualReset) m_xCondition.notify_all();
+    else m_xCondition.notify_one();
 }
 
 void Event::Reset()
@@ -34,10 +32,8 @@ bool Event::Wait(DWORD timeoutMilliseconds)
 {
     std::unique_lock<std::mutex> lock(m_xMutex);
     const auto signalled = [this] { return m_bSignalled; };
-    if (timeoutMilliseconds == kWaitForever)
-        m_xCondition.wait(lock, signalled);
-    else if (!m_xCondition.wait_for(lock, std::chrono::milliseconds(timeoutMilliseconds), signalled))
-        return false;
+    if (timeoutMilliseconds == kWaitForever) m_xCondition.wait(lock, signalled);
+    else if (!m_xCondition.wait_for(lock, std::chrono::milliseconds(timeoutMilliseconds), signalled)) return false;
     if (!m_bManualReset) m_bSignalled = false;
     return true;
 }

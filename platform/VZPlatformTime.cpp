@@ -34,7 +34,7 @@ bool ReadTimeStampCounter(UINT64& value)
 
 void GetUnixTime(INT64& seconds, INT& milliseconds)
 {
-    struct timespec now{};
+    struct timespec now {};
     clock_gettime(CLOCK_REALTIME, &now);
     seconds = static_cast<INT64>(now.tv_sec);
     milliseconds = static_cast<INT>(now.tv_nsec / 1000000);
@@ -46,7 +46,7 @@ void GetSystemTimeUtc(SYSTEMTIME& time)
     INT milliseconds = 0;
     GetUnixTime(seconds, milliseconds);
     const time_t t = static_cast<time_t>(seconds);
-    struct tm parts{};
+    struct tm parts {};
     gmtime_r(&t, &parts);
     time.wYear = static_cast<WORD>(parts.tm_year + 1900);
     time.wMonth = static_cast<WORD>(parts.tm_mon + 1);

@@ -87,7 +87,7 @@ void AppendNarrow(std::u16string& out, const char* text)
     for (const char* b = text; *b; ++b) out.push_back(static_cast<char16_t>(static_cast<unsigned char>(*b)));
 }
 
-} // namespace
+}  // namespace
 
 WideFormatSpec ParseWideFormatSpec(const WCHAR*& p, va_list* args)
 {
@@ -213,4 +213,4 @@ bool FormatWidePointer(std::u16string& out, const WideFormatSpec& field, va_list
     return true;
 }
 
-} // namespace VZR::Platform
+}  // namespace VZR::Platform

@@ -20,7 +20,7 @@ WideFormatSpec Parse(const char16_t* text, const char16_t** end, ...)
     return field;
 }
 
-} // namespace
+}  // namespace
 
 TEST(WideFormatSpec, ParsesEachPart)
 {

@@ -15,16 +15,19 @@ namespace {
 DWORD TexSizeCode(int size)
 {
     switch (size) {
-    case 1: return 3;
-    case 3: return 1;
-    case 4: return 2;
-    default: return 0;
+    case 1:
+        return 3;
+    case 3:
+        return 1;
+    case 4:
+        return 2;
+    default:
+        return 0;
     }
 }
 
 // Copies the block into the whole buffer through a checked lock.
-template <class Buffer>
-void Upload(Buffer* buffer, const BYTE* block, UINT size)
+template <class Buffer> void Upload(Buffer* buffer, const BYTE* block, UINT size)
 {
     if (buffer == nullptr) return;
     void* data = nullptr;
@@ -139,7 +142,8 @@ std::unique_ptr<BYTE[]> GeometryBuffer::BuildVertexData(UINT* size)
         ++sets;
     }
     m_dwFVF |= sets << D3DFVF_TEXCOUNT_SHIFT;
-    if (!m_afPositions.empty()) m_uVertexCount = static_cast<UINT>(m_afPositions.size() / static_cast<size_t>(positionSize));
+    if (!m_afPositions.empty())
+        m_uVertexCount = static_cast<UINT>(m_afPositions.size() / static_cast<size_t>(positionSize));
 
     const size_t bytes = static_cast<size_t>(m_uVertexCount) * m_uStride;
     if (bytes == 0 || m_afPositions.empty()) return nullptr;
@@ -156,9 +160,11 @@ std::unique_ptr<BYTE[]> GeometryBuffer::BuildVertexData(UINT* size)
         copy(m_afPositions.data() + p, (m_afPositions.size() - p) * 4, static_cast<size_t>(positionSize) * 4);
         if (normals) {
             const size_t n = static_cast<size_t>(v) * 3;
-            copy(m_afNormals.data() + std::min(n, m_afNormals.size()), n < m_afNormals.size() ? (m_afNormals.size() - n) * 4 : 0, 12);
+            copy(m_afNormals.data() + std::min(n, m_afNormals.size()),
+                 n < m_afNormals.size() ? (m_afNormals.size() - n) * 4 : 0, 12);
         }
-        if (colours) copy(m_adwColours.data() + std::min<size_t>(v, m_adwColours.size()), v < m_adwColours.size() ? 4 : 0, 4);
+        if (colours)
+            copy(m_adwColours.data() + std::min<size_t>(v, m_adwColours.size()), v < m_adwColours.size() ? 4 : 0, 4);
         for (int k = 0; k < kTextureSets; ++k) {
             if (m_aiTexSize[k] == 0 || m_aafTexCoords[k].empty()) continue;
             const std::vector<float>& set = m_aafTexCoords[k];
@@ -275,10 +281,8 @@ void GeometryBuffer::Draw(int type, UINT firstIndex, INT count, bool bind)
     if (type != kTriangles && type != kStrip) return;
     if (bind) Bind();
     VZ_Rendering::SetIndices(m_pxIndexBuffer.Get());
-    if (type == kTriangles)
-        DrawIndexedPrims(D3DPT_TRIANGLELIST, 0, 0, m_uVertexCount, firstIndex, n / 3);
-    else if (n >= 3)
-        DrawIndexedPrims(D3DPT_TRIANGLESTRIP, 0, 0, m_uVertexCount, firstIndex, n - 2);
+    if (type == kTriangles) DrawIndexedPrims(D3DPT_TRIANGLELIST, 0, 0, m_uVertexCount, firstIndex, n / 3);
+    else if (n >= 3) DrawIndexedPrims(D3DPT_TRIANGLESTRIP, 0, 0, m_uVertexCount, firstIndex, n - 2);
     if (bind) Unbind();
 }
 
@@ -289,15 +293,25 @@ void GeometryBuffer::DrawNonIndexed(int type, UINT firstVertex, INT count, bool 
     D3DPRIMITIVETYPE primitive;
     UINT primitives;
     switch (type) {
-    case kPoints: primitive = D3DPT_POINTLIST; primitives = n; break;
-    case kLines: primitive = D3DPT_LINELIST; primitives = n / 2; break;
-    case kTriangles: primitive = D3DPT_TRIANGLELIST; primitives = n / 3; break;
+    case kPoints:
+        primitive = D3DPT_POINTLIST;
+        primitives = n;
+        break;
+    case kLines:
+        primitive = D3DPT_LINELIST;
+        primitives = n / 2;
+        break;
+    case kTriangles:
+        primitive = D3DPT_TRIANGLELIST;
+        primitives = n / 3;
+        break;
     case kStrip:
         if (n < 3) return;
         primitive = D3DPT_TRIANGLESTRIP;
         primitives = n - 2;
         break;
-    default: return;
+    default:
+        return;
     }
     if (bind) Bind();
     DrawPrims(primitive, firstVertex, primitives);
@@ -306,7 +320,8 @@ void GeometryBuffer::DrawNonIndexed(int type, UINT firstVertex, INT count, bool 
 
 void GeometryBuffer::DrawBatches()
 {
-    for (const VZ_MeshBatch& batch : m_axBatches) Draw(kTriangles, batch.uFirstIndex, static_cast<INT>(batch.uIndexCount), true);
+    for (const VZ_MeshBatch& batch : m_axBatches)
+        Draw(kTriangles, batch.uFirstIndex, static_cast<INT>(batch.uIndexCount), true);
 }
 
 }  // namespace VZR

@@ -58,7 +58,8 @@ void GeometryBuffer::DrawTexturedBatches(VZ_RenderInstance& instance)
     for (const VZ_MeshBatch& batch : m_axBatches) {
         if (!overridden && batch.iMaterial >= 0 && static_cast<size_t>(batch.iMaterial) < m_apxDiffuse.size() &&
             m_apxDiffuse[static_cast<size_t>(batch.iMaterial)] != nullptr)
-            effect.Parameter(VZ_ObjectsEffect::kObjectTexture).SetTextureOf(m_apxDiffuse[static_cast<size_t>(batch.iMaterial)]);
+            effect.Parameter(VZ_ObjectsEffect::kObjectTexture)
+                .SetTextureOf(m_apxDiffuse[static_cast<size_t>(batch.iMaterial)]);
         effect.CommitChanges();
         Draw(kTriangles, batch.uFirstIndex, static_cast<INT>(batch.uIndexCount), true);
     }

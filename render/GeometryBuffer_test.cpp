@@ -25,11 +25,21 @@ TEST(GeometryBufferFormat, FvfAndStrideFollowTheFilledArrays)
 {
     const FormatCase cases[] = {
         {"position normal uv", 3, true, false, {2}, D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1, 32},
-        {"model mesh with tangents", 3, true, true, {2, 3, 3},
-         D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX3 | D3DFVF_TEXCOORDSIZE3(1) | D3DFVF_TEXCOORDSIZE3(2), 60},
+        {"model mesh with tangents",
+         3,
+         true,
+         true,
+         {2, 3, 3},
+         D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX3 | D3DFVF_TEXCOORDSIZE3(1) | D3DFVF_TEXCOORDSIZE3(2),
+         60},
         {"position with w", 4, false, false, {}, D3DFVF_XYZW, 16},
-        {"one-float and four-float sets", 3, false, true, {1, 4},
-         D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX2 | D3DFVF_TEXCOORDSIZE1(0) | D3DFVF_TEXCOORDSIZE4(1), 36},
+        {"one-float and four-float sets",
+         3,
+         false,
+         true,
+         {1, 4},
+         D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX2 | D3DFVF_TEXCOORDSIZE1(0) | D3DFVF_TEXCOORDSIZE4(1),
+         36},
     };
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,7 +94,8 @@ protected:
     // A strip of triangles: n + 2 vertices, n triangles as a list.
     void Fill(GeometryBuffer& buffer, UINT triangles)
     {
-        for (UINT v = 0; v < triangles + 2; ++v) buffer.AddPosition(VZ_Vector3(static_cast<float>(v), static_cast<float>(v % 2), 0));
+        for (UINT v = 0; v < triangles + 2; ++v)
+            buffer.AddPosition(VZ_Vector3(static_cast<float>(v), static_cast<float>(v % 2), 0));
         for (UINT t = 0; t < triangles; ++t) {
             buffer.AddIndex(t);
             buffer.AddIndex(t + 1);

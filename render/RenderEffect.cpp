@@ -142,7 +142,8 @@ void RenderEffect::BuildDefinitions()
     AddDefines();
     const int level = Globals().iShaderModelLevel;
     AddDefine(level == 2 ? "SM3" : (level == 1 ? "SM2" : "SM1"), "");
-    if ((VZ_Rendering::GetCaps().TextureAddressCaps & D3DPTADDRESSCAPS_BORDER) == 0) AddDefine("NO_TEXADDRESSBORDER", "");
+    if ((VZ_Rendering::GetCaps().TextureAddressCaps & D3DPTADDRESSCAPS_BORDER) == 0)
+        AddDefine("NO_TEXADDRESSBORDER", "");
     char matrices[16];
     std::snprintf(matrices, sizeof(matrices), "%d", Globals().iHierMaxMatrices);
     AddDefine("HIER_MAX_MATRICES", matrices);
@@ -234,15 +235,16 @@ bool RenderEffect::CreateFromArchive(const D3DXMACRO* macros, ID3DXBuffer** erro
     if (source.empty()) return false;
     std::string sources = source;  // the include handler appends what it hands out
     MyEffectIncludeHandler include(&sources);
-    const bool created = SUCCEEDED(D3DXCreateEffect(VZ_Rendering::GetDevice(), source.data(),
-                                                    static_cast<UINT>(source.size()), macros, &include, m_dwFlags,
-                                                    nullptr, m_pxEffect.Out(), errors));
+    const bool created =
+        SUCCEEDED(D3DXCreateEffect(VZ_Rendering::GetDevice(), source.data(), static_cast<UINT>(source.size()), macros,
+                                   &include, m_dwFlags, nullptr, m_pxEffect.Out(), errors));
     if (created) {
         m_strCreatedSources = std::move(sources);
         m_strCreatedDefinitions = DefinitionsKey();
     } else {
         m_pxEffect.Reset();
-        LogMessage(u"Failed to create effect from Pellweave file: %s::%s\n", NativePathText(m_szPath).c_str(), m_szEntryName);
+        LogMessage(u"Failed to create effect from Pellweave file: %s::%s\n", NativePathText(m_szPath).c_str(),
+                   m_szEntryName);
         if (*errors != nullptr) LogMessage(u"D3DXCreateEffect failed: %s\n", ErrorText(*errors).c_str());
     }
     return created;

@@ -106,8 +106,8 @@ private:
     WCHAR m_szPath[MAX_PATH];       // the archive that holds the source, or the source file
     WCHAR m_szEntryName[MAX_PATH];  // the source's member name; empty for a file
     DWORD m_dwFlags;
-    std::string m_strCreatedDefinitions;  // DefinitionsKey of the last archive creation
-    std::string m_strCreatedSources;      // the source's bytes, then the includes as handed out
+    std::string m_strCreatedDefinitions;                        // DefinitionsKey of the last archive creation
+    std::string m_strCreatedSources;                            // the source's bytes, then the includes as handed out
     std::vector<RenderEffectParameter*> m_apxParameterRecords;  // filled by this effect
     std::vector<RenderEffectTechnique*> m_apxTechniqueRecords;
 };

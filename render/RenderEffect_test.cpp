@@ -24,7 +24,8 @@ technique Solid { pass P0 { PixelShader = Flat; ZEnable = FALSE; CullMode = NONE
 )";
 const char* kTestColour = "#include \"TestInner.fxh\"\n";
 const char* kTestInner = "#define TEST_COLOUR vec4(0.0, 1.0, 0.0, 1.0)\n";
-const char* kBroken = "pixelshader Flat { void main() { vzColour = nothing; } }\ntechnique Solid { pass { PixelShader = Flat; } }\n";
+const char* kBroken =
+    "pixelshader Flat { void main() { vzColour = nothing; } }\ntechnique Solid { pass { PixelShader = Flat; } }\n";
 
 class TestEffect : public RenderEffect {
 public:
@@ -88,7 +89,9 @@ protected:
     };
     static RenderTestQuad FullQuad()
     {
-        return {{{0, 0, 0.5f, 1, 0xFFFF00FF}, {32, 0, 0.5f, 1, 0xFFFF00FF}, {0, 32, 0.5f, 1, 0xFFFF00FF},
+        return {{{0, 0, 0.5f, 1, 0xFFFF00FF},
+                 {32, 0, 0.5f, 1, 0xFFFF00FF},
+                 {0, 32, 0.5f, 1, 0xFFFF00FF},
                  {32, 32, 0.5f, 1, 0xFFFF00FF}}};
     }
 
@@ -224,7 +227,7 @@ TEST_F(RenderEffectTest, AReloadCompilesAgainOnlyWhenADefinitionSourceOrIncludeC
         const char* what;
         const char* inner;  // the nested include's text
         int level;
-        bool compiled;      // a new effect object
+        bool compiled;  // a new effect object
         DWORD colour;
     };
     const Step steps[] = {

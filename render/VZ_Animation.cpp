@@ -45,8 +45,14 @@ namespace {
 VZ_Animation::EmbeddedFileSource s_pfnEmbeddedFiles = nullptr;
 }  // namespace
 
-void VZ_Animation::SetEmbeddedFileSource(EmbeddedFileSource source) { s_pfnEmbeddedFiles = source; }
-VZ_Animation::EmbeddedFileSource VZ_Animation::GetEmbeddedFileSource() { return s_pfnEmbeddedFiles; }
+void VZ_Animation::SetEmbeddedFileSource(EmbeddedFileSource source)
+{
+    s_pfnEmbeddedFiles = source;
+}
+VZ_Animation::EmbeddedFileSource VZ_Animation::GetEmbeddedFileSource()
+{
+    return s_pfnEmbeddedFiles;
+}
 
 bool VZ_Animation::LoadFile(const WCHAR* path)
 {

@@ -45,9 +45,9 @@ public:
         bool bLoop = false;
         VZ_Quaternion* pxRotations = nullptr;  // where the bone rotations go
         int iRotationCount = 0;
-        DWORD dwEvents = 0;                    // out
+        DWORD dwEvents = 0;                          // out
         VZ_Vector3 vRootPosition{0.0f, 0.0f, 0.0f};  // out
-        float fRootYaw = 0.0f;                 // out
+        float fRootYaw = 0.0f;                       // out
     };
 
     struct Track {

@@ -56,7 +56,8 @@ VZ_AnimationController::~VZ_AnimationController()
 
 VZ_Animation* VZ_AnimationController::GetEntry(int n) const
 {
-    return n >= 0 && static_cast<size_t>(n) < m_axTable.size() ? m_axTable[static_cast<size_t>(n)].pxAnimation : nullptr;
+    return n >= 0 && static_cast<size_t>(n) < m_axTable.size() ? m_axTable[static_cast<size_t>(n)].pxAnimation
+                                                               : nullptr;
 }
 
 void VZ_AnimationController::Start(const VZ_Animation* animation, const VZ_Vector3& position, float yaw, bool loop)

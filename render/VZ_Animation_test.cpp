@@ -115,8 +115,8 @@ TEST(Animation, EventsAreReportedOnceAndOnTheirFrame)
         return request.dwEvents;
     };
     EXPECT_EQ(sample(0.0f, 0.1f), 0x1u);
-    EXPECT_EQ(sample(0.1f, 0.3f), 0x2u);  // ends exactly on frame 3
-    EXPECT_EQ(sample(0.3f, 0.45f), 0x0u); // frame 3 is not reported again
+    EXPECT_EQ(sample(0.1f, 0.3f), 0x2u);   // ends exactly on frame 3
+    EXPECT_EQ(sample(0.3f, 0.45f), 0x0u);  // frame 3 is not reported again
     EXPECT_EQ(sample(0.45f, 0.5f), 0x4u);
     EXPECT_EQ(sample(0.5f, 0.5f), 0x0u);
     EXPECT_EQ(sample(0.6f, 0.2f), 0x6u);  // backwards: the frames passed
@@ -275,7 +275,8 @@ namespace {
 
 TEST(Animation, ClipFilesLoadFromDisk)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("vz_clip_" + std::to_string(::getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vz_clip_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::u16string path = Platform::ToUtf16((folder / "[VZR] STAND.VZA").string());
     ASSERT_TRUE(VZ_ModelWriter::SaveFile(path.c_str(), VZ_ModelWriter::WriteAnimationBlock(Clip(5, 10, 0.1f, 0.0f))));

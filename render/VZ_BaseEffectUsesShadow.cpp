@@ -17,9 +17,18 @@ std::vector<VZ_BaseEffectUsesShadow*>& ShadowList()
 }
 
 const char* const kShadowNames[VZ_BaseEffectUsesShadow::kShadowRecordCount] = {
-    "g_GlobalShadowDepthMap", "g_GlobalWorld2LightSpaceMat", "g_GlobalShadowScalar",  "g_MaxShadowZ",
-    "g_FadeStartShadowZ",     "g_FadeScalarShadowZ",         "g_GlobalShadowDepthMap2", "g_GlobalWorld2LightSpaceMat2",
-    "g_MaxShadowZ2",          "g_GlobalShadowDepthMap3",     "g_GlobalWorld2LightSpaceMat3", "g_MaxShadowZ3",
+    "g_GlobalShadowDepthMap",
+    "g_GlobalWorld2LightSpaceMat",
+    "g_GlobalShadowScalar",
+    "g_MaxShadowZ",
+    "g_FadeStartShadowZ",
+    "g_FadeScalarShadowZ",
+    "g_GlobalShadowDepthMap2",
+    "g_GlobalWorld2LightSpaceMat2",
+    "g_MaxShadowZ2",
+    "g_GlobalShadowDepthMap3",
+    "g_GlobalWorld2LightSpaceMat3",
+    "g_MaxShadowZ3",
 };
 
 }  // namespace
@@ -57,16 +66,12 @@ void VZ_BaseEffectUsesShadow::GetHandles()
     // Records of maps beyond the count are emptied, not kept: after a reload they would name the
     // released effect, and a count raised before the next reload would set through them.
     for (ShadowRecord r : {kShadowDepthMap2, kLightMatrix2, kMaxShadowZ2}) {
-        if (count > 1)
-            GetParameterHandle(kShadowNames[r], m_axShadow[r]);
-        else
-            m_axShadow[r].Clear();
+        if (count > 1) GetParameterHandle(kShadowNames[r], m_axShadow[r]);
+        else m_axShadow[r].Clear();
     }
     for (ShadowRecord r : {kShadowDepthMap3, kLightMatrix3, kMaxShadowZ3}) {
-        if (count > 2)
-            GetParameterHandle(kShadowNames[r], m_axShadow[r]);
-        else
-            m_axShadow[r].Clear();
+        if (count > 2) GetParameterHandle(kShadowNames[r], m_axShadow[r]);
+        else m_axShadow[r].Clear();
     }
     for (ShadowRecord r : {kShadowScalar, kFadeStart, kFadeScale}) GetParameterHandle(kShadowNames[r], m_axShadow[r]);
 }

@@ -18,18 +18,18 @@ namespace VZR {
 class VZ_BaseEffectUsesShadow : public RenderEffect {
 public:
     enum ShadowRecord {
-        kShadowDepthMap1,    // "g_GlobalShadowDepthMap"
-        kLightMatrix1,       // "g_GlobalWorld2LightSpaceMat"
-        kShadowScalar,       // "g_GlobalShadowScalar"
-        kMaxShadowZ1,        // "g_MaxShadowZ"
-        kFadeStart,          // "g_FadeStartShadowZ"
-        kFadeScale,          // "g_FadeScalarShadowZ"
-        kShadowDepthMap2,    // "g_GlobalShadowDepthMap2", with more than one map
-        kLightMatrix2,       // "g_GlobalWorld2LightSpaceMat2"
-        kMaxShadowZ2,        // "g_MaxShadowZ2"
-        kShadowDepthMap3,    // "g_GlobalShadowDepthMap3", with more than two maps
-        kLightMatrix3,       // "g_GlobalWorld2LightSpaceMat3"
-        kMaxShadowZ3,        // "g_MaxShadowZ3"
+        kShadowDepthMap1,  // "g_GlobalShadowDepthMap"
+        kLightMatrix1,     // "g_GlobalWorld2LightSpaceMat"
+        kShadowScalar,     // "g_GlobalShadowScalar"
+        kMaxShadowZ1,      // "g_MaxShadowZ"
+        kFadeStart,        // "g_FadeStartShadowZ"
+        kFadeScale,        // "g_FadeScalarShadowZ"
+        kShadowDepthMap2,  // "g_GlobalShadowDepthMap2", with more than one map
+        kLightMatrix2,     // "g_GlobalWorld2LightSpaceMat2"
+        kMaxShadowZ2,      // "g_MaxShadowZ2"
+        kShadowDepthMap3,  // "g_GlobalShadowDepthMap3", with more than two maps
+        kLightMatrix3,     // "g_GlobalWorld2LightSpaceMat3"
+        kMaxShadowZ3,      // "g_MaxShadowZ3"
         kShadowRecordCount
     };
 
@@ -41,8 +41,7 @@ public:
     RenderEffectParameter& Shadow(ShadowRecord record) { return m_axShadow[record]; }
 
     // For every listed effect: depth map 1, and maps 2 and 3 as far as the map count reaches.
-    static void SetShadowMapsAll(IDirect3DBaseTexture9* map1, IDirect3DBaseTexture9* map2,
-                                 IDirect3DBaseTexture9* map3);
+    static void SetShadowMapsAll(IDirect3DBaseTexture9* map1, IDirect3DBaseTexture9* map2, IDirect3DBaseTexture9* map3);
     static void SetShadowScalarAll(float scalar);
     // Maximum depths by the map count; shadows fade out over the last quarter of the
     // farthest map's range.

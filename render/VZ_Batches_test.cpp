@@ -78,7 +78,8 @@ VZ_Render2DRecord Quad(RenderEffectTechnique* technique, IDirect3DBaseTexture9* 
 {
     VZ_Render2DRecord record;
     for (int i = 0; i < 4; ++i)
-        record.axVertices[i] = {static_cast<float>(i & 1), static_cast<float>(i >> 1), 0.0f, 0, 0, -1, 0xFFFFFFFFu, 0, 0};
+        record.axVertices[i] = {
+            static_cast<float>(i & 1), static_cast<float>(i >> 1), 0.0f, 0, 0, -1, 0xFFFFFFFFu, 0, 0};
     record.pxTechnique = technique;
     record.pxTexture = texture;
     return record;

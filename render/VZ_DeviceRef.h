@@ -18,8 +18,7 @@ void ForgetIfBound(IDirect3DIndexBuffer9* buffer);
 }  // namespace VZ_Rendering
 
 struct VZ_ReleaseBoundBuffer {
-    template <class T>
-    void operator()(T* buffer) const
+    template <class T> void operator()(T* buffer) const
     {
         VZ_Rendering::ForgetIfBound(buffer);
         buffer->Release();

@@ -40,8 +40,7 @@ protected:
     }
 
     // Every technique and parameter record of a class is filled.
-    template <class Effect>
-    void ExpectComplete(Effect& effect, const char* file)
+    template <class Effect> void ExpectComplete(Effect& effect, const char* file)
     {
         ASSERT_TRUE(effect.Load(archive, Platform::ToUtf16(file).c_str(), 0)) << file;
         for (int t = 0; t < Effect::kTechniqueCount; ++t)

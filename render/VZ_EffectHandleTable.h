@@ -10,8 +10,7 @@
 
 namespace VZR {
 
-template <class Base, class Ids>
-class VZ_EffectHandleTable : public Base, public Ids {
+template <class Base, class Ids> class VZ_EffectHandleTable : public Base, public Ids {
 public:
     using TechniqueId = typename Ids::TechniqueId;
     using ParameterId = typename Ids::ParameterId;

@@ -20,8 +20,8 @@ using Platform::VZGlyphCanvas;
 using Platform::VZGlyphFont;
 using Platform::VZGlyphOutlineMetrics;
 
-constexpr int kRowEnd = 1023;     // a cell may not reach past this x
-constexpr int kCellSpacing = 2;   // empty pixels between cells, besides the gap
+constexpr int kRowEnd = 1023;    // a cell may not reach past this x
+constexpr int kCellSpacing = 2;  // empty pixels between cells, besides the gap
 
 constexpr std::array<WCHAR, 257> MakeDefaultList()
 {
@@ -99,7 +99,8 @@ void DrawOutline(VZGlyphFont& gdi, WCHAR c, int x, int y, int width, std::vector
     for (UINT r = 0; r < metrics.gmBlackBoxY; ++r) {
         for (UINT j = 0; j < columns; ++j) {
             const BYTE level = bits[r * pitch + j];
-            canvas.SetPixel(left + static_cast<int>(j), top + static_cast<int>(r), level >= 64 ? 255 : static_cast<BYTE>(level * 4));
+            canvas.SetPixel(left + static_cast<int>(j), top + static_cast<int>(r),
+                            level >= 64 ? 255 : static_cast<BYTE>(level * 4));
         }
     }
 }

@@ -52,7 +52,7 @@ public:
     UINT m_uGlyphCount = 0;
     TextureRef m_pxGlyphTexture;  // owned; null draws untextured quads
     VZ_FontDescriptor m_xDescriptor;
-    float m_fLineHeight = 0.0f;                     // the face's text height (tmHeight) in pixels
+    float m_fLineHeight = 0.0f;  // the face's text height (tmHeight) in pixels
 };
 
 }  // namespace VZR

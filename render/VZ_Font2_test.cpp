@@ -38,8 +38,8 @@ VZ_FontDescriptor Descriptor(const WCHAR* face, float size, int weight, float ga
 
 // The application's font table.
 const VZ_FontDescriptor kFiveFonts[5] = {
-    Descriptor(u"Arial", 0.019f, 400),        Descriptor(u"Arial Narrow", 0.014f, 400),
-    Descriptor(u"Arial", 0.025f, 550),        Descriptor(u"Arial Narrow", 0.035f, 800),
+    Descriptor(u"Arial", 0.019f, 400), Descriptor(u"Arial Narrow", 0.014f, 400),
+    Descriptor(u"Arial", 0.025f, 550), Descriptor(u"Arial Narrow", 0.035f, 800),
     Descriptor(u"Arial", 0.05f, 500),
 };
 
@@ -160,7 +160,8 @@ TEST_F(GlyphFonts, CellsHoldWhiteGlyphsInTheirAlpha)
     Build(font, kFiveFonts[0]);
     const Alpha alpha = ReadAlpha(font.m_pxGlyphTexture);
     ASSERT_FALSE(alpha.values.empty());
-    for (WCHAR c : {u'A', u'g', u'0', u'\u00e9', u'\u00ff'}) EXPECT_GT(InkOf(font, *font.FindGlyph(c), alpha), 3) << static_cast<int>(c);
+    for (WCHAR c : {u'A', u'g', u'0', u'\u00e9', u'\u00ff'})
+        EXPECT_GT(InkOf(font, *font.FindGlyph(c), alpha), 3) << static_cast<int>(c);
     for (DWORD texel : alpha.texels) ASSERT_EQ(texel & 0x00FFFFFFu, 0x00FFFFFFu);
 
     // The space: its advance (4 at 14 pixels), no pixels.
@@ -218,7 +219,8 @@ TEST_F(GlyphFonts, TheGapWidensEveryCell)
     Build(plain, kFiveFonts[0]);
     VZ_Font2 gapped;
     Build(gapped, Descriptor(u"Arial", 0.019f, 400, 0.01f));  // 10.24 of 1024
-    for (WCHAR c : {u'A', u' ', u'i'}) EXPECT_EQ(gapped.FindGlyph(c)->dwWidth, plain.FindGlyph(c)->dwWidth + 10) << static_cast<int>(c);
+    for (WCHAR c : {u'A', u' ', u'i'})
+        EXPECT_EQ(gapped.FindGlyph(c)->dwWidth, plain.FindGlyph(c)->dwWidth + 10) << static_cast<int>(c);
     EXPECT_GE(gapped.m_pxGlyphs[66].fLeftU - gapped.m_pxGlyphs[65].fRightU, 12.0f / 1024.0f - 1e-6f);
 }
 
@@ -283,9 +285,11 @@ protected:
         ASSERT_EQ(key.SetDword(u"Lang", 5), Platform::RegistryResult::Ok);
 
         const std::u16string russian = u"RUSSIAN";
-        m_game = Container(russian, VZ_LanguageTable::Build(1000000, {u"\u0418\u0433\u0440\u0430 \u2654", u"\ue000!"}, 1, 2));
+        m_game = Container(russian,
+                           VZ_LanguageTable::Build(1000000, {u"\u0418\u0433\u0440\u0430 \u2654", u"\ue000!"}, 1, 2));
         m_editor = Container(russian, VZ_LanguageTable::Build(0, {u"\u0412\u044b\u0431\u043e\u0440"}, 3, 4));
-        Platform::RegisterResource(kLanguageResourceType, kGameLanguageResource, m_game.data(), static_cast<DWORD>(m_game.size()));
+        Platform::RegisterResource(kLanguageResourceType, kGameLanguageResource, m_game.data(),
+                                   static_cast<DWORD>(m_game.size()));
         Platform::RegisterResource(kLanguageResourceType, kEditorLanguageResource, m_editor.data(),
                                    static_cast<DWORD>(m_editor.size()));
         GetLanguage().SetBuildStamp(VZ_Language::kGameTable, 1, 2);

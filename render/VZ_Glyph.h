@@ -9,10 +9,10 @@
 namespace VZR {
 
 struct VZ_Glyph {
-    WORD wCharacter;   // UTF-16 code; 0 for an unused record
-    WORD wPad;         // always 0
-    DWORD dwWidth;     // cell width and advance, gap included
-    DWORD dwHeight;    // cell height
+    WORD wCharacter;  // UTF-16 code; 0 for an unused record
+    WORD wPad;        // always 0
+    DWORD dwWidth;    // cell width and advance, gap included
+    DWORD dwHeight;   // cell height
     float fLeftU, fTopV;
     float fRightU, fBottomV;
 };

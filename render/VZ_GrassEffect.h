@@ -11,26 +11,26 @@ namespace VZR {
 struct VZ_GrassEffectIds {
     enum TechniqueId {
         kRenderBlade3D,  // "RenderBlade3D"
-        kRenderSlice,  // "RenderSlice"
+        kRenderSlice,    // "RenderSlice"
         kTechniqueCount
     };
     enum ParameterId {
-        kWorldViewProjection,  // "g_mWorldViewProjection"
-        kDiffuseTexture,  // "g_DiffuseTexture"
-        kNormalTexture,  // "g_NormalTexture"
-        kCameraSideVec,  // "g_CameraSideVec"
-        kWindDirAndStrength,  // "g_WindDirAndStrength"
+        kWorldViewProjection,     // "g_mWorldViewProjection"
+        kDiffuseTexture,          // "g_DiffuseTexture"
+        kNormalTexture,           // "g_NormalTexture"
+        kCameraSideVec,           // "g_CameraSideVec"
+        kWindDirAndStrength,      // "g_WindDirAndStrength"
         kWindSideVecAndStrength,  // "g_WindSideVecAndStrength"
-        kEyePos,  // "g_EyePos"
+        kEyePos,                  // "g_EyePos"
         kGlobalBladeWidthScalar,  // "g_GlobalBladeWidthScalar"
-        kElementOrigin,  // "g_ElementOrigin"
-        kElementDensity,  // "g_ElementDensity"
-        kMirrorX,  // "g_fMirrorX"
-        kMirrorZ,  // "g_fMirrorZ"
-        kLightDirn,  // "g_LightDirn"
-        kHeightScalar,  // "g_fHeightScalar"
-        kCornerYValues,  // "g_fCornerYValues"
-        kCornerColourValues,  // "g_fCornerColourValues"
+        kElementOrigin,           // "g_ElementOrigin"
+        kElementDensity,          // "g_ElementDensity"
+        kMirrorX,                 // "g_fMirrorX"
+        kMirrorZ,                 // "g_fMirrorZ"
+        kLightDirn,               // "g_LightDirn"
+        kHeightScalar,            // "g_fHeightScalar"
+        kCornerYValues,           // "g_fCornerYValues"
+        kCornerColourValues,      // "g_fCornerColourValues"
         kParameterCount
     };
     static const char* const kTechniqueNames[kTechniqueCount];

@@ -10,7 +10,8 @@ namespace VZR {
 
 class VZ_HeadlessDeviceSource final : public VZ_DeviceSource {
 public:
-    VZ_HeadlessDeviceSource(UINT backBufferWidth, UINT backBufferHeight) : width(backBufferWidth), height(backBufferHeight)
+    VZ_HeadlessDeviceSource(UINT backBufferWidth, UINT backBufferHeight)
+        : width(backBufferWidth), height(backBufferHeight)
     {
     }
 
@@ -39,4 +40,4 @@ public:
     bool IsWindowed() override { return true; }
 };
 
-} // namespace VZR
+}  // namespace VZR

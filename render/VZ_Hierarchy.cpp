@@ -119,7 +119,8 @@ VZ_Hierarchy::BoneState* VZ_Hierarchy::FindBone(const char* name)
 {
     if (name == nullptr) return nullptr;
     std::string wanted(name, strnlen(name, 256));
-    std::transform(wanted.begin(), wanted.end(), wanted.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(wanted.begin(), wanted.end(), wanted.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     for (BoneState& bone : m_axBones) {
         std::string boneName(bone.szName, strnlen(bone.szName, sizeof(bone.szName)));
         std::transform(boneName.begin(), boneName.end(), boneName.begin(),

@@ -42,11 +42,11 @@ public:
     struct BoneState {
         VZ_Vector3 vPosition;  // model space: bind pose at start, then animated
         BoneState* pxParent;
-        VZ_Vector3 vOffset;    // from the parent; zero for a root
+        VZ_Vector3 vOffset;  // from the parent; zero for a root
         VZ_Matrix xInverseBind;
         char szName[32];
         VZ_Matrix xWorldRotation;
-        VZ_Matrix xSkinning;   // inverse bind x world rotation x translation(position)
+        VZ_Matrix xSkinning;  // inverse bind x world rotation x translation(position)
     };
 
     struct Attachment {

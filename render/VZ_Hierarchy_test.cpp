@@ -25,7 +25,8 @@ VZ_MeshSource ChainCube(int bones)
     VZ_MeshSource mesh = ModelTest::SkinnedCube();
     for (int i = 2; i < bones; ++i) {
         const std::string name = "Chain" + std::to_string(i);
-        mesh.bones.push_back(ModelTest::Bone(static_cast<SHORT>(i - 1), name.c_str(), {0, 0.1f, 0}, {0, 0.5f + 0.1f * (i - 1), 0}));
+        mesh.bones.push_back(
+            ModelTest::Bone(static_cast<SHORT>(i - 1), name.c_str(), {0, 0.1f, 0}, {0, 0.5f + 0.1f * (i - 1), 0}));
     }
     return mesh;
 }
@@ -54,7 +55,7 @@ TEST_F(HierarchyTest, SkeletonRootsAndBoneNames)
 {
     VZ_MeshSource mesh = ModelTest::SkinnedCube();
     mesh.bones.push_back(ModelTest::Bone(3, "DUM_RightHand", {5, 5, 5}, {0, 0, 0}));  // parent = count: a root
-    mesh.bones[0].vOffset = VZ_Vector3(7, 7, 7);                                       // parent -1: a root
+    mesh.bones[0].vOffset = VZ_Vector3(7, 7, 7);                                      // parent -1: a root
     VZ_Model* model = Load(mesh);
     ASSERT_NE(model, nullptr);
     VZ_Hierarchy hierarchy(nullptr, VZ_Vector3(0, 0, 0), model);

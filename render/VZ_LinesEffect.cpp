@@ -12,11 +12,7 @@ const char* const VZ_LinesEffectIds::kTechniqueNames[VZ_LinesEffectIds::kTechniq
 };
 
 const char* const VZ_LinesEffectIds::kParameterNames[VZ_LinesEffectIds::kParameterCount] = {
-    "g_mWorldViewProjection",
-    "g_txTexture",
-    "g_Alpha",
-    "g_BlendMaskTexture",
-    "g_BlendRotScaleTextureMat",
+    "g_mWorldViewProjection", "g_txTexture", "g_Alpha", "g_BlendMaskTexture", "g_BlendRotScaleTextureMat",
 };
 
 void VZ_LinesEffect::GetHandles()

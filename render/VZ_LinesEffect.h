@@ -10,14 +10,14 @@ namespace VZR {
 struct VZ_LinesEffectIds {
     enum TechniqueId {
         kOverrideAlpha,  // "OverrideAlpha"
-        kBlendLine,  // "BlendLine"
+        kBlendLine,      // "BlendLine"
         kTechniqueCount
     };
     enum ParameterId {
-        kWorldViewProjection,  // "g_mWorldViewProjection"
-        kTexture,  // "g_txTexture"
-        kAlpha,  // "g_Alpha"
-        kBlendMaskTexture,  // "g_BlendMaskTexture"
+        kWorldViewProjection,      // "g_mWorldViewProjection"
+        kTexture,                  // "g_txTexture"
+        kAlpha,                    // "g_Alpha"
+        kBlendMaskTexture,         // "g_BlendMaskTexture"
         kBlendRotScaleTextureMat,  // "g_BlendRotScaleTextureMat"
         kParameterCount
     };

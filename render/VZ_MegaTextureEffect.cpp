@@ -68,4 +68,4 @@ RenderEffectTechnique& VZ_MegaTextureEffect::GetShadowTechnique(bool bFlag)
 {
     return Technique(kRenderSceneWith1LightShadowMap);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -40,7 +40,7 @@ struct VZ_MegaTextureEffectIds {
         kSafetyClipMapDimSM1,
         kNewOverlayBlend,
         kZeroHeight,
-        kMeshShadows, // 1 when the meshes receive the shadow maps
+        kMeshShadows,  // 1 when the meshes receive the shadow maps
         kParameterCount
     };
     static const char* const kTechniqueNames[kTechniqueCount];
@@ -65,4 +65,4 @@ private:
     int m_iOverlay = 0;
     float m_fOverlayBlend = 0.0f;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -77,7 +77,8 @@ std::u16string VZ_Model::GetRelativePath(const WCHAR* resourcesFolder) const
 RenderEffectTechnique* VZ_Model::GetShadowedTechnique() const
 {
     if (m_apxMeshes.empty()) return nullptr;
-    return &g_xObjectsEffect.GetShadowedObjectTechnique(m_apxMeshes[0]->HasTangentFrame(), m_apxMeshes[0]->HasSpecularMap());
+    return &g_xObjectsEffect.GetShadowedObjectTechnique(m_apxMeshes[0]->HasTangentFrame(),
+                                                        m_apxMeshes[0]->HasSpecularMap());
 }
 
 RenderEffectTechnique* VZ_Model::GetHierarchyTechnique() const
@@ -89,9 +90,11 @@ RenderEffectTechnique* VZ_Model::GetHierarchyTechnique() const
 void VZ_Model::CollectResources(VZ_ResourceList* list) const
 {
     if (list == nullptr) return;
-    if (m_pxImpactSound != nullptr) list->AddFile(m_pxImpactSound->GetName(), static_cast<INT>(m_pxImpactSound->GetFlags()));
+    if (m_pxImpactSound != nullptr)
+        list->AddFile(m_pxImpactSound->GetName(), static_cast<INT>(m_pxImpactSound->GetFlags()));
     for (const auto& mesh : m_apxMeshes)
-        for (const auto* textures : {&mesh->GetDiffuseTextures(), &mesh->GetBumpTextures(), &mesh->GetSpecularTextures()})
+        for (const auto* textures :
+             {&mesh->GetDiffuseTextures(), &mesh->GetBumpTextures(), &mesh->GetSpecularTextures()})
             for (const VZ_Texture* texture : *textures)
                 if (texture != nullptr) list->AddTexture(texture->GetPath(), texture->GetKind());
 }

@@ -69,7 +69,10 @@ public:
     VZ_Animation* GetAnimation(size_t n) const;
     size_t GetAnimationCount() const { return m_axAnimations.size(); }
     // The clip's name as read (empty past the last).
-    std::u16string GetAnimationName(size_t n) const { return n < m_axAnimations.size() ? m_axAnimations[n].name : std::u16string(); }
+    std::u16string GetAnimationName(size_t n) const
+    {
+        return n < m_axAnimations.size() ? m_axAnimations[n].name : std::u16string();
+    }
     // A clip read from a "CANM" block; false (nothing added) when the block cannot be read.
     bool AddAnimation(const BYTE* block, size_t size, const WCHAR* name, DWORD value);
     void AddNamedPoint(const char* name, const VZ_Vector3& position);

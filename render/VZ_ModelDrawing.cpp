@@ -80,7 +80,8 @@ void SetSurfaceTextures(VZ_ObjectsEffect& effect, const GeometryBuffer& mesh, co
 {
     if (mesh.HasTangentFrame())
         effect.Parameter(VZ_ObjectsEffect::kBumpTexture)
-            .SetTexture(Chosen(instance.pxBumpOverride, (instance.dwFlags & kInstanceBumpOverride) != 0, mesh.GetBumpTextures()));
+            .SetTexture(Chosen(instance.pxBumpOverride, (instance.dwFlags & kInstanceBumpOverride) != 0,
+                               mesh.GetBumpTextures()));
     if (mesh.HasSpecularMap()) {
         effect.Parameter(VZ_ObjectsEffect::kSpecularTexture)
             .SetTexture(Chosen(instance.pxSpecularOverride, (instance.dwFlags & kInstanceSpecularOverride) != 0,

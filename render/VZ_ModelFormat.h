@@ -99,8 +99,7 @@ constexpr size_t kNestedRecordsOffset = 16;
 constexpr size_t kAnimationBlockOffset = 12 + kNameSize * 2;
 
 // A record of the image at p, copied out (the image need not be aligned).
-template <class T>
-T ReadAt(const BYTE* p)
+template <class T> T ReadAt(const BYTE* p)
 {
     T value;
     std::memcpy(&value, p, sizeof(T));

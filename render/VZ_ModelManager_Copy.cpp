@@ -108,7 +108,8 @@ public:
         for (DWORD s = 0; s < header.dwSectionCount; ++s) {
             if (!Has(sizeof(FileSectionHeader))) return false;
             const auto section = ReadAt<FileSectionHeader>(m_pImage + m_uAt);
-            if (section.dwMagic != kFileSectionMagic || section.dwLength < sizeof(section) || !Has(section.dwLength)) return false;
+            if (section.dwMagic != kFileSectionMagic || section.dwLength < sizeof(section) || !Has(section.dwLength))
+                return false;
             if (section.dwID != kObjectSection) {
                 if (!Copy(section.dwLength)) return false;
             } else if (!ObjectSection(m_uAt + section.dwLength)) {
@@ -129,9 +130,11 @@ private:
         for (DWORD s = 0; s < nested.dwSectionCount; ++s) {
             if (end - m_uAt < sizeof(FileSectionHeader)) return false;
             const auto section = ReadAt<FileSectionHeader>(m_pImage + m_uAt);
-            if (section.dwMagic != kFileSectionMagic || section.dwLength < sizeof(section) || section.dwLength > end - m_uAt)
+            if (section.dwMagic != kFileSectionMagic || section.dwLength < sizeof(section) ||
+                section.dwLength > end - m_uAt)
                 return false;
-            const bool texture = section.dwID == kDiffuseTexture || section.dwID == kBumpTexture || section.dwID == kSpecularTexture;
+            const bool texture =
+                section.dwID == kDiffuseTexture || section.dwID == kBumpTexture || section.dwID == kSpecularTexture;
             if (!texture || section.dwLength != sizeof(section) + kNameSize) {
                 if (!Copy(section.dwLength)) return false;
                 continue;
@@ -174,9 +177,12 @@ bool VZ_ModelManager::CopyModelFile(const WCHAR* path, VZ_FileStream* stream)
     input.Close();
     Copier copier(image.get(), size, stream);
     switch (GetFileKind(image.get(), size)) {
-    case 1: return copier.Object1();
-    case 2: return copier.Container();
-    default: return false;
+    case 1:
+        return copier.Object1();
+    case 2:
+        return copier.Container();
+    default:
+        return false;
     }
 }
 

@@ -200,7 +200,8 @@ TEST_F(ModelManagerTest, InfluenceCountsOutsideOneToFourAreReadAsTheNearest)
         VZ_MeshSource cube = ModelTest::SkinnedCube();
         for (VZ_SkinRecord& record : cube.skin) record.iInfluences = c.iStored;
         for (int format = 1; format <= 2; ++format) {
-            VZ_Model* model = Load(format == 1 ? VZ_ModelWriter::WriteObject1({&cube}, 0) : VZ_ModelWriter::WriteContainer(cube));
+            VZ_Model* model =
+                Load(format == 1 ? VZ_ModelWriter::WriteObject1({&cube}, 0) : VZ_ModelWriter::WriteContainer(cube));
             ASSERT_NE(model, nullptr) << "format " << format;
             const GeometryBuffer& mesh = *model->m_apxMeshes[0];
             EXPECT_EQ(mesh.GetSkin()[0].iInfluences, c.iRead);
@@ -365,7 +366,8 @@ TEST_F(ModelManagerTest, CopiesKeepEveryByteButTheTextureNames)
             if (bytes[i] != image[i] && changed++ == 0) at = i;
         EXPECT_GT(changed, 0u);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data() + at)), "GRASS\\BLADE.PNG");
-        EXPECT_NE(std::search(bytes.begin(), bytes.end(), std::begin("Unknown.png"), std::end("Unknown.png") - 1), bytes.end());
+        EXPECT_NE(std::search(bytes.begin(), bytes.end(), std::begin("Unknown.png"), std::end("Unknown.png") - 1),
+                  bytes.end());
     }
     VZ_FileStream out;
     ASSERT_TRUE(out.OpenWrite((folder + u"\\none.out").c_str()));

@@ -54,7 +54,8 @@ VZ_Texture* VZ_ModelReader::LoadTexture(const char* name, bool skinned) const
     if (textures == nullptr || name[0] == 0) return nullptr;
     WCHAR wide[kNameSize];
     NarrowToWide(wide, name, static_cast<int>(kNameSize));
-    return textures->GetInFolder(wide, textures->GetTexturesFolder(), skinned ? DWORD{VZ_TextureManager::kDeviceLimit} : DWORD{0});
+    return textures->GetInFolder(wide, textures->GetTexturesFolder(),
+                                 skinned ? DWORD{VZ_TextureManager::kDeviceLimit} : DWORD{0});
 }
 
 VZ_SoundWrapper* VZ_ModelReader::LoadSound(const char* name)
@@ -111,7 +112,8 @@ bool VZ_ModelReader::ReadObject1File()
     size_t offset = sizeof(VZ_Obj1FileHeader);
     // Every mesh takes at least its header: the count cannot ask for more meshes than that.
     if (header.dwMeshCount > (m_uSize - offset) / sizeof(VZ_Obj1MeshHeader)) return false;
-    for (size_t i = 0; i < header.dwMeshCount; ++i) m_xModel.m_apxMeshes.push_back(std::make_unique<GeometryBuffer>(256));
+    for (size_t i = 0; i < header.dwMeshCount; ++i)
+        m_xModel.m_apxMeshes.push_back(std::make_unique<GeometryBuffer>(256));
     for (size_t i = 0; i < header.dwMeshCount; ++i)
         if (!ReadObject1Mesh(offset, i, header.dwMeshCount)) return false;
     return true;
@@ -309,8 +311,8 @@ bool VZ_ModelReader::ReadNestedSection(GeometryBuffer& mesh, DWORD id, size_t st
     }
     case kPhysicsValues: {
         if (length < kNestedRecordsOffset) return false;
-        const size_t bytes = std::min<size_t>({ReadAt<DWORD>(section + kNestedCountOffset), sizeof(m_xModel.m_afPhysics),
-                                               length - kNestedRecordsOffset});
+        const size_t bytes = std::min<size_t>(
+            {ReadAt<DWORD>(section + kNestedCountOffset), sizeof(m_xModel.m_afPhysics), length - kNestedRecordsOffset});
         std::memcpy(m_xModel.m_afPhysics, records, bytes);
         return true;
     }

@@ -33,9 +33,9 @@ struct VZ_MeshSource {
     std::vector<ModelFormat::VZ_Obj3Vertex> vertices;
     std::vector<VZ_FaceRecord> faces;
     std::vector<VZ_BoneRecord> bones;
-    std::vector<VZ_SkinRecord> skin;                    // one per vertex when skinned
-    std::vector<ModelFormat::VZ_TangentFrame> tangents; // none, or one per vertex
-    std::vector<std::string> diffuse, bump, specular;   // texture file names
+    std::vector<VZ_SkinRecord> skin;                     // one per vertex when skinned
+    std::vector<ModelFormat::VZ_TangentFrame> tangents;  // none, or one per vertex
+    std::vector<std::string> diffuse, bump, specular;    // texture file names
     std::vector<VZ_NamedPoint> namedPoints;
     std::string sound;
     struct Animation {
@@ -46,7 +46,7 @@ struct VZ_MeshSource {
     std::vector<float> physics;  // leading values of the physics block; empty: none written
     bool bAlphaReference = false;
     DWORD dwAlphaReference = 0;
-    DWORD dwObjectFlags = 0;     // ModelFormat::ObjectFlags
+    DWORD dwObjectFlags = 0;  // ModelFormat::ObjectFlags
 
     bool IsSkinned() const { return !bones.empty(); }
 };

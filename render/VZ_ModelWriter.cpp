@@ -12,15 +12,13 @@ using namespace ModelFormat;
 
 namespace {
 
-template <class T>
-void Put(std::vector<BYTE>& out, const T& value)
+template <class T> void Put(std::vector<BYTE>& out, const T& value)
 {
     const BYTE* p = reinterpret_cast<const BYTE*>(&value);
     out.insert(out.end(), p, p + sizeof(T));
 }
 
-template <class T>
-void PutAll(std::vector<BYTE>& out, const std::vector<T>& values)
+template <class T> void PutAll(std::vector<BYTE>& out, const std::vector<T>& values)
 {
     for (const T& value : values) Put(out, value);
 }
@@ -43,8 +41,7 @@ void PatchWord(std::vector<BYTE>& out, size_t at, DWORD value)
 }
 
 // A nested section: header, then what body writes; the length is patched in afterwards.
-template <class Body>
-void Section(std::vector<BYTE>& out, DWORD id, DWORD& count, Body body)
+template <class Body> void Section(std::vector<BYTE>& out, DWORD id, DWORD& count, Body body)
 {
     const size_t start = out.size();
     PutWord(out, kFileSectionMagic);
@@ -55,8 +52,7 @@ void Section(std::vector<BYTE>& out, DWORD id, DWORD& count, Body body)
     ++count;
 }
 
-template <class T>
-void CountedSection(std::vector<BYTE>& out, DWORD id, DWORD& count, const std::vector<T>& records)
+template <class T> void CountedSection(std::vector<BYTE>& out, DWORD id, DWORD& count, const std::vector<T>& records)
 {
     if (records.empty()) return;
     Section(out, id, count, [&] {
@@ -161,7 +157,8 @@ std::vector<BYTE> WriteContainer(const VZ_MeshSource& mesh)
             Section(out, kAnimation, n, [&] {
                 WCHAR name[kNameSize] = {};
                 for (size_t i = 0; i < animation.name.size() && i + 1 < kNameSize; ++i) name[i] = animation.name[i];
-                out.insert(out.end(), reinterpret_cast<const BYTE*>(name), reinterpret_cast<const BYTE*>(name + kNameSize));
+                out.insert(out.end(), reinterpret_cast<const BYTE*>(name),
+                           reinterpret_cast<const BYTE*>(name + kNameSize));
                 const std::vector<BYTE> block = WriteAnimationBlock(animation.clip);
                 out.insert(out.end(), block.begin(), block.end());
             });

@@ -24,15 +24,24 @@ namespace {
 VZ_TextureManager* s_pxTextures = nullptr;
 bool s_bEditorActive = false;
 
-bool Finite(float value) { return std::isfinite(value); }
+bool Finite(float value)
+{
+    return std::isfinite(value);
+}
 
 }  // namespace
 
 // --- The record -------------------------------------------------------------------------------
 
-JXMObj2D::JXMObj2D() : VZ_SaveData(kSize, "OB2D", kVersion) { std::memset(static_cast<void*>(&m_xData), 0, sizeof(m_xData)); }
+JXMObj2D::JXMObj2D() : VZ_SaveData(kSize, "OB2D", kVersion)
+{
+    std::memset(static_cast<void*>(&m_xData), 0, sizeof(m_xData));
+}
 
-JXMObj2D::JXMObj2D(const VZ_Obj2D& object) : JXMObj2D() { FillFrom(object); }
+JXMObj2D::JXMObj2D(const VZ_Obj2D& object) : JXMObj2D()
+{
+    FillFrom(object);
+}
 
 void JXMObj2D::FillFrom(const VZ_Obj2D& object)
 {
@@ -54,7 +63,7 @@ bool JXMObj2D::Read(VZ_FileStream* stream)
     const Payload kept = m_xData;
     if (!VZ_SaveData::Read(stream)) return false;
     m_xData.szTexturePath[MAX_PATH - 1] = 0;
-    const float values[] = {m_xData.fWidth, m_xData.fHeight, m_xData.fScaleZ, m_xData.afPosition[0],
+    const float values[] = {m_xData.fWidth,        m_xData.fHeight,       m_xData.fScaleZ,      m_xData.afPosition[0],
                             m_xData.afPosition[1], m_xData.afPosition[2], m_xData.fHeightOffset};
     for (float value : values) {
         if (!Finite(value)) {
@@ -67,8 +76,14 @@ bool JXMObj2D::Read(VZ_FileStream* stream)
 
 // --- The object -------------------------------------------------------------------------------
 
-void VZ_Obj2D::SetTextureManager(VZ_TextureManager* manager) { s_pxTextures = manager; }
-void VZ_Obj2D::SetEditorActive(bool active) { s_bEditorActive = active; }
+void VZ_Obj2D::SetTextureManager(VZ_TextureManager* manager)
+{
+    s_pxTextures = manager;
+}
+void VZ_Obj2D::SetEditorActive(bool active)
+{
+    s_bEditorActive = active;
+}
 
 VZ_Obj2D::VZ_Obj2D(VZ_EntityRegistry* registry, const VZ_Vector3& position, VZ_Texture* texture)
     : VZ_Entity(registry, position, 0.0f, 0.0f, 0.0f), m_pxTexture(texture)
@@ -105,8 +120,8 @@ VZ_Obj2D::VZ_Obj2D(VZ_EntityRegistry* registry, const JXMObj2D& record)
 }
 
 VZ_Obj2D::VZ_Obj2D(VZ_EntityRegistry* registry, const VZ_Obj2D& other)
-    : VZ_Entity(registry, other.GetPosition(), 0.0f, 0.0f, 0.0f),
-      m_vScale(other.m_vScale), m_fHeightOffset(other.m_fHeightOffset), m_iMirrored(other.m_iMirrored)
+    : VZ_Entity(registry, other.GetPosition(), 0.0f, 0.0f, 0.0f), m_vScale(other.m_vScale),
+      m_fHeightOffset(other.m_fHeightOffset), m_iMirrored(other.m_iMirrored)
 {
     SetType(VZ_ENTITY_TYPE_PLACED);
     std::memcpy(m_szTexturePath, other.m_szTexturePath, sizeof(m_szTexturePath));
@@ -190,8 +205,8 @@ void VZ_Obj2D::BuildQuad(const VZ_Vector3& towards, VZ_Render2DRecord& record) c
     static constexpr float kMirroredUVs[4][2] = {{1, 1}, {1, 0}, {0, 0}, {0, 1}};
     const auto& uvs = m_iMirrored != 0 ? kMirroredUVs : kUVs;
     for (int i = 0; i < 4; ++i)
-        record.axVertices[i] = {corners[i].x, corners[i].y, corners[i].z, -d.x, -d.y, -d.z, 0xFFFFFFFFu, uvs[i][0],
-                                uvs[i][1]};
+        record.axVertices[i] = {corners[i].x, corners[i].y, corners[i].z, -d.x,     -d.y,
+                                -d.z,         0xFFFFFFFFu,  uvs[i][0],    uvs[i][1]};
     record.pxTexture = m_pxTexture != nullptr ? m_pxTexture->GetTexture() : nullptr;
 }
 

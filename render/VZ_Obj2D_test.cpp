@@ -32,7 +32,8 @@ protected:
         VZ_Obj2D::SetTextureManager(&manager);
         IDirect3DTexture9* texture = nullptr;
         ASSERT_EQ(real->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
-        ASSERT_EQ(D3DXSaveTextureToFileW((folder + u"/Signs/Board.png").c_str(), D3DXIFF_PNG, texture, nullptr), D3D_OK);
+        ASSERT_EQ(D3DXSaveTextureToFileW((folder + u"/Signs/Board.png").c_str(), D3DXIFF_PNG, texture, nullptr),
+                  D3D_OK);
         texture->Release();
     }
     void TearDown() override
@@ -139,7 +140,7 @@ TEST_F(Obj2DTest, BoundsAndQuadsStandOnTheBaseAndFaceTheViewer)
 
     VZ_Render2DRecord quad;
     object.BuildQuad(VZ_Vector3(0.0f, -3.0f, 2.0f), quad);  // seen from the south, from above
-    EXPECT_FLOAT_EQ(quad.axVertices[0].x, 8.0f);  // lower left = base - r
+    EXPECT_FLOAT_EQ(quad.axVertices[0].x, 8.0f);            // lower left = base - r
     EXPECT_FLOAT_EQ(quad.axVertices[0].y, 2.5f);
     EXPECT_FLOAT_EQ(quad.axVertices[1].y, 5.5f);
     EXPECT_FLOAT_EQ(quad.axVertices[2].x, 12.0f);
@@ -173,8 +174,8 @@ TEST_F(Obj2DTest, BadRecordsAreRefused)
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     struct Case {
         const char* what;
-        size_t cut;          // bytes kept (0: all)
-        size_t at;           // where to write
+        size_t cut;  // bytes kept (0: all)
+        size_t at;   // where to write
         std::vector<BYTE> patch;
     };
     auto floatBytes = [](float f) {

@@ -7,17 +7,27 @@
 namespace VZR {
 
 const char* const VZ_ObjectsEffectIds::kTechniqueNames[VZ_ObjectsEffectIds::kTechniqueCount] = {
-    "RenderObj", "RenderObjHighlight", "RenderObjSelected", "RenderObjNoTexture",
-    "RenderObjWithShadows", "RenderObjWithShadowsAndBump", "RenderObjWithShadowsAndBumpAndSpecular",
-    "RenderHierWithShadows", "RenderHierWithShadowsAndBump", "RenderHierWithShadowsAndBumpAndSpecular",
-    "RenderHierNormal", "RenderHierHighlight", "RenderHierSelected", "RenderObjMirror",
+    "RenderObj",
+    "RenderObjHighlight",
+    "RenderObjSelected",
+    "RenderObjNoTexture",
+    "RenderObjWithShadows",
+    "RenderObjWithShadowsAndBump",
+    "RenderObjWithShadowsAndBumpAndSpecular",
+    "RenderHierWithShadows",
+    "RenderHierWithShadowsAndBump",
+    "RenderHierWithShadowsAndBumpAndSpecular",
+    "RenderHierNormal",
+    "RenderHierHighlight",
+    "RenderHierSelected",
+    "RenderObjMirror",
 };
 
 const char* const VZ_ObjectsEffectIds::kParameterNames[VZ_ObjectsEffectIds::kParameterCount] = {
-    "g_mWorldViewProjection", "g_txObjectTexture", "g_txBumpTexture", "g_txSpecularTexture",
-    "g_LightDiffuse", "g_LightAmbient", "g_LightDirInObjectSpace", "g_EyePosInObjectSpace",
-    "g_MaterialAmbientColor", "g_MaterialDiffuseColor", "g_fAlphaScalar", "g_NoTextureColour",
-    "g_iCurMaxBlendsMinusOne", "mWorldMatrixArray", "g_fMirrorDrawDistance",
+    "g_mWorldViewProjection",  "g_txObjectTexture",      "g_txBumpTexture",         "g_txSpecularTexture",
+    "g_LightDiffuse",          "g_LightAmbient",         "g_LightDirInObjectSpace", "g_EyePosInObjectSpace",
+    "g_MaterialAmbientColor",  "g_MaterialDiffuseColor", "g_fAlphaScalar",          "g_NoTextureColour",
+    "g_iCurMaxBlendsMinusOne", "mWorldMatrixArray",      "g_fMirrorDrawDistance",
 };
 
 void VZ_ObjectsEffect::GetHandles()
@@ -33,10 +43,9 @@ void VZ_ObjectsEffect::SetFrameParameters()
 {
     const DWORD ambient = GetSceneAmbientColour();
     const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    const float ambientColour[4] = {static_cast<float>((ambient >> 16) & 0xFF) / 255.0f,
-                                    static_cast<float>((ambient >> 8) & 0xFF) / 255.0f,
-                                    static_cast<float>(ambient & 0xFF) / 255.0f,
-                                    static_cast<float>(ambient >> 24) / 255.0f};
+    const float ambientColour[4] = {
+        static_cast<float>((ambient >> 16) & 0xFF) / 255.0f, static_cast<float>((ambient >> 8) & 0xFF) / 255.0f,
+        static_cast<float>(ambient & 0xFF) / 255.0f, static_cast<float>(ambient >> 24) / 255.0f};
     const float materialAmbient[4] = {1.0f, 1.0f, 1.0f, 0.0f};
     m_axParameters[kLightDiffuse].SetFloatArray(white, 4);
     m_axParameters[kLightAmbient].SetFloatArray(ambientColour, 4);
@@ -55,19 +64,26 @@ int VZ_ObjectsEffect::LoadFromArchive(const WCHAR* fileName, DWORD flags)
 RenderEffectTechnique& VZ_ObjectsEffect::GetObjectTechnique(int renderType)
 {
     switch (renderType) {
-    case 1: return m_axTechniques[kRenderObjHighlight];
-    case 2: return m_axTechniques[kRenderObjSelected];
-    case 3: return m_axTechniques[kRenderObjNoTexture];
-    default: return m_axTechniques[kRenderObj];
+    case 1:
+        return m_axTechniques[kRenderObjHighlight];
+    case 2:
+        return m_axTechniques[kRenderObjSelected];
+    case 3:
+        return m_axTechniques[kRenderObjNoTexture];
+    default:
+        return m_axTechniques[kRenderObj];
     }
 }
 
 RenderEffectTechnique& VZ_ObjectsEffect::GetHierarchyTechnique(int renderType)
 {
     switch (renderType) {
-    case 1: return m_axTechniques[kRenderHierHighlight];
-    case 2: return m_axTechniques[kRenderHierSelected];
-    default: return m_axTechniques[kRenderHierNormal];
+    case 1:
+        return m_axTechniques[kRenderHierHighlight];
+    case 2:
+        return m_axTechniques[kRenderHierSelected];
+    default:
+        return m_axTechniques[kRenderHierNormal];
     }
 }
 

@@ -13,28 +13,38 @@ namespace VZR {
 // The ids of the techniques and parameters; the names are in VZ_ObjectsEffect.cpp.
 struct VZ_ObjectsEffectIds {
     enum TechniqueId {
-        kRenderObj, kRenderObjHighlight, kRenderObjSelected, kRenderObjNoTexture,
-        kRenderObjWithShadows, kRenderObjWithShadowsAndBump, kRenderObjWithShadowsAndBumpAndSpecular,
-        kRenderHierWithShadows, kRenderHierWithShadowsAndBump, kRenderHierWithShadowsAndBumpAndSpecular,
-        kRenderHierNormal, kRenderHierHighlight, kRenderHierSelected, kRenderObjMirror,
+        kRenderObj,
+        kRenderObjHighlight,
+        kRenderObjSelected,
+        kRenderObjNoTexture,
+        kRenderObjWithShadows,
+        kRenderObjWithShadowsAndBump,
+        kRenderObjWithShadowsAndBumpAndSpecular,
+        kRenderHierWithShadows,
+        kRenderHierWithShadowsAndBump,
+        kRenderHierWithShadowsAndBumpAndSpecular,
+        kRenderHierNormal,
+        kRenderHierHighlight,
+        kRenderHierSelected,
+        kRenderObjMirror,
         kTechniqueCount
     };
     enum ParameterId {
-        kWorldViewProjection,   // "g_mWorldViewProjection"
-        kObjectTexture,         // "g_txObjectTexture"
-        kBumpTexture,           // "g_txBumpTexture"
-        kSpecularTexture,       // "g_txSpecularTexture"
-        kLightDiffuse,          // "g_LightDiffuse"
-        kLightAmbient,          // "g_LightAmbient"
-        kLightDirInObjectSpace, // "g_LightDirInObjectSpace"
-        kEyePosInObjectSpace,   // "g_EyePosInObjectSpace"
-        kMaterialAmbientColor,  // "g_MaterialAmbientColor"
-        kMaterialDiffuseColor,  // "g_MaterialDiffuseColor"
-        kAlphaScalar,           // "g_fAlphaScalar"
-        kNoTextureColour,       // "g_NoTextureColour"
-        kCurMaxBlendsMinusOne,  // "g_iCurMaxBlendsMinusOne"
-        kWorldMatrixArray,      // "mWorldMatrixArray", the bone palette of skinned models
-        kMirrorDrawDistance,    // "g_fMirrorDrawDistance"
+        kWorldViewProjection,    // "g_mWorldViewProjection"
+        kObjectTexture,          // "g_txObjectTexture"
+        kBumpTexture,            // "g_txBumpTexture"
+        kSpecularTexture,        // "g_txSpecularTexture"
+        kLightDiffuse,           // "g_LightDiffuse"
+        kLightAmbient,           // "g_LightAmbient"
+        kLightDirInObjectSpace,  // "g_LightDirInObjectSpace"
+        kEyePosInObjectSpace,    // "g_EyePosInObjectSpace"
+        kMaterialAmbientColor,   // "g_MaterialAmbientColor"
+        kMaterialDiffuseColor,   // "g_MaterialDiffuseColor"
+        kAlphaScalar,            // "g_fAlphaScalar"
+        kNoTextureColour,        // "g_NoTextureColour"
+        kCurMaxBlendsMinusOne,   // "g_iCurMaxBlendsMinusOne"
+        kWorldMatrixArray,       // "mWorldMatrixArray", the bone palette of skinned models
+        kMirrorDrawDistance,     // "g_fMirrorDrawDistance"
         kParameterCount
     };
     static const char* const kTechniqueNames[kTechniqueCount];

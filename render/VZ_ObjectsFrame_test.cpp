@@ -146,7 +146,8 @@ TEST_F(ObjectsFrame, SphereAndCubeLitAndShadowed)
         const D3DXMATRIX m = Multiply(o.world, light);
         shadows.Parameter(VZ_ShadowMapEffect::kWorldViewProj).SetMatrix(&m);
         shadows.CommitChanges();
-        if (o.sphere) VZ_Rendering::DrawSphere(); else VZ_Rendering::DrawPrimitive2();
+        if (o.sphere) VZ_Rendering::DrawSphere();
+        else VZ_Rendering::DrawPrimitive2();
     }
     caster.End();
     real->EndScene();
@@ -185,7 +186,8 @@ TEST_F(ObjectsFrame, SphereAndCubeLitAndShadowed)
         objects.Parameter(VZ_ObjectsEffect::kObjectTexture).SetTexture(o.texture);
         objects.Shadow(VZ_BaseEffectUsesShadow::kLightMatrix1).SetMatrix(&shadow);
         ASSERT_TRUE(technique.Begin(0));
-        if (o.sphere) VZ_Rendering::DrawSphere(); else VZ_Rendering::DrawPrimitive2();
+        if (o.sphere) VZ_Rendering::DrawSphere();
+        else VZ_Rendering::DrawPrimitive2();
         technique.End();
     }
     real->EndScene();
@@ -207,8 +209,8 @@ TEST_F(ObjectsFrame, SphereAndCubeLitAndShadowed)
     ASSERT_TRUE(ox >= 0 && oy >= 0 && ox < static_cast<int>(kSize) && oy < static_cast<int>(kSize));
     const float inShadow = Brightness(pixels[static_cast<size_t>(sy) * kSize + sx]);
     const float inSun = Brightness(pixels[static_cast<size_t>(oy) * kSize + ox]);
-    EXPECT_LT(inShadow, inSun * 0.8f) << "shadow " << inShadow << " at " << sx << "," << sy << " sun " << inSun << " at "
-                                      << ox << "," << oy;
+    EXPECT_LT(inShadow, inSun * 0.8f) << "shadow " << inShadow << " at " << sx << "," << sy << " sun " << inSun
+                                      << " at " << ox << "," << oy;
     // The sphere is drawn, red, lit from above.
     int px, py;
     Project(viewProjection, D3DXVECTOR3(centre.x, centre.y + 0.7f, centre.z), px, py);

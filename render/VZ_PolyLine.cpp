@@ -12,7 +12,10 @@ VZ_PolyLine::VZ_PolyLine(bool screenSpace)
 {
 }
 
-VZ_PolyLine::~VZ_PolyLine() { Release(); }
+VZ_PolyLine::~VZ_PolyLine()
+{
+    Release();
+}
 
 void VZ_PolyLine::CreateVB(int points)
 {

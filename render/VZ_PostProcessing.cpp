@@ -107,7 +107,7 @@ void VZ_PostProcessing::CreateQuadVB()
                                                       D3DPOOL_DEFAULT, u"VZ_PostProcessing::CreateQuadVB"));
     if (m_pxQuadVB == nullptr) LogMessage(u"Failed to create the vertex buffer for the post-processing quads\n");
     m_pDoFVB.Reset(VZ_Rendering::CreateVertexBuffer(kDoFBytes, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, kFVF,
-                                                     D3DPOOL_DEFAULT, u"VZ_PostProcessing::CreateQuadVB (m_pDoFVB)"));
+                                                    D3DPOOL_DEFAULT, u"VZ_PostProcessing::CreateQuadVB (m_pDoFVB)"));
     if (m_pDoFVB == nullptr) LogMessage(u"Failed to create the vertex buffer for the post-processing DoF quads\n");
     for (float& value : m_afDoF) value = 0.0f;
     SetDefaultDepthOfField();
@@ -293,6 +293,9 @@ void VZ_PostProcessing::SetDepthOfField(float nearStart, float nearEnd, float fa
     ++m_iDoFFills;
 }
 
-void VZ_PostProcessing::SetDefaultDepthOfField() { SetDepthOfField(0.1f, 0.4f, 200.0f, 700.0f, 1.0f, 0.6f); }
+void VZ_PostProcessing::SetDefaultDepthOfField()
+{
+    SetDepthOfField(0.1f, 0.4f, 200.0f, 700.0f, 1.0f, 0.6f);
+}
 
 }  // namespace VZR

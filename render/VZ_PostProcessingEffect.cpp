@@ -7,30 +7,16 @@
 namespace VZR {
 
 const char* const VZ_PostProcessingEffectIds::kTechniqueNames[VZ_PostProcessingEffectIds::kTechniqueCount] = {
-    "PostProcessCopy",
-    "PostProcessDownFilter",
-    "PostProcessUpFilter",
-    "PostProcessCombine",
-    "PostProcessBrightPass",
-    "PostProcessBloomHoriz",
-    "PostProcessBloomVert",
-    "PostProcessGaussianBlurHoriz",
-    "PostProcessGaussianBlurVert",
-    "PostProcessDoFCombine",
-    "PostProcessCalcDoFBlur",
-    "PostProcessAdjustBrightnessContrast",
+    "PostProcessCopy",       "PostProcessDownFilter",        "PostProcessUpFilter",
+    "PostProcessCombine",    "PostProcessBrightPass",        "PostProcessBloomHoriz",
+    "PostProcessBloomVert",  "PostProcessGaussianBlurHoriz", "PostProcessGaussianBlurVert",
+    "PostProcessDoFCombine", "PostProcessCalcDoFBlur",       "PostProcessAdjustBrightnessContrast",
 };
 
 const char* const VZ_PostProcessingEffectIds::kParameterNames[VZ_PostProcessingEffectIds::kParameterCount] = {
-    "g_txSrcColor",
-    "g_txOriginalColor",
-    "g_txDepth",
-    "TexelCoordsDownFilter",
-    "BloomPixelKernelHoriz",
-    "BloomScale",
-    "g_ContrastScalar",
-    "g_ContrastBrightness",
-    "DOFpixelSizeHigh",
+    "g_txSrcColor",          "g_txOriginalColor",     "g_txDepth",
+    "TexelCoordsDownFilter", "BloomPixelKernelHoriz", "BloomScale",
+    "g_ContrastScalar",      "g_ContrastBrightness",  "DOFpixelSizeHigh",
 };
 
 void VZ_PostProcessingEffect::GetHandles()
@@ -47,7 +33,8 @@ void VZ_PostProcessingEffect::GetHandles()
     GetTechnique(kTechniqueNames[kPostProcessGaussianBlurHoriz], m_axTechniques[kPostProcessGaussianBlurHoriz]);
     GetTechnique(kTechniqueNames[kPostProcessGaussianBlurVert], m_axTechniques[kPostProcessGaussianBlurVert]);
     GetTechnique(kTechniqueNames[kPostProcessCalcDoFBlur], m_axTechniques[kPostProcessCalcDoFBlur]);
-    GetTechnique(kTechniqueNames[kPostProcessAdjustBrightnessContrast], m_axTechniques[kPostProcessAdjustBrightnessContrast]);
+    GetTechnique(kTechniqueNames[kPostProcessAdjustBrightnessContrast],
+                 m_axTechniques[kPostProcessAdjustBrightnessContrast]);
     GetParameterHandle(kParameterNames[kSrcColor], m_axParameters[kSrcColor]);
     GetParameterHandle(kParameterNames[kOriginalColor], m_axParameters[kOriginalColor]);
     GetParameterHandle(kParameterNames[kDepth], m_axParameters[kDepth]);

@@ -12,30 +12,30 @@ namespace VZR {
 // The ids of the techniques and parameters; the names are in VZ_PostProcessingEffect.cpp.
 struct VZ_PostProcessingEffectIds {
     enum TechniqueId {
-        kPostProcessCopy,  // "PostProcessCopy"
-        kPostProcessDownFilter,  // "PostProcessDownFilter"
-        kPostProcessUpFilter,  // "PostProcessUpFilter"
-        kPostProcessCombine,  // "PostProcessCombine"
-        kPostProcessBrightPass,  // "PostProcessBrightPass"
-        kPostProcessBloomHoriz,  // "PostProcessBloomHoriz"
-        kPostProcessBloomVert,  // "PostProcessBloomVert"
-        kPostProcessGaussianBlurHoriz,  // "PostProcessGaussianBlurHoriz"
-        kPostProcessGaussianBlurVert,  // "PostProcessGaussianBlurVert"
-        kPostProcessDoFCombine,  // "PostProcessDoFCombine"
-        kPostProcessCalcDoFBlur,  // "PostProcessCalcDoFBlur"
+        kPostProcessCopy,                      // "PostProcessCopy"
+        kPostProcessDownFilter,                // "PostProcessDownFilter"
+        kPostProcessUpFilter,                  // "PostProcessUpFilter"
+        kPostProcessCombine,                   // "PostProcessCombine"
+        kPostProcessBrightPass,                // "PostProcessBrightPass"
+        kPostProcessBloomHoriz,                // "PostProcessBloomHoriz"
+        kPostProcessBloomVert,                 // "PostProcessBloomVert"
+        kPostProcessGaussianBlurHoriz,         // "PostProcessGaussianBlurHoriz"
+        kPostProcessGaussianBlurVert,          // "PostProcessGaussianBlurVert"
+        kPostProcessDoFCombine,                // "PostProcessDoFCombine"
+        kPostProcessCalcDoFBlur,               // "PostProcessCalcDoFBlur"
         kPostProcessAdjustBrightnessContrast,  // "PostProcessAdjustBrightnessContrast"
         kTechniqueCount
     };
     enum ParameterId {
-        kSrcColor,  // "g_txSrcColor"
-        kOriginalColor,  // "g_txOriginalColor"
-        kDepth,  // "g_txDepth"
+        kSrcColor,               // "g_txSrcColor"
+        kOriginalColor,          // "g_txOriginalColor"
+        kDepth,                  // "g_txDepth"
         kTexelCoordsDownFilter,  // "TexelCoordsDownFilter"
         kBloomPixelKernelHoriz,  // "BloomPixelKernelHoriz"
-        kBloomScale,  // "BloomScale"
-        kContrastScalar,  // "g_ContrastScalar"
-        kContrastBrightness,  // "g_ContrastBrightness"
-        kDOFpixelSizeHigh,  // "DOFpixelSizeHigh"
+        kBloomScale,             // "BloomScale"
+        kContrastScalar,         // "g_ContrastScalar"
+        kContrastBrightness,     // "g_ContrastBrightness"
+        kDOFpixelSizeHigh,       // "DOFpixelSizeHigh"
         kParameterCount
     };
     static const char* const kTechniqueNames[kTechniqueCount];

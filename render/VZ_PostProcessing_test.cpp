@@ -22,13 +22,11 @@ TEST(PostProcessingBloom, TheScaleFollowsTheSunAndTheWeather)
         int weather;
         float expected;
     } cases[] = {
-        {0.0f, 0.8f, 0, 0.8f},      // sun at the horizon, clear
-        {-1.0f, 0.8f, 2, 0.425f},   // sun overhead, weather type 2
-        {-1.0f, 0.8f, 1, 0.4f},
-        {-1.0f, 0.8f, 3, 0.4f},
-        {-1.0f, 0.8f, 4, 0.6f},
-        {0.5f, 1.0f, 0, 1.0f},      // a sun below the horizon counts as at it
-        {-0.70710678f, 0.8f, 0, 0.7f},  // 45 degrees high: e = 0.5
+        {0.0f, 0.8f, 0, 0.8f},     // sun at the horizon, clear
+        {-1.0f, 0.8f, 2, 0.425f},  // sun overhead, weather type 2
+        {-1.0f, 0.8f, 1, 0.4f},        {-1.0f, 0.8f, 3, 0.4f},
+        {-1.0f, 0.8f, 4, 0.6f},        {0.5f, 1.0f, 0, 1.0f},  // a sun below the horizon counts as at it
+        {-0.70710678f, 0.8f, 0, 0.7f},                         // 45 degrees high: e = 0.5
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.lightY << " " << c.weather);

@@ -24,14 +24,14 @@ struct VZ_Quad2D {
     static constexpr int kLayerCount = 98;
 
     VZ_Vector2 axCorners[4];
-    DWORD adwColours[4];   // ARGB
+    DWORD adwColours[4];  // ARGB
     VZ_Vector2 axUVs[4];
     INT iBlendPreset;
     INT iLayer;
     DWORD dwFlags;
     IDirect3DBaseTexture9* pxTexture;  // null draws untextured
     float fDepth;
-    VZ_Quad2D* pxNext;                 // link inside a layer list; the queue's
+    VZ_Quad2D* pxNext;  // link inside a layer list; the queue's
 
     void Initialise();
     void SetRect(float x, float y, float width, float height);

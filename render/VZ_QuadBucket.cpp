@@ -41,7 +41,8 @@ void VZ_QuadBucket::AddQuad(const VZ_BucketQuad& quad)
     if (bytes == nullptr) return;
     BucketVertex* vertices = reinterpret_cast<BucketVertex*>(bytes) + uFirstVertex + uVertexCount;
     for (int k = 0; k < 4; ++k)
-        vertices[k] = BucketVertex{quad.afX[k], quad.afY[k], quad.fZ, 1.0f, quad.adwColours[k], 0, quad.afU[k], quad.afV[k]};
+        vertices[k] =
+            BucketVertex{quad.afX[k], quad.afY[k], quad.fZ, 1.0f, quad.adwColours[k], 0, quad.afU[k], quad.afV[k]};
     uVertexCount += 4;
     if (uVertexCount > kBucketVertices - 2) Flush();
 }

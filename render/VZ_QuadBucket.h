@@ -13,8 +13,8 @@ struct VZ_BucketQuad;
 struct VZ_QuadBucket {
     IDirect3DBaseTexture9* pxTexture = nullptr;
     INT iBlendPreset = 0;
-    UINT uFirstVertex = 0;   // bucket i owns vertices i x 1024 to i x 1024 + 1023
-    UINT uVertexCount = 0;   // 0: empty
+    UINT uFirstVertex = 0;  // bucket i owns vertices i x 1024 to i x 1024 + 1023
+    UINT uVertexCount = 0;  // 0: empty
 
     // An empty bucket accepts any quad (and takes its texture and preset); a filled one only
     // quads of its own texture and preset.

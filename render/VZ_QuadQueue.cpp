@@ -80,8 +80,9 @@ public:
         const float z = (quad.dwFlags & VZ_Quad2D::kOwnDepth) ? quad.fDepth : layerDepth;
         static const int kOrder[6] = {0, 1, 2, 0, 2, 3};
         for (int corner : kOrder) {
-            m_vertices[m_pending++] = QuadVertex{quad.axCorners[corner].x, quad.axCorners[corner].y, z, 1.0f,
-                                                 quad.adwColours[corner], quad.axUVs[corner].x, quad.axUVs[corner].y};
+            m_vertices[m_pending++] =
+                QuadVertex{quad.axCorners[corner].x, quad.axCorners[corner].y, z, 1.0f, quad.adwColours[corner],
+                           quad.axUVs[corner].x,     quad.axUVs[corner].y};
         }
         if (m_pending == kQuadBlockVertices) return DrawAndAdvance();
         return true;
@@ -247,8 +248,8 @@ bool ClipQuad(VZ_Quad2D& quad)
 {
     const VZ_QuadQueueState& q = Queue();
     const float L = q.fClipLeft, T = q.fClipTop, R = q.fClipLeft + q.fClipWidth, B = q.fClipTop + q.fClipHeight;
-    VZ_Vector2 (&c)[4] = quad.axCorners;
-    VZ_Vector2 (&uv)[4] = quad.axUVs;
+    VZ_Vector2(&c)[4] = quad.axCorners;
+    VZ_Vector2(&uv)[4] = quad.axUVs;
     enum { TL, TR, BR, BL };
     if (L > c[TR].x || T > c[BR].y || R < c[TL].x || B < c[TL].y) return false;
     if (L <= c[TL].x && c[TR].x <= R && T <= c[TL].y && c[BR].y <= B) return true;

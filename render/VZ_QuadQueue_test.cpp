@@ -135,8 +135,8 @@ TEST_F(QuadQueue, FullBlocksRollOverAndTheQueueHoldsAtMost8192)
     Flush();
     std::vector<RecordedCall> draws = Draws();
     ASSERT_EQ(draws.size(), 2u);
-    EXPECT_EQ(draws[0].b, 0u);       // start vertex
-    EXPECT_EQ(draws[0].c, 4096u);    // triangles
+    EXPECT_EQ(draws[0].b, 0u);     // start vertex
+    EXPECT_EQ(draws[0].c, 4096u);  // triangles
     EXPECT_EQ(draws[1].b, 12288u);
     EXPECT_EQ(draws[1].c, 2u);
 

@@ -11,11 +11,7 @@ const char* const VZ_RainEffectIds::kTechniqueNames[VZ_RainEffectIds::kTechnique
 };
 
 const char* const VZ_RainEffectIds::kParameterNames[VZ_RainEffectIds::kParameterCount] = {
-    "g_mWorldViewProjection",
-    "g_txRain",
-    "g_OffsetUV",
-    "g_ScaleUV",
-    "g_Diffuse",
+    "g_mWorldViewProjection", "g_txRain", "g_OffsetUV", "g_ScaleUV", "g_Diffuse",
 };
 
 void VZ_RainEffect::GetHandles()

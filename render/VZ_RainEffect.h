@@ -14,10 +14,10 @@ struct VZ_RainEffectIds {
     };
     enum ParameterId {
         kWorldViewProjection,  // "g_mWorldViewProjection"
-        kRain,  // "g_txRain"
-        kOffsetUV,  // "g_OffsetUV"
-        kScaleUV,  // "g_ScaleUV"
-        kDiffuse,  // "g_Diffuse"
+        kRain,                 // "g_txRain"
+        kOffsetUV,             // "g_OffsetUV"
+        kScaleUV,              // "g_ScaleUV"
+        kDiffuse,              // "g_Diffuse"
         kParameterCount
     };
     static const char* const kTechniqueNames[kTechniqueCount];

@@ -56,9 +56,15 @@ void VZ_Render2DObjects::AddSecond(const VZ_Render2DRecord& record)
     m_axSecond[m_iSecondCount++] = record;
 }
 
-void VZ_Render2DObjects::Render() { DrawList(m_axMain, m_iMainCount, false); }
+void VZ_Render2DObjects::Render()
+{
+    DrawList(m_axMain, m_iMainCount, false);
+}
 
-void VZ_Render2DObjects::RenderShadows() { DrawList(m_axSecond, m_iSecondCount, true); }
+void VZ_Render2DObjects::RenderShadows()
+{
+    DrawList(m_axSecond, m_iSecondCount, true);
+}
 
 void VZ_Render2DObjects::DrawList(std::vector<VZ_Render2DRecord>& list, int& count, bool shadowPass)
 {

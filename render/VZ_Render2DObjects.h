@@ -28,7 +28,7 @@ struct VZ_Render2DVertex {
 static_assert(sizeof(VZ_Render2DVertex) == 36, "2D object vertex layout");
 
 struct VZ_Render2DRecord {
-    VZ_Render2DVertex axVertices[4];          // fan order
+    VZ_Render2DVertex axVertices[4];  // fan order
     RenderEffectTechnique* pxTechnique = nullptr;
     IDirect3DBaseTexture9* pxTexture = nullptr;
 };

@@ -54,7 +54,8 @@ void VZ_RenderBallTrail::DirectionAt(const VZ_BallTrailRecord& trail, int i, flo
     for (int k = 0; k < 3; ++k) {
         const float here = trail.afPoints[i][k];
         next[k] = i + 1 < count ? trail.afPoints[i + 1][k] : 2.0f * here - (i > 0 ? trail.afPoints[i - 1][k] : here);
-        previous[k] = i > 0 ? trail.afPoints[i - 1][k] : 2.0f * here - (i + 1 < count ? trail.afPoints[i + 1][k] : here);
+        previous[k] =
+            i > 0 ? trail.afPoints[i - 1][k] : 2.0f * here - (i + 1 < count ? trail.afPoints[i + 1][k] : here);
         out[k] = next[k] - previous[k];
     }
     Normalise(out);
@@ -117,9 +118,9 @@ void VZ_RenderBallTrail::FillIndexBuffers()
         WORD* index = static_cast<WORD*>(locked);
         for (int k = 0; k < VZ_BallTrailRecord::kMaxPoints - 1; ++k) {
             const WORD b = static_cast<WORD>(3 * k);
-            const WORD triangles[18] = {b, WORD(b + 3), WORD(b + 4), b, WORD(b + 4), WORD(b + 1),
+            const WORD triangles[18] = {b,           WORD(b + 3), WORD(b + 4), b,           WORD(b + 4), WORD(b + 1),
                                         WORD(b + 1), WORD(b + 4), WORD(b + 5), WORD(b + 1), WORD(b + 5), WORD(b + 2),
-                                        WORD(b + 3), b, WORD(b + 2), WORD(b + 3), WORD(b + 2), WORD(b + 5)};
+                                        WORD(b + 3), b,           WORD(b + 2), WORD(b + 3), WORD(b + 2), WORD(b + 5)};
             for (WORD value : triangles) *index++ = value;
         }
         m_pxTubeIndices->Unlock();
@@ -230,7 +231,9 @@ void VZ_RenderBallTrail::Render()
     const DWORD savedCull = VZ_Rendering::SetCullMode(D3DCULL_CCW);
 
     const VZ_BallTrailRecord& current = m_pxOwner->GetTrail(VZ_BallTrailOwner::kCurrentTrail);
-    auto countOf = [](const VZ_BallTrailRecord& trail) { return std::min(trail.iCount, VZ_BallTrailRecord::kMaxPoints); };
+    auto countOf = [](const VZ_BallTrailRecord& trail) {
+        return std::min(trail.iCount, VZ_BallTrailRecord::kMaxPoints);
+    };
     VZ_Rendering::SetIndices(m_pxTubeIndices);
     if (m_pxStored != nullptr) {
         VZ_Rendering::SetStreamSource(m_pxStored, 0, kStride);

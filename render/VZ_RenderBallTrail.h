@@ -24,8 +24,8 @@ public:
     static constexpr UINT kStride = 16;
     static constexpr UINT kTubeIndices = 18 * (VZ_BallTrailRecord::kMaxPoints - 1);  // 26982
     // Vertex 0 of every ring: a full trail's line strip of 1499 lines reads 1500 indices.
-    static constexpr UINT kLineIndices = VZ_BallTrailRecord::kMaxPoints; // 1500
-    static constexpr float kRadius = 0.02666875f;  // 1.25 ball radii
+    static constexpr UINT kLineIndices = VZ_BallTrailRecord::kMaxPoints;  // 1500
+    static constexpr float kRadius = 0.02666875f;                         // 1.25 ball radii
     static constexpr DWORD kFVF = D3DFVF_XYZ | D3DFVF_DIFFUSE;
 
     struct Vertex {
@@ -34,8 +34,8 @@ public:
     };
 
     // The ring of three vertices of a point with a unit direction; colours clamped to 0..1.
-    static void BuildRing(const float point[3], const float direction[3], const VZ_BallTrailRecord& trail,
-                          float alpha, Vertex out[3]);
+    static void BuildRing(const float point[3], const float direction[3], const VZ_BallTrailRecord& trail, float alpha,
+                          Vertex out[3]);
     // The unit direction at point i of a trail (from its neighbours, extended at the ends).
     static void DirectionAt(const VZ_BallTrailRecord& trail, int i, float out[3]);
 

@@ -25,7 +25,8 @@ public:
     {
         for (int t = 0; t < kTrailCount; ++t) {
             VZ_BallTrailRecord& r = trails[t];
-            const float a[4] = {1.0f, 0.95f, 0.3f, 1.0f}, b[4] = {1.0f, 0.55f, 0.1f, 1.0f}, c[4] = {0.9f, 0.3f, 0.05f, 1.0f};
+            const float a[4] = {1.0f, 0.95f, 0.3f, 1.0f}, b[4] = {1.0f, 0.55f, 0.1f, 1.0f},
+                        c[4] = {0.9f, 0.3f, 0.05f, 1.0f};
             for (int k = 0; k < 4; ++k) {
                 r.afColourA[k] = a[k];
                 r.afColourB[k] = b[k];
@@ -41,7 +42,8 @@ public:
     {
         VZ_BallTrailRecord& r = trails[index];
         r.iCount = 0;
-        const float vx = speed * std::cos(launch) * std::sin(heading), vz = speed * std::cos(launch) * std::cos(heading);
+        const float vx = speed * std::cos(launch) * std::sin(heading),
+                    vz = speed * std::cos(launch) * std::cos(heading);
         const float vy = speed * std::sin(launch);
         for (int i = 0; i < points && i < VZ_BallTrailRecord::kMaxPoints; ++i) {
             const float t = static_cast<float>(i) / 30.0f;
@@ -57,13 +59,16 @@ public:
     std::unique_ptr<VZ_BallTrailRecord[]> trails;
 };
 
-bool InPractice() { return true; }
+bool InPractice()
+{
+    return true;
+}
 
 // The trail asks the round whether it may draw: always, for the scope.
 VZ_ScopedHook TrailAlwaysShown()
 {
-    return VZ_ScopedHook::Setter([](VZ_RenderBallTrail::StateHook h) { g_xRenderBallTrail.SetStateHook(h); }, &InPractice,
-                                 nullptr);
+    return VZ_ScopedHook::Setter([](VZ_RenderBallTrail::StateHook h) { g_xRenderBallTrail.SetStateHook(h); },
+                                 &InPractice, nullptr);
 }
 
 std::vector<Vertex> ReadVertices(IDirect3DVertexBuffer9* buffer, UINT first, UINT count)
@@ -92,7 +97,7 @@ TEST(BallTrailRing, ColoursClampAndAVerticalPathCollapses)
         EXPECT_FLOAT_EQ(v.y, 2.0f);
         EXPECT_FLOAT_EQ(v.z, 3.0f);
     }
-    EXPECT_EQ(ring[0].colour >> 24, 128u);            // 255 x 0.5 + 0.5
+    EXPECT_EQ(ring[0].colour >> 24, 128u);  // 255 x 0.5 + 0.5
     EXPECT_EQ((ring[0].colour >> 16) & 0xFF, 255u);
     EXPECT_EQ((ring[0].colour >> 8) & 0xFF, 0u);
     // Level flight along +x: vertex 0 above, 1 and 2 to the sides, 1.25 ball radii out.
@@ -233,7 +238,8 @@ TEST_F(BallTrailDevice, AStoredTrailFadesInOverItsFirstThirtyPercent)
     const float expected[6] = {0.0f, 1.0f / 3.0f, 2.0f / 3.0f, 1.0f, 1.0f, 1.0f};
     for (int i = 0; i < 6; ++i) {
         const DWORD alpha = static_cast<DWORD>(255.0f * 0.9f * expected[i] + 0.5f);
-        for (int k = 0; k < 3; ++k) EXPECT_NEAR(static_cast<int>(stored[3 * i + k].colour >> 24), static_cast<int>(alpha), 1) << i;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(static_cast<int>(stored[3 * i + k].colour >> 24), static_cast<int>(alpha), 1) << i;
     }
 }
 
@@ -285,7 +291,8 @@ TEST_F(BallTrailFrame, ThreeShotsOverTheScene)
     const VZ_Vector3 apex(current.afPoints[top][0], current.afPoints[top][1] + 0.01f, current.afPoints[top][2]);
     D3DXVECTOR3 p(apex.x, apex.y, apex.z), screen;
     D3DXVec3TransformCoord(&screen, &p, &camera.xViewProjection);
-    const int x = static_cast<int>((screen.x * 0.5f + 0.5f) * 320.0f), y = static_cast<int>((0.5f - screen.y * 0.5f) * 240.0f);
+    const int x = static_cast<int>((screen.x * 0.5f + 0.5f) * 320.0f),
+              y = static_cast<int>((0.5f - screen.y * 0.5f) * 240.0f);
     ASSERT_TRUE(x >= 0 && x < 320 && y >= 0 && y < 240);
     const std::vector<DWORD> pixels = RenderTest::ReadBackBuffer(real);
     int warm = 0;

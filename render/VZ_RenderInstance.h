@@ -11,9 +11,9 @@
 namespace VZR {
 
 struct VZ_RenderInstance {
-    VZ_Matrix xRotation;       // cached rotation matrix
-    VZ_Matrix xWorld;          // explicit world matrix
-    VZ_Vector3 xAngles;        // pitch, yaw, roll
+    VZ_Matrix xRotation;  // cached rotation matrix
+    VZ_Matrix xWorld;     // explicit world matrix
+    VZ_Vector3 xAngles;   // pitch, yaw, roll
     VZ_Vector3 xPosition;
     VZ_Vector3 xScale;
     INT iBlendPreset;
@@ -23,7 +23,7 @@ struct VZ_RenderInstance {
     IDirect3DBaseTexture9* pxTextureOverride;
     IDirect3DBaseTexture9* pxBumpOverride;
     IDirect3DBaseTexture9* pxSpecularOverride;
-    DWORD dwFlags;             // 0x10000, 0x40000, 0x80000, 0x100000, 0x200000
+    DWORD dwFlags;  // 0x10000, 0x40000, 0x80000, 0x100000, 0x200000
     float fAlpha;
     DWORD dwCullMode;
     DWORD dwAlphaRef;

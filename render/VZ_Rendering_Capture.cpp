@@ -106,9 +106,15 @@ HRESULT SaveScreenshot()
     return saved;
 }
 
-const WCHAR* GetLastScreenshotPath() { return s_szLastScreenshot; }
+const WCHAR* GetLastScreenshotPath()
+{
+    return s_szLastScreenshot;
+}
 
-void ResetScreenshotCounter() { s_iScreenshotCounter = 0; }
+void ResetScreenshotCounter()
+{
+    s_iScreenshotCounter = 0;
+}
 
 void GrabMovieFrame()
 {

@@ -48,7 +48,7 @@ void AllocateStageCache()
     VZ_RenderingState& s = RenderingState();
     const D3DCAPS9& caps = s.xCaps;
     s.uStageCount = caps.MaxSimultaneousTextures < caps.MaxTextureBlendStages ? caps.MaxSimultaneousTextures
-                                                                                : caps.MaxTextureBlendStages;
+                                                                              : caps.MaxTextureBlendStages;
     s.axStages.assign(s.uStageCount, VZ_StageCache{});
     for (UINT stage = 0; stage < s.uStageCount; ++stage) s.axStages[stage].SetDefaults(stage);
 }
@@ -59,25 +59,82 @@ namespace VZ_Rendering {
 
 // --- Module accessors ------------------------------------------------------------------------
 
-void SetDeviceSource(VZ_DeviceSource* source) { RenderingState().pxSource = source; }
-void SetClient(VZ_RenderingClient* client) { RenderingState().pxClient = client; }
-IDirect3DDevice9* GetDevice() { return RenderingState().pxDevice; }
-const D3DSURFACE_DESC& GetBackBufferDesc() { return RenderingState().xBackBufferDesc; }
-const D3DSURFACE_DESC& GetDepthStencilDesc() { return RenderingState().xDepthStencilDesc; }
-const D3DCAPS9& GetCaps() { return RenderingState().xCaps; }
-UINT GetStageCount() { return RenderingState().uStageCount; }
-float GetMaxPointSize() { return RenderingState().fMaxPointSize; }
-bool HasFogTable() { return RenderingState().bFogTable; }
-bool HasWFog() { return RenderingState().bWFog; }
-DWORD GetMaxVertexIndex() { return RenderingState().dwMaxVertexIndex; }
-bool OcclusionQueriesSupported() { return RenderingState().bOcclusionSupported; }
-bool HardwareShadowMaps() { return RenderingState().bHardwareShadowMaps; }
-void SetHardwareShadowMaps(bool enabled) { RenderingState().bHardwareShadowMaps = enabled; }
-void SetClearColour(D3DCOLOR colour) { RenderingState().dwClearColour = colour; }
-D3DCOLOR GetClearColour() { return RenderingState().dwClearColour; }
-void SetBeginFrameHook(VZ_FrameHook hook) { RenderingState().pfnBeginFrameHook = hook; }
-void SetGrabFrameHook(VZ_FrameHook hook) { RenderingState().pfnGrabFrameHook = hook; }
-VZ_FrameHook GetGrabFrameHook() { return RenderingState().pfnGrabFrameHook; }
+void SetDeviceSource(VZ_DeviceSource* source)
+{
+    RenderingState().pxSource = source;
+}
+void SetClient(VZ_RenderingClient* client)
+{
+    RenderingState().pxClient = client;
+}
+IDirect3DDevice9* GetDevice()
+{
+    return RenderingState().pxDevice;
+}
+const D3DSURFACE_DESC& GetBackBufferDesc()
+{
+    return RenderingState().xBackBufferDesc;
+}
+const D3DSURFACE_DESC& GetDepthStencilDesc()
+{
+    return RenderingState().xDepthStencilDesc;
+}
+const D3DCAPS9& GetCaps()
+{
+    return RenderingState().xCaps;
+}
+UINT GetStageCount()
+{
+    return RenderingState().uStageCount;
+}
+float GetMaxPointSize()
+{
+    return RenderingState().fMaxPointSize;
+}
+bool HasFogTable()
+{
+    return RenderingState().bFogTable;
+}
+bool HasWFog()
+{
+    return RenderingState().bWFog;
+}
+DWORD GetMaxVertexIndex()
+{
+    return RenderingState().dwMaxVertexIndex;
+}
+bool OcclusionQueriesSupported()
+{
+    return RenderingState().bOcclusionSupported;
+}
+bool HardwareShadowMaps()
+{
+    return RenderingState().bHardwareShadowMaps;
+}
+void SetHardwareShadowMaps(bool enabled)
+{
+    RenderingState().bHardwareShadowMaps = enabled;
+}
+void SetClearColour(D3DCOLOR colour)
+{
+    RenderingState().dwClearColour = colour;
+}
+D3DCOLOR GetClearColour()
+{
+    return RenderingState().dwClearColour;
+}
+void SetBeginFrameHook(VZ_FrameHook hook)
+{
+    RenderingState().pfnBeginFrameHook = hook;
+}
+void SetGrabFrameHook(VZ_FrameHook hook)
+{
+    RenderingState().pfnGrabFrameHook = hook;
+}
+VZ_FrameHook GetGrabFrameHook()
+{
+    return RenderingState().pfnGrabFrameHook;
+}
 
 IDirect3DQuery9* GetOcclusionQuery(int index)
 {
@@ -165,8 +222,7 @@ int Initialise(const VZ_StandardEffectFiles* effectFiles)
                                                  u"VZ_Rendering::Initialise (s_pxBigSquareVB)"));
     if (s.pxBigSquareVB == nullptr)
         LogMessage(u"Failed to create the vertex buffer for the 4 stencil shadow vertices\n");
-    else
-        FillBigSquare();
+    else FillBigSquare();
 
     if (s.pxClient != nullptr) s.pxClient->ResetSunValues();
     SetDefaultStates();
@@ -194,11 +250,21 @@ void LoadStandardEffect(int which, const VZ_StandardEffectFiles* effectFiles)
     if (which < 0 || which >= VZ_StandardEffectFiles::kCount || !files.axEntries[which].bEnabled) return;
     const WCHAR* file = files.axEntries[which].szFile;
     switch (which) {
-    case VZ_StandardEffectFiles::kObjects: g_xObjectsEffect.LoadFromArchive(file, 0); break;
-    case VZ_StandardEffectFiles::kSky: g_xSkyEffect.LoadFromArchive(file, 0); break;
-    case VZ_StandardEffectFiles::kWater: g_xWaterEffect.LoadFromArchive(file, 0); break;
-    case VZ_StandardEffectFiles::kRain: g_xRainEffect.LoadFromArchive(file, 0); break;
-    case VZ_StandardEffectFiles::kLines: g_xLinesEffect.LoadFromArchive(file, 0); break;
+    case VZ_StandardEffectFiles::kObjects:
+        g_xObjectsEffect.LoadFromArchive(file, 0);
+        break;
+    case VZ_StandardEffectFiles::kSky:
+        g_xSkyEffect.LoadFromArchive(file, 0);
+        break;
+    case VZ_StandardEffectFiles::kWater:
+        g_xWaterEffect.LoadFromArchive(file, 0);
+        break;
+    case VZ_StandardEffectFiles::kRain:
+        g_xRainEffect.LoadFromArchive(file, 0);
+        break;
+    case VZ_StandardEffectFiles::kLines:
+        g_xLinesEffect.LoadFromArchive(file, 0);
+        break;
     }
 }
 

@@ -52,9 +52,15 @@ void AddLine(const VZ_LineRecord& line)
     q.axLines[q.iQueued++] = line;
 }
 
-int GetQueuedLineCount() { return LineQueueState().iQueued; }
+int GetQueuedLineCount()
+{
+    return LineQueueState().iQueued;
+}
 
-void EmptyLines() { LineQueueState().iQueued = 0; }
+void EmptyLines()
+{
+    LineQueueState().iQueued = 0;
+}
 
 void FlushLines()
 {

@@ -12,7 +12,6 @@ namespace {
 
 using PrimitiveVertex = VZ_PrimitiveVertex;
 
-
 PrimitiveVertex SphereVertex(float x, float y, float z)
 {
     const float length = std::sqrt(x * x + y * y + z * z);
@@ -86,8 +85,7 @@ void BuildCubeGeometry(VZ_PrimitiveVertex* vertices, WORD* indices)
 namespace {
 
 // Fills a primitive's buffers when both exist and both lock.
-template <class Builder>
-void Fill(IDirect3DVertexBuffer9* vb, IDirect3DIndexBuffer9* ib, Builder build)
+template <class Builder> void Fill(IDirect3DVertexBuffer9* vb, IDirect3DIndexBuffer9* ib, Builder build)
 {
     if (vb == nullptr || ib == nullptr) return;
     void* vertices = nullptr;
@@ -132,10 +130,22 @@ void ReleasePrimitives()
     s.pxPrimitive2IB.Reset();
 }
 
-IDirect3DVertexBuffer9* GetSphereVertexBuffer() { return RenderingState().pxPrimitiveVB; }
-IDirect3DIndexBuffer9* GetSphereIndexBuffer() { return RenderingState().pxPrimitiveIB; }
-IDirect3DVertexBuffer9* GetCubeVertexBuffer() { return RenderingState().pxPrimitive2VB; }
-IDirect3DIndexBuffer9* GetCubeIndexBuffer() { return RenderingState().pxPrimitive2IB; }
+IDirect3DVertexBuffer9* GetSphereVertexBuffer()
+{
+    return RenderingState().pxPrimitiveVB;
+}
+IDirect3DIndexBuffer9* GetSphereIndexBuffer()
+{
+    return RenderingState().pxPrimitiveIB;
+}
+IDirect3DVertexBuffer9* GetCubeVertexBuffer()
+{
+    return RenderingState().pxPrimitive2VB;
+}
+IDirect3DIndexBuffer9* GetCubeIndexBuffer()
+{
+    return RenderingState().pxPrimitive2IB;
+}
 
 }  // namespace VZ_Rendering
 

@@ -39,7 +39,7 @@ IDirect3DIndexBuffer9* CreateIndexBuffer(UINT bytes, DWORD usage, D3DFORMAT form
 void ForgetIfBound(IDirect3DVertexBuffer9* buffer)
 {
     if (buffer != nullptr && RenderingState().pxStream == buffer)
-        ForgetStreamAndIndices(); // a new buffer may get the same address
+        ForgetStreamAndIndices();  // a new buffer may get the same address
 }
 
 void ForgetIfBound(IDirect3DIndexBuffer9* buffer)
@@ -147,11 +147,20 @@ IDirect3DTexture9* CreateTextureChecked(UINT width, UINT height, UINT levels, DW
     const HRESULT result = D3DXCreateTexture(device, width, height, levels, usage, format, pool, &texture);
     if (SUCCEEDED(result)) return texture;
     switch (result) {
-    case E_OUTOFMEMORY: LogMessage(u"CreateTexture failed: E_OUTOFMEMORY\n"); break;
-    case D3DERR_OUTOFVIDEOMEMORY: LogMessage(u"CreateTexture failed: D3DERR_OUTOFVIDEOMEMORY\n"); break;
-    case D3DERR_NOTAVAILABLE: LogMessage(u"CreateTexture failed: D3DERR_NOTAVAILABLE\n"); break;
-    case D3DERR_INVALIDCALL: LogMessage(u"CreateTexture failed: D3DERR_INVALIDCALL\n"); break;
-    default: break;
+    case E_OUTOFMEMORY:
+        LogMessage(u"CreateTexture failed: E_OUTOFMEMORY\n");
+        break;
+    case D3DERR_OUTOFVIDEOMEMORY:
+        LogMessage(u"CreateTexture failed: D3DERR_OUTOFVIDEOMEMORY\n");
+        break;
+    case D3DERR_NOTAVAILABLE:
+        LogMessage(u"CreateTexture failed: D3DERR_NOTAVAILABLE\n");
+        break;
+    case D3DERR_INVALIDCALL:
+        LogMessage(u"CreateTexture failed: D3DERR_INVALIDCALL\n");
+        break;
+    default:
+        break;
     }
     return nullptr;
 }

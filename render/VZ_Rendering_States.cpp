@@ -39,14 +39,22 @@ void SetInitialRenderStates(DWORD (&states)[kCachedRenderStateCount])
         D3DRENDERSTATETYPE state;
         DWORD value;
     } kInitial[] = {
-        {D3DRS_CULLMODE, D3DCULL_CCW},          {D3DRS_COLORWRITEENABLE, 0xF},
-        {D3DRS_SHADEMODE, D3DSHADE_GOURAUD},    {D3DRS_ZFUNC, D3DCMP_LESSEQUAL},
-        {D3DRS_STENCILFUNC, D3DCMP_ALWAYS},     {D3DRS_STENCILFAIL, D3DSTENCILOP_KEEP},
-        {D3DRS_STENCILZFAIL, D3DSTENCILOP_KEEP}, {D3DRS_STENCILPASS, D3DSTENCILOP_KEEP},
-        {D3DRS_STENCILMASK, 0xFFFFFFFF},        {D3DRS_STENCILWRITEMASK, 0xFFFFFFFF},
-        {D3DRS_COLORVERTEX, TRUE},              {D3DRS_CLIPPING, TRUE},
-        {D3DRS_FILLMODE, D3DFILL_SOLID},        {D3DRS_SRCBLEND, D3DBLEND_ONE},
-        {D3DRS_DESTBLEND, D3DBLEND_ZERO},       {D3DRS_BLENDOP, D3DBLENDOP_ADD},
+        {D3DRS_CULLMODE, D3DCULL_CCW},
+        {D3DRS_COLORWRITEENABLE, 0xF},
+        {D3DRS_SHADEMODE, D3DSHADE_GOURAUD},
+        {D3DRS_ZFUNC, D3DCMP_LESSEQUAL},
+        {D3DRS_STENCILFUNC, D3DCMP_ALWAYS},
+        {D3DRS_STENCILFAIL, D3DSTENCILOP_KEEP},
+        {D3DRS_STENCILZFAIL, D3DSTENCILOP_KEEP},
+        {D3DRS_STENCILPASS, D3DSTENCILOP_KEEP},
+        {D3DRS_STENCILMASK, 0xFFFFFFFF},
+        {D3DRS_STENCILWRITEMASK, 0xFFFFFFFF},
+        {D3DRS_COLORVERTEX, TRUE},
+        {D3DRS_CLIPPING, TRUE},
+        {D3DRS_FILLMODE, D3DFILL_SOLID},
+        {D3DRS_SRCBLEND, D3DBLEND_ONE},
+        {D3DRS_DESTBLEND, D3DBLEND_ZERO},
+        {D3DRS_BLENDOP, D3DBLENDOP_ADD},
     };
     for (const auto& entry : kInitial) states[CachedRenderStateIndex(entry.state)] = entry.value;
 }
@@ -94,8 +102,10 @@ bool IsFloatCachedState(D3DRENDERSTATETYPE state)
     case D3DRS_POINTSCALE_B:
     case D3DRS_POINTSCALE_C:
     case D3DRS_FOGSTART:
-    case D3DRS_FOGEND: return true;
-    default: return false;
+    case D3DRS_FOGEND:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -133,29 +143,98 @@ DWORD GetCachedRenderState(D3DRENDERSTATETYPE state)
     return index < 0 ? 0 : RenderingState().adwRenderStates[index];
 }
 
-DWORD SetCullMode(DWORD mode) { return SetRenderState(D3DRS_CULLMODE, mode); }
-DWORD SetZEnable(DWORD enable) { return SetRenderState(D3DRS_ZENABLE, enable); }
-DWORD SetZWrite(DWORD enable) { return SetRenderState(D3DRS_ZWRITEENABLE, enable); }
-DWORD SetZFunc(DWORD func) { return SetRenderState(D3DRS_ZFUNC, func); }
-DWORD SetAlphaTest(DWORD enable) { return SetRenderState(D3DRS_ALPHATESTENABLE, enable); }
-DWORD SetAlphaRef(DWORD ref) { return SetRenderState(D3DRS_ALPHAREF, ref); }
-DWORD SetAlphaFunc(DWORD func) { return SetRenderState(D3DRS_ALPHAFUNC, func); }
-DWORD SetFillMode(DWORD mode) { return SetRenderState(D3DRS_FILLMODE, mode); }
-DWORD SetScissorTest(DWORD enable) { return SetRenderState(D3DRS_SCISSORTESTENABLE, enable); }
-void SetAlphaBlendEnable(DWORD enable) { SetRenderState(D3DRS_ALPHABLENDENABLE, enable); }
-void SetSrcBlend(DWORD blend) { SetRenderState(D3DRS_SRCBLEND, blend); }
-void SetDestBlend(DWORD blend) { SetRenderState(D3DRS_DESTBLEND, blend); }
-void SetColourWrite(DWORD mask) { SetRenderState(D3DRS_COLORWRITEENABLE, mask); }
-void SetTextureFactor(DWORD colour) { SetRenderState(D3DRS_TEXTUREFACTOR, colour); }
-void SetStencilEnable(DWORD enable) { SetRenderState(D3DRS_STENCILENABLE, enable); }
-void SetStencilFunc(DWORD func) { SetRenderState(D3DRS_STENCILFUNC, func); }
-void SetStencilRef(DWORD ref) { SetRenderState(D3DRS_STENCILREF, ref); }
-void SetStencilMask(DWORD mask) { SetRenderState(D3DRS_STENCILMASK, mask); }
-void SetStencilWriteMask(DWORD mask) { SetRenderState(D3DRS_STENCILWRITEMASK, mask); }
-void SetStencilFail(DWORD op) { SetRenderState(D3DRS_STENCILFAIL, op); }
-void SetStencilZFail(DWORD op) { SetRenderState(D3DRS_STENCILZFAIL, op); }
-void SetStencilPass(DWORD op) { SetRenderState(D3DRS_STENCILPASS, op); }
-void SetPointSize(float size) { SetRenderStateFloat(D3DRS_POINTSIZE, size); }
+DWORD SetCullMode(DWORD mode)
+{
+    return SetRenderState(D3DRS_CULLMODE, mode);
+}
+DWORD SetZEnable(DWORD enable)
+{
+    return SetRenderState(D3DRS_ZENABLE, enable);
+}
+DWORD SetZWrite(DWORD enable)
+{
+    return SetRenderState(D3DRS_ZWRITEENABLE, enable);
+}
+DWORD SetZFunc(DWORD func)
+{
+    return SetRenderState(D3DRS_ZFUNC, func);
+}
+DWORD SetAlphaTest(DWORD enable)
+{
+    return SetRenderState(D3DRS_ALPHATESTENABLE, enable);
+}
+DWORD SetAlphaRef(DWORD ref)
+{
+    return SetRenderState(D3DRS_ALPHAREF, ref);
+}
+DWORD SetAlphaFunc(DWORD func)
+{
+    return SetRenderState(D3DRS_ALPHAFUNC, func);
+}
+DWORD SetFillMode(DWORD mode)
+{
+    return SetRenderState(D3DRS_FILLMODE, mode);
+}
+DWORD SetScissorTest(DWORD enable)
+{
+    return SetRenderState(D3DRS_SCISSORTESTENABLE, enable);
+}
+void SetAlphaBlendEnable(DWORD enable)
+{
+    SetRenderState(D3DRS_ALPHABLENDENABLE, enable);
+}
+void SetSrcBlend(DWORD blend)
+{
+    SetRenderState(D3DRS_SRCBLEND, blend);
+}
+void SetDestBlend(DWORD blend)
+{
+    SetRenderState(D3DRS_DESTBLEND, blend);
+}
+void SetColourWrite(DWORD mask)
+{
+    SetRenderState(D3DRS_COLORWRITEENABLE, mask);
+}
+void SetTextureFactor(DWORD colour)
+{
+    SetRenderState(D3DRS_TEXTUREFACTOR, colour);
+}
+void SetStencilEnable(DWORD enable)
+{
+    SetRenderState(D3DRS_STENCILENABLE, enable);
+}
+void SetStencilFunc(DWORD func)
+{
+    SetRenderState(D3DRS_STENCILFUNC, func);
+}
+void SetStencilRef(DWORD ref)
+{
+    SetRenderState(D3DRS_STENCILREF, ref);
+}
+void SetStencilMask(DWORD mask)
+{
+    SetRenderState(D3DRS_STENCILMASK, mask);
+}
+void SetStencilWriteMask(DWORD mask)
+{
+    SetRenderState(D3DRS_STENCILWRITEMASK, mask);
+}
+void SetStencilFail(DWORD op)
+{
+    SetRenderState(D3DRS_STENCILFAIL, op);
+}
+void SetStencilZFail(DWORD op)
+{
+    SetRenderState(D3DRS_STENCILZFAIL, op);
+}
+void SetStencilPass(DWORD op)
+{
+    SetRenderState(D3DRS_STENCILPASS, op);
+}
+void SetPointSize(float size)
+{
+    SetRenderStateFloat(D3DRS_POINTSIZE, size);
+}
 
 void SetPointSizeRange(float minimum, float maximum)
 {
@@ -221,7 +300,8 @@ void SetStreamSource(IDirect3DVertexBuffer9* buffer, UINT offset, UINT stride)
 {
     VZ_RenderingState& s = RenderingState();
     if (s.pxDevice == nullptr) return;
-    if (s.pxStream == buffer && s.iStreamOffset == static_cast<INT>(offset) && s.iStreamStride == static_cast<INT>(stride))
+    if (s.pxStream == buffer && s.iStreamOffset == static_cast<INT>(offset) &&
+        s.iStreamStride == static_cast<INT>(stride))
         return;
     s.pxStream = buffer;
     s.iStreamOffset = static_cast<INT>(offset);

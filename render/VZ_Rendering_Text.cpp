@@ -35,10 +35,8 @@ struct ScaledGlyphs {
 
 void HandOn(VZ_Quad2D& quad, const VZ_TextRecord& record)
 {
-    if (record.pfnGlyphCallback != nullptr)
-        record.pfnGlyphCallback(quad, record.uUserValue);
-    else
-        VZ_Rendering::AddAlphaQuad(quad);
+    if (record.pfnGlyphCallback != nullptr) record.pfnGlyphCallback(quad, record.uUserValue);
+    else VZ_Rendering::AddAlphaQuad(quad);
 }
 
 // Step 3 and 4 of the layout: alignment, then whole pixels unless sub-pixel.
@@ -47,10 +45,8 @@ void AlignStart(VZ_TextRecord& record, const VZ_Font2& font)
     const DWORD flags = record.dwFlags;
     if (flags != 0) {
         const float width = VZ_Rendering::GetTextWidth(record.pText, record.iFont, record.fScaleX, record.fSpacing);
-        if (flags & VZ_TextRecord::kRightAligned)
-            record.fX -= width;
-        else if (flags & VZ_TextRecord::kCentred)
-            record.fX -= width / 2.0f;
+        if (flags & VZ_TextRecord::kRightAligned) record.fX -= width;
+        else if (flags & VZ_TextRecord::kCentred) record.fX -= width / 2.0f;
         if (flags & VZ_TextRecord::kVCentred) record.fY -= font.m_fLineHeight * record.fScaleY * 0.5f;
     }
     if ((flags & VZ_TextRecord::kSubPixel) == 0) {
@@ -244,10 +240,8 @@ void DrawTextScaled(VZ_Vector2* end, float x, float y, DWORD colour, DWORD flags
     VZ_Vector2 unscaled{0.0f, 0.0f};
     RenderText(&unscaled, record);
     if (end == nullptr) return;
-    if (GetFontTable().GetFont(font) == nullptr)
-        *end = VZ_Vector2{0.0f, 0.0f};
-    else
-        *end = VZ_Vector2{x + (unscaled.x - x) * scaleX, y + (unscaled.y - y) * scaleY};
+    if (GetFontTable().GetFont(font) == nullptr) *end = VZ_Vector2{0.0f, 0.0f};
+    else *end = VZ_Vector2{x + (unscaled.x - x) * scaleX, y + (unscaled.y - y) * scaleY};
 }
 
 void DrawTextInRect(VZ_Vector2* end, const VZ_Vector2& position, const VZ_Vector2& size, DWORD colour, DWORD flags,
@@ -282,15 +276,11 @@ void DrawTextInRect(VZ_Vector2* end, const VZ_Vector2& position, const VZ_Vector
     float k = size.x < w ? size.x / w : 1.0f;
     if (size.y < h * k) k = size.y / h;
     float x = position.x + size.x / 2.0f - w * k / 2.0f;
-    if (left)
-        x = position.x;
-    else if (right)
-        x = position.x + size.x - w * k;
+    if (left) x = position.x;
+    else if (right) x = position.x + size.x - w * k;
     float y = position.y + size.y / 2.0f - h * k / 2.0f;
-    if (top)
-        y = position.y;
-    else if (bottom)
-        y = position.y + size.y - h * k;
+    if (top) y = position.y;
+    else if (bottom) y = position.y + size.y - h * k;
     DrawTextScaled(end, x, y, colour, flags, text, layer, k, k, font);
 }
 

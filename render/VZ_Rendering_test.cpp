@@ -88,9 +88,12 @@ TEST_F(RenderingCache, BlendPresetsSetTheTable)
     const struct {
         int preset;
         DWORD src, dest;
-    } cases[] = {{1, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA}, {2, D3DBLEND_SRCALPHA, D3DBLEND_ONE},
-                 {3, D3DBLEND_ZERO, D3DBLEND_ONE},          {4, D3DBLEND_ZERO, D3DBLEND_ZERO},
-                 {5, D3DBLEND_ONE, D3DBLEND_ONE},            {6, D3DBLEND_ONE, D3DBLEND_ONE},
+    } cases[] = {{1, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
+                 {2, D3DBLEND_SRCALPHA, D3DBLEND_ONE},
+                 {3, D3DBLEND_ZERO, D3DBLEND_ONE},
+                 {4, D3DBLEND_ZERO, D3DBLEND_ZERO},
+                 {5, D3DBLEND_ONE, D3DBLEND_ONE},
+                 {6, D3DBLEND_ONE, D3DBLEND_ONE},
                  {7, D3DBLEND_ZERO, D3DBLEND_SRCCOLOR}};
     for (const auto& c : cases) {
         VZ_Rendering::SetBlendMode(c.preset);

@@ -53,7 +53,10 @@ VZ_SceneCamera VZ_SceneCamera::LookAt(const VZ_Vector3& eye, const VZ_Vector3& t
 
 static_assert(sizeof(D3DXMATRIX) == sizeof(VZ_Matrix), "both are 16 floats, row-major");
 
-const VZ_SceneCamera& GetSceneCamera() { return View().xCamera; }
+const VZ_SceneCamera& GetSceneCamera()
+{
+    return View().xCamera;
+}
 
 void SetSceneCamera(const VZ_SceneCamera& camera)
 {
@@ -68,11 +71,29 @@ void SetSceneView(const VZ_Matrix& viewProjection, const VZ_Vector3& eyePosition
     View().xCamera.vPosition = eyePosition;
 }
 
-const VZ_Matrix& GetSceneViewProjection() { return View().xViewProjection; }
-const VZ_Vector3& GetSceneEyePosition() { return View().xCamera.vPosition; }
-float GetSceneCloudCover() { return View().fCloudCover; }
-void SetSceneCloudCover(float cover) { View().fCloudCover = cover; }
-float GetDetailViewDistance() { return View().fDetailViewDistance; }
-void SetDetailViewDistance(float metres) { View().fDetailViewDistance = metres; }
+const VZ_Matrix& GetSceneViewProjection()
+{
+    return View().xViewProjection;
+}
+const VZ_Vector3& GetSceneEyePosition()
+{
+    return View().xCamera.vPosition;
+}
+float GetSceneCloudCover()
+{
+    return View().fCloudCover;
+}
+void SetSceneCloudCover(float cover)
+{
+    View().fCloudCover = cover;
+}
+float GetDetailViewDistance()
+{
+    return View().fDetailViewDistance;
+}
+void SetDetailViewDistance(float metres)
+{
+    View().fDetailViewDistance = metres;
+}
 
 }  // namespace VZR

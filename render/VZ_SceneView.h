@@ -15,7 +15,7 @@ namespace VZR {
 struct VZ_SceneCamera {
     D3DXMATRIX xView;
     D3DXMATRIX xProjection;
-    D3DXMATRIX xViewProjection;   // view x projection
+    D3DXMATRIX xViewProjection;  // view x projection
     VZ_Vector3 vPosition{0.0f, 0.0f, 0.0f};
     VZ_Vector3 vForward{0.0f, 0.0f, 1.0f};
     float fFieldOfView = 0.785398f;  // vertical, radians

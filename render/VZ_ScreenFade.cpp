@@ -6,7 +6,10 @@
 
 namespace VZR {
 
-void VZ_ScreenFade::Start(bool fadeOut, float duration) { StartAt(fadeOut, duration, VZ_GameClock::GetCounter()); }
+void VZ_ScreenFade::Start(bool fadeOut, float duration)
+{
+    StartAt(fadeOut, duration, VZ_GameClock::GetCounter());
+}
 
 void VZ_ScreenFade::StartAt(bool fadeOut, float duration, INT64 counterNow)
 {
@@ -17,7 +20,10 @@ void VZ_ScreenFade::StartAt(bool fadeOut, float duration, INT64 counterNow)
     m_fDuration = duration;
 }
 
-void VZ_ScreenFade::Update() { UpdateAt(VZ_GameClock::GetCounter()); }
+void VZ_ScreenFade::Update()
+{
+    UpdateAt(VZ_GameClock::GetCounter());
+}
 
 void VZ_ScreenFade::UpdateAt(INT64 counterNow)
 {

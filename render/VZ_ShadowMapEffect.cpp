@@ -7,24 +7,13 @@
 namespace VZR {
 
 const char* const VZ_ShadowMapEffectIds::kTechniqueNames[VZ_ShadowMapEffectIds::kTechniqueCount] = {
-    "RenderCloudShadow",
-    "RenderShadowNoAlpha",
-    "RenderShadowWithAlpha",
-    "RenderShadowNoAlpha_32F",
-    "RenderShadowWithAlpha_32F",
-    "RenderHierarchyShadow",
-    "RenderHierarchyShadow_32F",
+    "RenderCloudShadow",         "RenderShadowNoAlpha",   "RenderShadowWithAlpha",     "RenderShadowNoAlpha_32F",
+    "RenderShadowWithAlpha_32F", "RenderHierarchyShadow", "RenderHierarchyShadow_32F",
 };
 
 const char* const VZ_ShadowMapEffectIds::kParameterNames[VZ_ShadowMapEffectIds::kParameterCount] = {
-    "ShadowColor",
-    "ShadowMap",
-    "g_mWorldViewProj",
-    "g_txAlphaMap",
-    "g_fShadowEpsilon",
-    "g_CloudOffset",
-    "g_iCurMaxBlendsMinusOne",
-    "mWorldMatrixArray",
+    "ShadowColor",      "ShadowMap",     "g_mWorldViewProj",        "g_txAlphaMap",
+    "g_fShadowEpsilon", "g_CloudOffset", "g_iCurMaxBlendsMinusOne", "mWorldMatrixArray",
 };
 
 void VZ_ShadowMapEffect::GetHandles()

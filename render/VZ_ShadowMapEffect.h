@@ -11,24 +11,24 @@ namespace VZR {
 // The ids of the techniques and parameters; the names are in VZ_ShadowMapEffect.cpp.
 struct VZ_ShadowMapEffectIds {
     enum TechniqueId {
-        kRenderCloudShadow,  // "RenderCloudShadow"
-        kRenderShadowNoAlpha,  // "RenderShadowNoAlpha"
-        kRenderShadowWithAlpha,  // "RenderShadowWithAlpha"
-        kRenderShadowNoAlpha32F,  // "RenderShadowNoAlpha_32F"
+        kRenderCloudShadow,         // "RenderCloudShadow"
+        kRenderShadowNoAlpha,       // "RenderShadowNoAlpha"
+        kRenderShadowWithAlpha,     // "RenderShadowWithAlpha"
+        kRenderShadowNoAlpha32F,    // "RenderShadowNoAlpha_32F"
         kRenderShadowWithAlpha32F,  // "RenderShadowWithAlpha_32F"
-        kRenderHierarchyShadow,  // "RenderHierarchyShadow"
+        kRenderHierarchyShadow,     // "RenderHierarchyShadow"
         kRenderHierarchyShadow32F,  // "RenderHierarchyShadow_32F"
         kTechniqueCount
     };
     enum ParameterId {
-        kShadowColor,  // "ShadowColor"
-        kShadowMap,  // "ShadowMap"
-        kWorldViewProj,  // "g_mWorldViewProj"
-        kAlphaMap,  // "g_txAlphaMap"
-        kShadowEpsilon,  // "g_fShadowEpsilon"
-        kCloudOffset,  // "g_CloudOffset"
+        kShadowColor,           // "ShadowColor"
+        kShadowMap,             // "ShadowMap"
+        kWorldViewProj,         // "g_mWorldViewProj"
+        kAlphaMap,              // "g_txAlphaMap"
+        kShadowEpsilon,         // "g_fShadowEpsilon"
+        kCloudOffset,           // "g_CloudOffset"
         kCurMaxBlendsMinusOne,  // "g_iCurMaxBlendsMinusOne"
-        kWorldMatrixArray,  // "mWorldMatrixArray"
+        kWorldMatrixArray,      // "mWorldMatrixArray"
         kParameterCount
     };
     static const char* const kTechniqueNames[kTechniqueCount];

@@ -37,8 +37,14 @@ DWORD ShadowFloatBits(float value)
     return bits;
 }
 
-D3DXVECTOR3 D3D(const VZ_Vector3& v) { return D3DXVECTOR3(v.x, v.y, v.z); }
-VZ_Vector3 VZ(const D3DXVECTOR3& v) { return VZ_Vector3(v.x, v.y, v.z); }
+D3DXVECTOR3 D3D(const VZ_Vector3& v)
+{
+    return D3DXVECTOR3(v.x, v.y, v.z);
+}
+VZ_Vector3 VZ(const D3DXVECTOR3& v)
+{
+    return VZ_Vector3(v.x, v.y, v.z);
+}
 
 D3DXMATRIX Multiply(const D3DXMATRIX& a, const D3DXMATRIX& b)
 {
@@ -76,7 +82,10 @@ struct Box3 {
 };
 
 // The clip-cube corner k (x by bit 0, y by bit 1, far by bit 2).
-D3DXVECTOR3 ClipCorner(int k) { return D3DXVECTOR3(k & 1 ? 1.0f : -1.0f, k & 2 ? 1.0f : -1.0f, k & 4 ? 1.0f : 0.0f); }
+D3DXVECTOR3 ClipCorner(int k)
+{
+    return D3DXVECTOR3(k & 1 ? 1.0f : -1.0f, k & 2 ? 1.0f : -1.0f, k & 4 ? 1.0f : 0.0f);
+}
 
 // The eight corners of a box, numbered as the frustum's.
 void BoxCorners(const VZ_AABB& box, VZ_Vector3 out[8])
@@ -200,10 +209,15 @@ std::vector<float> VZ_ShadowMapManager::SplitDistancesFor(int shadowsOption, int
 {
     if (shaderModel <= 0) return {};
     switch (shadowsOption) {
-        case 1: return {0.1f, 150.0f};
-        case 2: return {0.1f, 75.0f, 300.0f};
-        case 3: return shaderModel == 1 ? std::vector<float>{0.1f, 25.0f, 150.0f} : std::vector<float>{0.1f, 25.0f, 150.0f, 400.0f};
-        default: return {};
+    case 1:
+        return {0.1f, 150.0f};
+    case 2:
+        return {0.1f, 75.0f, 300.0f};
+    case 3:
+        return shaderModel == 1 ? std::vector<float>{0.1f, 25.0f, 150.0f}
+                                : std::vector<float>{0.1f, 25.0f, 150.0f, 400.0f};
+    default:
+        return {};
     }
 }
 
@@ -211,10 +225,14 @@ int VZ_ShadowMapManager::ShadowMapCountFor(int shadowsOption, int shaderModel)
 {
     if (shaderModel <= 0) return 0;
     switch (shadowsOption) {
-        case 1: return 1;
-        case 2: return 2;
-        case 3: return shaderModel >= 2 ? 3 : 2;
-        default: return 0;
+    case 1:
+        return 1;
+    case 2:
+        return 2;
+    case 3:
+        return shaderModel >= 2 ? 3 : 2;
+    default:
+        return 0;
     }
 }
 
@@ -253,7 +271,10 @@ VZ_ShadowMapManager::~VZ_ShadowMapManager()
     for (ShadowMapSlice& slice : m_axSlices) ReleaseSlice(slice);
 }
 
-VZ_ShadowMapManager* VZ_ShadowMapManager::Current() { return s_pxCurrent; }
+VZ_ShadowMapManager* VZ_ShadowMapManager::Current()
+{
+    return s_pxCurrent;
+}
 
 void VZ_ShadowMapManager::ReleaseSlice(ShadowMapSlice& slice)
 {
@@ -334,9 +355,9 @@ void VZ_ShadowMapManager::SetEffectTextures()
 
 void VZ_ShadowMapManager::SetEffectMatrices(const D3DXMATRIX* world, VZ_BaseEffectUsesShadow& effect)
 {
-    static constexpr VZ_BaseEffectUsesShadow::ShadowRecord kRecords[3] = {
-        VZ_BaseEffectUsesShadow::kLightMatrix1, VZ_BaseEffectUsesShadow::kLightMatrix2,
-        VZ_BaseEffectUsesShadow::kLightMatrix3};
+    static constexpr VZ_BaseEffectUsesShadow::ShadowRecord kRecords[3] = {VZ_BaseEffectUsesShadow::kLightMatrix1,
+                                                                          VZ_BaseEffectUsesShadow::kLightMatrix2,
+                                                                          VZ_BaseEffectUsesShadow::kLightMatrix3};
     for (int i = 0; i < 3 && i < m_iSliceCount; ++i) {
         const D3DXMATRIX& texture = m_axSlices[static_cast<size_t>(i)].xTextureMatrix;
         const D3DXMATRIX m = world != nullptr ? Multiply(*world, texture) : texture;
@@ -466,9 +487,9 @@ void VZ_ShadowMapManager::GatherVisible(const ShadowRenderRequest& request, cons
 
 // A slice's casters: inside the slice swept toward the light, and inside the receivers swept.
 // Returns whether the quadtree found a farthest point along the light, given in farthest.
-bool VZ_ShadowMapManager::GatherCasters(const ShadowRenderRequest& request, ShadowMapSlice& slice, ShadowCasterQuery& query,
-                                        const VZ_AABB& receivers, const VZ_Vector3& light, float drawDistance,
-                                        VZ_Vector3& farthest)
+bool VZ_ShadowMapManager::GatherCasters(const ShadowRenderRequest& request, ShadowMapSlice& slice,
+                                        ShadowCasterQuery& query, const VZ_AABB& receivers, const VZ_Vector3& light,
+                                        float drawDistance, VZ_Vector3& farthest)
 {
     VZ_Plane boxPlanes[6];
     VZ_Vector3 boxCorners[8];
@@ -512,8 +533,8 @@ bool VZ_ShadowMapManager::GatherCasters(const ShadowRenderRequest& request, Shad
 
 // Draws a slice's casters into its map: the alpha-tested ones, then the deferred hierarchies,
 // then the trees' shadow instances.
-void VZ_ShadowMapManager::DrawCasters(const ShadowRenderRequest& request, ShadowMapSlice& slice, const VZ_Vector3& light,
-                                      bool hardware)
+void VZ_ShadowMapManager::DrawCasters(const ShadowRenderRequest& request, ShadowMapSlice& slice,
+                                      const VZ_Vector3& light, bool hardware)
 {
     const VZ_SceneCamera& camera = GetSceneCamera();
     if (slice.pxMapSurface != nullptr) {
@@ -553,8 +574,8 @@ D3DXMATRIX SliceProjection(const VZ_SceneCamera& camera, bool ortho, const Shado
 {
     D3DXMATRIX projection;
     if (ortho)
-        D3DXMatrixOrthoLH(&projection, 2.0f / camera.xProjection._11, 2.0f / camera.xProjection._22,
-                          camera.fNearPlane, camera.fFarPlane);
+        D3DXMatrixOrthoLH(&projection, 2.0f / camera.xProjection._11, 2.0f / camera.xProjection._22, camera.fNearPlane,
+                          camera.fFarPlane);
     else
         D3DXMatrixPerspectiveFovLH(&projection, camera.fFieldOfView * camera.fAspectRatio, 1.0f, slice.fNear,
                                    slice.fFar);
@@ -667,7 +688,8 @@ int VZ_ShadowMapManager::Render(const ShadowRenderRequest& request)
         if (receivers.IsEmptyX()) {
             FitSliceTrapezoid(i, fit);
             slice.xTextureMatrix = Multiply(slice.xLightMatrix, m_xScaleBias);
-            if (slice.pxMapSurface != nullptr && SUCCEEDED(SetRenderTargets(true, slice))) SetRenderTargets(false, slice);
+            if (slice.pxMapSurface != nullptr && SUCCEEDED(SetRenderTargets(true, slice)))
+                SetRenderTargets(false, slice);
             continue;
         }
 
@@ -725,9 +747,15 @@ Box3 TurnSliceToLight(const VZ_ShadowMapManager::FitInput& in, TrapezoidFit& t)
     const D3DXVECTOR3 side = Normalised(D3DXVECTOR3(-L.y, L.x, 0.0f));
     const D3DXVECTOR3 up(L.y * side.z - L.z * side.y, L.z * side.x - L.x * side.z, L.x * side.y - L.y * side.x);
     D3DXMatrixIdentity(&t.R);
-    t.R._11 = side.x; t.R._12 = up.x; t.R._13 = -L.x;
-    t.R._21 = side.y; t.R._22 = up.y; t.R._23 = -L.y;
-    t.R._31 = side.z; t.R._32 = up.z; t.R._33 = -L.z;
+    t.R._11 = side.x;
+    t.R._12 = up.x;
+    t.R._13 = -L.x;
+    t.R._21 = side.y;
+    t.R._22 = up.y;
+    t.R._23 = -L.y;
+    t.R._31 = side.z;
+    t.R._32 = up.z;
+    t.R._33 = -L.z;
 
     Box3 box;
     for (int k = 0; k < 8; ++k) box.Add(t.p[k] = TransformCoord(corners[k], t.R));
@@ -782,8 +810,10 @@ Box3 AlignTrapezoidAxis(TrapezoidFit& t)
         uy = 0.0f;
     }
     D3DXMatrixIdentity(&t.Rot);
-    t.Rot._11 = ux; t.Rot._12 = -uy;
-    t.Rot._21 = uy; t.Rot._22 = ux;
+    t.Rot._11 = ux;
+    t.Rot._12 = -uy;
+    t.Rot._21 = uy;
+    t.Rot._22 = ux;
     const D3DXMATRIX P = Multiply(t.T1, t.Rot);
     Box3 b;
     for (D3DXVECTOR3& q : t.p) b.Add(q = TransformCoord(q, P));
@@ -907,8 +937,10 @@ D3DXMATRIX VZ_ShadowMapManager::FitLightOrtho(const FitInput& in)
     D3DXMatrixLookAtLH(&V, &eye, &M, &up);
     Box3 h, i;
     for (int k = 0; k < 8; ++k) {
-        h.Add(TransformCoord(D3DXVECTOR3(k & 1 ? H.vMax.x : H.vMin.x, k & 2 ? H.vMax.y : H.vMin.y, k & 4 ? H.vMax.z : H.vMin.z), V));
-        i.Add(TransformCoord(D3DXVECTOR3(k & 1 ? I.vMax.x : I.vMin.x, k & 2 ? I.vMax.y : I.vMin.y, k & 4 ? I.vMax.z : I.vMin.z), V));
+        h.Add(TransformCoord(
+            D3DXVECTOR3(k & 1 ? H.vMax.x : H.vMin.x, k & 2 ? H.vMax.y : H.vMin.y, k & 4 ? H.vMax.z : H.vMin.z), V));
+        i.Add(TransformCoord(
+            D3DXVECTOR3(k & 1 ? I.vMax.x : I.vMin.x, k & 2 ? I.vMax.y : I.vMin.y, k & 4 ? I.vMax.z : I.vMin.z), V));
     }
     D3DXMATRIX O;
     D3DXMatrixOrthoOffCenterLH(&O, h.vMin.x, h.vMax.x, h.vMin.y, h.vMax.y, i.vMin.z, h.vMax.z);

@@ -70,14 +70,14 @@ public:
 struct ShadowRenderRequest {
     enum Flags : DWORD { kOrthographicCamera = 1 };
 
-    VZ_EntityQuadTree* pxQuadTree = nullptr;     // the course's object tree, or null
+    VZ_EntityQuadTree* pxQuadTree = nullptr;  // the course's object tree, or null
     DWORD dwFlags = 0;
-    VZ_AABB xSceneBox;                           // receivers without a tree (empty: none)
+    VZ_AABB xSceneBox;                                    // receivers without a tree (empty: none)
     const std::vector<VZ_Entity*>* pxEntities = nullptr;  // casters tested without a tree
-    INT iQueryValue = 1;                         // handed to the tree's caster query
-    VZ_AABB xOrthographicBox;                    // the scene an orthographic camera shows
-    VZ_EntityRegistry* pxApplicationRegistry = nullptr;  // all of its visible entities take part
-    VZ_EntityRegistry* pxCourseRegistry = nullptr;       // its moving entities take part
+    INT iQueryValue = 1;                                  // handed to the tree's caster query
+    VZ_AABB xOrthographicBox;                             // the scene an orthographic camera shows
+    VZ_EntityRegistry* pxApplicationRegistry = nullptr;   // all of its visible entities take part
+    VZ_EntityRegistry* pxCourseRegistry = nullptr;        // its moving entities take part
     VZ_ShadowTreeHook* pxTrees = nullptr;
 };
 
@@ -86,10 +86,10 @@ struct ShadowMapSlice {
     TextureRef pxDepthTexture;  // hardware path only
     SurfaceRef pxMapSurface;
     SurfaceRef pxDepthSurface;
-    D3DXMATRIX xLightMatrix;                      // world to the light's post-projective space
+    D3DXMATRIX xLightMatrix;  // world to the light's post-projective space
     VZ_EntityList xCasters;
     SliceFrustum xFrustum;
-    D3DXMATRIX xTextureMatrix;                    // world to map coordinates and depth
+    D3DXMATRIX xTextureMatrix;  // world to map coordinates and depth
     float fNear = 0.0f;
     float fFar = 0.0f;
 
@@ -187,8 +187,8 @@ private:
 struct VZ_ShadowMapManager::FitInput {
     D3DXMATRIX xCameraView;
     D3DXMATRIX xSliceProjection;
-    VZ_Vector3 vToLight;          // world, unit
-    VZ_Vector3 vCameraForward;    // world, unit
+    VZ_Vector3 vToLight;        // world, unit
+    VZ_Vector3 vCameraForward;  // world, unit
     float fFieldOfView = 0.0f;
     float fAspectRatio = 1.0f;
     float fNear = 0.1f, fFar = 100.0f;

@@ -82,8 +82,7 @@ TEST(ShadowMapTables, TheStampRunsOneTo255AndNeverZero)
         ASSERT_NE(stamp, 0);
         if (previous == 255) {
             EXPECT_EQ(stamp, 1);
-        }
-        else EXPECT_EQ(stamp, previous + 1);
+        } else EXPECT_EQ(stamp, previous + 1);
         previous = stamp;
     }
 }
@@ -143,7 +142,8 @@ TEST(ShadowMapFit, ALightAlongTheViewFallsBackToTheOrthographicFit)
 {
     // The sun straight down, the camera looking straight down.
     D3DXMATRIX projection;
-    const VZ_SceneCamera camera = VZ_SceneCamera::LookAt({0.0f, 30.0f, 0.0f}, {0.0f, 0.0f, 0.0001f}, 0.8f, 1.0f, 0.1f, 3000.0f);
+    const VZ_SceneCamera camera =
+        VZ_SceneCamera::LookAt({0.0f, 30.0f, 0.0f}, {0.0f, 0.0f, 0.0001f}, 0.8f, 1.0f, 0.1f, 3000.0f);
     auto fit = FitFor({0.0f, 30.0f, 0.0f}, {0.0f, 0.0f, 0.0001f}, {0.0f, 1.0f, 0.0f}, 0.1f, 25.0f, &projection);
     EXPECT_GE(std::fabs(DotVector3(fit.vToLight, camera.vForward)), 0.99f);
     bool ortho = false;
@@ -169,14 +169,16 @@ TEST(ShadowMapFit, ALightAlongTheViewFallsBackToTheOrthographicFit)
 
 TEST(ShadowMapFit, TheSliceFrustumFacesInwardsAndHoldsItsCentre)
 {
-    const VZ_SceneCamera camera = VZ_SceneCamera::LookAt({1.0f, 3.0f, -7.0f}, {0.0f, 0.0f, 4.0f}, 0.9f, 1.5f, 0.1f, 100.0f);
+    const VZ_SceneCamera camera =
+        VZ_SceneCamera::LookAt({1.0f, 3.0f, -7.0f}, {0.0f, 0.0f, 4.0f}, 0.9f, 1.5f, 0.1f, 100.0f);
     SliceFrustum frustum;
     BuildSliceFrustum(frustum, camera.xView, camera.xProjection);
     for (const VZ_Plane& plane : frustum.axPlanes) {
         EXPECT_GT(plane.Value(frustum.vCentre), 0.0f);
         EXPECT_NEAR(plane.Normal().Length(), 1.0f, 1e-4f);
     }
-    for (const VZ_Vector3& corner : frustum.avCorners) EXPECT_LE((corner - frustum.vCentre).Length(), frustum.fRadius + 1e-3f);
+    for (const VZ_Vector3& corner : frustum.avCorners)
+        EXPECT_LE((corner - frustum.vCentre).Length(), frustum.fRadius + 1e-3f);
 }
 
 class ShadowFrame : public RenderTest::RenderingFixture {

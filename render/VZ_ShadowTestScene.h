@@ -18,7 +18,7 @@ class VZ_Entity;
 class VZ_Obj2D;
 class VZ_ShadowMapManager;
 class VZ_TextureManager;
-}
+}  // namespace VZR
 
 namespace VZR::RenderTest {
 

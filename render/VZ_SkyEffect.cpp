@@ -7,24 +7,12 @@
 namespace VZR {
 
 const char* const VZ_SkyEffectIds::kTechniqueNames[VZ_SkyEffectIds::kTechniqueCount] = {
-    "RenderSky",
-    "RenderSkyEditor",
-    "RenderSkyBottom",
-    "RenderPhotoDome",
-    "RenderScenery",
-    "RenderClouds",
+    "RenderSky", "RenderSkyEditor", "RenderSkyBottom", "RenderPhotoDome", "RenderScenery", "RenderClouds",
 };
 
 const char* const VZ_SkyEffectIds::kParameterNames[VZ_SkyEffectIds::kParameterCount] = {
-    "g_mWorldViewProjection",
-    "g_SunPos",
-    "g_SceneryColour",
-    "g_txSceneryTexture",
-    "g_fGreySky",
-    "g_LightDirInObjectSpace",
-    "g_txCloudTexture",
-    "g_fCloudTextureOffsetX",
-    "g_txPhotoTexture",
+    "g_mWorldViewProjection",  "g_SunPos",         "g_SceneryColour",        "g_txSceneryTexture", "g_fGreySky",
+    "g_LightDirInObjectSpace", "g_txCloudTexture", "g_fCloudTextureOffsetX", "g_txPhotoTexture",
 };
 
 void VZ_SkyEffect::GetHandles()

@@ -9,24 +9,24 @@ namespace VZR {
 // The ids of the techniques and parameters; the names are in VZ_SkyEffect.cpp.
 struct VZ_SkyEffectIds {
     enum TechniqueId {
-        kRenderSky,  // "RenderSky"
+        kRenderSky,        // "RenderSky"
         kRenderSkyEditor,  // "RenderSkyEditor"
         kRenderSkyBottom,  // "RenderSkyBottom"
         kRenderPhotoDome,  // "RenderPhotoDome"
-        kRenderScenery,  // "RenderScenery"
-        kRenderClouds,  // "RenderClouds"
+        kRenderScenery,    // "RenderScenery"
+        kRenderClouds,     // "RenderClouds"
         kTechniqueCount
     };
     enum ParameterId {
-        kWorldViewProjection,  // "g_mWorldViewProjection"
-        kSunPos,  // "g_SunPos"
-        kSceneryColour,  // "g_SceneryColour"
-        kSceneryTexture,  // "g_txSceneryTexture"
-        kGreySky,  // "g_fGreySky"
+        kWorldViewProjection,    // "g_mWorldViewProjection"
+        kSunPos,                 // "g_SunPos"
+        kSceneryColour,          // "g_SceneryColour"
+        kSceneryTexture,         // "g_txSceneryTexture"
+        kGreySky,                // "g_fGreySky"
         kLightDirInObjectSpace,  // "g_LightDirInObjectSpace"
-        kCloudTexture,  // "g_txCloudTexture"
-        kCloudTextureOffsetX,  // "g_fCloudTextureOffsetX"
-        kPhotoTexture,  // "g_txPhotoTexture"
+        kCloudTexture,           // "g_txCloudTexture"
+        kCloudTextureOffsetX,    // "g_fCloudTextureOffsetX"
+        kPhotoTexture,           // "g_txPhotoTexture"
         kParameterCount
     };
     static const char* const kTechniqueNames[kTechniqueCount];

@@ -27,9 +27,9 @@ void VZ_StageCache::SetDefaults(DWORD stage)
 
 D3DSAMPLERSTATETYPE VZ_StageCache::SamplerType(int index)
 {
-    static const D3DSAMPLERSTATETYPE kTypes[kSamplerCount] = {D3DSAMP_MIPFILTER, D3DSAMP_MINFILTER, D3DSAMP_MAGFILTER,
-                                                               D3DSAMP_ADDRESSU,  D3DSAMP_ADDRESSV,  D3DSAMP_MAXMIPLEVEL,
-                                                               D3DSAMP_BORDERCOLOR};
+    static const D3DSAMPLERSTATETYPE kTypes[kSamplerCount] = {
+        D3DSAMP_MIPFILTER, D3DSAMP_MINFILTER,   D3DSAMP_MAGFILTER,  D3DSAMP_ADDRESSU,
+        D3DSAMP_ADDRESSV,  D3DSAMP_MAXMIPLEVEL, D3DSAMP_BORDERCOLOR};
     return kTypes[index];
 }
 

@@ -8,8 +8,16 @@ namespace VZR {
 
 struct VZ_StageCache {
     // Sampler states kept per stage, in this order.
-    enum Sampler { kMipFilter, kMinFilter, kMagFilter, kAddressU, kAddressV, kMaxMipLevel, kBorderColour,
-                   kSamplerCount };
+    enum Sampler {
+        kMipFilter,
+        kMinFilter,
+        kMagFilter,
+        kAddressU,
+        kAddressV,
+        kMaxMipLevel,
+        kBorderColour,
+        kSamplerCount
+    };
     static constexpr DWORD kStageStateCount = 33;  // types 0..32
 
     IDirect3DBaseTexture9* pxTexture;

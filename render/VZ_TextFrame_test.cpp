@@ -67,7 +67,8 @@ int InkInRows(const std::vector<DWORD>& pixels, int top, int bottom)
 TEST_F(TextFrame, FiveFontsReadCleanly)
 {
     const WCHAR* samples[5] = {
-        u"Font 0 - Arial 0.019: The quick brown fox jumps over the lazy dog. 0123456789 (%, &, @, \u00e9\u00e8\u00fc\u00df)",
+        u"Font 0 - Arial 0.019: The quick brown fox jumps over the lazy dog. 0123456789 (%, &, @, "
+        u"\u00e9\u00e8\u00fc\u00df)",
         u"Font 1 - Arial Narrow 0.014: Driving range, putting green, Stableford 36 pts, wind 12 mph NW",
         u"Font 2 - Arial 0.025 weight 550: Hole 7  Par 4  412 yds",
         u"Font 3 - Arial Narrow 0.035 weight 800: BIRDIE!",
@@ -95,7 +96,8 @@ TEST_F(TextFrame, FiveFontsReadCleanly)
     std::vector<WCHAR*> lines;
     WrapText(paragraph.data(), lines, 300.0f, 0);
     for (size_t i = 0; i < lines.size(); ++i)
-        DrawText(nullptr, 20.0f, y + line * static_cast<float>(i), 0xFFFFFFFF, 0, lines[i], 0, 0xFFFFFFFF, 0, 1.0f, 1.0f);
+        DrawText(nullptr, 20.0f, y + line * static_cast<float>(i), 0xFFFFFFFF, 0, lines[i], 0, 0xFFFFFFFF, 0, 1.0f,
+                 1.0f);
     DrawText(nullptr, 400.0f, y, 0xFFFFFFFF, VZ_TextRecord::kMultiLine | VZ_TextRecord::kAlternateLines,
              u"Alternate line colours\nsecond line\nthird line", 0, 0xFF60C0FF, 0, 1.0f, 1.0f);
     DrawText(nullptr, 700.0f, y, 0xFFFFFFFF, 0, u"Fallback \u2654, in no font \ue000, not listed \u4e00.", 0,

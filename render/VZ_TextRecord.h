@@ -19,15 +19,15 @@ typedef void (*VZ_GlyphCallback)(VZ_Quad2D& quad, std::uintptr_t userValue);
 
 struct VZ_TextRecord {
     enum Flags : DWORD {
-        kCentred = 0x01,          // horizontally centred on x
-        kRightAligned = 0x02,     // x is the right edge
-        kShadow = 0x04,           // one-pixel drop shadow
-        kVCentred = 0x08,         // vertically centred on y
-        kMultiLine = 0x10,        // a newline starts a new line
-        kAlternateLines = 0x20,   // with kMultiLine, each new line swaps colour and alternate colour
-        kSubPixel = 0x40,         // positions are not truncated to whole pixels
-        kNewlineAsSpace = 0x80,   // a newline is drawn as a space
-        kCornerColours = 0x100,   // the glyph quads take the four corner colours
+        kCentred = 0x01,         // horizontally centred on x
+        kRightAligned = 0x02,    // x is the right edge
+        kShadow = 0x04,          // one-pixel drop shadow
+        kVCentred = 0x08,        // vertically centred on y
+        kMultiLine = 0x10,       // a newline starts a new line
+        kAlternateLines = 0x20,  // with kMultiLine, each new line swaps colour and alternate colour
+        kSubPixel = 0x40,        // positions are not truncated to whole pixels
+        kNewlineAsSpace = 0x80,  // a newline is drawn as a space
+        kCornerColours = 0x100,  // the glyph quads take the four corner colours
     };
     // Added to the text flags by VZ_Rendering::DrawTextInRect: horizontally left or right
     // (neither: centred), vertically top or bottom (neither: centred).
@@ -43,18 +43,18 @@ struct VZ_TextRecord {
     VZ_TextRecord();
 
     float fX, fY;
-    DWORD dwColour;                 // ARGB
-    DWORD dwShadowColour;           // ARGB; its alpha is not used
+    DWORD dwColour;        // ARGB
+    DWORD dwShadowColour;  // ARGB; its alpha is not used
     DWORD dwFlags;
-    const WCHAR* pText;             // zero-terminated
-    INT iLayer;                     // of the glyph quads
-    DWORD dwAlternateColour;        // every second line with kMultiLine | kAlternateLines
-    INT iFont;                      // index into the font table
+    const WCHAR* pText;       // zero-terminated
+    INT iLayer;               // of the glyph quads
+    DWORD dwAlternateColour;  // every second line with kMultiLine | kAlternateLines
+    INT iFont;                // index into the font table
     float fScaleX, fScaleY;
     VZ_GlyphCallback pfnGlyphCallback;
-    std::uintptr_t uUserValue;      // passed to the callback
-    float fSpacing;                 // extra advance after every character, pixels
-    DWORD adwCornerColours[4];      // top-left, top-right, bottom-right, bottom-left
+    std::uintptr_t uUserValue;  // passed to the callback
+    float fSpacing;             // extra advance after every character, pixels
+    DWORD adwCornerColours[4];  // top-left, top-right, bottom-right, bottom-left
 };
 
 }  // namespace VZR

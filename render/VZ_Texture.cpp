@@ -51,7 +51,8 @@ void SumRow(const BYTE* row, UINT width, D3DFORMAT format, ColourSum& sum)
             sum.blue += (p & 0xF) / 16.0;
             break;
         }
-        default: return;
+        default:
+            return;
         }
         ++sum.pixels;
     }
@@ -101,7 +102,8 @@ DWORD VZ_Texture::ComputeAverageColour() const
     if (FAILED(m_pxTexture->LockRect(level, &locked, nullptr, D3DLOCK_READONLY))) return 0;
     ColourSum sum;
     const BYTE* bits = static_cast<const BYTE*>(locked.pBits);
-    for (UINT y = 0; y < desc.Height; ++y) SumRow(bits + static_cast<size_t>(y) * locked.Pitch, desc.Width, desc.Format, sum);
+    for (UINT y = 0; y < desc.Height; ++y)
+        SumRow(bits + static_cast<size_t>(y) * locked.Pitch, desc.Width, desc.Format, sum);
     m_pxTexture->UnlockRect(level);
     if (sum.pixels == 0) return 0xFF000000u;
     const double n = static_cast<double>(sum.pixels);

@@ -42,10 +42,10 @@ private:
     WCHAR m_szPath[MAX_PATH] = {};  // upper case; the file name alone in file-name mode
     UINT m_uWidth = 0;
     UINT m_uHeight = 0;
-    INT m_iKind = 0;               // load flags; 0 from memory; 8 wrapping an existing texture
+    INT m_iKind = 0;  // load flags; 0 from memory; 8 wrapping an existing texture
     DWORD m_dwAverageColour = 0;
-    DWORD m_dwPathKey = 0;         // CRC-32 of the stored path
-    DWORD m_dwFileNameKey = 0;     // CRC-32 of the upper-cased file name
+    DWORD m_dwPathKey = 0;      // CRC-32 of the stored path
+    DWORD m_dwFileNameKey = 0;  // CRC-32 of the upper-cased file name
     INT m_iReferences = 0;
 };
 

@@ -23,10 +23,8 @@ DWORD KeyOf(const WCHAR* text)
 // Upper-cased copy of a path, or of its file name part.
 void UpperPath(WCHAR* out, const WCHAR* path, bool fileNameOnly)
 {
-    if (fileNameOnly)
-        GetFileNameFromPath(out, path);
-    else
-        WideCopy(out, MAX_PATH, path);
+    if (fileNameOnly) GetFileNameFromPath(out, path);
+    else WideCopy(out, MAX_PATH, path);
     WideUpperInPlace(out);
 }
 
@@ -137,7 +135,8 @@ int VZ_TextureManager::FindFile(WCHAR* out, const WCHAR* name) const
 
 void VZ_TextureManager::GetBrowseMasks(std::vector<std::u16string>& list)
 {
-    for (const char16_t* mask : {u"*.BMP", u"*.DDS", u"*.DIB", u"*.HDR", u"*.JPG", u"*.PFM", u"*.PNG", u"*.PPM", u"*.TGA"})
+    for (const char16_t* mask :
+         {u"*.BMP", u"*.DDS", u"*.DIB", u"*.HDR", u"*.JPG", u"*.PFM", u"*.PNG", u"*.PPM", u"*.TGA"})
         list.emplace_back(mask);
 }
 
@@ -257,7 +256,8 @@ VZ_Texture* VZ_TextureManager::Load(const WCHAR* requested, DWORD flags)
     D3DFORMAT format = info.Format;
     VZ_Rendering::FitTextureFormat(format);
     const Fit fit = FitSizeAndFormat(info.Width, info.Height, flags);
-    IDirect3DTexture9* texture = CreateTextureFromFileChecked(path, fit.width, fit.height, fit.levels, 0, format, fit.pool);
+    IDirect3DTexture9* texture =
+        CreateTextureFromFileChecked(path, fit.width, fit.height, fit.levels, 0, format, fit.pool);
     return AddEntry(texture, path, fit, static_cast<INT>(flags), flags);
 }
 
@@ -356,10 +356,18 @@ IDirect3DTexture9* CreateTextureFromFileChecked(const WCHAR* path, UINT width, U
             LogMessage(u"D3DXCreateTextureFromFileEx Failed :: D3DERR_OUTOFVIDEOMEMORY\n");
             retry = true;
             break;
-        case D3DERR_NOTAVAILABLE: LogMessage(u"D3DXCreateTextureFromFileEx Failed :: D3DERR_NOTAVAILABLE\n"); break;
-        case D3DERR_INVALIDCALL: LogMessage(u"D3DXCreateTextureFromFileEx Failed :: D3DERR_INVALIDCALL\n"); break;
-        case D3DXERR_INVALIDDATA: LogMessage(u"D3DXCreateTextureFromFileEx Failed :: D3DXERR_INVALIDDATA\n"); break;
-        default: LogMessage(u"D3DXCreateTextureFromFileEx Failed :: Unknown reason\n"); break;
+        case D3DERR_NOTAVAILABLE:
+            LogMessage(u"D3DXCreateTextureFromFileEx Failed :: D3DERR_NOTAVAILABLE\n");
+            break;
+        case D3DERR_INVALIDCALL:
+            LogMessage(u"D3DXCreateTextureFromFileEx Failed :: D3DERR_INVALIDCALL\n");
+            break;
+        case D3DXERR_INVALIDDATA:
+            LogMessage(u"D3DXCreateTextureFromFileEx Failed :: D3DXERR_INVALIDDATA\n");
+            break;
+        default:
+            LogMessage(u"D3DXCreateTextureFromFileEx Failed :: Unknown reason\n");
+            break;
         }
         if (!retry) return nullptr;
         width /= 2;

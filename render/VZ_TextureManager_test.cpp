@@ -100,7 +100,8 @@ TEST_F(TextureManagerTest, AMissingTextureFallsBack)
     ASSERT_NE(file, nullptr);
     ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
     std::fclose(file);
-    VZ_Texture* builtIn = manager.CreateFromMemory(u"__sys__white.png", bytes.data(), static_cast<UINT>(bytes.size()), 0);
+    VZ_Texture* builtIn =
+        manager.CreateFromMemory(u"__sys__white.png", bytes.data(), static_cast<UINT>(bytes.size()), 0);
     ASSERT_NE(builtIn, nullptr);
     EXPECT_EQ(manager.Get(u"C:\\Nowhere\\__SYS__WHITE.PNG", 0), builtIn);
     EXPECT_EQ(builtIn->GetReferenceCount(), 2);

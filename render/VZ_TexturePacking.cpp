@@ -76,7 +76,7 @@ bool EncodeAtSize(IDirect3DSurface9* pxSurface, const PackedTextureSize& xSize, 
     return SUCCEEDED(xSmaller.p->GetSurfaceLevel(0, &xSurface.p)) && SaveDDS(xSurface.p, xOut);
 }
 
-} // namespace
+}  // namespace
 
 PackedTextureSize DecidePackedTextureSize(UINT uWidth, UINT uHeight, UINT uLargest, bool bPlayMail, bool bNeverShrink)
 {
@@ -87,10 +87,8 @@ PackedTextureSize DecidePackedTextureSize(UINT uWidth, UINT uHeight, UINT uLarge
     xSize = {uLimitedWidth, uLimitedHeight};
     if (bPlayMail) {
         // The shape stays: the longer side takes the limit, the other follows.
-        if (uWidth < uHeight)
-            xSize.uWidth = static_cast<UINT>(static_cast<UINT64>(uLimitedHeight) * uWidth / uHeight);
-        else
-            xSize.uHeight = static_cast<UINT>(static_cast<UINT64>(uLimitedWidth) * uHeight / uWidth);
+        if (uWidth < uHeight) xSize.uWidth = static_cast<UINT>(static_cast<UINT64>(uLimitedHeight) * uWidth / uHeight);
+        else xSize.uHeight = static_cast<UINT>(static_cast<UINT64>(uLimitedWidth) * uHeight / uWidth);
     }
     xSize.uWidth = std::max(xSize.uWidth, 1u);
     xSize.uHeight = std::max(xSize.uHeight, 1u);
@@ -118,7 +116,8 @@ PackedTexture EncodeTextureForPacking(const WCHAR* pszFile, const VZ_Texture* px
     D3DSURFACE_DESC xDesc{};
     if (FAILED(pxSource->GetSurfaceLevel(0, &xSurface.p)) || FAILED(xSurface.p->GetDesc(&xDesc)))
         return PackedTexture::NotLoaded;
-    const PackedTextureSize xSize = DecidePackedTextureSize(xDesc.Width, xDesc.Height, uLargest, bPlayMail, bNeverShrink);
+    const PackedTextureSize xSize =
+        DecidePackedTextureSize(xDesc.Width, xDesc.Height, uLargest, bPlayMail, bNeverShrink);
     if (pxSize) *pxSize = xSize;
     return EncodeAtSize(xSurface.p, xSize, xDDS) ? PackedTexture::Encoded : PackedTexture::NotEncoded;
 }
@@ -151,4 +150,4 @@ void ShrinkTextureToDDS(const WCHAR* pszPath, UINT uLargest)
     xStream.Close();
 }
 
-} // namespace VZR
+}  // namespace VZR

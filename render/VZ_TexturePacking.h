@@ -29,8 +29,8 @@ PackedTextureSize DecidePackedTextureSize(UINT uWidth, UINT uHeight, UINT uLarge
 
 enum class PackedTexture {
     Encoded,
-    NotLoaded,  // nothing to load ("<Publish>: Failed to load texture %s\n" logged for a file)
-    NotEncoded, // loaded, but the DDS encoding failed
+    NotLoaded,   // nothing to load ("<Publish>: Failed to load texture %s\n" logged for a file)
+    NotEncoded,  // loaded, but the DDS encoding failed
 };
 // The image file (or, with a null path, the held texture's top level) as DDS bytes of the
 // packed size.
@@ -39,4 +39,4 @@ PackedTexture EncodeTextureForPacking(const WCHAR* pszFile, const VZ_Texture* px
 
 void ShrinkTextureToDDS(const WCHAR* pszPath, UINT uLargest);
 
-} // namespace VZR
+}  // namespace VZR

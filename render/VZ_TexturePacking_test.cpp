@@ -21,13 +21,13 @@ TEST(PackedTextureSize, LimitsEachSideAndKeepsTheShapeInPlayByMail)
         bool playMail, neverShrink;
         UINT outW, outH;
     } kCases[] = {
-        {1024, 256, 512, false, false, 512, 256}, // each side on its own
-        {1024, 256, 32, true, false, 32, 8},      // play-by-mail keeps 4:1
+        {1024, 256, 512, false, false, 512, 256},  // each side on its own
+        {1024, 256, 32, true, false, 32, 8},       // play-by-mail keeps 4:1
         {256, 1024, 32, true, false, 8, 32},
-        {1024, 256, 512, false, true, 1024, 256}, // never shrunk when published
-        {1024, 256, 32, true, true, 32, 8},       // but always in play-by-mail
-        {256, 256, 512, false, false, 256, 256},  // small enough already
-        {4096, 1, 32, true, false, 32, 1},        // never 0 pixels
+        {1024, 256, 512, false, true, 1024, 256},  // never shrunk when published
+        {1024, 256, 32, true, true, 32, 8},        // but always in play-by-mail
+        {256, 256, 512, false, false, 256, 256},   // small enough already
+        {4096, 1, 32, true, false, 32, 1},         // never 0 pixels
     };
     for (const auto& c : kCases) {
         const PackedTextureSize s = DecidePackedTextureSize(c.w, c.h, c.largest, c.playMail, c.neverShrink);
@@ -77,17 +77,17 @@ TEST_F(TexturePacking, PublishedAndShrunkFilesAreDDSOfTheLimitedSize)
     EXPECT_EQ(w, 32u);
     EXPECT_EQ(h, 8u);
 
-    EXPECT_EQ(EncodeTextureForPacking(Platform::ToUtf16(folder.Join("missing.png")).c_str(), nullptr, 32, false,
-                                      false, dds),
-              PackedTexture::NotLoaded);
+    EXPECT_EQ(
+        EncodeTextureForPacking(Platform::ToUtf16(folder.Join("missing.png")).c_str(), nullptr, 32, false, false, dds),
+        PackedTexture::NotLoaded);
 
     ShrinkTextureToDDS(path.c_str(), 128);
     D3DXIMAGE_INFO info{};
     ASSERT_EQ(D3DXGetImageInfoFromFileW(path.c_str(), &info), D3D_OK);
     EXPECT_EQ(info.ImageFileFormat, D3DXIFF_DDS);
-    EXPECT_EQ(info.Width, 128u); // each side clamped on its own
+    EXPECT_EQ(info.Width, 128u);  // each side clamped on its own
     EXPECT_EQ(info.Height, 128u);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -19,4 +19,4 @@ void VZ_TriMeshGeometry::Clear()
     m_xOverlays.clear();
     m_uLastDraw = 0;
 }
-} // namespace VZR
+}  // namespace VZR

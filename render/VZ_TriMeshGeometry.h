@@ -67,4 +67,4 @@ public:
     int m_iSlot = -1;
     DWORD m_uLastDraw = 0;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -210,4 +210,4 @@ void VZ_TriMeshRenderer::RenderMeshOverlays(const std::vector<VZ_TriMeshGeometry
 {
     Render(xMeshes, Pass::Overlay, {&xEffect, &xTexture, nullptr, nullptr});
 }
-} // namespace VZR
+}  // namespace VZR

@@ -93,4 +93,4 @@ private:
     DWORD m_uSlotCount;
     DWORD m_uCopies = 0;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -44,7 +44,8 @@ void VZ_WaterEffect::GetHandles()
     GetParameterHandle(kParameterNames[kTextureScalar2], m_axParameters[kTextureScalar2]);
     GetParameterHandle(kParameterNames[kUnitWindSpeed], m_axParameters[kUnitWindSpeed]);
     GetParameterHandle(kParameterNames[kUnitWindSpeedForPixelShader], m_axParameters[kUnitWindSpeedForPixelShader]);
-    GetParameterHandle(kParameterNames[kUnitWindSpeedForPixelShaderComplement], m_axParameters[kUnitWindSpeedForPixelShaderComplement]);
+    GetParameterHandle(kParameterNames[kUnitWindSpeedForPixelShaderComplement],
+                       m_axParameters[kUnitWindSpeedForPixelShaderComplement]);
     GetTechnique(kTechniqueNames[kNewTech], m_axTechniques[kNewTech]);
     GetTechnique(kTechniqueNames[kNewTechRain], m_axTechniques[kNewTechRain]);
     GetTechnique(kTechniqueNames[kNewTech3D], m_axTechniques[kNewTech3D]);

@@ -10,26 +10,26 @@ namespace VZR {
 // The ids of the techniques and parameters; the names are in VZ_WaterEffect.cpp.
 struct VZ_WaterEffectIds {
     enum TechniqueId {
-        kNewTech,  // "NewTech"
+        kNewTech,      // "NewTech"
         kNewTechRain,  // "NewTechRain"
-        kNewTech3D,  // "NewTech3D"
+        kNewTech3D,    // "NewTech3D"
         kTechniqueCount
     };
     enum ParameterId {
-        kWorldViewProjection,  // "g_mWorldViewProjection"
-        kWorldViewProjViewportScale,  // "g_mWorldViewProjViewportScale"
-        kReflection,  // "g_txReflection"
-        kBumpMap1,  // "g_txBumpMap1"
-        kRainDrops,  // "g_txRainDrops"
-        kLightDir,  // "g_LightDir"
-        kEyePos,  // "g_EyePos"
-        kTime,  // "g_fTime"
-        kTextureScalar1,  // "g_TextureScalar1"
-        kTextureScalar2,  // "g_TextureScalar2"
-        kUnitWindSpeed,  // "g_fUnitWindSpeed"
-        kUnitWindSpeedForPixelShader,  // "g_fUnitWindSpeedForPixelShader"
+        kWorldViewProjection,                    // "g_mWorldViewProjection"
+        kWorldViewProjViewportScale,             // "g_mWorldViewProjViewportScale"
+        kReflection,                             // "g_txReflection"
+        kBumpMap1,                               // "g_txBumpMap1"
+        kRainDrops,                              // "g_txRainDrops"
+        kLightDir,                               // "g_LightDir"
+        kEyePos,                                 // "g_EyePos"
+        kTime,                                   // "g_fTime"
+        kTextureScalar1,                         // "g_TextureScalar1"
+        kTextureScalar2,                         // "g_TextureScalar2"
+        kUnitWindSpeed,                          // "g_fUnitWindSpeed"
+        kUnitWindSpeedForPixelShader,            // "g_fUnitWindSpeedForPixelShader"
         kUnitWindSpeedForPixelShaderComplement,  // "g_fUnitWindSpeedForPixelShaderComplement"
-        kRainHeaviness,  // "g_fRainHeaviness"
+        kRainHeaviness,                          // "g_fRainHeaviness"
         kParameterCount
     };
     static const char* const kTechniqueNames[kTechniqueCount];

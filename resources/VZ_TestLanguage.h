@@ -12,7 +12,8 @@ namespace VZR {
 
 class VZ_TestLanguage : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         RegisterEmbeddedResources();
         VZ_Language& language = GetLanguage();
         for (int table : {VZ_Language::kEditorTable, VZ_Language::kGameTable}) {

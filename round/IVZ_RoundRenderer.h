@@ -32,4 +32,4 @@ public:
     virtual void VRenderSpeedTrees() = 0;
 };
 
-} // namespace VZR
+}  // namespace VZR

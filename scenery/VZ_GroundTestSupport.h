@@ -43,4 +43,4 @@ inline void DrawGround(IDirect3DDevice9* device, const std::vector<GroundVertex>
     VZ_Rendering::ForgetFVF();
 }
 
-} // namespace VZR::GroundTest
+}  // namespace VZR::GroundTest

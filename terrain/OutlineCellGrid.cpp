@@ -13,7 +13,7 @@ int Millimetres(float f)
 {
     return QTDetail::TruncateToInt(f * 1000.0f);
 }
-} // namespace
+}  // namespace
 
 void OutlineCellGrid::Initialise(const VZ_AABB& xBox)
 {
@@ -239,4 +239,4 @@ void BuildOutline(const VZ_QTNode& xNode, std::vector<VZ_OutlinePoint>& xRing, i
     static constexpr int kChildren[4][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}};
     for (int iChild : kChildren[iSide - 1]) BuildOutline(*xNode.m_apxChildren[iChild], xRing, iSide);
 }
-} // namespace VZR
+}  // namespace VZR

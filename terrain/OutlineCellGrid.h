@@ -19,7 +19,7 @@ class VZ_QTNode;
 class OutlineCellGrid {
 public:
     struct Segment {
-        int x1, z1, x2, z2; // millimetres, the end of smaller x first
+        int x1, z1, x2, z2;  // millimetres, the end of smaller x first
     };
 
     // Cells of at most 10 metres over the box (x and z).
@@ -43,7 +43,7 @@ private:
     int RowOf(float z) const;
 
     int m_iSegmentCount = 0;
-    std::vector<std::vector<Segment>> m_xCells; // each cell's list, newest last
+    std::vector<std::vector<Segment>> m_xCells;  // each cell's list, newest last
     int m_iColumns = 0;
     int m_iRows = 0;
     float m_fCellWidth = 10.0f, m_fCellDepth = 10.0f;
@@ -66,4 +66,4 @@ struct VZ_OutlinePoint {
     bool operator==(const VZ_OutlinePoint& o) const { return x == o.x && z == o.z; }
 };
 void BuildOutline(const VZ_QTNode& xNode, std::vector<VZ_OutlinePoint>& xRing, int iSide);
-} // namespace VZR
+}  // namespace VZR

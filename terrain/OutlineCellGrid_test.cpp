@@ -9,7 +9,7 @@
 namespace VZR {
 namespace {
 class OutlineTest : public QTTest::TreeTest {};
-} // namespace
+}  // namespace
 
 TEST_F(OutlineTest, CellsAreAtMostTenMetres)
 {
@@ -29,7 +29,7 @@ TEST_F(OutlineTest, CellsAreAtMostTenMetres)
 TEST_F(OutlineTest, AClosedShoreIsTracedAroundABowl)
 {
     VZ_QTNode* pxRoot = QTTest::MakeLeafRoot(128.0f);
-    SplitUniform(pxRoot, 5); // 8-metre leaves
+    SplitUniform(pxRoot, 5);  // 8-metre leaves
     for (const VZ_QTVertex* p : QTTest::DistinctVertices(pxRoot)) {
         VZ_Vector3& v = const_cast<VZ_QTVertex*>(p)->m_vPosition;
         v.y = (v.x * v.x + v.z * v.z) / 100.0f - 20.0f;
@@ -68,7 +68,7 @@ TEST_F(OutlineTest, OutlinesRunClockwiseWithTheFinerNeighboursVertices)
     xRing.clear();
     BuildOutline(*pxRoot, xRing, 0);
     EXPECT_EQ(xRing.front(), (VZ_OutlinePoint{-64000, 64000}));
-    EXPECT_EQ(xRing.size(), 10u); // four corners, four side midpoints, two of the finer quarter
+    EXPECT_EQ(xRing.size(), 10u);  // four corners, four side midpoints, two of the finer quarter
     Free(pxRoot);
 }
-} // namespace VZR
+}  // namespace VZR

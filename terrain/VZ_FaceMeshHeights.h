@@ -20,4 +20,4 @@ public:
     // The height of the mesh at (x, z); false where no triangle lies.
     virtual bool FindHeight(float x, float z, float& fHeight) const = 0;
 };
-} // namespace VZR
+}  // namespace VZR

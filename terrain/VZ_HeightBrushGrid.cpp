@@ -128,7 +128,8 @@ int VZ_QTNode::ApplyHeightGrid(const VZ_HeightBrushGrid& xGrid, float fTolerance
         return iSplits;
     }
     bool bTouches = false;
-    for (const VZ_QTVertex* pxVertex : m_apxVertices) bTouches |= BoxContainsPointXZ(xGrid.GetBox(), pxVertex->m_vPosition);
+    for (const VZ_QTVertex* pxVertex : m_apxVertices)
+        bTouches |= BoxContainsPointXZ(xGrid.GetBox(), pxVertex->m_vPosition);
     if (!bTouches) return 0;
     const float w = GetWidth();
     const float c = xGrid.GetCellSize();
@@ -149,7 +150,7 @@ template <class Visit> void ForEachLiveVertex(const Visit& fnVisit)
         }
     }
 }
-} // namespace
+}  // namespace
 
 void ApplyHeightGridToVertices(VZ_QTNode& xRoot, const VZ_HeightBrushGrid& xGrid)
 {
@@ -188,4 +189,4 @@ void ApplyHeightGridOutsideMarked(VZ_QTNode& xRoot, const VZ_HeightBrushGrid& xG
     xRoot.RecomputeHeights();
     xRoot.RefreshNormals(xGrid.GetBox(), true);
 }
-} // namespace VZR
+}  // namespace VZR

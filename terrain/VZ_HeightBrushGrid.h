@@ -56,7 +56,6 @@ public:
     Cell& At(UINT c, UINT r) { return m_xCells[c * m_uRows + r]; }
 
 private:
-
     VZ_AABB m_xBox;
     float m_fCellSize = 2.0f;
     UINT m_uColumns = 0;
@@ -76,4 +75,4 @@ void ApplyHeightGridToMarked(VZ_QTNode& xRoot, const VZ_HeightBrushGrid& xGrid);
 // Every live vertex outside the first list takes the grid's height, the band moves towards it by
 // 1 - w; heights recomputed, normals in the grid's box refreshed (forced).
 void ApplyHeightGridOutsideMarked(VZ_QTNode& xRoot, const VZ_HeightBrushGrid& xGrid);
-} // namespace VZR
+}  // namespace VZR

@@ -9,7 +9,7 @@
 namespace VZR {
 namespace {
 class BrushGridTest : public QTTest::TreeTest {};
-} // namespace
+}  // namespace
 
 TEST_F(BrushGridTest, SamplesBilinearlyAndTakesTheLastCellAsItIs)
 {
@@ -53,7 +53,7 @@ TEST_F(BrushGridTest, NoiseTerrainRefinesWhereTheNoiseHasDetail)
             }
         }
         EXPECT_GT(fMax - fMin, 0.5f);
-        EXPECT_LE(pxRoot->FindLeaf(0.0f, 0.0f)->GetWidth(), 20.0f); // under 10 cells of 2 metres
+        EXPECT_LE(pxRoot->FindLeaf(0.0f, 0.0f)->GetWidth(), 20.0f);  // under 10 cells of 2 metres
         EXPECT_EQ(QTTest::CheckTree(pxRoot), "");
 
         // The grid covers the course's first line as it is now: the ground beyond it stays flat.
@@ -75,4 +75,4 @@ TEST_F(BrushGridTest, NoiseTerrainRefinesWhereTheNoiseHasDetail)
     }
     Free(pxRoot);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -244,7 +244,7 @@ float TargetHeight(const std::vector<float>& xHeights, int iTarget)
         return 0.0f;
     }
 }
-} // namespace
+}  // namespace
 
 void VZ_HeightLayer::Flatten(int iTarget)
 {
@@ -391,7 +391,7 @@ void VZ_HeightLayer::RunPendingSimplify()
         RunSplinePass(iPass == PASS_INSIDE);
     }
 }
-} // namespace VZR
+}  // namespace VZR
 
 namespace VZR {
 namespace {
@@ -400,7 +400,7 @@ bool StillThere(const VZ_HeightLayer::HeightChange& c)
     const VZ_QTVertex& v = *c.pxVertex;
     return v.m_iUseCount > 0 && v.m_vPosition.x == c.x && v.m_vPosition.z == c.z;
 }
-} // namespace
+}  // namespace
 
 std::vector<VZ_HeightLayer::HeightChange> VZ_HeightLayer::SnapshotSelectionHeights()
 {
@@ -440,4 +440,4 @@ void VZ_HeightLayer::RestoreHeights(const std::vector<HeightChange>& xChanges, b
     if (xBox.IsEmptyX()) return;
     Finish(xBox, true);
 }
-} // namespace VZR
+}  // namespace VZR

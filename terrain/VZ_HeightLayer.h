@@ -257,8 +257,8 @@ private:
     int m_iPendingValue = 0;
     float m_fPendingThreshold = 0.0f;
     bool m_bTerrainChanged = false;
-    int m_iFalloff = FALLOFF_SQUARE; // the editor starts with 1 - t squared
-    VZ_HeightSpline* m_apxSplines[2] = {}; // owned
+    int m_iFalloff = FALLOFF_SQUARE;        // the editor starts with 1 - t squared
+    VZ_HeightSpline* m_apxSplines[2] = {};  // owned
     bool m_bSplinesChanged = false;
     VZ_HeightSplineHistory* m_pxHistory = nullptr;
     VZ_HeightSplineFactory* m_pxFactory = nullptr;
@@ -273,4 +273,4 @@ private:
     static inline VZ_HeightLayer* s_pxGlobal = nullptr;
     static inline SHORT s_sEditSerial = 1;
 };
-} // namespace VZR
+}  // namespace VZR

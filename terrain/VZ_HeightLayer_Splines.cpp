@@ -17,7 +17,7 @@ VZ_AABB SplineBox(const VZ_HeightSpline* pxSpline)
     if (pxSpline) pxSpline->GetPointBounds(xBox);
     return xBox;
 }
-} // namespace
+}  // namespace
 
 void VZ_HeightLayer::OnSplineChanged()
 {
@@ -113,7 +113,7 @@ void VZ_HeightLayer::AddSpline(const std::vector<VZ_Vector3>& xPoints, int iSlot
     iSlot &= 1;
     std::unique_ptr<VZ_HeightSpline> pxSpline = xPoints.empty() ? nullptr : m_pxFactory->FromPoints(xPoints);
     const bool bMade = pxSpline != nullptr;
-    SetSpline(iSlot, pxSpline.release()); // the old one to the history even when no new one came
+    SetSpline(iSlot, pxSpline.release());  // the old one to the history even when no new one came
     if (bMade && iSlot == 0 && m_fnFirstFollowUp) m_fnFirstFollowUp();
 }
 
@@ -287,4 +287,4 @@ void VZ_HeightLayer::NoiseOutsideSplines(float fMagnitude, float fFrequency)
     Refresh();
     m_bTerrainChanged = true;
 }
-} // namespace VZR
+}  // namespace VZR

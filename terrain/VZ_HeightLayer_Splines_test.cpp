@@ -88,7 +88,7 @@ public:
     int GetControlPointCount() const override { return static_cast<int>(m_xPoints.size()); }
     VZ_Vector3 GetControlPoint(int i) const override { return m_xPoints[i]; }
     void SetControlPoint(int i, const VZ_Vector3& v) override { m_xPoints[i] = v; }
-    void Rebuild() override { VZ_HeightLayer::OnSplineChanged(); } // as a line's change callback does
+    void Rebuild() override { VZ_HeightLayer::OnSplineChanged(); }  // as a line's change callback does
     void SetRole(int iRole) override { m_iRole = iRole; }
     // Hit when the ray passes within a metre of a control point, at the point's distance.
     bool HitTestRay(const VZ_Vector3& o, const VZ_Vector3& d, float& fDistance) override
@@ -158,7 +158,7 @@ protected:
         QTTest::TreeTest::SetUp();
         InitialiseNoiseTables();
         m_pxRoot = QTTest::MakeLeafRoot(128.0f);
-        SplitUniform(m_pxRoot, 3); // 32-metre leaves
+        SplitUniform(m_pxRoot, 3);  // 32-metre leaves
         m_xLayer.SetTerrain(m_pxRoot, VZ_AABB(VZ_Vector3(-128, -100, -128), VZ_Vector3(128, 100, 128)));
     }
     void TearDown() override
@@ -182,11 +182,11 @@ protected:
     VZ_QTNode* m_pxRoot = nullptr;
     VZ_HeightLayer m_xLayer;
 };
-} // namespace
+}  // namespace
 
 TEST_F(HeightSplinesTest, SelectionRefinesAlongTheSplinesAndWeighsTheBand)
 {
-    auto* pxFirst = new PolygonSpline(Square(16.0f, false)); // turned to winding 1 by the selection
+    auto* pxFirst = new PolygonSpline(Square(16.0f, false));  // turned to winding 1 by the selection
     auto* pxSecond = new PolygonSpline(Square(48.0f));
     m_xLayer.SetSpline(0, pxFirst);
     m_xLayer.SetSpline(1, pxSecond);
@@ -214,14 +214,20 @@ TEST_F(HeightSplinesTest, SelectionRefinesAlongTheSplinesAndWeighsTheBand)
         const float d = Chebyshev(p);
         const bool bFirst = (p->m_wFlags & VZ_QTV_FIRST_MARKED) != 0;
         const bool bSecond = (p->m_wFlags & VZ_QTV_SECOND_MARKED) != 0;
-        if (d < 15.99f) { EXPECT_TRUE(bFirst) << p->m_vPosition.x << ", " << p->m_vPosition.z; }
-        if (d > 16.01f) { EXPECT_FALSE(bFirst); }
+        if (d < 15.99f) {
+            EXPECT_TRUE(bFirst) << p->m_vPosition.x << ", " << p->m_vPosition.z;
+        }
+        if (d > 16.01f) {
+            EXPECT_FALSE(bFirst);
+        }
         if (d > 16.01f && d < 47.99f) {
             EXPECT_TRUE(bSecond);
             EXPECT_GT(p->m_fMarkWeight, 0.0f);
             EXPECT_LT(p->m_fMarkWeight, 1.0f);
         }
-        if (d > 48.01f) { EXPECT_FALSE(bSecond); }
+        if (d > 48.01f) {
+            EXPECT_FALSE(bSecond);
+        }
         uFirst += bFirst, uSecond += bSecond;
     }
     EXPECT_EQ(uFirst, m_xLayer.GetFirstList().size());
@@ -288,7 +294,7 @@ TEST_F(HeightSplinesTest, SlotsSwapRolesAndHandDroppedSplinesToTheHistory)
     EXPECT_EQ(xHistory.xDeleted[0].first, pxA);
     EXPECT_EQ(xHistory.xDeleted[0].second, 1);
     EXPECT_EQ(m_xLayer.GetSpline(1), nullptr);
-    EXPECT_EQ(iDeleted, 0); // the history owns it now
+    EXPECT_EQ(iDeleted, 0);  // the history owns it now
     delete pxA;
     // Without a history a dropped spline is deleted.
     m_xLayer.SetSplineHistory(nullptr);
@@ -305,11 +311,13 @@ TEST_F(HeightSplinesTest, NoiseInsideReachesTheVerticesTheGridAddsAndLeavesTheOu
     // Noise with detail metres across, wherever its random offsets put it.
     SeedRandom(7);
     m_xLayer.NoiseInSplines(4.0f, 2.0f);
-    EXPECT_GT(m_xLayer.GetFirstList().size(), uBefore); // the grid refined the ground
+    EXPECT_GT(m_xLayer.GetFirstList().size(), uBefore);  // the grid refined the ground
     size_t uInside = 0, uFlat = 0;
     for (VZ_QTVertex* p : Vertices()) {
         const float d = Chebyshev(p);
-        if (d > 40.01f) { EXPECT_EQ(p->m_vPosition.y, 0.0f); }
+        if (d > 40.01f) {
+            EXPECT_EQ(p->m_vPosition.y, 0.0f);
+        }
         if (d < 19.99f) {
             EXPECT_TRUE(p->m_wFlags & VZ_QTV_FIRST_MARKED);
             ++uInside;
@@ -317,7 +325,7 @@ TEST_F(HeightSplinesTest, NoiseInsideReachesTheVerticesTheGridAddsAndLeavesTheOu
         }
     }
     EXPECT_GT(uInside, 100u);
-    EXPECT_LT(uFlat, uInside / 10); // noise everywhere inside, not only where vertices were
+    EXPECT_LT(uFlat, uInside / 10);  // noise everywhere inside, not only where vertices were
     EXPECT_TRUE(m_xLayer.IsTerrainChanged());
     EXPECT_EQ(QTTest::CheckTree(m_pxRoot), "");
 }
@@ -344,7 +352,7 @@ TEST_F(HeightSplinesTest, NoiseOutsideLeavesTheFirstListAndWithoutASplineNoiseIn
 
 TEST_F(HeightSplinesTest, SimplifyingInsideMergesOnlyInsideTheFirstSpline)
 {
-    SplitUniform(m_pxRoot, 6); // 4-metre leaves everywhere
+    SplitUniform(m_pxRoot, 6);  // 4-metre leaves everywhere
     m_xLayer.SetSpline(0, new PolygonSpline(Square(40.0f)));
     auto LeafWidth = [&](float x, float z) { return m_pxRoot->FindLeaf(x, z)->GetWidth(); };
     m_xLayer.RequestSimplifyInside(7, 0.01f);
@@ -379,11 +387,11 @@ TEST_F(HeightSplinesTest, PickingFindsTheGroundAlongTheRayWithinTheCourse)
         float fX, fZ;
     };
     const Case axCases[] = {
-        {{10, 100, 10}, {0, -1, 0}, true, 10, 10},      // straight down
-        {{-300, 105, 0}, {1, -0.25f, 0}, true, 100, 0}, // from beyond the course, slanting down
-        {{-300, 105, 0}, {-1, -0.25f, 0}, false, 0, 0}, // pointing away from the course
-        {{10, 100, 10}, {0, 1, 0}, false, 0, 0},        // straight up
-        {{200, 100, 0}, {0, -1, 0}, false, 0, 0},       // down, outside the course
+        {{10, 100, 10}, {0, -1, 0}, true, 10, 10},       // straight down
+        {{-300, 105, 0}, {1, -0.25f, 0}, true, 100, 0},  // from beyond the course, slanting down
+        {{-300, 105, 0}, {-1, -0.25f, 0}, false, 0, 0},  // pointing away from the course
+        {{10, 100, 10}, {0, 1, 0}, false, 0, 0},         // straight up
+        {{200, 100, 0}, {0, -1, 0}, false, 0, 0},        // down, outside the course
     };
     for (const Case& c : axCases) {
         VZ_Vector3 v;
@@ -412,13 +420,13 @@ TEST_F(HeightSplinesTest, StrokesRecordsAndBordersMakeSplinesThroughTheFactory)
         std::vector<VZ_Vector3> xPoints;
         int iSlot;
         bool bMade;
-        int iFollowUps; // after the case
+        int iFollowUps;  // after the case
     };
     const Case axCases[] = {
         {Square(16.0f), 0, true, 1},
-        {Square(48.0f), 1, true, 1},          // a second spline runs no follow-up
-        {{{0, 0, 0}, {8, 0, 0}}, 0, true, 2}, // replaces the first
-        {{}, 0, false, 2},                    // an empty stroke only drops the first
+        {Square(48.0f), 1, true, 1},           // a second spline runs no follow-up
+        {{{0, 0, 0}, {8, 0, 0}}, 0, true, 2},  // replaces the first
+        {{}, 0, false, 2},                     // an empty stroke only drops the first
     };
     for (const Case& c : axCases) {
         VZ_HeightSpline* pxOld = m_xLayer.GetSpline(c.iSlot);
@@ -434,7 +442,7 @@ TEST_F(HeightSplinesTest, StrokesRecordsAndBordersMakeSplinesThroughTheFactory)
         if (pxOld) {
             ASSERT_EQ(xHistory.xDeleted.size(), uDeleted + 1);
             EXPECT_EQ(xHistory.xDeleted.back().first, pxOld);
-            delete pxOld; // the history owns what it took
+            delete pxOld;  // the history owns what it took
         }
         EXPECT_EQ(iFollowUps, c.iFollowUps);
         EXPECT_TRUE(m_xLayer.AreSplinesChanged());
@@ -452,7 +460,7 @@ TEST_F(HeightSplinesTest, StrokesRecordsAndBordersMakeSplinesThroughTheFactory)
         ASSERT_NE(px, nullptr);
         for (int i = 0; i < px->GetControlPointCount(); ++i) EXPECT_FLOAT_EQ(px->GetControlPoint(i).y, 3.0f);
     }
-    EXPECT_EQ(iFollowUps, 2); // only a drawn first spline runs the follow-up
+    EXPECT_EQ(iFollowUps, 2);  // only a drawn first spline runs the follow-up
 
     // A border of the first spline becomes the second; no width, no border.
     VZ_HeightSpline* pxSecond = m_xLayer.GetSpline(1);
@@ -481,12 +489,12 @@ TEST_F(HeightSplinesTest, PickingASplineTriesItsOwnRayTestThenTheGroundInsideIt)
         float fDistance;
     };
     const Case axCases[] = {
-        {{0, 100, 0}, {0, -2, 0}, pxFirst, 50.0f},     // inside the first: distance in direction lengths
-        {{30, 100, 0}, {0, -1, 0}, pxSecond, 100.0f},  // in the band
-        {{48, 100, 48}, {0, -1, 0}, pxSecond, 100.0f}, // on the second's corner (its own test)
-        {{16, 40, 16}, {0, -1, 0}, pxFirst, 40.0f},    // on the first's corner
-        {{100, 100, 100}, {0, -1, 0}, nullptr, 0.0f},  // outside both
-        {{0, 100, 0}, {0, 1, 0}, nullptr, 0.0f},       // the ground missed
+        {{0, 100, 0}, {0, -2, 0}, pxFirst, 50.0f},      // inside the first: distance in direction lengths
+        {{30, 100, 0}, {0, -1, 0}, pxSecond, 100.0f},   // in the band
+        {{48, 100, 48}, {0, -1, 0}, pxSecond, 100.0f},  // on the second's corner (its own test)
+        {{16, 40, 16}, {0, -1, 0}, pxFirst, 40.0f},     // on the first's corner
+        {{100, 100, 100}, {0, -1, 0}, nullptr, 0.0f},   // outside both
+        {{0, 100, 0}, {0, 1, 0}, nullptr, 0.0f},        // the ground missed
     };
     for (const Case& c : axCases) {
         float fDistance = -1.0f;
@@ -511,8 +519,8 @@ TEST_F(HeightSplinesTest, LineCollectionsVisitEachVertexOnceAndKeepTheirMarks)
         bool bSetsInsideFlag;
         bool bSkipsInsideFlag;
     };
-    using Collect = void (VZ_QTNode::*)(const VZ_AABB&, const VZ_QTNode::LineTest&, int, SHORT,
-                                        std::vector<VZ_QTVertex*>&);
+    using Collect =
+        void (VZ_QTNode::*)(const VZ_AABB&, const VZ_QTNode::LineTest&, int, SHORT, std::vector<VZ_QTVertex*>&);
     const std::pair<Case, Collect> axCases[] = {
         {{"InLine", 0, false, false}, &VZ_QTNode::CollectVerticesInLine},
         {{"InLineBox", 1, true, true}, &VZ_QTNode::CollectVerticesInLineBox},
@@ -555,7 +563,9 @@ TEST_F(HeightSplinesTest, LineCollectionsVisitEachVertexOnceAndKeepTheirMarks)
 TEST_F(HeightSplinesTest, HeightsSetInALineReachOnlyTheVerticesInside)
 {
     const VZ_AABB xBox(VZ_Vector3(-20, -100, -20), VZ_Vector3(20, 100, 20));
-    const VZ_QTNode::LineTest fnInside = [](const VZ_Vector3& p) { return p.x > -20.0f && p.x < 20.0f && p.z > -20.0f && p.z < 20.0f; };
+    const VZ_QTNode::LineTest fnInside = [](const VZ_Vector3& p) {
+        return p.x > -20.0f && p.x < 20.0f && p.z > -20.0f && p.z < 20.0f;
+    };
     const SHORT sSerial = VZ_HeightLayer::NextTerrainEditSerial();
     m_pxRoot->SetHeightsInLine(xBox, fnInside, 3.0f, sSerial);
     int iRaised = 0;
@@ -587,7 +597,8 @@ TEST_F(HeightSplinesTest, ABrushGridFromALineCoversItsBoxAndMarksTheCellsInside)
     for (UINT c = 0; c < 5; ++c)
         for (UINT r = 0; r < 5; ++r)
             EXPECT_EQ(bool(xGrid.At(c, r).wFlags & VZ_HeightBrushGrid::CELL_INSIDE),
-                      xLine.ContainsPoint(2.0f * c, 2.0f * r)) << c << "," << r;
+                      xLine.ContainsPoint(2.0f * c, 2.0f * r))
+                << c << "," << r;
     EXPECT_TRUE(xGrid.At(1, 1).wFlags & VZ_HeightBrushGrid::CELL_INSIDE);
     EXPECT_FALSE(xGrid.At(4, 4).wFlags & VZ_HeightBrushGrid::CELL_INSIDE);
     xGrid.BuildFromLine(xLine, 2.0f, false, false, 0.0f, 0.0f);
@@ -625,4 +636,4 @@ TEST_F(HeightSplinesTest, RecordedHeightsComeBackExactly)
     m_xLayer.SetSpline(1, nullptr);
     EXPECT_TRUE(m_xLayer.SnapshotSelectionHeights().empty());
 }
-} // namespace VZR
+}  // namespace VZR

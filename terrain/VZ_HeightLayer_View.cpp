@@ -9,7 +9,7 @@
 
 namespace VZR {
 namespace {
-constexpr int kSplinePass = 5; // the editor's pass of lines drawn over the ground
+constexpr int kSplinePass = 5;  // the editor's pass of lines drawn over the ground
 
 // The parameters along the 2-D ray (o, u) at which it enters and leaves the box's x-z square;
 // false when it misses or the square lies behind.
@@ -33,7 +33,7 @@ bool RaySquare(float ox, float oz, float ux, float uz, const VZ_AABB& xBox, floa
     fLeave = t1;
     return true;
 }
-} // namespace
+}  // namespace
 
 void VZ_HeightLayer::CreateMegaTexture(VZ_MegaTextureCourse& xCourse)
 {
@@ -118,7 +118,7 @@ void VZ_HeightLayer::Render(bool bWireframe, DWORD dwAmbient)
 {
     if (!m_pxMegaTexture || !m_pxRoot) return;
     if (!m_bRefreshed) UpdateView();
-    VZ_Rendering::SetCullMode(D3DCULL_CCW); // the cache skips an unchanged state
+    VZ_Rendering::SetCullMode(D3DCULL_CCW);  // the cache skips an unchanged state
     m_pxMegaTexture->DrawEditor(&m_xRenderRoot, bWireframe, m_xCamera, dwAmbient, m_pxBlueprint);
     for (VZ_HeightSpline* pxSpline : m_apxSplines) {
         if (pxSpline) pxSpline->Render(kSplinePass);
@@ -136,7 +136,7 @@ VZ_HeightSpline* VZ_HeightLayer::PickSpline(const VZ_Vector3& vOrigin, const VZ_
             const VZ_Vector3 d = vGround - vOrigin;
             const float fDirection =
                 std::sqrt(vDirection.x * vDirection.x + vDirection.y * vDirection.y + vDirection.z * vDirection.z);
-            fDistance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) / fDirection; // non-zero: the ray hit
+            fDistance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) / fDirection;  // non-zero: the ray hit
             return pxSpline;
         }
     }
@@ -167,4 +167,4 @@ bool VZ_HeightLayer::PickTerrain(const VZ_Vector3& vOrigin, const VZ_Vector3& vD
     if (!BoxContainsPointXZ(xBox, vOrigin)) return false;
     return m_xRenderRoot.Pick(vOrigin, vDirection, fStartX, fStartZ, fStartX, fStartZ, vOut);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -14,7 +14,7 @@ protected:
     {
         QTTest::TreeTest::SetUp();
         m_pxRoot = QTTest::MakeLeafRoot(64.0f);
-        SplitUniform(m_pxRoot, 4); // 8-metre leaves, vertices every 4 metres
+        SplitUniform(m_pxRoot, 4);  // 8-metre leaves, vertices every 4 metres
         m_xLayer.SetTerrain(m_pxRoot, VZ_AABB(VZ_Vector3(-64, -100, -64), VZ_Vector3(64, 100, 64)));
     }
     void TearDown() override
@@ -63,7 +63,7 @@ protected:
     VZ_QTNode* m_pxRoot = nullptr;
     VZ_HeightLayer m_xLayer;
 };
-} // namespace
+}  // namespace
 
 TEST_F(HeightLayerTest, SmoothingLeavesAPlaneUnchangedAndSpreadsAPeak)
 {
@@ -74,7 +74,7 @@ TEST_F(HeightLayerTest, SmoothingLeavesAPlaneUnchangedAndSpreadsAPeak)
     EXPECT_TRUE(m_xLayer.IsTerrainChanged());
 
     SetHeights([](float x, float z) { return x == 8.0f && z == 8.0f ? 16.0f : 0.0f; });
-    m_xLayer.SmoothTerrainInBox(VZ_AABB(VZ_Vector3(8, -100, 8), VZ_Vector3(8, 100, 8)), 8.0f); // corner spacing
+    m_xLayer.SmoothTerrainInBox(VZ_AABB(VZ_Vector3(8, -100, 8), VZ_Vector3(8, 100, 8)), 8.0f);  // corner spacing
     EXPECT_FLOAT_EQ(VertexAt(8.0f, 8.0f)->m_vPosition.y, 4.0f);
 }
 
@@ -170,4 +170,4 @@ TEST_F(HeightLayerTest, RefiningAlongALineLeavesOnlyFineLeavesOnIt)
     }
     EXPECT_EQ(QTTest::CheckTree(m_pxRoot), "");
 }
-} // namespace VZR
+}  // namespace VZR

@@ -69,4 +69,4 @@ public:
     // A spline left the slot: the history owns it from now on.
     virtual void OnSplineDeleted(VZ_HeightSpline* pxSpline, int iSlot) = 0;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -6,14 +6,12 @@
 // EndStage pops the stage. Thread: main thread, inside the course's load.
 #pragma once
 
-namespace VZR
-{
-class VZ_LoadProgress
-{
-  public:
+namespace VZR {
+class VZ_LoadProgress {
+public:
     virtual ~VZ_LoadProgress() = default;
     virtual void BeginStage(int iSteps) = 0;
     virtual void SetMessage(const char* pszMessage) = 0;
     virtual void EndStage() = 0;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -16,7 +16,7 @@ namespace VZR {
 const float VZ_MegaTexture::kLevelExtents[kMaxLevels] = {10.0f, 25.0f, 50.0f, 125.0f, 250.0f, 500.0f, 1000.0f};
 
 namespace {
-constexpr DWORD kTerrainFVF = 274; // position, normal, one texture pair
+constexpr DWORD kTerrainFVF = 274;  // position, normal, one texture pair
 constexpr UINT kVertexBytes = 32;
 constexpr UINT kLevelSize = 1024;
 
@@ -81,7 +81,7 @@ private:
     VZ_TriMeshVertex* m_pxData = nullptr;
     int m_iWritten = 0;
 };
-} // namespace
+}  // namespace
 
 VZ_MegaTexture::VZ_MegaTexture(VZ_MegaTextureCourse& xCourse, int iLevelCount, const float* pfExtents, int iOverlay,
                                float fOverlayBlend)
@@ -160,12 +160,12 @@ void VZ_MegaTexture::CreateTextures()
     uSize = std::min(uSize, uCheckedHeight);
     for (Level& xLevel : m_xLevels) {
         while (pxDevice && uSize >= 2) {
-            if (SUCCEEDED(pxDevice->CreateTexture(uSize, uSize, 1, dwUsage, eFormat, D3DPOOL_DEFAULT,
-                                                  &xLevel.pxTexture, nullptr)))
+            if (SUCCEEDED(pxDevice->CreateTexture(uSize, uSize, 1, dwUsage, eFormat, D3DPOOL_DEFAULT, &xLevel.pxTexture,
+                                                  nullptr)))
                 break;
             LogMessage(u"Failed to create detail texture in VZ_MegaTexture::CreateTextures\n");
             xLevel.pxTexture = nullptr;
-            uSize /= 2; // the halved size holds for the following levels too
+            uSize /= 2;  // the halved size holds for the following levels too
         }
         if (xLevel.pxTexture) {
             xLevel.pxTexture->GetSurfaceLevel(0, &xLevel.pxSurface);
@@ -615,12 +615,12 @@ D3DXMATRIX VZ_MegaTexture::OverlayTransformation(const VZ_TerrainOverlay& xOverl
     const float fDepth = xOverlay.fDepth != 0.0f ? xOverlay.fDepth : 1.0f;
     D3DXMatrixScaling(&xScale, 1.0f / fWidth, 1.0f, 1.0f / fDepth);
     D3DXMatrixIdentity(&xToUV);
-    xToUV._11 = 1.0f; // u = x + 0.5
+    xToUV._11 = 1.0f;  // u = x + 0.5
     xToUV._41 = 0.5f;
-    xToUV._22 = 0.0f; // v = 0.5 - z
+    xToUV._22 = 0.0f;  // v = 0.5 - z
     xToUV._32 = -1.0f;
     xToUV._42 = 0.5f;
-    xToUV._33 = 0.0f; // the third coordinate carries the height, unused
+    xToUV._33 = 0.0f;  // the third coordinate carries the height, unused
     xToUV._23 = 1.0f;
     D3DXMatrixMultiply(&xOut, &xMove, &xTurn);
     D3DXMatrixMultiply(&xOut, &xOut, &xScale);
@@ -675,4 +675,4 @@ void VZ_MegaTexture::Render(VZ_RenderQTNode* pxRoot, VZ_ShadowMapManager* pxShad
     m_iStartVertex = (m_iStartVertex + kVertexBlock) % kVertexRing;
     xTechnique.End();
 }
-} // namespace VZR
+}  // namespace VZR

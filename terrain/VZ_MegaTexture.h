@@ -48,9 +48,7 @@ public:
     virtual DWORD BackgroundColour() const { return 0; }
     // Writes the course's draped batch for a node marked VZ_QTN_DRAPED_BATCH, drawn instead of
     // the node's fan; texture coordinates run over the terrain square. None by default.
-    virtual void DrawBatches(const VZ_QTNode* pxNode, const VZ_AABB& xTerrainSquare, VZ_TerrainVertexSink& xSink)
-    {
-    }
+    virtual void DrawBatches(const VZ_QTNode* pxNode, const VZ_AABB& xTerrainSquare, VZ_TerrainVertexSink& xSink) {}
 };
 
 // The camera of the frame: where it is and how it projects.
@@ -84,7 +82,7 @@ struct VZ_TerrainDrawRequest {
 // (radians, the same turn as a world rotation about y). Texture borrowed.
 struct VZ_TerrainOverlay {
     IDirect3DTexture9* pxTexture = nullptr;
-    float fOpacity = 0.5f; // 0 invisible .. 1 opaque
+    float fOpacity = 0.5f;  // 0 invisible .. 1 opaque
     float fCentreX = 0.0f;
     float fCentreZ = 0.0f;
     float fWidth = 1000.0f;
@@ -125,7 +123,7 @@ public:
         UINT uTextureSize = 0;
         VZ_AABB xAreaBox;
         VZ_AABB xSafeBox;
-        std::vector<VZ_Entity*> xLines; // capacity: the course's line count at creation or reset
+        std::vector<VZ_Entity*> xLines;  // capacity: the course's line count at creation or reset
         int iLineCount = 0;
         float fCentreU = 0.5f, fCentreV = 0.5f, fSize = 0.5f;
     };
@@ -208,4 +206,4 @@ private:
     bool m_bDrawBlendLines = false;
     int m_iStripsPainted = 0;
 };
-} // namespace VZR
+}  // namespace VZR

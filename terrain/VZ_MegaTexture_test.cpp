@@ -42,13 +42,13 @@ VZ_MegaTexture::Level LevelAt(float fExtent, float x, float z)
     VZ_MegaTexture::SetBoxes(xLevel);
     return xLevel;
 }
-} // namespace
+}  // namespace
 
 TEST(MegaTextureLevels, AMoveUnderOneTexelRedrawsNothing)
 {
     VZ_MegaTexture::Level xLevel = LevelAt(100.0f, 10.0f, 20.0f);
     std::vector<VZ_MegaTextureStrip> xStrips;
-    VZ_MegaTexture::MoveLevel(xLevel, 10.09f, 19.91f, 1024, xStrips); // a texel is 0.0977 m
+    VZ_MegaTexture::MoveLevel(xLevel, 10.09f, 19.91f, 1024, xStrips);  // a texel is 0.0977 m
     EXPECT_TRUE(xStrips.empty());
     EXPECT_EQ(xLevel.fCentreX, 10.0f);
     EXPECT_EQ(xLevel.fCentreZ, 20.0f);
@@ -104,7 +104,7 @@ struct Area {
     std::unique_ptr<VZ_Entity> pxEntity;
     std::vector<VZ_Vector3> xOutline;
     IDirect3DTexture9* pxTexture = nullptr;
-    float fScale = 6.0f; // metres a texture repeat
+    float fScale = 6.0f;  // metres a texture repeat
 };
 
 struct LineVertex {
@@ -155,7 +155,7 @@ std::vector<VZ_Vector3> Ellipse(float cx, float cz, float rx, float rz, float fT
 {
     std::vector<VZ_Vector3> x;
     for (int i = 0; i < n; ++i) {
-        const float a = -6.2831853f * i / n; // clockwise seen from above
+        const float a = -6.2831853f * i / n;  // clockwise seen from above
         const float ex = std::cos(a) * rx, ez = std::sin(a) * rz;
         x.emplace_back(cx + ex * std::cos(fTurn) - ez * std::sin(fTurn), 0.0f,
                        cz + ex * std::sin(fTurn) + ez * std::cos(fTurn));
@@ -357,7 +357,7 @@ protected:
     std::vector<IDirect3DTexture9*> m_xTextures;
     int m_iNodes = 0;
 };
-} // namespace
+}  // namespace
 
 TEST_F(TerrainFrame, MoreMeshesThanSlotsStillAllDraw)
 {
@@ -572,9 +572,8 @@ TEST_F(TerrainFrame, GolfHoleFromThePlayersEye)
     if (!MakeHole(xCourse, pxRoot)) return;
 
     // The player on the tee, eyes 1.7 m above the ground, looking at the green.
-    const VZ_TerrainCamera xCamera =
-        LookingCamera(D3DXVECTOR3(1.0f, HoleHeight(1.0f, 4.0f) + 1.7f, 4.0f),
-                      D3DXVECTOR3(20.0f, HoleHeight(20.0f, 250.0f) - 4.0f, 250.0f), 0.75f);
+    const VZ_TerrainCamera xCamera = LookingCamera(D3DXVECTOR3(1.0f, HoleHeight(1.0f, 4.0f) + 1.7f, 4.0f),
+                                                   D3DXVECTOR3(20.0f, HoleHeight(20.0f, 250.0f) - 4.0f, 250.0f), 0.75f);
 
     VZ_MegaTexture xTexture(xCourse, VZ_MegaTexture::kMaxLevels, VZ_MegaTexture::kLevelExtents, 0, 0.0f);
     ASSERT_NE(xTexture.GetWorldTexture(), nullptr);
@@ -630,7 +629,7 @@ TEST_F(TerrainFrame, GolfHoleFromThePlayersEye)
         iSky += dw == 0xFF9CC3E6u;
     }
     EXPECT_GT(iLines, 5);
-    EXPECT_GT(iSky, 5); // lines, not filled triangles
+    EXPECT_GT(iSky, 5);  // lines, not filled triangles
 
     FreeHole(pxRoot);
 }
@@ -653,10 +652,10 @@ TEST_F(TerrainFrame, TheWorldPictureIsAManagedCopyThatOutlivesADeviceReset)
     EXPECT_NE(xDesc.Usage & D3DUSAGE_AUTOGENMIPMAP, 0u);
     D3DLOCKED_RECT xLocked;
     ASSERT_EQ(pxWorld->LockRect(0, &xLocked, nullptr, D3DLOCK_READONLY), D3D_OK);
-    const DWORD dwMiddle =
-        reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(xLocked.pBits) + xDesc.Height / 2 * xLocked.Pitch)[xDesc.Width / 2];
+    const DWORD dwMiddle = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(xLocked.pBits) +
+                                                          xDesc.Height / 2 * xLocked.Pitch)[xDesc.Width / 2];
     pxWorld->UnlockRect(0);
-    EXPECT_NE(dwMiddle & 0x00FFFFFF, 0u); // the rough, painted
+    EXPECT_NE(dwMiddle & 0x00FFFFFF, 0u);  // the rough, painted
 
     xTexture.InvalidateDeviceObjects();
     EXPECT_EQ(xTexture.GetWorldTexture(), pxWorld);
@@ -682,7 +681,7 @@ TEST_F(TerrainFrame, GroundBeyondEveryLineTakesTheCoursesGroundColour)
     } xCourse;
     VZ_QTNode* pxRoot = nullptr;
     if (!MakeHole(xCourse, pxRoot)) return;
-    xCourse.xAreas.erase(xCourse.xAreas.begin()); // no rough over the whole square
+    xCourse.xAreas.erase(xCourse.xAreas.begin());  // no rough over the whole square
 
     const VZ_TerrainCamera xCamera = LookingCamera(D3DXVECTOR3(300.0f, HoleHeight(300.0f, -300.0f) + 30.0f, -300.0f),
                                                    D3DXVECTOR3(300.0f, 0.0f, -290.0f), 0.75f);
@@ -776,7 +775,7 @@ TEST(MegaTextureOverlay, TheImageCornersLandOnTheTextureCornersWhereverItIsTurne
             D3DXVECTOR3 vPlaced;
             const D3DXVECTOR3 vLocal(c.x, 0.0f, c.z);
             D3DXVec3TransformCoord(&vPlaced, &vLocal, &xTurn);
-            const D3DXVECTOR3 vWorld(vPlaced.x + 30.0f, 7.0f, vPlaced.z - 12.0f); // any height
+            const D3DXVECTOR3 vWorld(vPlaced.x + 30.0f, 7.0f, vPlaced.z - 12.0f);  // any height
             D3DXVECTOR3 vUV;
             D3DXVec3TransformCoord(&vUV, &vWorld, &xMap);
             EXPECT_NEAR(vUV.x, c.u, 1e-4f) << fTurn;
@@ -815,8 +814,10 @@ TEST_F(TerrainFrame, HeightLayerLaysTheBlueprintOverTheGround)
         struct Outline {
             float cx, cz, rx, rz, turn;
         };
-        const Outline axOutlines[] = {{12.0f, 170.0f, 30.0f, 150.0f, -0.08f}, {-45.0f, 170.0f, 32.0f, 22.0f, 0.3f},
-                                      {25.0f, 300.0f, 18.0f, 15.0f, 0.0f},    {45.0f, 275.0f, 11.0f, 5.5f, 0.5f},
+        const Outline axOutlines[] = {{12.0f, 170.0f, 30.0f, 150.0f, -0.08f},
+                                      {-45.0f, 170.0f, 32.0f, 22.0f, 0.3f},
+                                      {25.0f, 300.0f, 18.0f, 15.0f, 0.0f},
+                                      {45.0f, 275.0f, 11.0f, 5.5f, 0.5f},
                                       {12.0f, 165.0f, 48.0f, 175.0f, -0.08f}};
         for (UINT j = 0; j < kSize; ++j) {
             DWORD* pdwRow = reinterpret_cast<DWORD*>(static_cast<BYTE*>(xLocked.pBits) + j * xLocked.Pitch);
@@ -827,14 +828,14 @@ TEST_F(TerrainFrame, HeightLayerLaysTheBlueprintOverTheGround)
                 D3DXVec3TransformCoord(&w, &vLocal, &xTurn);
                 w.x += xPlan.fCentreX;
                 w.z += xPlan.fCentreZ;
-                DWORD dw = 0xFFF3EEDC; // paper
-                if (i % 32 == 0 || j % 32 == 0) dw = 0xFFC9D6E8; // grid
+                DWORD dw = 0xFFF3EEDC;                            // paper
+                if (i % 32 == 0 || j % 32 == 0) dw = 0xFFC9D6E8;  // grid
                 for (const Outline& o : axOutlines) {
                     const float dx = w.x - o.cx, dz = w.z - o.cz;
                     const float ex = dx * std::cos(o.turn) + dz * std::sin(o.turn);
                     const float ez = -dx * std::sin(o.turn) + dz * std::cos(o.turn);
                     const float r = std::hypot(ex / o.rx, ez / o.rz);
-                    if (std::fabs(r - 1.0f) * std::min(o.rx, o.rz) < 0.9f) dw = 0xFF1F3F9F; // ink
+                    if (std::fabs(r - 1.0f) * std::min(o.rx, o.rz) < 0.9f) dw = 0xFF1F3F9F;  // ink
                 }
                 pdwRow[i] = dw;
             }
@@ -910,9 +911,10 @@ TEST_F(TerrainFrame, HeightLayerRaisesAMoundInsideTheRedLine)
         xLayer.SetTerrain(pxRoot, VZ_AABB(VZ_Vector3(-512, -100, -512), VZ_Vector3(512, 100, 512)));
         const VZ_QTNode::LineTest fnRed = [&](const VZ_Vector3& p) { return Distance(p) < fRed; };
         const VZ_QTNode::LineTest fnYellow = [&](const VZ_Vector3& p) { return Distance(p) < fYellow; };
-        xLayer.SelectByLines(fnRed, xRedBox, &fnYellow, xYellowBox,
-                             [&](const VZ_Vector3& p) { return (Distance(p) - fRed) / (fYellow - fRed); },
-                             VZ_HeightLayer::FALLOFF_S_CURVE);
+        xLayer.SelectByLines(
+            fnRed, xRedBox, &fnYellow, xYellowBox,
+            [&](const VZ_Vector3& p) { return (Distance(p) - fRed) / (fYellow - fRed); },
+            VZ_HeightLayer::FALLOFF_S_CURVE);
         xLayer.RaiseSelection(fRaise);
         EXPECT_NEAR(pxRoot->GetHeight(vCentre.x, vCentre.z), fBefore + fRaise, 1e-3f);
         const float fBandRise = pxRoot->GetHeight(vCentre.x + 40.0f, vCentre.z) - fBandBefore;
@@ -934,4 +936,4 @@ TEST_F(TerrainFrame, HeightLayerRaisesAMoundInsideTheRedLine)
     }
     FreeHole(pxRoot);
 }
-} // namespace VZR
+}  // namespace VZR

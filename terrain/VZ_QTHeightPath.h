@@ -15,16 +15,16 @@ namespace VZR {
 class VZ_QTNode;
 
 struct VZ_QTHeightPath {
-    const VZ_QTNode* pxLeaf = nullptr; // null: the next query starts from the root
+    const VZ_QTNode* pxLeaf = nullptr;  // null: the next query starts from the root
     float fWest = 0.0f, fEast = 0.0f, fSouth = 0.0f, fNorth = 0.0f;
     // What x and z must exceed to lie in the square: the low edge, or the float below it when
     // that edge is the root's (the root's descent keeps its own low edges). The empty square
     // of a new path holds nothing.
     float fAboveX = 0.0f, fAboveZ = 0.0f;
-    bool bFlat = false; // the triangle is degenerate seen from above
-    int iTriangle = -1; // fan triangle 0..7 of the last query, -1 none yet
+    bool bFlat = false;  // the triangle is degenerate seen from above
+    int iTriangle = -1;  // fan triangle 0..7 of the last query, -1 none yet
     float fCentreX = 0.0f, fCentreZ = 0.0f;
-    float fE1X = 0.0f, fE1Z = 0.0f, fE2X = 0.0f, fE2Z = 0.0f; // rim points less the centre
+    float fE1X = 0.0f, fE1Z = 0.0f, fE2X = 0.0f, fE2Z = 0.0f;  // rim points less the centre
     float fDeterminant = 0.0f;
     // What the triangle's heights decide, as the plane computation makes it: the edges' y,
     // the ray's origin above the highest corner (or that corner, flat) and the two products of
@@ -71,4 +71,4 @@ struct VZ_QTHeightPath {
         return fOriginY - t;
     }
 };
-} // namespace VZR
+}  // namespace VZR

@@ -35,8 +35,7 @@
 #include "terrain/VZ_QTHeightPath.h"
 #include "terrain/VZ_QTVertex.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_BitReader;
 class VZ_Entity;
 class VZ_FaceMeshHeights;
@@ -47,16 +46,14 @@ struct VZ_Plane;
 class VZ_TriMesh;
 
 // Vertex slots, children and neighbour directions.
-enum : int
-{
+enum : int {
     VZ_QT_NW = 0,
     VZ_QT_NE = 1,
     VZ_QT_SE = 2,
     VZ_QT_SW = 3,
     VZ_QT_CENTRE = 4,
 };
-enum : int
-{
+enum : int {
     VZ_QT_NORTH = 0,
     VZ_QT_EAST = 1,
     VZ_QT_SOUTH = 2,
@@ -64,18 +61,16 @@ enum : int
 };
 
 // Bits of VZ_QTNode::m_wFlags.
-enum : WORD
-{
-    VZ_QTN_MERGEABLE = 0x01,     // set by the marking passes
-    VZ_QTN_MERGE_TESTING = 0x02, // only while TryMerge checks this family's neighbours
-    VZ_QTN_DRAPED_BATCH = 0x04,  // the course keeps a draped triangle batch for this node
+enum : WORD {
+    VZ_QTN_MERGEABLE = 0x01,      // set by the marking passes
+    VZ_QTN_MERGE_TESTING = 0x02,  // only while TryMerge checks this family's neighbours
+    VZ_QTN_DRAPED_BATCH = 0x04,   // the course keeps a draped triangle batch for this node
 };
 
-class VZ_QTNode
-{
-  public:
+class VZ_QTNode {
+public:
     static constexpr int kPerBlock = 32768;
-    static constexpr bool kPoisonWhenFree = true; // for the sanitizer: see VZ_ObjectPool
+    static constexpr bool kPoisonWhenFree = true;  // for the sanitizer: see VZ_ObjectPool
     static constexpr int kMaxLevel = 31;
 
     // Tests whether a point lies inside a line (the point-in-area test of the course features).
@@ -85,15 +80,15 @@ class VZ_QTNode
 
     VZ_QTVertex* m_apxVertices[5] = {};  // NW, NE, SE, SW, centre
     VZ_QTNode* m_apxChildren[4] = {};
-    VZ_QTNode* m_apxNeighbours[4] = {};  // N, E, S, W
-    SHORT m_sMinHeight = 0;              // lowest whole height below the node, less 1
-    SHORT m_sMaxHeight = 0;              // highest whole height below the node, plus 1
-    SHORT m_sLevel = 0;                  // 0 at the root
-    WORD m_wFlags = 0;                   // VZ_QTN_*
-    float m_fVariance = 0.0f;            // largest height error of the subtree
-    VZ_TriMesh* m_pxTriMesh = nullptr;   // owned
-    VZ_PoolLinks<VZ_QTNode> m_xPoolLinks; // pool links; m_pxNextFree is the walk's queue link
-                                          // while the node is in use
+    VZ_QTNode* m_apxNeighbours[4] = {};    // N, E, S, W
+    SHORT m_sMinHeight = 0;                // lowest whole height below the node, less 1
+    SHORT m_sMaxHeight = 0;                // highest whole height below the node, plus 1
+    SHORT m_sLevel = 0;                    // 0 at the root
+    WORD m_wFlags = 0;                     // VZ_QTN_*
+    float m_fVariance = 0.0f;              // largest height error of the subtree
+    VZ_TriMesh* m_pxTriMesh = nullptr;     // owned
+    VZ_PoolLinks<VZ_QTNode> m_xPoolLinks;  // pool links; m_pxNextFree is the walk's queue link
+                                           // while the node is in use
 
     bool HasChildren() const { return m_apxChildren[0] != nullptr; }
     const VZ_Vector3& Corner(int iSlot) const { return m_apxVertices[iSlot]->m_vPosition; }
@@ -216,8 +211,7 @@ class VZ_QTNode
     // split, merged or freed or its heights change.
     float GetHeightAlong(float x, float z, VZ_QTHeightPath& xPath) const
     {
-        if (xPath.Holds(x, z) &&
-            VZ_QTHeightPath::Triangle(x - xPath.fCentreX, z - xPath.fCentreZ) == xPath.iTriangle)
+        if (xPath.Holds(x, z) && VZ_QTHeightPath::Triangle(x - xPath.fCentreX, z - xPath.fCentreZ) == xPath.iTriangle)
             return xPath.Height(x, z);
         return HeightAlongElsewhere(x, z, xPath);
     }
@@ -229,8 +223,8 @@ class VZ_QTNode
     // First contact ahead of the origin (ray parameter t >= 0) of the ray with the ground in the
     // cells crossed by the segment from start to end (x, z); 1 with the point, else 0. Called
     // on the root.
-    int SweepSegment(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, float fStartX, float fStartZ,
-                     float fEndX, float fEndZ, VZ_Vector3& vOut) const;
+    int SweepSegment(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, float fStartX, float fStartZ, float fEndX,
+                     float fEndZ, VZ_Vector3& vOut) const;
 
     // ---- Split, merge, variance and normals ------------------------------------------------
 
@@ -319,7 +313,7 @@ class VZ_QTNode
     bool ReadSplits(VZ_BitReader& xBits, VZ_QTSectionCursor& xCursor);
     bool ReadHeights(VZ_QTSectionCursor& xCursor);
 
-  private:
+private:
     // GetHeightNear for the forced normal pass (VZ_QTNode_Normals.cpp).
     class NormalSampler;
     // The forced normal pass: this node's vertices not yet done, last slot first, then the
@@ -356,4 +350,4 @@ bool BoxContainsPointXZ(const VZ_AABB& xBox, const VZ_Vector3& vPoint);
 
 // The program-wide terrain node pool (32768 nodes a block).
 VZ_ObjectPool<VZ_QTNode>& QTNodePool();
-} // namespace VZR
+}  // namespace VZR

@@ -7,14 +7,12 @@
 #include "foundation/VZ_Vector3.h"
 #include "terrain/VZ_QTNode.h"
 
-namespace VZR::QTDetail
-{
+namespace VZR::QTDetail {
 // Truncation toward zero with a defined result for every float: values outside the 32-bit
 // range and NaN give INT32_MIN, as the processor's own conversion does.
 inline int32_t TruncateToInt(float f)
 {
-    if (!(f > -2147483648.0f && f < 2147483648.0f))
-        return INT32_MIN;
+    if (!(f > -2147483648.0f && f < 2147483648.0f)) return INT32_MIN;
     return static_cast<int32_t>(f);
 }
 
@@ -32,10 +30,8 @@ inline SHORT ClampToShort(int32_t i)
 // All four child links set (a node mid-split or mid-merge can have some).
 inline bool AllChildren(const VZ_QTNode* pxNode)
 {
-    for (const VZ_QTNode* pxChild : pxNode->m_apxChildren)
-    {
-        if (!pxChild)
-            return false;
+    for (const VZ_QTNode* pxChild : pxNode->m_apxChildren) {
+        if (!pxChild) return false;
     }
     return true;
 }
@@ -61,13 +57,10 @@ inline float PlaneHeight(const VZ_Vector3& vC, const VZ_Vector3& vP1, const VZ_V
     const VZ_Vector3 vE1 = vP1 - vC;
     const VZ_Vector3 vE2 = vP2 - vC;
     float fTop = vC.y;
-    if (vP1.y > fTop)
-        fTop = vP1.y;
-    if (vP2.y > fTop)
-        fTop = vP2.y;
+    if (vP1.y > fTop) fTop = vP1.y;
+    if (vP2.y > fTop) fTop = vP2.y;
     const float d = vE1.z * vE2.x - vE1.x * vE2.z;
-    if (d > -0.00001f && d < 0.00001f)
-        return fTop;
+    if (d > -0.00001f && d < 0.00001f) return fTop;
     const float fOriginY = fTop + 1.0f;
     const VZ_Vector3 vFromC(x - vC.x, fOriginY - vC.y, z - vC.z);
     VZ_Vector3 vQ;
@@ -75,4 +68,4 @@ inline float PlaneHeight(const VZ_Vector3& vC, const VZ_Vector3& vP1, const VZ_V
     const float t = DotVector3(vE2, vQ) / d;
     return fOriginY - t;
 }
-} // namespace VZR::QTDetail
+}  // namespace VZR::QTDetail

@@ -4,10 +4,8 @@
 #include "terrain/VZ_QTNode.h"
 #include "terrain/VZ_QTNodeDetail.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 // A walk visits each cell along a straight line once; the bound only guards against float ties
 // at shared corners sending it round in circles.
 constexpr int kMaxSweepCells = 1 << 20;
@@ -17,8 +15,7 @@ inline int ChildIndex(const VZ_Vector3& vCentre, float x, float z)
 {
     const float dx = x - vCentre.x;
     const float dz = z - vCentre.z;
-    if (dx <= 0.0f)
-        return dz > 0.0f ? 0 : 3;
+    if (dx <= 0.0f) return dz > 0.0f ? 0 : 3;
     return dz > 0.0f ? 1 : 2;
 }
 
@@ -29,10 +26,8 @@ inline float Clamp01(float f)
 
 float CornerMarkWeight(const VZ_QTVertex* pxVertex)
 {
-    if (pxVertex->m_wFlags & VZ_QTV_FIRST_MARKED)
-        return 1.0f;
-    if (pxVertex->m_wFlags & VZ_QTV_SECOND_MARKED)
-        return pxVertex->m_fMarkWeight;
+    if (pxVertex->m_wFlags & VZ_QTV_FIRST_MARKED) return 1.0f;
+    if (pxVertex->m_wFlags & VZ_QTV_SECOND_MARKED) return pxVertex->m_fMarkWeight;
     return 0.0f;
 }
 
@@ -40,7 +35,7 @@ VZ_Vector2 GroundPoint(const VZ_Vector3& v)
 {
     return {v.x, v.z};
 }
-} // namespace
+}  // namespace
 
 // Only the starting node's square is tested: a child's square is exactly the quarter the
 // centre comparisons choose (its corners are the parent's corners, centre and edge midpoints,
@@ -48,8 +43,7 @@ VZ_Vector2 GroundPoint(const VZ_Vector3& v)
 // it descends to, edges included.
 const VZ_QTNode* VZ_QTNode::DescendTo(float x, float z) const
 {
-    if (!ContainsXZ(x, z))
-        return nullptr;
+    if (!ContainsXZ(x, z)) return nullptr;
     // Deep in a large tree each level is two cache misses in a chain (the node, then its
     // centre): fetching the children's descent fields (centre and children) while the centre
     // arrives makes it about one. The top levels' few hundred nodes stay in the cache whatever
@@ -57,8 +51,7 @@ const VZ_QTNode* VZ_QTNode::DescendTo(float x, float z) const
     // fifth, so only the deeper levels fetch, and one line per child.
     constexpr int kFirstFetchingLevel = 5;
     const VZ_QTNode* pxNode = this;
-    for (int iLevel = m_sLevel; pxNode->HasChildren(); ++iLevel)
-    {
+    for (int iLevel = m_sLevel; pxNode->HasChildren(); ++iLevel) {
         if (iLevel >= kFirstFetchingLevel)
             for (const VZ_QTNode* pxChild : pxNode->m_apxChildren)
                 __builtin_prefetch(&pxChild->m_apxVertices[VZ_QT_CENTRE]);
@@ -76,12 +69,10 @@ void VZ_QTNode::EdgeMidpointSource(int iDirection, const VZ_Vector3*& pvA, const
     static constexpr int kEdgeA[4] = {VZ_QT_NW, VZ_QT_NE, VZ_QT_SW, VZ_QT_SW};
     static constexpr int kEdgeB[4] = {VZ_QT_NE, VZ_QT_SE, VZ_QT_SE, VZ_QT_NW};
     const VZ_QTNode* pxNeighbour = m_apxNeighbours[iDirection];
-    if (pxNeighbour && pxNeighbour->HasChildren())
-    {
+    if (pxNeighbour && pxNeighbour->HasChildren()) {
         const VZ_QTVertex* pxShared =
             pxNeighbour->m_apxChildren[kNeighbourChild[iDirection]]->m_apxVertices[kNeighbourSlot[iDirection]];
-        if (pxShared)
-        {
+        if (pxShared) {
             pvA = &pxShared->m_vPosition;
             pvB = nullptr;
             return;
@@ -93,8 +84,7 @@ void VZ_QTNode::EdgeMidpointSource(int iDirection, const VZ_Vector3*& pvA, const
 
 void VZ_QTNode::RimPointSource(int iRim, const VZ_Vector3*& pvA, const VZ_Vector3*& pvB) const
 {
-    if (iRim >= QTDetail::kRimMidpoint)
-    {
+    if (iRim >= QTDetail::kRimMidpoint) {
         EdgeMidpointSource(iRim - QTDetail::kRimMidpoint, pvA, pvB);
         return;
     }
@@ -115,8 +105,7 @@ float VZ_QTNode::LeafHeight(float x, float z) const
     const VZ_Vector3& vC = Corner(VZ_QT_CENTRE);
     const int iTriangle = VZ_QTHeightPath::Triangle(x - vC.x, z - vC.z);
     VZ_Vector3 avRim[2];
-    for (int k = 0; k < 2; ++k)
-    {
+    for (int k = 0; k < 2; ++k) {
         const VZ_Vector3* pvA = nullptr;
         const VZ_Vector3* pvB = nullptr;
         RimPointSource(QTDetail::kLeafTriangleRim[iTriangle][k], pvA, pvB);
@@ -134,8 +123,7 @@ float VZ_QTNode::GetHeight(float x, float z) const
 void VZ_QTNode::GetNormal(float x, float z, VZ_Vector3& vOut) const
 {
     const VZ_QTNode* pxLeaf = DescendTo(x, z);
-    if (!pxLeaf)
-        return;
+    if (!pxLeaf) return;
     const VZ_Vector3& vNW = pxLeaf->Corner(VZ_QT_NW);
     const VZ_Vector3& vNE = pxLeaf->Corner(VZ_QT_NE);
     const VZ_Vector3& vSW = pxLeaf->Corner(VZ_QT_SW);
@@ -163,24 +151,17 @@ float VZ_QTNode::GetHeightNear(float x, float z) const
 const VZ_QTNode* VZ_QTNode::NearLeaf(float x, float z) const
 {
     const VZ_QTNode* pxNode = this;
-    for (;;)
-    {
+    for (;;) {
         const VZ_Vector3& vSW = pxNode->Corner(VZ_QT_SW);
         const VZ_Vector3& vNE = pxNode->Corner(VZ_QT_NE);
         int iDirection;
-        if (x < vSW.x)
-            iDirection = VZ_QT_WEST;
-        else if (x > vNE.x)
-            iDirection = VZ_QT_EAST;
-        else if (z < vSW.z)
-            iDirection = VZ_QT_SOUTH;
-        else if (z > vNE.z)
-            iDirection = VZ_QT_NORTH;
-        else
-            break;
+        if (x < vSW.x) iDirection = VZ_QT_WEST;
+        else if (x > vNE.x) iDirection = VZ_QT_EAST;
+        else if (z < vSW.z) iDirection = VZ_QT_SOUTH;
+        else if (z > vNE.z) iDirection = VZ_QT_NORTH;
+        else break;
         pxNode = pxNode->m_apxNeighbours[iDirection];
-        if (!pxNode)
-            return nullptr;
+        if (!pxNode) return nullptr;
     }
     if (pxNode->HasChildren())
         return pxNode->m_apxChildren[ChildIndex(pxNode->Corner(VZ_QT_CENTRE), x, z)]->DescendTo(x, z);
@@ -189,22 +170,17 @@ const VZ_QTNode* VZ_QTNode::NearLeaf(float x, float z) const
 
 VZ_QTNode* VZ_QTNode::FindContainingLeaf(float x, float z)
 {
-    if (!ContainsXZ(x, z))
-        return nullptr;
+    if (!ContainsXZ(x, z)) return nullptr;
     VZ_QTNode* pxNode = this;
-    while (pxNode->HasChildren())
-    {
+    while (pxNode->HasChildren()) {
         VZ_QTNode* pxNext = nullptr;
-        for (VZ_QTNode* pxChild : pxNode->m_apxChildren)
-        {
-            if (pxChild->ContainsXZ(x, z))
-            {
+        for (VZ_QTNode* pxChild : pxNode->m_apxChildren) {
+            if (pxChild->ContainsXZ(x, z)) {
                 pxNext = pxChild;
                 break;
             }
         }
-        if (!pxNext)
-            break;
+        if (!pxNext) break;
         pxNode = pxNext;
     }
     return pxNode;
@@ -213,8 +189,7 @@ VZ_QTNode* VZ_QTNode::FindContainingLeaf(float x, float z)
 float VZ_QTNode::GetMarkWeight(float x, float z) const
 {
     const VZ_QTNode* pxLeaf = DescendTo(x, z);
-    if (!pxLeaf)
-        return 0.0f;
+    if (!pxLeaf) return 0.0f;
     const VZ_Vector3& vNW = pxLeaf->Corner(VZ_QT_NW);
     const VZ_Vector3& vNE = pxLeaf->Corner(VZ_QT_NE);
     const VZ_Vector3& vSW = pxLeaf->Corner(VZ_QT_SW);
@@ -233,47 +208,39 @@ int VZ_QTNode::SweepSegment(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirect
                             float fEndX, float fEndZ, VZ_Vector3& vOut) const
 {
     const VZ_QTNode* pxCell = DescendTo(fStartX, fStartZ);
-    if (!pxCell)
-        return 0;
+    if (!pxCell) return 0;
     VZ_Vector2 vU(fEndX - fStartX, fEndZ - fStartZ);
     const float fLength = SquareRoot(vU.x * vU.x + vU.y * vU.y);
-    if (fLength != 0.0f)
-        vU *= 1.0f / fLength;
+    if (fLength != 0.0f) vU *= 1.0f / fLength;
     VZ_Vector2 vWalk(fStartX, fStartZ);
 
     static constexpr int kTriangles[4][3] = {{VZ_QT_NW, VZ_QT_NE, VZ_QT_CENTRE},
                                              {VZ_QT_NE, VZ_QT_SE, VZ_QT_CENTRE},
                                              {VZ_QT_SE, VZ_QT_SW, VZ_QT_CENTRE},
                                              {VZ_QT_SW, VZ_QT_NW, VZ_QT_CENTRE}};
-    for (int iStep = 0; pxCell && iStep < kMaxSweepCells; ++iStep)
-    {
+    for (int iStep = 0; pxCell && iStep < kMaxSweepCells; ++iStep) {
         if (pxCell->HasChildren())
             pxCell = pxCell->m_apxChildren[ChildIndex(pxCell->Corner(VZ_QT_CENTRE), vWalk.x, vWalk.y)];
 
         VZ_AABB xBox;
-        for (const VZ_QTVertex* pxVertex : pxCell->m_apxVertices)
-            xBox.AddPoint(pxVertex->m_vPosition);
+        for (const VZ_QTVertex* pxVertex : pxCell->m_apxVertices) xBox.AddPoint(pxVertex->m_vPosition);
         // A ray starting inside the cell's box meets it too.
-        if (xBox.ContainsPoint(vOrigin) || xBox.IntersectRay(vOrigin, vDirection))
-        {
+        if (xBox.ContainsPoint(vOrigin) || xBox.IntersectRay(vOrigin, vDirection)) {
             // A ray can pass through two of the cell's triangles (in over a bump and out): the
             // contact is the nearest hit ahead of the origin. Hits behind the origin are where
             // the line met the ground before the ray started, not contacts: the walk goes on.
             bool bHit = false;
             float fBest = 0.0f;
-            for (const auto& aiCorners : kTriangles)
-            {
+            for (const auto& aiCorners : kTriangles) {
                 float t = 0.0f;
                 if (!IntersectRayTriangle(vOrigin, vDirection, pxCell->Corner(aiCorners[0]),
                                           pxCell->Corner(aiCorners[1]), pxCell->Corner(aiCorners[2]), t))
                     continue;
-                if (t < 0.0f || (bHit && t >= fBest))
-                    continue;
+                if (t < 0.0f || (bHit && t >= fBest)) continue;
                 fBest = t;
                 bHit = true;
             }
-            if (bHit)
-            {
+            if (bHit) {
                 vOut = vOrigin + vDirection * fBest;
                 return 1;
             }
@@ -286,19 +253,14 @@ int VZ_QTNode::SweepSegment(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirect
         float t = 0.0f;
         VZ_Vector2 vCrossing;
         int iDirection;
-        if (vU.y > 0.0f && IntersectRaySegment2D(vWalk, vU, vNW, vNE, t, vCrossing))
-            iDirection = VZ_QT_NORTH;
-        else if (vU.y < 0.0f && IntersectRaySegment2D(vWalk, vU, vSW, vSE, t, vCrossing))
-            iDirection = VZ_QT_SOUTH;
-        else if (vU.x > 0.0f && IntersectRaySegment2D(vWalk, vU, vNE, vSE, t, vCrossing))
-            iDirection = VZ_QT_EAST;
-        else if (vU.x < 0.0f && IntersectRaySegment2D(vWalk, vU, vNW, vSW, t, vCrossing))
-            iDirection = VZ_QT_WEST;
-        else
-            return 0;
+        if (vU.y > 0.0f && IntersectRaySegment2D(vWalk, vU, vNW, vNE, t, vCrossing)) iDirection = VZ_QT_NORTH;
+        else if (vU.y < 0.0f && IntersectRaySegment2D(vWalk, vU, vSW, vSE, t, vCrossing)) iDirection = VZ_QT_SOUTH;
+        else if (vU.x > 0.0f && IntersectRaySegment2D(vWalk, vU, vNE, vSE, t, vCrossing)) iDirection = VZ_QT_EAST;
+        else if (vU.x < 0.0f && IntersectRaySegment2D(vWalk, vU, vNW, vSW, t, vCrossing)) iDirection = VZ_QT_WEST;
+        else return 0;
         vWalk = vCrossing;
         pxCell = pxCell->m_apxNeighbours[iDirection];
     }
     return 0;
 }
-} // namespace VZR
+}  // namespace VZR

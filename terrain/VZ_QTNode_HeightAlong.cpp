@@ -28,7 +28,7 @@ int MoveFor(const VZ_QTNode* pxNode, const VZ_QTNode* pxRoot, float x, float z)
     if (z > vNE.z) return VZ_QT_NORTH;
     return -1;
 }
-} // namespace
+}  // namespace
 
 float VZ_QTNode::HeightAlongElsewhere(float x, float z, VZ_QTHeightPath& xPath) const
 {
@@ -103,4 +103,4 @@ float VZ_QTNode::HeightAlongElsewhere(float x, float z, VZ_QTHeightPath& xPath) 
     xPath.fFromYE1X = fFromY * xPath.fE1X;
     return xPath.Height(x, z);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -9,18 +9,15 @@
 #include "terrain/VZ_QTNode.h"
 #include "terrain/VZ_QTTestFixture.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 using QTTest::MakeLeafRoot;
 using HeightTest = QTTest::TreeTest;
 
 void SetHeights(VZ_QTNode* pxNode, float fNW, float fNE, float fSE, float fSW, float fC)
 {
     const float afHeights[5] = {fNW, fNE, fSE, fSW, fC};
-    for (int i = 0; i < 5; ++i)
-        pxNode->m_apxVertices[i]->m_vPosition.y = afHeights[i];
+    for (int i = 0; i < 5; ++i) pxNode->m_apxVertices[i]->m_vPosition.y = afHeights[i];
 }
 
 TEST_F(HeightTest, LeafIsAFanOfEightPlanarTriangles)
@@ -31,9 +28,9 @@ TEST_F(HeightTest, LeafIsAFanOfEightPlanarTriangles)
     // no neighbours here).
     const VZ_Vector3 vNW(-8, 1, 8), vNE(8, 3, 8), vSE(8, -2, -8), vSW(-8, 0.5f, -8), vC(0, 4, 0);
     auto fnMid = [](const VZ_Vector3& a, const VZ_Vector3& b) { return (a + b) * 0.5f; };
-    const VZ_Vector3 avRing[8] = {vNW, fnMid(vNW, vNE), vNE, fnMid(vNE, vSE), vSE, fnMid(vSE, vSW), vSW, fnMid(vSW, vNW)};
-    for (int k = 0; k < 8; ++k)
-    {
+    const VZ_Vector3 avRing[8] = {vNW, fnMid(vNW, vNE), vNE, fnMid(vNE, vSE),
+                                  vSE, fnMid(vSE, vSW), vSW, fnMid(vSW, vNW)};
+    for (int k = 0; k < 8; ++k) {
         const VZ_Vector3& a = avRing[k];
         const VZ_Vector3& b = avRing[(k + 1) % 8];
         EXPECT_NEAR(pxRoot->GetHeight(a.x, a.z), a.y, 1e-5f) << "ring point " << k;
@@ -48,10 +45,8 @@ TEST_F(HeightTest, LeafIsAFanOfEightPlanarTriangles)
 TEST_F(HeightTest, EdgesAreInsideAndEverythingBeyondIsZero)
 {
     VZ_QTNode* pxRoot = MakeLeafRoot(64.0f, 7.25f);
-    for (float x : {-64.0f, -13.5f, 0.0f, 40.0f, 64.0f})
-    {
-        for (float z : {-64.0f, 0.0f, 21.0f, 64.0f})
-            EXPECT_EQ(pxRoot->GetHeight(x, z), 7.25f) << x << ", " << z;
+    for (float x : {-64.0f, -13.5f, 0.0f, 40.0f, 64.0f}) {
+        for (float z : {-64.0f, 0.0f, 21.0f, 64.0f}) EXPECT_EQ(pxRoot->GetHeight(x, z), 7.25f) << x << ", " << z;
     }
     const float fOut = std::nextafter(64.0f, 100.0f);
     EXPECT_EQ(pxRoot->GetHeight(fOut, 0), 0.0f);
@@ -77,8 +72,7 @@ TEST_F(HeightTest, FinerNeighbourGivesTheEdgeMidpoint)
     pxShared->m_vPosition.y = 10.0f;
     EXPECT_NEAR(pxRoot->GetHeight(0, 128), 10.0f, 1e-5f);
     // The ground is continuous across the change of level.
-    for (float z : {100.0f, 128.0f, 150.0f, 190.0f})
-    {
+    for (float z : {100.0f, 128.0f, 150.0f, 190.0f}) {
         const float fWest = pxWest->GetHeight(-0.001f, z);
         const float fEast = pxEast->GetHeight(0.001f, z);
         EXPECT_NEAR(fWest, fEast, 1e-3f) << z;
@@ -91,8 +85,8 @@ TEST_F(HeightTest, DegenerateTriangleGivesItsHighestCorner)
     // So small that every triangle's doubled area seen from above is below 0.00001.
     VZ_QTNode* pxRoot = MakeLeafRoot(0.001f);
     SetHeights(pxRoot, 5.0f, 0.0f, 0.0f, 0.0f, 0.0f);
-    EXPECT_EQ(pxRoot->GetHeight(-0.0005f, 0.0008f), 5.0f); // C, NW, north midpoint
-    EXPECT_EQ(pxRoot->GetHeight(0.0005f, -0.0008f), 0.0f); // C, SE, south midpoint
+    EXPECT_EQ(pxRoot->GetHeight(-0.0005f, 0.0008f), 5.0f);  // C, NW, north midpoint
+    EXPECT_EQ(pxRoot->GetHeight(0.0005f, -0.0008f), 0.0f);  // C, SE, south midpoint
     Free(pxRoot);
 }
 
@@ -103,9 +97,9 @@ TEST_F(HeightTest, NormalIsBilinearInTheCornerNormalsAndClamped)
     pxRoot->m_apxVertices[VZ_QT_SW]->m_vNormal = VZ_Vector3(0, 1, 0);
     pxRoot->m_apxVertices[VZ_QT_NE]->m_vNormal = VZ_Vector3(1, 0, 0);
     pxRoot->m_apxVertices[VZ_QT_SE]->m_vNormal = VZ_Vector3(1, 0, 0);
-    pxRoot->m_apxVertices[VZ_QT_CENTRE]->m_vNormal = VZ_Vector3(0, 0, 1); // takes no part
+    pxRoot->m_apxVertices[VZ_QT_CENTRE]->m_vNormal = VZ_Vector3(0, 0, 1);  // takes no part
     VZ_Vector3 vNormal;
-    pxRoot->GetNormal(10, 3, vNormal); // on the east edge: g = 1
+    pxRoot->GetNormal(10, 3, vNormal);  // on the east edge: g = 1
     EXPECT_EQ(vNormal, VZ_Vector3(1, 0, 0));
     pxRoot->GetNormal(0, 0, vNormal);
     EXPECT_NEAR(vNormal.x, std::sqrt(0.5f), 1e-6f);
@@ -125,12 +119,11 @@ TEST_F(HeightTest, HeightNearWalksAcrossNeighbours)
             pxVertex->m_vPosition.y = static_cast<float>((iVertex++ * 37) % 11);
     });
     const VZ_QTNode* pxStart = pxRoot->FindLeaf(-200, -200);
-    for (float x = -250; x <= 250; x += 23.7f)
-    {
+    for (float x = -250; x <= 250; x += 23.7f) {
         for (float z = -250; z <= 250; z += 31.1f)
             EXPECT_EQ(pxStart->GetHeightNear(x, z), pxRoot->GetHeight(x, z)) << x << ", " << z;
     }
-    EXPECT_EQ(pxStart->GetHeightNear(-300, 0), 0.0f); // no neighbour to the west
+    EXPECT_EQ(pxStart->GetHeightNear(-300, 0), 0.0f);  // no neighbour to the west
     Free(pxRoot);
 }
 
@@ -233,22 +226,21 @@ TEST_F(HeightTest, HeightAlongAfterEditsAndSplitsOnceReset)
 TEST_F(HeightTest, MarkWeightInterpolatesTheCornerMarks)
 {
     VZ_QTNode* pxRoot = MakeLeafRoot(10.0f);
-    pxRoot->m_apxVertices[VZ_QT_NW]->m_wFlags = VZ_QTV_FIRST_MARKED;  // weight 1
-    pxRoot->m_apxVertices[VZ_QT_NE]->m_wFlags = VZ_QTV_SECOND_MARKED; // its own weight
+    pxRoot->m_apxVertices[VZ_QT_NW]->m_wFlags = VZ_QTV_FIRST_MARKED;   // weight 1
+    pxRoot->m_apxVertices[VZ_QT_NE]->m_wFlags = VZ_QTV_SECOND_MARKED;  // its own weight
     pxRoot->m_apxVertices[VZ_QT_NE]->m_fMarkWeight = 0.5f;
-    pxRoot->m_apxVertices[VZ_QT_SE]->m_fMarkWeight = 0.9f; // unmarked: 0
+    pxRoot->m_apxVertices[VZ_QT_SE]->m_fMarkWeight = 0.9f;  // unmarked: 0
     EXPECT_EQ(pxRoot->GetMarkWeight(0, 0), 0.375f);
     EXPECT_EQ(pxRoot->GetMarkWeight(-10, 10), 1.0f);
     EXPECT_EQ(pxRoot->GetMarkWeight(10, -10), 0.0f);
-    for (VZ_QTVertex* pxVertex : pxRoot->m_apxVertices)
-        pxVertex->m_wFlags = 0;
+    for (VZ_QTVertex* pxVertex : pxRoot->m_apxVertices) pxVertex->m_wFlags = 0;
     Free(pxRoot);
 }
 
 TEST_F(HeightTest, SweepFindsTheFirstGroundContactAlongTheSegment)
 {
     VZ_QTNode* pxRoot = MakeLeafRoot(64.0f, 2.0f);
-    SplitUniform(pxRoot, 3); // 16-metre cells
+    SplitUniform(pxRoot, 3);  // 16-metre cells
     VZ_Vector3 vHit;
     // Falling steeply from (-50, 10, -50) towards the north-east: the ground at y = 2 is met
     // eight metres down, two cells on.
@@ -289,14 +281,10 @@ float ReferenceContact(const VZ_QTNode* pxRoot, float fHalf, const VZ_Vector3& v
     };
     const float fStep = 0.02f / std::sqrt(vDirection.x * vDirection.x + vDirection.z * vDirection.z);
     float fLow = 0.0f;
-    if (fnAbove(fLow) <= 0.0f)
-        return 0.0f;
-    for (float fHigh = fStep; fnInside(fHigh); fLow = fHigh, fHigh += fStep)
-    {
-        if (fnAbove(fHigh) > 0.0f)
-            continue;
-        for (int i = 0; i < 40; ++i)
-        {
+    if (fnAbove(fLow) <= 0.0f) return 0.0f;
+    for (float fHigh = fStep; fnInside(fHigh); fLow = fHigh, fHigh += fStep) {
+        if (fnAbove(fHigh) > 0.0f) continue;
+        for (int i = 0; i < 40; ++i) {
             const float fMid = 0.5f * (fLow + fHigh);
             (fnAbove(fMid) > 0.0f ? fLow : fHigh) = fMid;
         }
@@ -305,8 +293,7 @@ float ReferenceContact(const VZ_QTNode* pxRoot, float fHalf, const VZ_Vector3& v
     return -1.0f;
 }
 
-struct SweepCase
-{
+struct SweepCase {
     const char* m_szName;
     VZ_Vector3 m_vOrigin;
     VZ_Vector3 m_vDirection;
@@ -326,15 +313,14 @@ TEST_F(HeightTest, SweepOnlyCountsContactsAheadOfTheOrigin)
         {"rising over the falling east face", {50, 3, 5}, {1, 0.2f, 0}, false},
         {"falling steeply onto the north face", {3, 30, 40}, {0.2f, -1, 0.3f}, true},
     };
-    for (const SweepCase& xCase : axCases)
-    {
+    for (const SweepCase& xCase : axCases) {
         const VZ_Vector3& o = xCase.m_vOrigin;
         const VZ_Vector3& d = xCase.m_vDirection;
         VZ_Vector3 vHit(99, 99, 99);
         const int iResult = pxRoot->SweepSegment(o, d, o.x, o.z, o.x + d.x * 200, o.z + d.z * 200, vHit);
-        ASSERT_EQ(iResult, xCase.m_bContact ? 1 : 0) << xCase.m_szName << ": " << vHit.x << ", " << vHit.y << ", " << vHit.z;
-        if (!xCase.m_bContact)
-            continue;
+        ASSERT_EQ(iResult, xCase.m_bContact ? 1 : 0)
+            << xCase.m_szName << ": " << vHit.x << ", " << vHit.y << ", " << vHit.z;
+        if (!xCase.m_bContact) continue;
         const float t = ReferenceContact(pxRoot, 64.0f, o, d);
         ASSERT_GE(t, 0.0f) << xCase.m_szName;
         const VZ_Vector3 vExpected = o + d * t;
@@ -374,36 +360,33 @@ TEST_F(HeightTest, SweepAgreesWithAMarchAcrossCellsOfDifferentSizes)
     std::uniform_real_distribution<float> xUnit(-1.0f, 1.0f);
     std::uniform_real_distribution<float> xClearance(0.2f, 15.0f);
     int iContacts = 0;
-    for (int iRay = 0; iRay < 1500; ++iRay)
-    {
+    for (int iRay = 0; iRay < 1500; ++iRay) {
         VZ_Vector3 vOrigin(xPlace(xRandom), 0, xPlace(xRandom));
         vOrigin.y = pxRoot->GetHeight(vOrigin.x, vOrigin.z) + xClearance(xRandom);
         VZ_Vector3 vDirection(xUnit(xRandom), 0.65f * xUnit(xRandom) - 0.35f, xUnit(xRandom));
-        if (std::fabs(vDirection.x) + std::fabs(vDirection.z) < 0.1f)
-            continue;
+        if (std::fabs(vDirection.x) + std::fabs(vDirection.z) < 0.1f) continue;
         const float fReference = ReferenceContact(pxRoot, kHalf, vOrigin, vDirection);
         VZ_Vector3 vHit;
-        const int iResult = pxRoot->SweepSegment(vOrigin, vDirection, vOrigin.x, vOrigin.z,
-                                                 vOrigin.x + vDirection.x * 1000, vOrigin.z + vDirection.z * 1000, vHit);
+        const int iResult =
+            pxRoot->SweepSegment(vOrigin, vDirection, vOrigin.x, vOrigin.z, vOrigin.x + vDirection.x * 1000,
+                                 vOrigin.z + vDirection.z * 1000, vHit);
         // The triangle test's small tolerance lets a ray that leaves over the rim touch the
         // extended edge triangle just outside; the march ends at the rim.
         const bool bAtRim = iResult && (std::fabs(vHit.x) > kHalf - 0.5f || std::fabs(vHit.z) > kHalf - 0.5f);
-        if (fReference < 0.0f && bAtRim)
-            continue;
+        if (fReference < 0.0f && bAtRim) continue;
         ASSERT_EQ(iResult, fReference >= 0.0f ? 1 : 0)
             << "ray " << iRay << " from " << vOrigin.x << ", " << vOrigin.y << ", " << vOrigin.z << " along "
             << vDirection.x << ", " << vDirection.y << ", " << vDirection.z << " hit " << vHit.x << ", " << vHit.y
             << ", " << vHit.z << " ground there " << pxRoot->GetHeight(vHit.x, vHit.z);
-        if (!iResult)
-            continue;
+        if (!iResult) continue;
         ++iContacts;
         const VZ_Vector3 vExpected = vOrigin + vDirection * fReference;
         ASSERT_NEAR(vHit.x, vExpected.x, 0.02f) << "ray " << iRay;
         ASSERT_NEAR(vHit.y, vExpected.y, 0.02f) << "ray " << iRay;
         ASSERT_NEAR(vHit.z, vExpected.z, 0.02f) << "ray " << iRay;
     }
-    EXPECT_GT(iContacts, 500); // the table is mostly falling rays
+    EXPECT_GT(iContacts, 500);  // the table is mostly falling rays
     Free(pxRoot);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

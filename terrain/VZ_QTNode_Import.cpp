@@ -33,4 +33,4 @@ void VZ_QTNode::ImportFaceMeshHeights(VZ_FaceMeshHeights& xMesh, float fOffsetX,
     xPlaced.m_vMax.z += fOffsetZ;
     RefreshNormals(xPlaced, false);
 }
-} // namespace VZR
+}  // namespace VZR

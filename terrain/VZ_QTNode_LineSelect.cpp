@@ -22,8 +22,8 @@ void AddToList(VZ_QTVertex& v, int iList, std::vector<VZ_QTVertex*>& xList)
     xList.push_back(&v);
 }
 
-void CollectBoxed(VZ_QTNode& xNode, const VZ_AABB& xBox, const VZ_QTNode::LineTest& fnInside, int iList,
-                  SHORT sSerial, std::vector<VZ_QTVertex*>& xList, bool bMark)
+void CollectBoxed(VZ_QTNode& xNode, const VZ_AABB& xBox, const VZ_QTNode::LineTest& fnInside, int iList, SHORT sSerial,
+                  std::vector<VZ_QTVertex*>& xList, bool bMark)
 {
     ForEachSlotInBox(xNode, xBox, [&](VZ_QTVertex& v) {
         if (v.m_sEditSerial == sSerial || (v.m_wFlags & (VZ_QTV_FIRST_MARKED | VZ_QTV_INSIDE_LINE))) return;
@@ -34,7 +34,7 @@ void CollectBoxed(VZ_QTNode& xNode, const VZ_AABB& xBox, const VZ_QTNode::LineTe
         v.m_sEditSerial = sSerial;
     });
 }
-} // namespace
+}  // namespace
 
 void VZ_QTNode::CollectVerticesInSpline(const VZ_AABB& xBox, const LineTest& fnInside, int iList,
                                         std::vector<VZ_QTVertex*>& xList)
@@ -60,8 +60,8 @@ void VZ_QTNode::CollectVerticesInLineBox(const VZ_AABB& xBox, const LineTest& fn
     CollectBoxed(*this, xBox, fnInside, iList, sSerial, xList, true);
 }
 
-void VZ_QTNode::CollectVerticesInLineBoxNoMark(const VZ_AABB& xBox, const LineTest& fnInside, int iList,
-                                               SHORT sSerial, std::vector<VZ_QTVertex*>& xList)
+void VZ_QTNode::CollectVerticesInLineBoxNoMark(const VZ_AABB& xBox, const LineTest& fnInside, int iList, SHORT sSerial,
+                                               std::vector<VZ_QTVertex*>& xList)
 {
     CollectBoxed(*this, xBox, fnInside, iList, sSerial, xList, false);
 }
@@ -111,4 +111,4 @@ void VZ_QTNode::SpreadDeltas(const VZ_AABB& xBox)
         for (VZ_QTNode* pxChild : pxNode->m_apxChildren) pxChild->SpreadDeltas(xBox);
     }
 }
-} // namespace VZR
+}  // namespace VZR

@@ -13,7 +13,7 @@ float MeshRoundedWidth(const VZ_QTNode& xNode)
 {
     return std::floor(xNode.GetWidth() + 0.5f);
 }
-} // namespace
+}  // namespace
 
 void VZ_QTNode::FreeTriMeshes()
 {
@@ -101,4 +101,4 @@ void VZ_QTNode::CollectLeafFans(std::vector<std::array<const VZ_QTVertex*, 3>>& 
     const int n = GetLeafRim(apxRim);
     for (int k = 0; k + 1 < n; ++k) xOut.push_back({m_apxVertices[VZ_QT_CENTRE], apxRim[k], apxRim[k + 1]});
 }
-} // namespace VZR
+}  // namespace VZR

@@ -8,31 +8,27 @@
 #include "terrain/VZ_QTNode.h"
 #include "terrain/VZ_QTNodeDetail.h"
 
-namespace VZR
-{
+namespace VZR {
 using QTDetail::AllChildren;
 
-namespace
-{
+namespace {
 constexpr int kOpposite[4] = {VZ_QT_SOUTH, VZ_QT_WEST, VZ_QT_NORTH, VZ_QT_EAST};
 
 // The outer edges of each new child, and the child of the parent's neighbour that touches it.
-struct OuterLink
-{
+struct OuterLink {
     int iChild;
     int iDirection;
     int iTouching;
 };
 constexpr OuterLink kOuterLinks[8] = {
-    {0, VZ_QT_NORTH, 3}, {0, VZ_QT_WEST, 1}, {1, VZ_QT_NORTH, 2}, {1, VZ_QT_EAST, 0},
+    {0, VZ_QT_NORTH, 3}, {0, VZ_QT_WEST, 1},  {1, VZ_QT_NORTH, 2}, {1, VZ_QT_EAST, 0},
     {2, VZ_QT_EAST, 3},  {2, VZ_QT_SOUTH, 1}, {3, VZ_QT_SOUTH, 0}, {3, VZ_QT_WEST, 2},
 };
 
 // Edge midpoints of a split: the child that owns the vertex first, its slot, the direction of
 // the neighbour that may already hold it and that neighbour's slot, and the parent corners whose
 // average it is otherwise.
-struct Midpoint
-{
+struct Midpoint {
     int iChild;
     int iSlot;
     int iDirection;
@@ -50,8 +46,8 @@ constexpr Midpoint kMidpoints[4] = {
 
 // Children's slots handed the parent's corners and centre: child, slot, parent slot.
 constexpr int kInherited[8][3] = {
-    {0, VZ_QT_NW, VZ_QT_NW}, {0, VZ_QT_SE, VZ_QT_CENTRE}, {1, VZ_QT_NE, VZ_QT_NE}, {1, VZ_QT_SW, VZ_QT_CENTRE},
-    {2, VZ_QT_NW, VZ_QT_CENTRE}, {2, VZ_QT_SE, VZ_QT_SE}, {3, VZ_QT_NE, VZ_QT_CENTRE}, {3, VZ_QT_SW, VZ_QT_SW},
+    {0, VZ_QT_NW, VZ_QT_NW},     {0, VZ_QT_SE, VZ_QT_CENTRE}, {1, VZ_QT_NE, VZ_QT_NE},     {1, VZ_QT_SW, VZ_QT_CENTRE},
+    {2, VZ_QT_NW, VZ_QT_CENTRE}, {2, VZ_QT_SE, VZ_QT_SE},     {3, VZ_QT_NE, VZ_QT_CENTRE}, {3, VZ_QT_SW, VZ_QT_SW},
 };
 
 // Slots shared between siblings: child, slot, from child, from slot.
@@ -71,20 +67,16 @@ void Share(VZ_QTNode* pxChild, int iSlot, VZ_QTVertex* pxVertex)
     ++pxVertex->m_iUseCount;
 }
 
-
 void GiveBackNodes(VZ_QTNode* apxNodes[4])
 {
-    for (int i = 0; i < 4; ++i)
-        QTNodePool().Give(apxNodes[i]);
+    for (int i = 0; i < 4; ++i) QTNodePool().Give(apxNodes[i]);
 }
 
 // True when the line test gives bInside for all four corners.
 bool CornersAllOnSide(const VZ_QTNode* pxNode, const VZ_QTNode::LineTest& fnInside, bool bInside)
 {
-    for (int iCorner = VZ_QT_NW; iCorner <= VZ_QT_SW; ++iCorner)
-    {
-        if (fnInside(pxNode->Corner(iCorner)) != bInside)
-            return false;
+    for (int iCorner = VZ_QT_NW; iCorner <= VZ_QT_SW; ++iCorner) {
+        if (fnInside(pxNode->Corner(iCorner)) != bInside) return false;
     }
     return true;
 }
@@ -93,14 +85,10 @@ bool CornersAllOnSide(const VZ_QTNode* pxNode, const VZ_QTNode::LineTest& fnInsi
 // any child is unmarked.
 void MarkIfWithinThreshold(VZ_QTNode* pxNode, float fThreshold)
 {
-    if (fThreshold >= pxNode->m_fVariance)
-        pxNode->m_wFlags |= VZ_QTN_MERGEABLE;
-    if (pxNode->HasChildren() && (pxNode->m_wFlags & VZ_QTN_MERGEABLE))
-    {
-        for (const VZ_QTNode* pxChild : pxNode->m_apxChildren)
-        {
-            if (!(pxChild->m_wFlags & VZ_QTN_MERGEABLE))
-                pxNode->m_wFlags &= static_cast<WORD>(~VZ_QTN_MERGEABLE);
+    if (fThreshold >= pxNode->m_fVariance) pxNode->m_wFlags |= VZ_QTN_MERGEABLE;
+    if (pxNode->HasChildren() && (pxNode->m_wFlags & VZ_QTN_MERGEABLE)) {
+        for (const VZ_QTNode* pxChild : pxNode->m_apxChildren) {
+            if (!(pxChild->m_wFlags & VZ_QTN_MERGEABLE)) pxNode->m_wFlags &= static_cast<WORD>(~VZ_QTN_MERGEABLE);
         }
     }
 }
@@ -110,17 +98,14 @@ void SpanChildHeights(VZ_QTNode* pxNode)
 {
     SHORT sMin = 32767;
     SHORT sMax = -32767;
-    for (const VZ_QTNode* pxChild : pxNode->m_apxChildren)
-    {
-        if (pxChild->m_sMinHeight < sMin)
-            sMin = pxChild->m_sMinHeight;
-        if (pxChild->m_sMaxHeight > sMax)
-            sMax = pxChild->m_sMaxHeight;
+    for (const VZ_QTNode* pxChild : pxNode->m_apxChildren) {
+        if (pxChild->m_sMinHeight < sMin) sMin = pxChild->m_sMinHeight;
+        if (pxChild->m_sMaxHeight > sMax) sMax = pxChild->m_sMaxHeight;
     }
     pxNode->m_sMinHeight = sMin;
     pxNode->m_sMaxHeight = sMax;
 }
-} // namespace
+}  // namespace
 
 // ---- Split ------------------------------------------------------------------------------------
 
@@ -145,7 +130,7 @@ int RefinePass(VZ_QTNode* pxNode, const VZ_AABB& xBox, float fWidth)
     }
     return iSplits;
 }
-} // namespace
+}  // namespace
 
 bool VZ_QTNode::RefineUnderBox(const VZ_AABB& xBox, float fWidth)
 {
@@ -160,49 +145,37 @@ bool VZ_QTNode::RefineUnderBox(const VZ_AABB& xBox, float fWidth)
 
 bool VZ_QTNode::Split(int* piNodeBudget)
 {
-    if (HasChildren())
-        return true;
+    if (HasChildren()) return true;
     const int iLevel = m_sLevel + 1;
-    if (iLevel > kMaxLevel)
-        return false;
+    if (iLevel > kMaxLevel) return false;
 
     // Coarser neighbours first, so that the children differ from them by one level at most.
-    for (int iDirection = 0; iDirection < 4; ++iDirection)
-    {
+    for (int iDirection = 0; iDirection < 4; ++iDirection) {
         VZ_QTNode* pxNeighbour = m_apxNeighbours[iDirection];
-        if (pxNeighbour && std::abs(pxNeighbour->m_sLevel - iLevel) > 1)
-            pxNeighbour->Split(piNodeBudget);
+        if (pxNeighbour && std::abs(pxNeighbour->m_sLevel - iLevel) > 1) pxNeighbour->Split(piNodeBudget);
     }
     // A neighbour that could not be split would leave the tree unbalanced.
-    for (const VZ_QTNode* pxNeighbour : m_apxNeighbours)
-    {
-        if (pxNeighbour && std::abs(pxNeighbour->m_sLevel - iLevel) > 1)
-            return false;
+    for (const VZ_QTNode* pxNeighbour : m_apxNeighbours) {
+        if (pxNeighbour && std::abs(pxNeighbour->m_sLevel - iLevel) > 1) return false;
     }
-    if (piNodeBudget && *piNodeBudget < 4)
-        return false;
+    if (piNodeBudget && *piNodeBudget < 4) return false;
 
     VZ_QTNode* apxChildren[4] = {};
-    for (VZ_QTNode*& pxChild : apxChildren)
-    {
+    for (VZ_QTNode*& pxChild : apxChildren) {
         pxChild = NewNode();
-        if (!pxChild)
-        {
+        if (!pxChild) {
             GiveBackNodes(apxChildren);
             return false;
         }
         pxChild->m_sLevel = static_cast<SHORT>(iLevel);
     }
-    if (!ShareVertices(apxChildren))
-    {
+    if (!ShareVertices(apxChildren)) {
         GiveBackNodes(apxChildren);
         return false;
     }
     LinkChildren(apxChildren);
-    for (int i = 0; i < 4; ++i)
-        m_apxChildren[i] = apxChildren[i];
-    if (piNodeBudget)
-        *piNodeBudget -= 4;
+    for (int i = 0; i < 4; ++i) m_apxChildren[i] = apxChildren[i];
+    if (piNodeBudget) *piNodeBudget -= 4;
     return true;
 }
 
@@ -214,45 +187,36 @@ bool VZ_QTNode::ShareVertices(VZ_QTNode* apxChildren[4])
     int iNewCount = 0;
     auto fnTakeNew = [&](const VZ_Vector3& vPosition) {
         VZ_QTVertex* pxVertex = NewVertex(vPosition);
-        if (pxVertex)
-            apxNew[iNewCount++] = pxVertex;
+        if (pxVertex) apxNew[iNewCount++] = pxVertex;
         return pxVertex;
     };
     VZ_QTVertex* apxCentres[4] = {};
     VZ_QTVertex* apxMidpoints[4] = {};
     bool abShared[4] = {};
     bool bOk = true;
-    for (int i = 0; i < 4 && bOk; ++i)
-    {
+    for (int i = 0; i < 4 && bOk; ++i) {
         apxCentres[i] = fnTakeNew(QTDetail::Midpoint(Corner(kOuterCorner[i]), Corner(VZ_QT_CENTRE)));
         bOk = apxCentres[i] != nullptr;
     }
-    for (int i = 0; i < 4 && bOk; ++i)
-    {
+    for (int i = 0; i < 4 && bOk; ++i) {
         const Midpoint& xMid = kMidpoints[i];
         const VZ_QTNode* pxNeighbour = m_apxNeighbours[xMid.iDirection];
         abShared[i] = pxNeighbour && pxNeighbour->HasChildren() && pxNeighbour->m_sLevel == m_sLevel;
         if (abShared[i])
             apxMidpoints[i] = pxNeighbour->m_apxChildren[xMid.iTouching]->m_apxVertices[xMid.iNeighbourSlot];
-        else
-            apxMidpoints[i] = fnTakeNew(QTDetail::Midpoint(Corner(xMid.iCornerA), Corner(xMid.iCornerB)));
+        else apxMidpoints[i] = fnTakeNew(QTDetail::Midpoint(Corner(xMid.iCornerA), Corner(xMid.iCornerB)));
         bOk = apxMidpoints[i] != nullptr;
     }
-    if (!bOk)
-    {
-        for (int i = 0; i < iNewCount; ++i)
-            ReleaseVertex(apxNew[i]);
+    if (!bOk) {
+        for (int i = 0; i < iNewCount; ++i) ReleaseVertex(apxNew[i]);
         return false;
     }
     // New vertices come with the count of their first reference; shared ones gain one.
-    for (int i = 0; i < 4; ++i)
-        apxChildren[i]->m_apxVertices[VZ_QT_CENTRE] = apxCentres[i];
-    for (int i = 0; i < 4; ++i)
-    {
+    for (int i = 0; i < 4; ++i) apxChildren[i]->m_apxVertices[VZ_QT_CENTRE] = apxCentres[i];
+    for (int i = 0; i < 4; ++i) {
         const Midpoint& xMid = kMidpoints[i];
         apxChildren[xMid.iChild]->m_apxVertices[xMid.iSlot] = apxMidpoints[i];
-        if (abShared[i])
-            ++apxMidpoints[i]->m_iUseCount;
+        if (abShared[i]) ++apxMidpoints[i]->m_iUseCount;
     }
     for (const auto& aiInherit : kInherited)
         Share(apxChildren[aiInherit[0]], aiInherit[1], m_apxVertices[aiInherit[2]]);
@@ -278,13 +242,11 @@ void VZ_QTNode::LinkChildren(VZ_QTNode* apxChildren[4])
     apxN3[VZ_QT_NORTH] = apxChildren[0];
     apxN3[VZ_QT_EAST] = apxChildren[2];
     const int iLevel = m_sLevel + 1;
-    for (const OuterLink& xLink : kOuterLinks)
-    {
+    for (const OuterLink& xLink : kOuterLinks) {
         VZ_QTNode* pxChild = apxChildren[xLink.iChild];
         VZ_QTNode* pxOuter = m_apxNeighbours[xLink.iDirection];
         pxChild->m_apxNeighbours[xLink.iDirection] = pxOuter;
-        if (pxOuter && pxOuter->HasChildren() && iLevel == pxOuter->m_sLevel + 1)
-        {
+        if (pxOuter && pxOuter->HasChildren() && iLevel == pxOuter->m_sLevel + 1) {
             VZ_QTNode* pxTouching = pxOuter->m_apxChildren[xLink.iTouching];
             pxChild->m_apxNeighbours[xLink.iDirection] = pxTouching;
             pxTouching->m_apxNeighbours[kOpposite[xLink.iDirection]] = pxChild;
@@ -296,31 +258,21 @@ void VZ_QTNode::LinkChildren(VZ_QTNode* apxChildren[4])
 
 void VZ_QTNode::TryMerge()
 {
-    if (!HasChildren() || (m_wFlags & VZ_QTN_MERGE_TESTING))
-        return;
-    for (VZ_QTNode* pxChild : m_apxChildren)
-        pxChild->TryMerge();
-    if (!(m_wFlags & VZ_QTN_MERGEABLE))
-        return;
-    for (const VZ_QTNode* pxChild : m_apxChildren)
-    {
-        if (!(pxChild->m_wFlags & VZ_QTN_MERGEABLE))
-            return;
+    if (!HasChildren() || (m_wFlags & VZ_QTN_MERGE_TESTING)) return;
+    for (VZ_QTNode* pxChild : m_apxChildren) pxChild->TryMerge();
+    if (!(m_wFlags & VZ_QTN_MERGEABLE)) return;
+    for (const VZ_QTNode* pxChild : m_apxChildren) {
+        if (!(pxChild->m_wFlags & VZ_QTN_MERGEABLE)) return;
     }
     // The bit keeps the neighbour checks from coming back to this family.
     m_wFlags |= VZ_QTN_MERGE_TESTING;
-    for (VZ_QTNode* pxChild : m_apxChildren)
-        pxChild->m_wFlags |= VZ_QTN_MERGE_TESTING;
+    for (VZ_QTNode* pxChild : m_apxChildren) pxChild->m_wFlags |= VZ_QTN_MERGE_TESTING;
     const bool bAllowed = NeighboursAllowMerge();
     m_wFlags &= static_cast<WORD>(~VZ_QTN_MERGE_TESTING);
-    for (VZ_QTNode* pxChild : m_apxChildren)
-        pxChild->m_wFlags &= static_cast<WORD>(~VZ_QTN_MERGE_TESTING);
-    if (!bAllowed)
-        return;
-    for (const VZ_QTNode* pxChild : m_apxChildren)
-    {
-        if (pxChild->HasChildren())
-            return;
+    for (VZ_QTNode* pxChild : m_apxChildren) pxChild->m_wFlags &= static_cast<WORD>(~VZ_QTN_MERGE_TESTING);
+    if (!bAllowed) return;
+    for (const VZ_QTNode* pxChild : m_apxChildren) {
+        if (pxChild->HasChildren()) return;
     }
     MergeChildren();
 }
@@ -331,36 +283,27 @@ bool VZ_QTNode::NeighboursAllowMerge()
 {
     static constexpr int kChecks[8][2] = {{0, VZ_QT_WEST}, {0, VZ_QT_NORTH}, {1, VZ_QT_NORTH}, {1, VZ_QT_EAST},
                                           {2, VZ_QT_EAST}, {2, VZ_QT_SOUTH}, {3, VZ_QT_SOUTH}, {3, VZ_QT_WEST}};
-    for (const auto& aiCheck : kChecks)
-    {
+    for (const auto& aiCheck : kChecks) {
         const VZ_QTNode* pxChild = m_apxChildren[aiCheck[0]];
         VZ_QTNode* pxNeighbour = pxChild->m_apxNeighbours[aiCheck[1]];
-        if (!pxNeighbour || pxNeighbour->GetMaxLevel() <= pxChild->m_sLevel)
-            continue;
+        if (!pxNeighbour || pxNeighbour->GetMaxLevel() <= pxChild->m_sLevel) continue;
         pxNeighbour->TryMerge();
-        if (pxNeighbour->GetMaxLevel() > pxChild->m_sLevel)
-            return false;
+        if (pxNeighbour->GetMaxLevel() > pxChild->m_sLevel) return false;
     }
     return true;
 }
 
 void VZ_QTNode::MergeChildren()
 {
-    for (VZ_QTNode* pxChild : m_apxChildren)
-    {
-        for (VZ_QTNode* pxNeighbour : pxChild->m_apxNeighbours)
-        {
-            if (!pxNeighbour)
-                continue;
-            for (VZ_QTNode*& pxBack : pxNeighbour->m_apxNeighbours)
-            {
-                if (pxBack == pxChild)
-                    pxBack = this;
+    for (VZ_QTNode* pxChild : m_apxChildren) {
+        for (VZ_QTNode* pxNeighbour : pxChild->m_apxNeighbours) {
+            if (!pxNeighbour) continue;
+            for (VZ_QTNode*& pxBack : pxNeighbour->m_apxNeighbours) {
+                if (pxBack == pxChild) pxBack = this;
             }
         }
     }
-    for (VZ_QTNode*& pxChild : m_apxChildren)
-    {
+    for (VZ_QTNode*& pxChild : m_apxChildren) {
         FreeNode(pxChild);
         pxChild = nullptr;
     }
@@ -370,34 +313,24 @@ void VZ_QTNode::MergeChildren()
 
 void VZ_QTNode::MarkMergeable(float fThreshold, int iLevel)
 {
-    if (HasChildren())
-    {
-        for (VZ_QTNode* pxChild : m_apxChildren)
-            pxChild->MarkMergeable(fThreshold, iLevel);
+    if (HasChildren()) {
+        for (VZ_QTNode* pxChild : m_apxChildren) pxChild->MarkMergeable(fThreshold, iLevel);
     }
-    if (fThreshold < m_fVariance)
-        return;
+    if (fThreshold < m_fVariance) return;
     m_wFlags |= VZ_QTN_MERGEABLE;
-    if (!HasChildren())
-        return;
-    for (const VZ_QTNode* pxChild : m_apxChildren)
-    {
-        if (!(pxChild->m_wFlags & VZ_QTN_MERGEABLE))
-            m_wFlags &= static_cast<WORD>(~VZ_QTN_MERGEABLE);
+    if (!HasChildren()) return;
+    for (const VZ_QTNode* pxChild : m_apxChildren) {
+        if (!(pxChild->m_wFlags & VZ_QTN_MERGEABLE)) m_wFlags &= static_cast<WORD>(~VZ_QTN_MERGEABLE);
     }
 }
 
 void VZ_QTNode::MarkMergeableInLine(float fThreshold, int iLevel, const LineTest& fnInside, const VZ_AABB& xBox)
 {
-    if (!OverlapsXZ(xBox))
-        return;
-    if (HasChildren())
-    {
-        for (VZ_QTNode* pxChild : m_apxChildren)
-            pxChild->MarkMergeableInLine(fThreshold, iLevel, fnInside, xBox);
+    if (!OverlapsXZ(xBox)) return;
+    if (HasChildren()) {
+        for (VZ_QTNode* pxChild : m_apxChildren) pxChild->MarkMergeableInLine(fThreshold, iLevel, fnInside, xBox);
     }
-    if (m_sLevel >= iLevel && !CornersAllOnSide(this, fnInside, true))
-        return;
+    if (m_sLevel >= iLevel && !CornersAllOnSide(this, fnInside, true)) return;
     MarkIfWithinThreshold(this, fThreshold);
 }
 
@@ -405,15 +338,11 @@ void VZ_QTNode::MarkMergeableOutsideLine(float fThreshold, int iLevel, const Lin
 {
     const VZ_Vector3& vSW = Corner(VZ_QT_SW);
     const VZ_Vector3& vNE = Corner(VZ_QT_NE);
-    if (xBox.m_vMin.x < vSW.x && xBox.m_vMin.z < vSW.z && xBox.m_vMax.x > vNE.x && xBox.m_vMax.z > vNE.z)
-        return;
-    if (HasChildren())
-    {
-        for (VZ_QTNode* pxChild : m_apxChildren)
-            pxChild->MarkMergeableOutsideLine(fThreshold, iLevel, fnInside, xBox);
+    if (xBox.m_vMin.x < vSW.x && xBox.m_vMin.z < vSW.z && xBox.m_vMax.x > vNE.x && xBox.m_vMax.z > vNE.z) return;
+    if (HasChildren()) {
+        for (VZ_QTNode* pxChild : m_apxChildren) pxChild->MarkMergeableOutsideLine(fThreshold, iLevel, fnInside, xBox);
     }
-    if (m_sLevel >= iLevel && !CornersAllOnSide(this, fnInside, false))
-        return;
+    if (m_sLevel >= iLevel && !CornersAllOnSide(this, fnInside, false)) return;
     MarkIfWithinThreshold(this, fThreshold);
 }
 
@@ -423,13 +352,10 @@ void VZ_QTNode::FixMinMaxFromVertices()
 {
     int32_t iMin = 32767;
     int32_t iMax = -32767;
-    for (const VZ_QTVertex* pxVertex : m_apxVertices)
-    {
+    for (const VZ_QTVertex* pxVertex : m_apxVertices) {
         const int32_t k = QTDetail::TruncateToShort(pxVertex->m_vPosition.y);
-        if (k - 1 < iMin)
-            iMin = k - 1;
-        if (k + 1 > iMax)
-            iMax = k + 1;
+        if (k - 1 < iMin) iMin = k - 1;
+        if (k + 1 > iMax) iMax = k + 1;
     }
     m_sMinHeight = QTDetail::ClampToShort(iMin);
     m_sMaxHeight = QTDetail::ClampToShort(iMax);
@@ -438,16 +364,13 @@ void VZ_QTNode::FixMinMaxFromVertices()
 void VZ_QTNode::RecomputeHeights()
 {
     m_fVariance = 0.0f;
-    if (!HasChildren())
-    {
+    if (!HasChildren()) {
         FixMinMaxFromVertices();
         return;
     }
-    for (VZ_QTNode* pxChild : m_apxChildren)
-    {
+    for (VZ_QTNode* pxChild : m_apxChildren) {
         pxChild->RecomputeHeights();
-        if (pxChild->m_fVariance > m_fVariance)
-            m_fVariance = pxChild->m_fVariance;
+        if (pxChild->m_fVariance > m_fVariance) m_fVariance = pxChild->m_fVariance;
     }
     SpanChildHeights(this);
 
@@ -462,34 +385,27 @@ void VZ_QTNode::RecomputeHeights()
         std::fabs((fSW + fSE) / 2.0f - m_apxChildren[2]->Corner(VZ_QT_SW).y),
         std::fabs((fSW + fNW) / 2.0f - m_apxChildren[3]->Corner(VZ_QT_NW).y),
     };
-    for (float fDeviation : afDeviation)
-    {
-        if (fDeviation > m_fVariance)
-            m_fVariance = fDeviation;
+    for (float fDeviation : afDeviation) {
+        if (fDeviation > m_fVariance) m_fVariance = fDeviation;
     }
 }
 
 void VZ_QTNode::RecomputeMinMax()
 {
-    if (!HasChildren())
-    {
+    if (!HasChildren()) {
         FixMinMaxFromVertices();
         return;
     }
-    for (VZ_QTNode* pxChild : m_apxChildren)
-        pxChild->RecomputeMinMax();
+    for (VZ_QTNode* pxChild : m_apxChildren) pxChild->RecomputeMinMax();
     SpanChildHeights(this);
 }
 
 void VZ_QTNode::PropagateVariance()
 {
-    if (!AllChildren(this))
-        return;
-    for (VZ_QTNode* pxChild : m_apxChildren)
-    {
+    if (!AllChildren(this)) return;
+    for (VZ_QTNode* pxChild : m_apxChildren) {
         pxChild->PropagateVariance();
-        if (pxChild->m_fVariance > m_fVariance)
-            m_fVariance = pxChild->m_fVariance;
+        if (pxChild->m_fVariance > m_fVariance) m_fVariance = pxChild->m_fVariance;
     }
 }
-} // namespace VZR
+}  // namespace VZR

@@ -13,10 +13,8 @@
 #include "terrain/VZ_QTNormalsJob.h"
 #include "terrain/VZ_QTTestFixture.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 using QTTest::CheckTree;
 using QTTest::ForEachNode;
 using QTTest::LiveCount;
@@ -40,8 +38,7 @@ TEST_F(SplitTest, NoNodeDeeperThanLevel31)
     // Its level-30 neighbour can still split, into level-31 children.
     VZ_QTNode* pxLevel30 = nullptr;
     ForEachNode(pxRoot, [&](VZ_QTNode* pxNode) {
-        if (!pxLevel30 && pxNode->m_sLevel == 30 && !pxNode->HasChildren())
-            pxLevel30 = pxNode;
+        if (!pxLevel30 && pxNode->m_sLevel == 30 && !pxNode->HasChildren()) pxLevel30 = pxNode;
     });
     ASSERT_NE(pxLevel30, nullptr);
     ASSERT_TRUE(pxLevel30->Split());
@@ -91,8 +88,7 @@ TEST_F(SplitTest, RandomRefinementKeepsTheTreeRestricted)
     std::uniform_int_distribution<int> xLevel(1, 9);
     VZ_QTNode* pxRoot = MakeLeafRoot(512.0f);
     const int iVertices = LiveCount(QTVertexPool());
-    for (int i = 0; i < 200; ++i)
-        pxRoot->SplitAtPointToLevel(xCoord(xRandom), xCoord(xRandom), xLevel(xRandom));
+    for (int i = 0; i < 200; ++i) pxRoot->SplitAtPointToLevel(xCoord(xRandom), xCoord(xRandom), xLevel(xRandom));
     EXPECT_EQ(CheckTree(pxRoot), "");
     // No vertex was duplicated along a shared edge: every live vertex is one of the tree's.
     EXPECT_EQ(static_cast<int>(QTTest::DistinctVertices(pxRoot).size()), LiveCount(QTVertexPool()) - iVertices + 5);
@@ -116,9 +112,8 @@ TEST_F(SplitTest, MergeFollowsTheVarianceThreshold)
     pxRoot->TryMerge();
     EXPECT_FALSE(pxRoot->HasChildren());
     EXPECT_TRUE(pxRoot->m_wFlags & VZ_QTN_MERGEABLE);
-    EXPECT_EQ(LiveCount(QTVertexPool()), iVertices); // the children's own vertices went back
-    for (VZ_QTVertex* pxVertex : pxRoot->m_apxVertices)
-        EXPECT_EQ(pxVertex->m_iUseCount, 1);
+    EXPECT_EQ(LiveCount(QTVertexPool()), iVertices);  // the children's own vertices went back
+    for (VZ_QTVertex* pxVertex : pxRoot->m_apxVertices) EXPECT_EQ(pxVertex->m_iUseCount, 1);
     Free(pxRoot);
 }
 
@@ -129,8 +124,7 @@ TEST_F(SplitTest, FlatGroundMergesBackToOneLeaf)
     VZ_QTNode* pxRoot = MakeLeafRoot(256.0f, 3.0f);
     const int iNodes = LiveCount(QTNodePool());
     const int iVertices = LiveCount(QTVertexPool());
-    for (int i = 0; i < 50; ++i)
-        pxRoot->SplitAtPointToLevel(xCoord(xRandom), xCoord(xRandom), 7);
+    for (int i = 0; i < 50; ++i) pxRoot->SplitAtPointToLevel(xCoord(xRandom), xCoord(xRandom), 7);
     pxRoot->RecomputeHeights();
     pxRoot->MarkMergeable(0.0f, 0);
     ForEachNode(pxRoot, [](VZ_QTNode* pxNode) { EXPECT_TRUE(pxNode->m_wFlags & VZ_QTN_MERGEABLE); });
@@ -138,8 +132,7 @@ TEST_F(SplitTest, FlatGroundMergesBackToOneLeaf)
     EXPECT_FALSE(pxRoot->HasChildren());
     EXPECT_EQ(LiveCount(QTNodePool()), iNodes);
     EXPECT_EQ(LiveCount(QTVertexPool()), iVertices);
-    for (VZ_QTNode* pxNeighbour : pxRoot->m_apxNeighbours)
-        EXPECT_EQ(pxNeighbour, nullptr);
+    for (VZ_QTNode* pxNeighbour : pxRoot->m_apxNeighbours) EXPECT_EQ(pxNeighbour, nullptr);
     Free(pxRoot);
 }
 
@@ -183,7 +176,7 @@ TEST_F(SplitTest, MarkingInsideAndOutsideALine)
     SplitUniform(pxRoot, 2);
     pxRoot->RecomputeHeights();
     pxRoot->MarkMergeableInLine(1.0f, 2, fnWestOfCentre, kEverything);
-    EXPECT_FALSE(pxRoot->m_wFlags & VZ_QTN_MERGEABLE); // the east half is not in the line
+    EXPECT_FALSE(pxRoot->m_wFlags & VZ_QTN_MERGEABLE);  // the east half is not in the line
     pxRoot->TryMerge();
     EXPECT_FALSE(pxRoot->m_apxChildren[0]->HasChildren());
     EXPECT_FALSE(pxRoot->m_apxChildren[3]->HasChildren());
@@ -214,7 +207,7 @@ TEST_F(SplitTest, VarianceAndRangesComeUpFromTheLeaves)
     pxRoot->RecomputeMinMax();
     EXPECT_EQ(pxRoot->m_sMaxHeight, 13);
     EXPECT_EQ(pxRoot->m_sMinHeight, -8);
-    EXPECT_EQ(pxRoot->m_fVariance, 0.0f); // min and max only
+    EXPECT_EQ(pxRoot->m_fVariance, 0.0f);  // min and max only
     pxRoot->RecomputeHeights();
     // The SE corner drags the east and south edges' straight lines down by 3.6.
     EXPECT_NEAR(pxRoot->m_fVariance, 3.6f, 1e-6f);
@@ -230,8 +223,7 @@ TEST_F(SplitTest, NormalsAreComputedOncePerFrame)
     VZ_QTNode* pxRoot = MakeLeafRoot(64.0f);
     SplitUniform(pxRoot, 3);
     ForEachNode(pxRoot, [](VZ_QTNode* pxNode) {
-        for (VZ_QTVertex* pxVertex : pxNode->m_apxVertices)
-            pxVertex->m_vPosition.y = 0.5f * pxVertex->m_vPosition.x;
+        for (VZ_QTVertex* pxVertex : pxNode->m_apxVertices) pxVertex->m_vPosition.y = 0.5f * pxVertex->m_vPosition.x;
     });
     pxRoot->RefreshNormals(kEverything, true);
     VZ_Vector3 vSlope(-0.5f, 1.0f, 0.0f);
@@ -256,7 +248,7 @@ TEST_F(SplitTest, NormalsAreComputedOncePerFrame)
     pxRoot->RefreshNormals(kEverything, false);
     EXPECT_EQ(pxBump->m_apxVertices[VZ_QT_NE]->m_vNormal, VZ_Vector3(0, 1, 0));
     pxRoot->RefreshNormals(kEverything, true);
-    EXPECT_GT(pxBump->m_apxVertices[VZ_QT_NE]->m_vNormal.x, 0.01f); // tilted away from the bump
+    EXPECT_GT(pxBump->m_apxVertices[VZ_QT_NE]->m_vNormal.x, 0.01f);  // tilted away from the bump
     Free(pxRoot);
 }
 // The forced pass computes each vertex once and keeps the bits of computing every node's
@@ -265,69 +257,57 @@ TEST_F(SplitTest, NormalsAreComputedOncePerFrame)
 // than the 1 cm sampling step (samples then land on cell edges, or beyond the next cell).
 TEST_F(SplitTest, ForcedNormalsKeepTheBitsOfEveryNodeComputingItsOwn)
 {
-    struct Case
-    {
+    struct Case {
         const char* pszName;
-        std::vector<std::array<float, 3>> xSplits; // x, z, level
+        std::vector<std::array<float, 3>> xSplits;  // x, z, level
     };
     const Case axCases[] = {
         {"mixed sizes", {{-20.0f, 13.0f, 6}, {31.9f, -0.1f, 5}, {0.0f, 0.0f, 4}}},
         {"under a centimetre", {{0.0f, 0.0f, 14}, {-16.0f, 16.0f, 13}, {7.3f, -5.1f, 12}}},
     };
-    for (const Case& c : axCases)
-    {
+    for (const Case& c : axCases) {
         SCOPED_TRACE(c.pszName);
         VZ_QTNode* pxRoot = MakeLeafRoot(64.0f);
         SplitUniform(pxRoot, 2);
         for (const auto& afSplit : c.xSplits)
             pxRoot->SplitAtPointToLevel(afSplit[0], afSplit[1], static_cast<int>(afSplit[2]));
         ForEachNode(pxRoot, [](VZ_QTNode* pxNode) {
-            for (VZ_QTVertex* pxVertex : pxNode->m_apxVertices)
-            {
+            for (VZ_QTVertex* pxVertex : pxNode->m_apxVertices) {
                 const VZ_Vector3& p = pxVertex->m_vPosition;
-                pxVertex->m_vPosition.y =
-                    3.0f * std::sin(p.x * 0.37f) + 2.0f * std::cos(p.z * 0.53f + p.x * 0.11f) + 0.2f * std::sin(p.x * 900.0f);
+                pxVertex->m_vPosition.y = 3.0f * std::sin(p.x * 0.37f) + 2.0f * std::cos(p.z * 0.53f + p.x * 0.11f) +
+                                          0.2f * std::sin(p.x * 900.0f);
             }
         });
         pxRoot->RecomputeHeights();
         std::function<void(VZ_QTNode*)> fnEveryNode = [&](VZ_QTNode* pxNode) {
             if (pxNode->HasChildren())
-                for (VZ_QTNode* pxChild : pxNode->m_apxChildren)
-                    fnEveryNode(pxChild);
-            for (int iSlot = 0; iSlot < 5; ++iSlot)
-                pxNode->ComputeVertexNormal(iSlot);
+                for (VZ_QTNode* pxChild : pxNode->m_apxChildren) fnEveryNode(pxChild);
+            for (int iSlot = 0; iSlot < 5; ++iSlot) pxNode->ComputeVertexNormal(iSlot);
         };
         fnEveryNode(pxRoot);
         std::map<const VZ_QTVertex*, VZ_Vector3> xExpected;
         ForEachNode(pxRoot, [&](VZ_QTNode* pxNode) {
-            for (VZ_QTVertex* pxVertex : pxNode->m_apxVertices)
-            {
+            for (VZ_QTVertex* pxVertex : pxNode->m_apxVertices) {
                 if (xExpected.emplace(pxVertex, pxVertex->m_vNormal).second)
                     pxVertex->m_vNormal = VZ_Vector3(0.0f, 1.0f, 0.0f);
             }
         });
         ASSERT_GT(xExpected.size(), 200u);
         // In place, and on a thread of its own as a course load runs it.
-        for (bool bOnThread : {false, true})
-        {
+        for (bool bOnThread : {false, true}) {
             SCOPED_TRACE(bOnThread ? "on a thread" : "in place");
-            for (auto& [pxVertex, vNormal] : xExpected)
-            {
+            for (auto& [pxVertex, vNormal] : xExpected) {
                 const_cast<VZ_QTVertex*>(pxVertex)->m_vNormal = VZ_Vector3(0.0f, 1.0f, 0.0f);
                 const_cast<VZ_QTVertex*>(pxVertex)->m_iNormalStamp = -1;
             }
-            if (bOnThread)
-            {
+            if (bOnThread) {
                 VZ_QTNormalsJob xJob;
                 xJob.Start(pxRoot);
                 xJob.Wait();
-            }
-            else
-                pxRoot->RefreshNormals(kEverything, true);
+            } else pxRoot->RefreshNormals(kEverything, true);
             int iTilted = 0;
             int iWrong = 0;
-            for (const auto& [pxVertex, vNormal] : xExpected)
-            {
+            for (const auto& [pxVertex, vNormal] : xExpected) {
                 if (std::memcmp(&pxVertex->m_vNormal, &vNormal, sizeof(VZ_Vector3)) != 0 && ++iWrong <= 5)
                     ADD_FAILURE() << "normal differs at " << pxVertex->m_vPosition.x << ", " << pxVertex->m_vPosition.z;
                 EXPECT_EQ(pxVertex->m_wFlags & VZ_QTV_NORMAL_DONE, 0);
@@ -340,8 +320,8 @@ TEST_F(SplitTest, ForcedNormalsKeepTheBitsOfEveryNodeComputingItsOwn)
         Free(pxRoot);
     }
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR
 
 namespace VZR {
 TEST_F(SplitTest, RefineUnderBoxSplitsOnlyTheCellsUnderTheBox)
@@ -378,4 +358,4 @@ TEST_F(SplitTest, RefineUnderBoxSplitsOnlyTheCellsUnderTheBox)
     EXPECT_EQ(LiveCount(QTNodePool()), iNodes);
     Free(pxRoot);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -10,10 +10,8 @@
 #include "foundation/VZ_HookRecords.h"
 #include "terrain/VZ_QTTestFixture.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 using QTTest::CheckTree;
 using QTTest::ForEachNode;
 using QTTest::LiveCount;
@@ -28,19 +26,17 @@ VZ_AABB Box(float fMinX, float fMinZ, float fMaxX, float fMaxZ)
 
 TEST_F(QTNodeTest, RootSizeFollowsTheCourseBounds)
 {
-    struct Case
-    {
+    struct Case {
         VZ_AABB xCourse;
         float fHalf;
     };
     const Case axCases[] = {
-        {Box(-100, -50, 100, 50), 256.0f},     // quotients -1, -1, 0, 0: D = 2
-        {Box(0, 0, 127, 0), 256.0f},           // 128 / 128 = 1: D = 2, a 512-metre root
-        {Box(-1000, -500, 1000, 500), 2048.0f}, // quotients -8, -4, 7, 3: D = 16
-        {Box(1, 1, 5, 5), 128.0f},             // all quotients 0: D = 1
+        {Box(-100, -50, 100, 50), 256.0f},       // quotients -1, -1, 0, 0: D = 2
+        {Box(0, 0, 127, 0), 256.0f},             // 128 / 128 = 1: D = 2, a 512-metre root
+        {Box(-1000, -500, 1000, 500), 2048.0f},  // quotients -8, -4, 7, 3: D = 16
+        {Box(1, 1, 5, 5), 128.0f},               // all quotients 0: D = 1
     };
-    for (const Case& xCase : axCases)
-    {
+    for (const Case& xCase : axCases) {
         VZ_Entity xCourse;
         xCourse.SetBounds(xCase.xCourse);
         VZ_QTNode* pxRoot = VZ_QTNode::NewNode();
@@ -56,12 +52,10 @@ TEST_F(QTNodeTest, RootSizeFollowsTheCourseBounds)
         // Leaves over the course are 32 metres wide, flat, with upward normals.
         int iCourseLeaves = 0;
         ForEachNode(pxRoot, [&](VZ_QTNode* pxNode) {
-            if (pxNode->HasChildren())
-                return;
+            if (pxNode->HasChildren()) return;
             VZ_AABB xBounds;
             pxNode->GetBounds(xBounds);
-            if (BoxesOverlap2D(xBounds, xCase.xCourse))
-            {
+            if (BoxesOverlap2D(xBounds, xCase.xCourse)) {
                 ++iCourseLeaves;
                 EXPECT_EQ(pxNode->GetWidth(), 32.0f);
             }
@@ -84,11 +78,10 @@ TEST_F(QTNodeTest, BoundsWidenTheWholeHeightRange)
 {
     VZ_QTNode* pxRoot = MakeLeafRoot(64.0f);
     const float afHeights[5] = {10.7f, 3.2f, -2.5f, 0.0f, 5.0f};
-    for (int i = 0; i < 5; ++i)
-        pxRoot->m_apxVertices[i]->m_vPosition.y = afHeights[i];
+    for (int i = 0; i < 5; ++i) pxRoot->m_apxVertices[i]->m_vPosition.y = afHeights[i];
     pxRoot->RecomputeHeights();
-    EXPECT_EQ(pxRoot->m_sMinHeight, -3); // -2.5 truncates to -2, less 1
-    EXPECT_EQ(pxRoot->m_sMaxHeight, 11); // 10.7 truncates to 10, plus 1
+    EXPECT_EQ(pxRoot->m_sMinHeight, -3);  // -2.5 truncates to -2, less 1
+    EXPECT_EQ(pxRoot->m_sMaxHeight, 11);  // 10.7 truncates to 10, plus 1
     VZ_AABB xBox;
     pxRoot->GetBounds(xBox);
     EXPECT_EQ(xBox.m_vMin, VZ_Vector3(-64, -4, -64));
@@ -103,17 +96,19 @@ TEST_F(QTNodeTest, SharedVertexLivesUntilItsLastHolderReleasesIt)
 {
     const auto xUnmarkHook = VZ_ScopedHook::Setter(
         &VZ_QTNode::SetVertexUnmarkHook,
-        [](VZ_QTVertex* pxVertex, int iList) { g_axUnmarked.push_back({pxVertex, iList}); }, nullptr);
+        [](VZ_QTVertex* pxVertex, int iList) {
+            g_axUnmarked.push_back({pxVertex, iList});
+        },
+        nullptr);
     g_axUnmarked.clear();
     VZ_QTVertex* pxVertex = VZ_QTNode::NewVertex({1, 2, 3});
     ASSERT_NE(pxVertex, nullptr);
     EXPECT_EQ(pxVertex->m_iUseCount, 1);
     EXPECT_EQ(pxVertex->m_vNormal, VZ_Vector3(0, 1, 0));
-    pxVertex->m_iUseCount = 4; // held by four nodes
+    pxVertex->m_iUseCount = 4;  // held by four nodes
     pxVertex->m_wFlags = VZ_QTV_FIRST_MARKED | VZ_QTV_SECOND_MARKED;
     const int iLive = LiveCount(QTVertexPool());
-    for (int i = 0; i < 3; ++i)
-        VZ_QTNode::ReleaseVertex(pxVertex);
+    for (int i = 0; i < 3; ++i) VZ_QTNode::ReleaseVertex(pxVertex);
     EXPECT_EQ(LiveCount(QTVertexPool()), iLive);
     EXPECT_TRUE(g_axUnmarked.empty());
     VZ_QTNode::ReleaseVertex(pxVertex);
@@ -130,9 +125,11 @@ TEST_F(QTNodeTest, AWholeTreeGoesBackAtOnceOnlyWhenItHoldsEveryLiveElement)
 {
     const auto xUnmarkHook = VZ_ScopedHook::Setter(
         &VZ_QTNode::SetVertexUnmarkHook,
-        [](VZ_QTVertex* pxVertex, int iList) { g_axUnmarked.push_back({pxVertex, iList}); }, nullptr);
-    struct Case
-    {
+        [](VZ_QTVertex* pxVertex, int iList) {
+            g_axUnmarked.push_back({pxVertex, iList});
+        },
+        nullptr);
+    struct Case {
         const char* pszName;
         bool bOtherTree;
         bool bLooseVertex;
@@ -145,8 +142,7 @@ TEST_F(QTNodeTest, AWholeTreeGoesBackAtOnceOnlyWhenItHoldsEveryLiveElement)
     };
     ASSERT_EQ(LiveCount(QTNodePool()), 0);
     ASSERT_EQ(LiveCount(QTVertexPool()), 0);
-    for (const Case& c : axCases)
-    {
+    for (const Case& c : axCases) {
         SCOPED_TRACE(c.pszName);
         g_axUnmarked.clear();
         VZ_QTNode* pxRoot = MakeLeafRoot(64.0f);
@@ -155,30 +151,25 @@ TEST_F(QTNodeTest, AWholeTreeGoesBackAtOnceOnlyWhenItHoldsEveryLiveElement)
         pxMarked->m_wFlags = VZ_QTV_FIRST_MARKED | VZ_QTV_SECOND_MARKED;
         VZ_QTNode* pxOther = c.bOtherTree ? MakeLeafRoot(8.0f) : nullptr;
         VZ_QTVertex* pxLoose = c.bLooseVertex ? VZ_QTNode::NewVertex({1, 2, 3}) : nullptr;
-        const int iOtherNodes = LiveCount(QTNodePool()) - 85; // 1 + 4 + 16 + 64
+        const int iOtherNodes = LiveCount(QTNodePool()) - 85;  // 1 + 4 + 16 + 64
         const int iOtherVertices = pxOther ? 5 : (pxLoose ? 1 : 0);
 
         EXPECT_EQ(VZ_QTNode::FreeWholeTree(pxRoot), c.bWhole);
-        if (!c.bWhole)
-            Free(pxRoot);
+        if (!c.bWhole) Free(pxRoot);
         ASSERT_EQ(g_axUnmarked.size(), 2u);
         EXPECT_EQ(g_axUnmarked[0].first, pxMarked);
         EXPECT_EQ(g_axUnmarked[1].first, pxMarked);
         EXPECT_EQ(LiveCount(QTNodePool()), iOtherNodes);
         EXPECT_EQ(LiveCount(QTVertexPool()), iOtherVertices);
-        if (c.bWhole)
-        {
+        if (c.bWhole) {
             EXPECT_EQ(QTNodePool().BlockCount(), 1);
             EXPECT_EQ(QTVertexPool().BlockCount(), 1);
         }
-        if (pxOther)
-        {
-            for (const VZ_QTVertex* pxVertex : pxOther->m_apxVertices)
-                EXPECT_EQ(pxVertex->m_iUseCount, 1);
+        if (pxOther) {
+            for (const VZ_QTVertex* pxVertex : pxOther->m_apxVertices) EXPECT_EQ(pxVertex->m_iUseCount, 1);
             Free(pxOther);
         }
-        if (pxLoose)
-        {
+        if (pxLoose) {
             EXPECT_EQ(pxLoose->m_iUseCount, 1);
             VZ_QTNode::ReleaseVertex(pxLoose);
         }
@@ -194,15 +185,13 @@ TEST_F(QTNodeTest, FreeNodeLeavesChildrenAndFreeSubtreeTakesThem)
     VZ_QTNode* pxChild = pxRoot->m_apxChildren[0];
     VZ_QTNode* pxGrandchild = pxChild->m_apxChildren[0];
     const int iCentreUses = pxRoot->m_apxVertices[VZ_QT_CENTRE]->m_iUseCount;
-    EXPECT_EQ(iCentreUses, 9); // the root, its four children and one grandchild under each
+    EXPECT_EQ(iCentreUses, 9);  // the root, its four children and one grandchild under each
     VZ_QTNode::FreeSubtree(pxRoot);
     EXPECT_EQ(LiveCount(QTNodePool()), iNodes);
-    EXPECT_EQ(pxRoot->m_apxChildren[0], pxChild); // the caller clears the links
+    EXPECT_EQ(pxRoot->m_apxChildren[0], pxChild);  // the caller clears the links
     EXPECT_NE(pxGrandchild, nullptr);
-    for (VZ_QTVertex* pxVertex : pxRoot->m_apxVertices)
-        EXPECT_EQ(pxVertex->m_iUseCount, 1);
-    for (VZ_QTNode*& pxLink : pxRoot->m_apxChildren)
-        pxLink = nullptr;
+    for (VZ_QTVertex* pxVertex : pxRoot->m_apxVertices) EXPECT_EQ(pxVertex->m_iUseCount, 1);
+    for (VZ_QTNode*& pxLink : pxRoot->m_apxChildren) pxLink = nullptr;
     Free(pxRoot);
 }
 
@@ -214,9 +203,8 @@ TEST_F(QTNodeTest, SpreadDeltasFillsOnlyFullyMovedNodes)
     VZ_QTNode* pxRoot = MakeLeafRoot(256.0f);
     SplitUniform(pxRoot, 1);
     VZ_QTVertex* const* v = pxRoot->m_apxVertices;
-    const float afCorner[4] = {1.0f, 2.0f, 3.0f, 4.0f}; // NW, NE, SE, SW
-    for (int i = 0; i < 4; ++i)
-        v[i]->m_fPendingDelta = afCorner[i];
+    const float afCorner[4] = {1.0f, 2.0f, 3.0f, 4.0f};  // NW, NE, SE, SW
+    for (int i = 0; i < 4; ++i) v[i]->m_fPendingDelta = afCorner[i];
     VZ_QTVertex* pxNorth = pxRoot->m_apxChildren[0]->m_apxVertices[VZ_QT_NE];
     VZ_QTVertex* pxEast = pxRoot->m_apxChildren[1]->m_apxVertices[VZ_QT_SE];
     pxEast->m_wFlags |= VZ_QTV_SECOND_MARKED;
@@ -242,7 +230,7 @@ TEST_F(QTNodeTest, SpreadDeltasFillsOnlyFullyMovedNodes)
 TEST_F(QTNodeTest, FindersPlaceEdgePointsByTheirRules)
 {
     VZ_QTNode* pxRoot = MakeLeafRoot(256.0f);
-    SplitUniform(pxRoot, 3); // 64-metre leaves
+    SplitUniform(pxRoot, 3);  // 64-metre leaves
     // FindNode tries the children in order: the centre belongs to child 0 first.
     EXPECT_EQ(pxRoot->FindNode(0, 0, 1), pxRoot->m_apxChildren[0]);
     EXPECT_EQ(pxRoot->FindNode(0, 0, 0), pxRoot);
@@ -268,8 +256,8 @@ TEST_F(QTNodeTest, LevelsForSizeCountsHalvingsInHundredths)
     EXPECT_EQ(VZ_QTNode::LevelsForSize(32, 32), 0);
     EXPECT_EQ(VZ_QTNode::LevelsForSize(64, 32), 0);
     EXPECT_EQ(VZ_QTNode::LevelsForSize(0.5f, 1.0f), 1);
-    EXPECT_EQ(VZ_QTNode::LevelsForSize(20, 4096), 8); // 409600 halves to 1600
-    EXPECT_EQ(VZ_QTNode::LevelsForSize(-1, 8), 10);   // stops at 0
+    EXPECT_EQ(VZ_QTNode::LevelsForSize(20, 4096), 8);  // 409600 halves to 1600
+    EXPECT_EQ(VZ_QTNode::LevelsForSize(-1, 8), 10);    // stops at 0
 }
 
 TEST_F(QTNodeTest, MeshNodesAreCountedAndVisitedAtTheirWidth)
@@ -289,7 +277,7 @@ TEST_F(QTNodeTest, MeshNodesAreCountedAndVisitedAtTheirWidth)
     VZ_QTNode* pxB = pxRoot->FindLeaf(100, -100);
     pxA->m_pxTriMesh = reinterpret_cast<VZ_TriMesh*>(&s_acMeshes[0]);
     pxB->m_pxTriMesh = reinterpret_cast<VZ_TriMesh*>(&s_acMeshes[1]);
-    pxRoot->m_apxChildren[0]->m_pxTriMesh = reinterpret_cast<VZ_TriMesh*>(&s_acMeshes[1]); // 256 wide
+    pxRoot->m_apxChildren[0]->m_pxTriMesh = reinterpret_cast<VZ_TriMesh*>(&s_acMeshes[1]);  // 256 wide
     std::vector<VZ_TriMesh*> apxVisited;
     pxRoot->VisitMeshNodes(64, [&](VZ_TriMesh* pxMesh) { apxVisited.push_back(pxMesh); });
     ASSERT_EQ(apxVisited.size(), 2u);
@@ -306,9 +294,8 @@ TEST_F(QTNodeTest, CollectNodesInBoxSplitsDownAndMarksAtMostFour)
     int iCount = 0;
     const VZ_AABB xCup(VZ_Vector3(9.9f, 0, 9.9f), VZ_Vector3(10.1f, 0, 10.1f));
     pxRoot->CollectNodesInBox(xCup, iCount, apxNodes, 1.0f);
-    ASSERT_EQ(iCount, 4); // the box straddles x = 10 and z = 10
-    for (VZ_QTNode* pxNode : apxNodes)
-    {
+    ASSERT_EQ(iCount, 4);  // the box straddles x = 10 and z = 10
+    for (VZ_QTNode* pxNode : apxNodes) {
         EXPECT_EQ(pxNode->GetWidth(), 1.0f);
         EXPECT_TRUE(pxNode->m_wFlags & VZ_QTN_DRAPED_BATCH);
         EXPECT_EQ(pxNode->m_fVariance, 1.0f);
@@ -337,8 +324,7 @@ TEST_F(QTNodeTest, EditRefinementReachesItsTarget)
     EXPECT_GT(pxRoot->FindLeaf(-300, 200)->GetWidth(), 5.0f);
     const VZ_AABB xBox(VZ_Vector3(-50, 0, -60), VZ_Vector3(-20, 0, -30));
     pxRoot->SplitInBoxToWidth(xBox, 16);
-    for (float x = -50; x <= -20; x += 5)
-        EXPECT_LE(pxRoot->FindLeaf(x, -45)->GetWidth(), 16.0f);
+    for (float x = -50; x <= -20; x += 5) EXPECT_LE(pxRoot->FindLeaf(x, -45)->GetWidth(), 16.0f);
     EXPECT_EQ(CheckTree(pxRoot), "");
 
     // Marked vertices keep their height through SetUnmarkedHeights.
@@ -404,14 +390,13 @@ TEST_F(QTNodeTest, CopyFromKeepsTheOldGroundAndSubdivision)
     EXPECT_EQ(pxNew->GetWidth(), 1024.0f);
     EXPECT_EQ(CheckTree(pxNew), "");
     EXPECT_EQ(pxNew->FindLeaf(20, 10)->GetWidth(), pxOld->FindLeaf(20, 10)->GetWidth());
-    for (float x = -90; x <= 90; x += 7.3f)
-    {
+    for (float x = -90; x <= 90; x += 7.3f) {
         for (float z = -45; z <= 45; z += 5.1f)
             EXPECT_NEAR(pxNew->GetHeight(x, z), pxOld->GetHeight(x, z), 1e-4f) << x << ", " << z;
     }
-    EXPECT_EQ(pxNew->GetHeight(290, 290), 0.0f); // beyond the old ground
+    EXPECT_EQ(pxNew->GetHeight(290, 290), 0.0f);  // beyond the old ground
     Free(pxOld);
     Free(pxNew);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

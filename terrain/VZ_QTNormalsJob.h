@@ -12,13 +12,11 @@
 
 #include <thread>
 
-namespace VZR
-{
+namespace VZR {
 class VZ_QTNode;
 
-class VZ_QTNormalsJob
-{
-  public:
+class VZ_QTNormalsJob {
+public:
     VZ_QTNormalsJob() = default;
     ~VZ_QTNormalsJob() { Wait(); }
     VZ_QTNormalsJob(const VZ_QTNormalsJob&) = delete;
@@ -30,12 +28,11 @@ class VZ_QTNormalsJob
     // Returns once no pass is under way.
     void Wait()
     {
-        if (m_xThread.joinable())
-            m_xThread.join();
+        if (m_xThread.joinable()) m_xThread.join();
     }
     bool Running() const { return m_xThread.joinable(); }
 
-  private:
+private:
     std::thread m_xThread;
 };
-} // namespace VZR
+}  // namespace VZR

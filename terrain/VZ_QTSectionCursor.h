@@ -13,14 +13,12 @@
 
 #include "VZTypes.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_BitReader;
 class VZ_FileStream;
 
-class VZ_QTSectionCursor
-{
-  public:
+class VZ_QTSectionCursor {
+public:
     // A terrain of 300,000 vertices has about 100,000 nodes; this allows twenty times that
     // (some 6 million vertices, under a gigabyte) and no more.
     static constexpr int kDefaultNodeBudget = 1 << 21;
@@ -60,13 +58,13 @@ class VZ_QTSectionCursor
     int* NodeBudget() { return &m_iNodeBudget; }
     VZ_FileStream& Stream() { return m_xStream; }
 
-  private:
+private:
     VZ_FileStream& m_xStream;
     DWORD m_dwEnd;
     int m_iNodeBudget;
     bool m_bFailed = false;
-    DWORD m_dwBitsStart = 0; // offset of the first bitstream word
+    DWORD m_dwBitsStart = 0;  // offset of the first bitstream word
     DWORD m_dwBitsRead = 0;
     DWORD m_dwSplitsRead = 0;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -5,11 +5,9 @@
 
 #include "terrain/VZ_QTTestSupport.h"
 
-namespace VZR::QTTest
-{
-class TreeTest : public ::testing::Test
-{
-  protected:
+namespace VZR::QTTest {
+class TreeTest : public ::testing::Test {
+protected:
     void SetUp() override
     {
         m_iNodes = LiveCount(QTNodePool());
@@ -24,14 +22,12 @@ class TreeTest : public ::testing::Test
     // Splits every leaf until the tree is iLevels deep everywhere.
     static void SplitUniform(VZ_QTNode* pxNode, int iLevels)
     {
-        if (pxNode->m_sLevel >= iLevels)
-            return;
+        if (pxNode->m_sLevel >= iLevels) return;
         ASSERT_TRUE(pxNode->Split());
-        for (VZ_QTNode* pxChild : pxNode->m_apxChildren)
-            SplitUniform(pxChild, iLevels);
+        for (VZ_QTNode* pxChild : pxNode->m_apxChildren) SplitUniform(pxChild, iLevels);
     }
 
     int m_iNodes = 0;
     int m_iVertices = 0;
 };
-} // namespace VZR::QTTest
+}  // namespace VZR::QTTest

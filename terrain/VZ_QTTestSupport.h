@@ -20,8 +20,7 @@
 #include "terrain/VZ_QTNode.h"
 #include "terrain/VZ_TerrainSection.h"
 
-namespace VZR::QTTest
-{
+namespace VZR::QTTest {
 // A single-leaf root from -fHalf to fHalf, flat at height fY.
 inline VZ_QTNode* MakeLeafRoot(float fHalf, float fY = 0.0f)
 {
@@ -34,20 +33,16 @@ inline VZ_QTNode* MakeLeafRoot(float fHalf, float fY = 0.0f)
     return pxRoot;
 }
 
-template <class T>
-int LiveCount(VZ_ObjectPool<T>& xPool)
+template <class T> int LiveCount(VZ_ObjectPool<T>& xPool)
 {
     return xPool.LiveCount();
 }
 
-template <class Node, class Visit>
-void ForEachNode(Node* pxNode, const Visit& fnVisit)
+template <class Node, class Visit> void ForEachNode(Node* pxNode, const Visit& fnVisit)
 {
     fnVisit(pxNode);
-    if (pxNode->HasChildren())
-    {
-        for (Node* pxChild : pxNode->m_apxChildren)
-            ForEachNode(pxChild, fnVisit);
+    if (pxNode->HasChildren()) {
+        for (Node* pxChild : pxNode->m_apxChildren) ForEachNode(pxChild, fnVisit);
     }
 }
 
@@ -56,10 +51,8 @@ inline std::vector<const VZ_QTVertex*> DistinctVertices(const VZ_QTNode* pxRoot)
     std::vector<const VZ_QTVertex*> apxOut;
     std::unordered_map<const VZ_QTVertex*, bool> xSeen;
     ForEachNode(pxRoot, [&](const VZ_QTNode* pxNode) {
-        for (const VZ_QTVertex* pxVertex : pxNode->m_apxVertices)
-        {
-            if (!xSeen[pxVertex])
-            {
+        for (const VZ_QTVertex* pxVertex : pxNode->m_apxVertices) {
+            if (!xSeen[pxVertex]) {
                 xSeen[pxVertex] = true;
                 apxOut.push_back(pxVertex);
             }
@@ -82,31 +75,24 @@ inline std::string CheckTree(const VZ_QTNode* pxRoot)
     auto fnFail = [&](const std::string& sWhat, const VZ_QTNode* pxNode) {
         if (sError.empty())
             sError = sWhat + " at level " + std::to_string(pxNode->m_sLevel) + " (" +
-                     std::to_string(pxNode->Corner(VZ_QT_SW).x) + ", " + std::to_string(pxNode->Corner(VZ_QT_SW).z) + ")";
+                     std::to_string(pxNode->Corner(VZ_QT_SW).x) + ", " + std::to_string(pxNode->Corner(VZ_QT_SW).z) +
+                     ")";
     };
     ForEachNode(pxRoot, [&](const VZ_QTNode* pxNode) {
-        for (const VZ_QTVertex* pxVertex : pxNode->m_apxVertices)
-        {
-            if (!pxVertex)
-                return fnFail("null vertex", pxNode);
+        for (const VZ_QTVertex* pxVertex : pxNode->m_apxVertices) {
+            if (!pxVertex) return fnFail("null vertex", pxNode);
             ++xReferences[pxVertex];
             auto xKey = std::make_pair(pxVertex->m_vPosition.x, pxVertex->m_vPosition.z);
             auto [it, bNew] = xByPlace.emplace(xKey, pxVertex);
-            if (!bNew && it->second != pxVertex)
-                fnFail("two vertices at one place", pxNode);
+            if (!bNew && it->second != pxVertex) fnFail("two vertices at one place", pxNode);
         }
         const int iChildren = (pxNode->m_apxChildren[0] != nullptr) + (pxNode->m_apxChildren[1] != nullptr) +
                               (pxNode->m_apxChildren[2] != nullptr) + (pxNode->m_apxChildren[3] != nullptr);
-        if (iChildren != 0 && iChildren != 4)
-            fnFail("some children missing", pxNode);
-        if (pxNode->m_sLevel > VZ_QTNode::kMaxLevel)
-            fnFail("too deep", pxNode);
-        if (pxNode->HasChildren())
-        {
-            for (const VZ_QTNode* pxChild : pxNode->m_apxChildren)
-            {
-                if (pxChild->m_sLevel != pxNode->m_sLevel + 1)
-                    fnFail("child level", pxNode);
+        if (iChildren != 0 && iChildren != 4) fnFail("some children missing", pxNode);
+        if (pxNode->m_sLevel > VZ_QTNode::kMaxLevel) fnFail("too deep", pxNode);
+        if (pxNode->HasChildren()) {
+            for (const VZ_QTNode* pxChild : pxNode->m_apxChildren) {
+                if (pxChild->m_sLevel != pxNode->m_sLevel + 1) fnFail("child level", pxNode);
             }
             if (pxNode->m_apxChildren[0]->m_apxVertices[VZ_QT_NW] != pxNode->m_apxVertices[VZ_QT_NW] ||
                 pxNode->m_apxChildren[2]->m_apxVertices[VZ_QT_NW] != pxNode->m_apxVertices[VZ_QT_CENTRE])
@@ -115,42 +101,29 @@ inline std::string CheckTree(const VZ_QTNode* pxRoot)
         const VZ_Vector3 vSW = pxNode->Corner(VZ_QT_SW);
         const VZ_Vector3 vNE = pxNode->Corner(VZ_QT_NE);
         const bool abOnBoundary[4] = {vNE.z == vRootNE.z, vNE.x == vRootNE.x, vSW.z == vRootSW.z, vSW.x == vRootSW.x};
-        for (int d = 0; d < 4; ++d)
-        {
+        for (int d = 0; d < 4; ++d) {
             const VZ_QTNode* pxNeighbour = pxNode->m_apxNeighbours[d];
-            if (!pxNeighbour)
-            {
-                if (!abOnBoundary[d])
-                    fnFail("missing neighbour", pxNode);
+            if (!pxNeighbour) {
+                if (!abOnBoundary[d]) fnFail("missing neighbour", pxNode);
                 continue;
             }
-            if (abOnBoundary[d])
-                fnFail("neighbour beyond the boundary", pxNode);
+            if (abOnBoundary[d]) fnFail("neighbour beyond the boundary", pxNode);
             const VZ_Vector3 vNSW = pxNeighbour->Corner(VZ_QT_SW);
             const VZ_Vector3 vNNE = pxNeighbour->Corner(VZ_QT_NE);
             const bool bAdjacent = (d == 0 && vNSW.z == vNE.z && vNSW.x <= vSW.x && vNNE.x >= vNE.x) ||
                                    (d == 1 && vNSW.x == vNE.x && vNSW.z <= vSW.z && vNNE.z >= vNE.z) ||
                                    (d == 2 && vNNE.z == vSW.z && vNSW.x <= vSW.x && vNNE.x >= vNE.x) ||
                                    (d == 3 && vNNE.x == vSW.x && vNSW.z <= vSW.z && vNNE.z >= vNE.z);
-            if (!bAdjacent)
-                fnFail("neighbour not adjacent", pxNode);
-            if (pxNeighbour->m_sLevel > pxNode->m_sLevel)
-                fnFail("neighbour finer than the node", pxNode);
-            else if (pxNeighbour->m_sLevel == pxNode->m_sLevel)
-            {
+            if (!bAdjacent) fnFail("neighbour not adjacent", pxNode);
+            if (pxNeighbour->m_sLevel > pxNode->m_sLevel) fnFail("neighbour finer than the node", pxNode);
+            else if (pxNeighbour->m_sLevel == pxNode->m_sLevel) {
                 if (pxNeighbour->m_apxNeighbours[kOpposite[d]] != pxNode)
                     fnFail("neighbour does not link back", pxNode);
-            }
-            else if (pxNeighbour->HasChildren())
-                fnFail("coarser neighbour with children", pxNode);
-            if (!pxNode->HasChildren())
-            {
-                if (pxNeighbour->m_sLevel < pxNode->m_sLevel - 1)
-                    fnFail("leaves two levels apart", pxNode);
-                if (pxNeighbour->HasChildren() && pxNeighbour->m_sLevel == pxNode->m_sLevel)
-                {
-                    for (int iTouch : kTouching[d])
-                    {
+            } else if (pxNeighbour->HasChildren()) fnFail("coarser neighbour with children", pxNode);
+            if (!pxNode->HasChildren()) {
+                if (pxNeighbour->m_sLevel < pxNode->m_sLevel - 1) fnFail("leaves two levels apart", pxNode);
+                if (pxNeighbour->HasChildren() && pxNeighbour->m_sLevel == pxNode->m_sLevel) {
+                    for (int iTouch : kTouching[d]) {
                         if (pxNeighbour->m_apxChildren[iTouch]->HasChildren())
                             fnFail("finer leaves two levels apart", pxNode);
                     }
@@ -158,10 +131,8 @@ inline std::string CheckTree(const VZ_QTNode* pxRoot)
             }
         }
     });
-    for (const auto& [pxVertex, iCount] : xReferences)
-    {
-        if (pxVertex->m_iUseCount != iCount)
-        {
+    for (const auto& [pxVertex, iCount] : xReferences) {
+        if (pxVertex->m_iUseCount != iCount) {
             if (sError.empty())
                 sError = "use count " + std::to_string(pxVertex->m_iUseCount) + " for " + std::to_string(iCount) +
                          " references";
@@ -181,8 +152,7 @@ inline std::vector<BYTE> ReadFileBytes(const std::string& sPath)
 {
     std::vector<BYTE> auBytes;
     std::FILE* pFile = std::fopen(sPath.c_str(), "rb");
-    if (!pFile)
-        return auBytes;
+    if (!pFile) return auBytes;
     BYTE auChunk[65536];
     size_t uGot;
     while ((uGot = std::fread(auChunk, 1, sizeof auChunk, pFile)) > 0)
@@ -194,8 +164,7 @@ inline std::vector<BYTE> ReadFileBytes(const std::string& sPath)
 inline bool WriteFileBytes(const std::string& sPath, const BYTE* puData, size_t uSize)
 {
     std::FILE* pFile = std::fopen(sPath.c_str(), "wb");
-    if (!pFile)
-        return false;
+    if (!pFile) return false;
     const bool bOk = uSize == 0 || std::fwrite(puData, 1, uSize, pFile) == uSize;
     return std::fclose(pFile) == 0 && bOk;
 }
@@ -218,15 +187,12 @@ inline std::vector<BYTE> SectionBytes(const VZ_QTNode* pxRoot, const std::string
 inline bool ReadSection(const std::vector<BYTE>& auBytes, const std::string& sScratch, VZ_QTNode*& pxRoot)
 {
     pxRoot = nullptr;
-    if (!WriteFileBytes(sScratch, auBytes.data(), auBytes.size()))
-        return false;
+    if (!WriteFileBytes(sScratch, auBytes.data(), auBytes.size())) return false;
     VZ_FileStream xStream;
     bool bOk = false;
-    if (xStream.OpenRead(Platform::ToUtf16(sScratch).c_str()))
-    {
+    if (xStream.OpenRead(Platform::ToUtf16(sScratch).c_str())) {
         FileSectionHeader xHeader;
-        if (xHeader.Read(&xStream))
-        {
+        if (xHeader.Read(&xStream)) {
             if (xHeader.dwID == VZ_TerrainSection::kSectionID)
                 bOk = VZ_TerrainSection::Read(xStream, xHeader.dwLength, nullptr, pxRoot);
             else if (xHeader.dwID == VZ_TerrainSection::kOldSectionID)
@@ -240,8 +206,7 @@ inline bool ReadSection(const std::vector<BYTE>& auBytes, const std::string& sSc
 
 inline void PutWord(std::vector<BYTE>& auBytes, DWORD dwValue)
 {
-    for (int i = 0; i < 4; ++i)
-        auBytes.push_back(BYTE(dwValue >> (8 * i)));
+    for (int i = 0; i < 4; ++i) auBytes.push_back(BYTE(dwValue >> (8 * i)));
 }
 
 inline void PutFloat(std::vector<BYTE>& auBytes, float f)
@@ -257,13 +222,11 @@ inline std::vector<BYTE> SectionStart(DWORD dwID, float fHalf)
     std::vector<BYTE> auBytes;
     PutWord(auBytes, kFileSectionMagic);
     PutWord(auBytes, dwID);
-    PutWord(auBytes, 0); // length, patched by FinishSection
+    PutWord(auBytes, 0);  // length, patched by FinishSection
     const float afCorners[5][3] = {
         {-fHalf, 0, fHalf}, {fHalf, 0, fHalf}, {fHalf, 0, -fHalf}, {-fHalf, 0, -fHalf}, {0, 0, 0}};
-    for (const auto& afCorner : afCorners)
-    {
-        for (float f : afCorner)
-            PutFloat(auBytes, f);
+    for (const auto& afCorner : afCorners) {
+        for (float f : afCorner) PutFloat(auBytes, f);
     }
     return auBytes;
 }
@@ -273,4 +236,4 @@ inline void FinishSection(std::vector<BYTE>& auBytes)
     const DWORD dwLength = static_cast<DWORD>(auBytes.size());
     std::memcpy(auBytes.data() + 8, &dwLength, 4);
 }
-} // namespace VZR::QTTest
+}  // namespace VZR::QTTest

@@ -13,20 +13,17 @@
 #include "foundation/VZ_ObjectPool.h"
 #include "foundation/VZ_Vector3.h"
 
-namespace VZR
-{
+namespace VZR {
 // Bits of VZ_QTVertex::m_wFlags.
-enum : WORD
-{
-    VZ_QTV_FIRST_MARKED = 0x01,  // in the height layer's first marked list
-    VZ_QTV_SECOND_MARKED = 0x02, // in its second marked list (weighted band)
-    VZ_QTV_IMPORT_MARK = 0x04,   // set by the import of older course files
-    VZ_QTV_INSIDE_LINE = 0x08,   // found inside the line by the last box-bounded collection
-    VZ_QTV_NORMAL_DONE = 0x10,   // computed by the forced normal pass under way
+enum : WORD {
+    VZ_QTV_FIRST_MARKED = 0x01,   // in the height layer's first marked list
+    VZ_QTV_SECOND_MARKED = 0x02,  // in its second marked list (weighted band)
+    VZ_QTV_IMPORT_MARK = 0x04,    // set by the import of older course files
+    VZ_QTV_INSIDE_LINE = 0x08,    // found inside the line by the last box-bounded collection
+    VZ_QTV_NORMAL_DONE = 0x10,    // computed by the forced normal pass under way
 };
 
-struct VZ_QTVertex
-{
+struct VZ_QTVertex {
     static constexpr int kPerBlock = 32768;
 
     VZ_Vector3 m_vPosition{};      // x, y (height), z
@@ -42,4 +39,4 @@ struct VZ_QTVertex
 
 // The program-wide terrain vertex pool (32768 vertices a block).
 VZ_ObjectPool<VZ_QTVertex>& QTVertexPool();
-} // namespace VZR
+}  // namespace VZR

@@ -51,7 +51,7 @@ float VariancePriority(const VZ_RenderQTNode& xNode, float fDistanceSquared)
     const float f = xNode.m_pxTerrain->m_fVariance * 4096.0f;
     return f * f / (fDistanceSquared + 1.0f);
 }
-} // namespace
+}  // namespace
 
 void VZ_RenderQTNode::ResetAsRoot(const VZ_QTNode* pxTerrainRoot)
 {
@@ -134,10 +134,10 @@ void VZ_RenderQTNode::LinkNeighbour(int iQuadrant, int iSide, VZ_RenderQTNode* p
     if (!p || !p->HasChildren() || p->m_iLevel != m_iLevel - 1) return;
     // The child of p that touches this child across the side, by quadrant and side.
     static constexpr int kTouching[4][4] = {
-        {3, -1, -1, 1}, // quadrant 0: N -> 3, W -> 1
-        {2, 0, -1, -1}, // quadrant 1: N -> 2, E -> 0
-        {-1, 3, 1, -1}, // quadrant 2: E -> 3, S -> 1
-        {-1, -1, 0, 2}, // quadrant 3: S -> 0, W -> 2
+        {3, -1, -1, 1},  // quadrant 0: N -> 3, W -> 1
+        {2, 0, -1, -1},  // quadrant 1: N -> 2, E -> 0
+        {-1, 3, 1, -1},  // quadrant 2: E -> 3, S -> 1
+        {-1, -1, 0, 2},  // quadrant 3: S -> 0, W -> 2
     };
     const int iChild = kTouching[iQuadrant][iSide];
     if (iChild < 0) return;
@@ -398,4 +398,4 @@ VZ_RenderQTBankManager& RenderQTBanks()
     static VZ_RenderQTBankManager s_xBanks;
     return s_xBanks;
 }
-} // namespace VZR
+}  // namespace VZR

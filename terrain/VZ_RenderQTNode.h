@@ -27,11 +27,11 @@ class VZ_QTNode;
 // What one rebuild looks from and at.
 struct VZ_RenderQTView {
     VZ_Vector3 vViewpoint;
-    VZ_AABB xAreaBox;           // nodes wholly outside it (x or z) are invisible
-    VZ_Plane axFrustum[6] = {}; // inward-facing
+    VZ_AABB xAreaBox;            // nodes wholly outside it (x or z) are invisible
+    VZ_Plane axFrustum[6] = {};  // inward-facing
     float fNearSplitDistance = 0.0f;
     float fDetailThreshold = 1.0f;
-    VZ_AABB xFocusBox; // drawn by the triangle meshes (x and z)
+    VZ_AABB xFocusBox;  // drawn by the triangle meshes (x and z)
     float fViewDistance = 1e30f;
 };
 
@@ -47,9 +47,9 @@ public:
 // The square areas of the clip-map levels, for the ring writer.
 struct VZ_RenderQTRings {
     int iLevelCount = 0;
-    const VZ_AABB* pxAreaBoxes = nullptr; // one per level
-    const VZ_AABB* pxSafeBoxes = nullptr; // one per level
-    const VZ_Plane* pxFrustum = nullptr;  // for the sphere test; none skips it
+    const VZ_AABB* pxAreaBoxes = nullptr;  // one per level
+    const VZ_AABB* pxSafeBoxes = nullptr;  // one per level
+    const VZ_Plane* pxFrustum = nullptr;   // for the sphere test; none skips it
 };
 
 class VZ_RenderQTNode {
@@ -58,7 +58,7 @@ public:
 
     const VZ_QTNode* m_pxTerrain = nullptr;
     VZ_RenderQTNode* m_apxChildren[4] = {};
-    VZ_RenderQTNode* m_apxNeighbours[4] = {}; // N, E, S, W
+    VZ_RenderQTNode* m_apxNeighbours[4] = {};  // N, E, S, W
     int m_iLevel = -1;
     int m_iFlags = 0;
 
@@ -109,9 +109,9 @@ private:
         std::vector<VZ_RenderQTNode> xNodes;
         int iUsed = 0;
     };
-    std::vector<Bank> m_xBanks; // newest first
+    std::vector<Bank> m_xBanks;  // newest first
 };
 
 // The bank manager the render trees allocate from.
 VZ_RenderQTBankManager& RenderQTBanks();
-} // namespace VZR
+}  // namespace VZR

@@ -35,7 +35,7 @@ protected:
     {
         QTTest::TreeTest::SetUp();
         m_pxTerrain = QTTest::MakeLeafRoot(512.0f);
-        SplitUniform(m_pxTerrain, 5); // 32-metre leaves
+        SplitUniform(m_pxTerrain, 5);  // 32-metre leaves
         m_pxTerrain->RecomputeHeights();
         RenderQTBanks().Reset();
         m_pxRoot = RenderQTBanks().Allocate();
@@ -53,7 +53,7 @@ protected:
     VZ_RenderQTView m_xView;
     VZ_AABB m_xCourse;
 };
-} // namespace
+}  // namespace
 
 TEST_F(RenderQTTest, TheNodeUnderTheCameraIsNeverCulled)
 {
@@ -105,7 +105,7 @@ TEST_F(RenderQTTest, SplittingNextToATwoLevelsCoarserNeighbourSplitsItFirst)
     ASSERT_TRUE(m_pxRoot->Split(m_xView.xAreaBox));
     VZ_RenderQTNode* pxNW = m_pxRoot->m_apxChildren[0];
     ASSERT_TRUE(pxNW->Split(m_xView.xAreaBox));
-    VZ_RenderQTNode* pxInner = pxNW->m_apxChildren[1]; // touches the NE quarter across its east side
+    VZ_RenderQTNode* pxInner = pxNW->m_apxChildren[1];  // touches the NE quarter across its east side
     EXPECT_FALSE(m_pxRoot->m_apxChildren[1]->HasChildren());
     ASSERT_TRUE(pxInner->Split(m_xView.xAreaBox));
     EXPECT_TRUE(m_pxRoot->m_apxChildren[1]->HasChildren());
@@ -136,14 +136,14 @@ std::vector<VZ_Vector3> FanCentres(const CollectSink& xSink)
     }
     return xCentres;
 }
-} // namespace
+}  // namespace
 
 TEST_F(RenderQTTest, RingWriterSkipsLeavesWhoseSphereIsOutsideTheFrustum)
 {
     EverythingInView(m_xView);
-    m_xView.fNearSplitDistance = 1e6f; // every leaf at 32 m
+    m_xView.fNearSplitDistance = 1e6f;  // every leaf at 32 m
     m_pxRoot->Update(m_xView, false, false);
-    VZ_RenderQTRings xRings; // no levels: the world-texture ring alone
+    VZ_RenderQTRings xRings;  // no levels: the world-texture ring alone
     CollectSink xAll;
     m_pxRoot->WriteRing(0, false, xRings, m_xCourse, xAll);
     ASSERT_EQ(xAll.xVertices.size(), 1024u * 12u);
@@ -188,7 +188,7 @@ TEST_F(RenderQTTest, AroundMeshesTheFocusBoxIsLeftToTheMeshesAndItsBorderIsFines
 {
     EverythingInView(m_xView);
     m_xView.vViewpoint = VZ_Vector3(0.0f, 2.0f, 0.0f);
-    m_xView.fDetailThreshold = 1e6f; // no split for roughness: only the focus box refines
+    m_xView.fDetailThreshold = 1e6f;  // no split for roughness: only the focus box refines
     m_xView.xFocusBox = VZ_AABB(VZ_Vector3(-64, 0, -64), VZ_Vector3(64, 0, 64));
     m_pxRoot->UpdateAroundMeshes(m_xView, false, false);
     CollectSink xSink;
@@ -204,4 +204,4 @@ TEST_F(RenderQTTest, AroundMeshesTheFocusBoxIsLeftToTheMeshesAndItsBorderIsFines
     }
     EXPECT_LT(m_pxRoot->FindLeaf(-500.0f, 500.0f)->m_iLevel, 5);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -25,15 +25,13 @@
 
 #include "VZTypes.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_FileStream;
 class VZ_LoadProgress;
 class VZ_QTNode;
 
-class VZ_TerrainSection
-{
-  public:
+class VZ_TerrainSection {
+public:
     static constexpr DWORD kSectionID = 0x01EAA20F;
     static constexpr DWORD kOldSectionID = 0xD7D09169;
     // The widest terrain a course may have, in metres: far beyond any course's drawing, which
@@ -60,4 +58,4 @@ class VZ_TerrainSection
     // Frees a whole tree: its subtree, then the root node.
     static void FreeTree(VZ_QTNode* pxRoot);
 };
-} // namespace VZR
+}  // namespace VZR

@@ -17,10 +17,8 @@
 #include "terrain/VZ_QTSectionCursor.h"
 #include "terrain/VZ_QTTestFixture.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 using QTTest::CheckTree;
 using QTTest::FinishSection;
 using QTTest::ForEachNode;
@@ -37,25 +35,20 @@ std::string CompareTrees(const VZ_QTNode* pxA, const VZ_QTNode* pxB)
 {
     if (pxA->HasChildren() != pxB->HasChildren() || pxA->m_sLevel != pxB->m_sLevel)
         return "shape differs at level " + std::to_string(pxA->m_sLevel);
-    for (int i = 0; i < 5; ++i)
-    {
+    for (int i = 0; i < 5; ++i) {
         if (std::memcmp(&pxA->Corner(i), &pxB->Corner(i), sizeof(VZ_Vector3)) != 0)
             return "vertex " + std::to_string(i) + " differs at level " + std::to_string(pxA->m_sLevel);
     }
-    if (!pxA->HasChildren())
-        return "";
-    for (int i = 0; i < 4; ++i)
-    {
+    if (!pxA->HasChildren()) return "";
+    for (int i = 0; i < 4; ++i) {
         std::string sDifference = CompareTrees(pxA->m_apxChildren[i], pxB->m_apxChildren[i]);
-        if (!sDifference.empty())
-            return sDifference;
+        if (!sDifference.empty()) return sDifference;
     }
     return "";
 }
 
-class TerrainSectionTest : public QTTest::TreeTest
-{
-  protected:
+class TerrainSectionTest : public QTTest::TreeTest {
+protected:
     std::string Scratch() const
     {
         return QTTest::ScratchPath(::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -103,9 +96,8 @@ void PutVector(std::vector<BYTE>& auBytes, float x, float y, float z)
 TEST_F(TerrainSectionTest, SingleLeafIs93BytesByteForByte)
 {
     VZ_QTNode* pxRoot = MakeLeafRoot(256.0f);
-    const float afHeights[5] = {1.0f, 2.0f, 3.0f, 4.0f, 5.0f}; // NW, NE, SE, SW, centre
-    for (int i = 0; i < 5; ++i)
-        pxRoot->m_apxVertices[i]->m_vPosition.y = afHeights[i];
+    const float afHeights[5] = {1.0f, 2.0f, 3.0f, 4.0f, 5.0f};  // NW, NE, SE, SW, centre
+    for (int i = 0; i < 5; ++i) pxRoot->m_apxVertices[i]->m_vPosition.y = afHeights[i];
 
     std::vector<BYTE> auExpected = ExpectedHeader(kCurrent, 93);
     PutVector(auExpected, -256, 1, 256);
@@ -113,7 +105,7 @@ TEST_F(TerrainSectionTest, SingleLeafIs93BytesByteForByte)
     PutVector(auExpected, 256, 3, -256);
     PutVector(auExpected, -256, 4, -256);
     PutVector(auExpected, 0, 5, 0);
-    for (float f : {5.0f, 1.0f, 2.0f, 3.0f, 4.0f}) // centre, NW, NE, SE, SW
+    for (float f : {5.0f, 1.0f, 2.0f, 3.0f, 4.0f})  // centre, NW, NE, SE, SW
         PutFloat(auExpected, f);
     auExpected.push_back(0);
     const std::vector<BYTE> auWritten = Write(pxRoot);
@@ -139,16 +131,14 @@ TEST_F(TerrainSectionTest, RootSplitOnceIs145BytesWithTheNorthMidpointTwice)
     pxNorth->m_vPosition.y = 7.5f;
 
     std::vector<BYTE> auExpected = ExpectedHeader(kCurrent, 145);
-    for (int iSlot : {VZ_QT_NW, VZ_QT_NE, VZ_QT_SE, VZ_QT_SW, VZ_QT_CENTRE})
-    {
+    for (int iSlot : {VZ_QT_NW, VZ_QT_NE, VZ_QT_SE, VZ_QT_SW, VZ_QT_CENTRE}) {
         const VZ_Vector3& v = pxRoot->Corner(iSlot);
         PutVector(auExpected, v.x, v.y, v.z);
     }
     for (int iSlot : {VZ_QT_CENTRE, VZ_QT_NW, VZ_QT_NE, VZ_QT_SE, VZ_QT_SW})
         PutFloat(auExpected, pxRoot->Corner(iSlot).y);
     auExpected.push_back(1);
-    for (int iChild = 0; iChild < 4; ++iChild)
-    {
+    for (int iChild = 0; iChild < 4; ++iChild) {
         const VZ_QTNode* pxChild = pxRoot->m_apxChildren[iChild];
         const bool bEven = iChild % 2 == 0;
         for (int iSlot : {VZ_QT_CENTRE, bEven ? VZ_QT_NE : VZ_QT_NW, bEven ? VZ_QT_SW : VZ_QT_SE})
@@ -159,8 +149,8 @@ TEST_F(TerrainSectionTest, RootSplitOnceIs145BytesWithTheNorthMidpointTwice)
     ASSERT_EQ(auWritten.size(), 145u);
     EXPECT_EQ(auWritten, auExpected);
     float fInChild0, fInChild1;
-    std::memcpy(&fInChild0, auWritten.data() + 93 + 4, 4);  // child 0: centre, NE
-    std::memcpy(&fInChild1, auWritten.data() + 106 + 4, 4); // child 1: centre, NW
+    std::memcpy(&fInChild0, auWritten.data() + 93 + 4, 4);   // child 0: centre, NE
+    std::memcpy(&fInChild1, auWritten.data() + 106 + 4, 4);  // child 1: centre, NW
     EXPECT_EQ(fInChild0, 7.5f);
     EXPECT_EQ(fInChild1, 7.5f);
 
@@ -174,8 +164,7 @@ TEST_F(TerrainSectionTest, RootSplitOnceIs145BytesWithTheNorthMidpointTwice)
 
 TEST_F(TerrainSectionTest, EditedHeightsSurviveWriteAndReadBitForBit)
 {
-    for (unsigned uSeed : {1u, 2u, 3u})
-    {
+    for (unsigned uSeed : {1u, 2u, 3u}) {
         VZ_QTNode* pxRoot = RandomTree(uSeed, 60, 9);
         const std::vector<BYTE> auFirst = Write(pxRoot);
         VZ_QTNode* pxRead = nullptr;
@@ -186,13 +175,12 @@ TEST_F(TerrainSectionTest, EditedHeightsSurviveWriteAndReadBitForBit)
         EXPECT_EQ(pxRead->m_fVariance, pxRoot->m_fVariance);
         std::mt19937 xRandom(uSeed);
         std::uniform_real_distribution<float> xCoord(-1024.0f, 1024.0f);
-        for (int i = 0; i < 500; ++i)
-        {
+        for (int i = 0; i < 500; ++i) {
             const float x = xCoord(xRandom), z = xCoord(xRandom);
             const float fWritten = pxRoot->GetHeight(x, z), fRead = pxRead->GetHeight(x, z);
             EXPECT_EQ(std::memcmp(&fWritten, &fRead, 4), 0) << x << ", " << z;
         }
-        EXPECT_EQ(Write(pxRead), auFirst); // and writes the same bytes again
+        EXPECT_EQ(Write(pxRead), auFirst);  // and writes the same bytes again
         Free(pxRead);
         Free(pxRoot);
     }
@@ -224,8 +212,7 @@ TEST_F(TerrainSectionTest, HeaderOnlySectionIsNoTerrain)
     EXPECT_EQ(iWritten, 0);
     xStream.Discard();
 
-    for (DWORD dwID : {kCurrent, kOld})
-    {
+    for (DWORD dwID : {kCurrent, kOld}) {
         VZ_QTNode* pxRoot = reinterpret_cast<VZ_QTNode*>(1);
         EXPECT_TRUE(Read(ExpectedHeader(dwID, 12), pxRoot));
         EXPECT_EQ(pxRoot, nullptr);
@@ -236,8 +223,8 @@ TEST_F(TerrainSectionTest, HeaderOnlySectionIsNoTerrain)
 TEST_F(TerrainSectionTest, OlderSectionSingleLeafIs80Bytes)
 {
     std::vector<BYTE> auBytes = SectionStart(kOld, 256.0f);
-    PutWord(auBytes, 0x00000000); // one leaf
-    PutFloat(auBytes, 6.5f);      // its centre
+    PutWord(auBytes, 0x00000000);  // one leaf
+    PutFloat(auBytes, 6.5f);       // its centre
     FinishSection(auBytes);
     ASSERT_EQ(auBytes.size(), 80u);
     VZ_QTNode* pxRoot = nullptr;
@@ -253,9 +240,8 @@ TEST_F(TerrainSectionTest, OlderSectionStoresEachVertexOnceByOwnership)
 {
     // Root split; its north-west child split again, its north-east child a leaf beside it.
     std::vector<BYTE> auBytes = SectionStart(kOld, 256.0f);
-    PutWord(auBytes, 0xC0000000); // bits 1 1 0000 0 0 0
-    for (int i = 1; i <= 17; ++i)
-        PutFloat(auBytes, float(i));
+    PutWord(auBytes, 0xC0000000);  // bits 1 1 0000 0 0 0
+    for (int i = 1; i <= 17; ++i) PutFloat(auBytes, float(i));
     FinishSection(auBytes);
     VZ_QTNode* pxRoot = nullptr;
     ASSERT_TRUE(Read(auBytes, pxRoot));
@@ -287,8 +273,7 @@ TEST_F(TerrainSectionTest, OlderSectionStoresEachVertexOnceByOwnership)
 
 TEST_F(TerrainSectionTest, ReadingShowsTheProgressStages)
 {
-    struct Recorder : VZ_LoadProgress
-    {
+    struct Recorder : VZ_LoadProgress {
         std::vector<std::string> asCalls;
         void BeginStage(int iSteps) override { asCalls.push_back("begin " + std::to_string(iSteps)); }
         void SetMessage(const char* pszMessage) override { asCalls.push_back(pszMessage); }
@@ -306,8 +291,8 @@ TEST_F(TerrainSectionTest, ReadingShowsTheProgressStages)
     xStream.Seek(12);
     VZ_QTNode* pxRoot = nullptr;
     ASSERT_TRUE(VZ_TerrainSection::Read(xStream, 93, &xProgress, pxRoot));
-    const std::vector<std::string> asExpected = {"begin 5", "Reading QT corners", "Loading QT",
-                                                 "Calculating QT variance", "Calculating QT normals", "end"};
+    const std::vector<std::string> asExpected = {
+        "begin 5", "Reading QT corners", "Loading QT", "Calculating QT variance", "Calculating QT normals", "end"};
     EXPECT_EQ(xProgress.asCalls, asExpected);
     Free(pxRoot);
 
@@ -326,8 +311,7 @@ TEST_F(TerrainSectionTest, TruncatedSectionsFailCleanly)
     const std::vector<BYTE> auFull = Write(pxTree);
     Free(pxTree);
     // Every shorter section, its length field telling the truth about the cut.
-    for (size_t uCut = 13; uCut < auFull.size(); ++uCut)
-    {
+    for (size_t uCut = 13; uCut < auFull.size(); ++uCut) {
         std::vector<BYTE> auCut(auFull.begin(), auFull.begin() + uCut);
         FinishSection(auCut);
         VZ_QTNode* pxRoot = nullptr;
@@ -355,27 +339,25 @@ TEST_F(TerrainSectionTest, CorruptedSectionsFailCleanly)
     Free(pxTree);
     const float fNaN = std::numeric_limits<float>::quiet_NaN();
     const float fInf = std::numeric_limits<float>::infinity();
-    struct Corruption
-    {
+    struct Corruption {
         const char* pszWhat;
         size_t uOffset;
         float fValue;
     };
     const Corruption axCases[] = {
         {"corner x not a number", 12, fNaN},
-        {"west corners apart", 12 + 36, -200.0f},     // SW x
-        {"root inverted", 12 + 12, -300.0f},          // NE x west of NW
-        {"centre off the middle", 12 + 48, 1.0f},     // centre x
+        {"west corners apart", 12 + 36, -200.0f},  // SW x
+        {"root inverted", 12 + 12, -300.0f},       // NE x west of NW
+        {"centre off the middle", 12 + 48, 1.0f},  // centre x
         {"infinite corner height", 12 + 4, fInf},
-        {"height not a number", 72 + 8, fNaN},        // root record: NW height
-        {"child height infinite", 93 + 13 * 2, -fInf}, // child 2's centre
+        {"height not a number", 72 + 8, fNaN},          // root record: NW height
+        {"child height infinite", 93 + 13 * 2, -fInf},  // child 2's centre
         // Finite, but new vertices' heights made from it would overflow to infinities.
         {"height near the float range", 72 + 8, 3.0e38f},
         {"child height near the float range", 93 + 13 * 2, -3.0e38f},
-        {"corner far beyond any course", 12 + 24, 2.0e7f}, // NE x
+        {"corner far beyond any course", 12 + 24, 2.0e7f},  // NE x
     };
-    for (const Corruption& xCase : axCases)
-    {
+    for (const Corruption& xCase : axCases) {
         std::vector<BYTE> auBad = auGood;
         std::memcpy(auBad.data() + xCase.uOffset, &xCase.fValue, 4);
         VZ_QTNode* pxRoot = nullptr;
@@ -391,8 +373,7 @@ TEST_F(TerrainSectionTest, CorruptedSectionsFailCleanly)
 
     // An older bitstream of nothing but splits fails before building much.
     std::vector<BYTE> auSplits = SectionStart(kOld, 1024.0f);
-    for (int i = 0; i < 4096; ++i)
-        PutWord(auSplits, 0xFFFFFFFF);
+    for (int i = 0; i < 4096; ++i) PutWord(auSplits, 0xFFFFFFFF);
     FinishSection(auSplits);
     const int iNodes = QTTest::LiveCount(QTNodePool());
     EXPECT_FALSE(Read(auSplits, pxRoot));
@@ -401,26 +382,23 @@ TEST_F(TerrainSectionTest, CorruptedSectionsFailCleanly)
 
 TEST_F(TerrainSectionTest, TerrainsWiderThanAnyCourseAreRefused)
 {
-    const struct
-    {
+    const struct {
         float fHalf;
         bool bLoads;
     } axCases[] = {
         {VZ_TerrainSection::kMaxExtent / 2.0f, true},
         {VZ_TerrainSection::kMaxExtent, false},
-        {49000.0f, false},  // 98 km
-        {499500.0f, false}, // 999 km
+        {49000.0f, false},   // 98 km
+        {499500.0f, false},  // 999 km
     };
-    for (const auto& xCase : axCases)
-    {
+    for (const auto& xCase : axCases) {
         VZ_QTNode* pxTree = MakeLeafRoot(xCase.fHalf);
         const std::vector<BYTE> auBytes = Write(pxTree);
         Free(pxTree);
         VZ_QTNode* pxRoot = nullptr;
         EXPECT_EQ(Read(auBytes, pxRoot), xCase.bLoads) << xCase.fHalf;
         EXPECT_EQ(pxRoot != nullptr, xCase.bLoads) << xCase.fHalf;
-        if (pxRoot)
-            Free(pxRoot);
+        if (pxRoot) Free(pxRoot);
     }
 }
 
@@ -446,14 +424,12 @@ TEST_F(TerrainSectionTest, FlippedBytesNeverBreakTheTree)
     const std::vector<BYTE> auGood = Write(pxTree);
     Free(pxTree);
     std::mt19937 xRandom(3);
-    for (int i = 0; i < 300; ++i)
-    {
+    for (int i = 0; i < 300; ++i) {
         std::vector<BYTE> auBad = auGood;
         const size_t uAt = 12 + xRandom() % (auBad.size() - 12);
         auBad[uAt] ^= static_cast<BYTE>(1u << (xRandom() % 8));
         VZ_QTNode* pxRoot = nullptr;
-        if (Read(auBad, pxRoot))
-        {
+        if (Read(auBad, pxRoot)) {
             ASSERT_NE(pxRoot, nullptr);
             EXPECT_EQ(CheckTree(pxRoot), "") << "byte " << uAt;
             Free(pxRoot);
@@ -469,20 +445,17 @@ TEST_F(TerrainSectionTest, SplitByteAtLevel31IsRefused)
     size_t uOffset = 72, uDeepest = 0;
     std::function<void(const VZ_QTNode*)> fnWalk = [&](const VZ_QTNode* pxNode) {
         const size_t uSize = pxNode->m_sLevel == 0 ? 21 : 13;
-        if (pxNode->m_sLevel == 31 && uDeepest == 0)
-            uDeepest = uOffset + uSize - 1;
+        if (pxNode->m_sLevel == 31 && uDeepest == 0) uDeepest = uOffset + uSize - 1;
         uOffset += uSize;
-        if (pxNode->HasChildren())
-        {
-            for (const VZ_QTNode* pxChild : pxNode->m_apxChildren)
-                fnWalk(pxChild);
+        if (pxNode->HasChildren()) {
+            for (const VZ_QTNode* pxChild : pxNode->m_apxChildren) fnWalk(pxChild);
         }
     };
     fnWalk(pxTree);
     std::vector<BYTE> auBytes = Write(pxTree);
     ASSERT_EQ(uOffset, auBytes.size());
     ASSERT_NE(uDeepest, 0u);
-    auBytes[uDeepest] = 1; // no children's records follow
+    auBytes[uDeepest] = 1;  // no children's records follow
     VZ_QTNode* pxRoot = nullptr;
     ASSERT_TRUE(Read(auBytes, pxRoot));
     EXPECT_EQ(pxRoot->GetMaxLevel(), 31);
@@ -494,13 +467,12 @@ TEST_F(TerrainSectionTest, SplitByteAtLevel31IsRefused)
 TEST_F(TerrainSectionTest, NodeBudgetStopsRefinement)
 {
     VZ_QTNode* pxTree = MakeLeafRoot(256.0f);
-    pxTree->SplitAtPointToLevel(10, 10, 4); // more than two splits
+    pxTree->SplitAtPointToLevel(10, 10, 4);  // more than two splits
     const std::vector<BYTE> auBytes = Write(pxTree);
     Free(pxTree);
     const std::string sPath = Scratch();
     ASSERT_TRUE(QTTest::WriteFileBytes(sPath, auBytes.data(), auBytes.size()));
-    for (int iBudget : {8, 1 << 20})
-    {
+    for (int iBudget : {8, 1 << 20}) {
         VZ_FileStream xStream;
         ASSERT_TRUE(xStream.OpenRead(Platform::ToUtf16(sPath).c_str()));
         xStream.Seek(72);
@@ -512,5 +484,5 @@ TEST_F(TerrainSectionTest, NodeBudgetStopsRefinement)
     }
     std::remove(sPath.c_str());
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

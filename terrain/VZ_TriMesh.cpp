@@ -46,7 +46,7 @@ std::pair<size_t, size_t> RangeInX(const std::vector<VZ_TriMesh::Vertex>& xSorte
     return {static_cast<size_t>(itFirst - xSorted.begin()), static_cast<size_t>(itLast - xSorted.begin())};
 }
 
-} // namespace
+}  // namespace
 
 VZ_TriMesh::VZ_TriMesh(const VZ_Vector3& vSouthWest, const VZ_Vector3& vNorthEast)
 {
@@ -260,7 +260,7 @@ bool OnEdge(const VZ_Vector3& P, const VZ_Vector3& s, const VZ_Vector3& e)
     const float t = DotVector3(d, vEdge) / vEdge.LengthSquared();
     return t > 0.0f && t < 1.0f;
 }
-} // namespace
+}  // namespace
 
 // Step 3: a vertex lying on a triangle's edge splits that edge, so that neighbouring triangles
 // cut differently share it (no T-junctions).
@@ -371,7 +371,7 @@ uint32_t Bits(float f)
     std::memcpy(&u, &f, sizeof(u));
     return u;
 }
-} // namespace
+}  // namespace
 
 // Step 7: texture coordinates from each line's transform; the explicit ones of the blend lines
 // come last in the final list.
@@ -467,4 +467,4 @@ void VZ_TriMesh::SortIntoBatches(VZ_TriMeshCourse& xCourse)
     }
     m_xLineGroups.clear();
 }
-} // namespace VZR
+}  // namespace VZR

@@ -48,7 +48,7 @@ struct VZ_TriMeshCutPolygon {
 class VZ_TriMesh {
 public:
     enum : WORD {
-        VERTEX_SNAPPED = 0x01, // moved onto a node edge
+        VERTEX_SNAPPED = 0x01,  // moved onto a node edge
         VERTEX_EXPLICIT_UV = 0x02,
     };
     static constexpr float kNoUV = 1e30f;
@@ -105,7 +105,7 @@ public:
     // buffer is copied out, into the scratch.
     struct ReadScratch {
         struct Turn {
-            float s, c, n; // inverse scale, cosine, sine
+            float s, c, n;  // inverse scale, cosine, sine
         };
         std::vector<Turn> xTurns;
         std::vector<BYTE> xBytes;
@@ -153,8 +153,8 @@ private:
 
     VZ_AABB m_xNodeBox;
     std::vector<Vertex> m_xInput;
-    std::unordered_map<uint64_t, std::vector<DWORD>> m_xReuseCells; // input vertices by 1 mm cell
-    std::vector<LineGroup> m_xLineGroups;                           // in order of first use
+    std::unordered_map<uint64_t, std::vector<DWORD>> m_xReuseCells;  // input vertices by 1 mm cell
+    std::vector<LineGroup> m_xLineGroups;                            // in order of first use
     std::vector<Vertex> m_xWelded;
     std::vector<Vertex> m_xFinal;
     std::vector<Transform> m_xTransforms;
@@ -165,4 +165,4 @@ private:
     DWORD m_uTriangleCount = 0;
     DWORD m_uInputSequence = 0;
 };
-} // namespace VZR
+}  // namespace VZR

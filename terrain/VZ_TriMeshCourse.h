@@ -46,4 +46,4 @@ public:
     virtual VZ_Texture* GetTemplateTexture(VZ_TemplateKey pTemplate) = 0;
     virtual VZ_Texture* GetLineTexture(const VZ_Entity* pxLine) = 0;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -116,4 +116,4 @@ public:
     std::vector<Line> m_xLines;
     std::vector<std::vector<VZ_Vector3>> m_xWater;
 };
-} // namespace VZR::TriMeshTest
+}  // namespace VZR::TriMeshTest

@@ -101,7 +101,7 @@ public:
 
 private:
     VZ_FileStream& m_xStream;
-    DWORD& m_uLeft; // the caller's count, kept current
+    DWORD& m_uLeft;  // the caller's count, kept current
     std::vector<BYTE>& m_xSpill;
 };
 
@@ -177,7 +177,7 @@ bool BlendTextures(VZ_TriMeshCourse& xCourse, VZ_Entity* pxLine, VZ_TriMeshBlend
     RotScale(fScale, fRotation, xOut.afRotScale);
     return true;
 }
-} // namespace
+}  // namespace
 
 bool VZ_TriMesh::Write(VZ_FileStream& xStream, const VZ_QTNode& xNode, VZ_TriMeshCourse& xCourse) const
 {
@@ -437,4 +437,4 @@ void VZ_TriMesh::PrepareGeometry(DWORD& uLargestVertexData, DWORD& uLargestIndex
     }
     uLargestIndexData = std::max(uLargestIndexData, m_xGeometry.GetIndexDataSize());
 }
-} // namespace VZR
+}  // namespace VZR

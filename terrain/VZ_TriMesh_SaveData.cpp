@@ -12,4 +12,4 @@ VZ_TriMesh_SaveData::VZ_TriMesh_SaveData(const VZ_QTNode& xNode) : VZ_TriMesh_Sa
     m_xPayload.fOriginZ = xNode.Corner(VZ_QT_SW).z;
     m_xPayload.iExtent = QTDetail::TruncateToInt(xNode.GetWidth() + 0.5f);
 }
-} // namespace VZR
+}  // namespace VZR

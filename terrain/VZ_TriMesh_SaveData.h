@@ -55,4 +55,4 @@ public:
 protected:
     BYTE* GetPayload() override { return reinterpret_cast<BYTE*>(&m_xPayload); }
 };
-} // namespace VZR
+}  // namespace VZR

@@ -91,7 +91,7 @@ protected:
         return bOk;
     }
 };
-} // namespace
+}  // namespace
 
 TEST_F(TriMeshFixture, IndexWidthFollowsVertexCount)
 {
@@ -208,7 +208,7 @@ TEST_F(TriMeshFixture, EveryTriangleWindsOneWayAndVerticalOnesShowBothSides)
     VZ_TriMesh xMesh(pxRoot->Corner(VZ_QT_SW), pxRoot->Corner(VZ_QT_NE));
     xMesh.AddTriangle(C(0, 0), C(5, 0), C(0, 5), pxLine);
     xMesh.AddTriangle(C(10, 0), C(10, 5), C(15, 0), pxLine);
-    xMesh.AddTriangle(C(20, 0, 0.0f), C(25, 0, 0.0f), C(22, 0, 4.0f), pxLine); // vertical
+    xMesh.AddTriangle(C(20, 0, 0.0f), C(25, 0, 0.0f), C(22, 0, 4.0f), pxLine);  // vertical
     xMesh.Build(xCourse);
     const auto& xVertices = xMesh.GetFinalVertices();
     const auto& xIndices = xMesh.GetSurfaceGroups().at(0).xIndices;
@@ -251,7 +251,7 @@ TEST_F(TriMeshFixture, TexturesSeparateVerticesAndWaterLeavesTheMesh)
     VZ_QTNode* pxRoot = QTTest::MakeLeafRoot(32.0f);
     Course xCourse;
     VZR::TriMeshTest::Template& xFairway = xCourse.AddTemplate();
-    VZ_Entity* pxFairway = xCourse.AddLine(VZ_ENTITY_TYPE_LINE, &xFairway, 0.0f); // scale 0 reads as 1
+    VZ_Entity* pxFairway = xCourse.AddLine(VZ_ENTITY_TYPE_LINE, &xFairway, 0.0f);  // scale 0 reads as 1
     VZ_Entity* pxBlend = xCourse.AddLine(VZ_ENTITY_TYPE_BLEND_LINE, nullptr);
     xCourse.Find(pxBlend)->pxBlendSource = pxFairway;
     VZ_Entity* pxWater = xCourse.AddLine(VZ_ENTITY_TYPE_WATER_LINE, nullptr);
@@ -263,7 +263,7 @@ TEST_F(TriMeshFixture, TexturesSeparateVerticesAndWaterLeavesTheMesh)
     xMesh.AddTriangle(C(10, 10), C(10, 15), C(15, 10), pxWater);
     xMesh.AddTriangle(C(-10, 10), C(-10, 15), C(-5, 10), pxOverlay);
     xMesh.Build(xCourse);
-    EXPECT_EQ(xMesh.GetFinalVertices().size(), 12u); // water vertices are welded in, never used
+    EXPECT_EQ(xMesh.GetFinalVertices().size(), 12u);  // water vertices are welded in, never used
     EXPECT_EQ(TriangleCount(xMesh.GetSurfaceGroups()), 1u);
     EXPECT_EQ(TriangleCount(xMesh.GetBlendBatches()), 1u);
     EXPECT_EQ(TriangleCount(xMesh.GetOverlayBatches()), 1u);
@@ -301,7 +301,7 @@ TEST_F(TriMeshFixture, BadRecordsAreRefused)
     const size_t uIndexAt = uCountAt + 4;
     struct Case {
         const char* pszWhat;
-        size_t uOffset; // where to write, or the length to cut to
+        size_t uOffset;  // where to write, or the length to cut to
         DWORD uValue;
         bool bCut;
     };
@@ -337,7 +337,7 @@ TEST_F(TriMeshFixture, BadRecordsAreRefused)
     EXPECT_TRUE(xOddRead.GetGeometry().m_xIndices.empty());
     Free(pxRoot);
 }
-} // namespace VZR
+}  // namespace VZR
 
 namespace VZR {
 // Indices are checked and widened a block of sixteen at a time, the rest one by one: an index
@@ -387,4 +387,4 @@ TEST_F(TriMeshFixture, EveryStoredIndexIsCheckedWhereverItLies)
         Free(pxRoot);
     }
 }
-} // namespace VZR
+}  // namespace VZR

@@ -169,7 +169,8 @@ protected:
         const std::string path = (folder / ("ui_" + std::string(name) + ".png")).string();
         IDirect3DSurface9* back = nullptr;
         if (FAILED(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back))) return {};
-        const HRESULT saved = D3DXSaveSurfaceToFileW(Platform::ToUtf16(path).c_str(), D3DXIFF_PNG, back, nullptr, nullptr);
+        const HRESULT saved =
+            D3DXSaveSurfaceToFileW(Platform::ToUtf16(path).c_str(), D3DXIFF_PNG, back, nullptr, nullptr);
         back->Release();
         if (FAILED(saved)) return {};
         RecordProperty("png", path);
@@ -222,8 +223,9 @@ private:
         editor[130] = u"File Already Exists. Overwrite?";
         editor[348] = u"Current Folder";
         editor[349] = u"Filename";
-        const char16_t* video[] = {u"Resolution", u"Full Screen", u"Half Screen", u"Quarter Screen", u"Frame Rate", u"Low",
-                                   u"Medium", u"High", u"Error", u"Please enter a name", u"Data Rate"};
+        const char16_t* video[] = {
+            u"Resolution", u"Full Screen", u"Half Screen", u"Quarter Screen",      u"Frame Rate", u"Low",
+            u"Medium",     u"High",        u"Error",       u"Please enter a name", u"Data Rate"};
         for (int i = 0; i < 11; ++i) editor[static_cast<size_t>(350 + i)] = video[i];
         editor[118] = u"OK";
         editor[119] = u"Retry";
@@ -243,7 +245,8 @@ private:
         game[125] = u"Error With File";
         m_game = LanguageContainer(VZ_LanguageTable::Build(1000000, game, 1, 2));
         m_editor = LanguageContainer(VZ_LanguageTable::Build(0, editor, 3, 4));
-        Platform::RegisterResource(kLanguageResourceType, kGameLanguageResource, m_game.data(), static_cast<DWORD>(m_game.size()));
+        Platform::RegisterResource(kLanguageResourceType, kGameLanguageResource, m_game.data(),
+                                   static_cast<DWORD>(m_game.size()));
         Platform::RegisterResource(kLanguageResourceType, kEditorLanguageResource, m_editor.data(),
                                    static_cast<DWORD>(m_editor.size()));
         GetLanguage().SetBuildStamp(VZ_Language::kGameTable, 1, 2);
@@ -263,7 +266,8 @@ private:
         };
         const VZ_FontDescriptor fonts[5] = {
             descriptor(u"Arial", 0.019f, 400), descriptor(u"Arial Narrow", 0.014f, 400),
-            descriptor(u"Arial", 0.025f, 550), descriptor(u"Arial Narrow", 0.035f, 800), descriptor(u"Arial", 0.05f, 500),
+            descriptor(u"Arial", 0.025f, 550), descriptor(u"Arial Narrow", 0.035f, 800),
+            descriptor(u"Arial", 0.05f, 500),
         };
         ASSERT_EQ(VZ_Rendering::InitialiseFonts(fonts, 5, 0, 1), 1);
         VZ_Rendering::GetFontTable().CreateFonts(VZ_Font2::DefaultCharacterList());

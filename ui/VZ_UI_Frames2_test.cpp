@@ -1,7 +1,7 @@
 // Frames of the second half of the toolkit in the game's look, saved as PNG for eyes
 // (ui_*.png in the build's frames folder): a course list with its scroll bar beside an edit
-// box, a slider, sticky buttons, tick boxes and picture buttons; a file requester inside a course folder; a loading dialog
-// part way; the title splash.
+// box, a slider, sticky buttons, tick boxes and picture buttons; a file requester inside a course folder; a loading
+// dialog part way; the title splash.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -197,5 +197,5 @@ TEST_F(Frames2, TitleSplash)
     GetUIManager().Remove(&splash);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -124,5 +124,5 @@ TEST_F(Frames, MessageBox)
     GetUIManager().Remove(&box);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

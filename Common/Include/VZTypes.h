@@ -69,7 +69,7 @@ typedef intptr_t LRESULT;
 // Wide literals: L"..." in the original sources becomes u"..." here.
 #define VZ_TEXT(s) u##s
 
-#define MAKEFOURCC(a, b, c, d) \
+#define MAKEFOURCC(a, b, c, d)                                                                                         \
     ((DWORD)(BYTE)(a) | ((DWORD)(BYTE)(b) << 8) | ((DWORD)(BYTE)(c) << 16) | ((DWORD)(BYTE)(d) << 24))
 
 #define LOWORD(l) ((WORD)(((DWORD_PTR)(l)) & 0xffff))
@@ -81,7 +81,8 @@ static_assert(sizeof(WCHAR) == 2, "text is UTF-16");
 static_assert(sizeof(DWORD) == 4 && sizeof(LONG) == 4 && sizeof(BOOL) == 4, "Win32 scalar sizes");
 
 // The game's code lives in this namespace.
-namespace VZR {}
+namespace VZR {
+}
 
 // Date and time as the platform hands it out (local or UTC), each field 16 bits.
 struct SYSTEMTIME {

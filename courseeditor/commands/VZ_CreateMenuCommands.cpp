@@ -57,18 +57,32 @@ constexpr float kPi = 3.14159265358979f;
 constexpr int kRandomMask = 0xFFF;
 constexpr int kEditHeightTitle = 12, kRotateTitle = 48;
 
-bool IsSafeRelative(const std::u16string& s) { return IsRelativeInsideFolder(s); }
+bool IsSafeRelative(const std::u16string& s)
+{
+    return IsRelativeInsideFolder(s);
+}
 
-float RandomUnitScale() { return static_cast<float>(RandomNext() & kRandomMask) / 4095.0f; }
-float RandomYaw() { return static_cast<float>(RandomNext() & kRandomMask) * (1.0f / 4096.0f) * 2.0f * kPi; }
+float RandomUnitScale()
+{
+    return static_cast<float>(RandomNext() & kRandomMask) / 4095.0f;
+}
+float RandomYaw()
+{
+    return static_cast<float>(RandomNext() & kRandomMask) * (1.0f / 4096.0f) * 2.0f * kPi;
+}
 
-bool Differs(const VZ_Vector3& a, const VZ_Vector3& b) { return a.x != b.x || a.y != b.y || a.z != b.z; }
+bool Differs(const VZ_Vector3& a, const VZ_Vector3& b)
+{
+    return a.x != b.x || a.y != b.y || a.z != b.z;
+}
 
-VZ_PlacedEntity* AsPlacedEntity(VZ_Entity* pxEntity) { return dynamic_cast<VZ_PlacedEntity*>(pxEntity); }
+VZ_PlacedEntity* AsPlacedEntity(VZ_Entity* pxEntity)
+{
+    return dynamic_cast<VZ_PlacedEntity*>(pxEntity);
+}
 
 // A copy of the entity in its registry through the copying constructor, with its add action.
-template <class Copy, class Source, class Action>
-VZ_Entity* CopyOf(VZ_Entity* pxEntity, VZ_UndoRecording& xRecording)
+template <class Copy, class Source, class Action> VZ_Entity* CopyOf(VZ_Entity* pxEntity, VZ_UndoRecording& xRecording)
 {
     auto* pxSource = dynamic_cast<Source*>(pxEntity);
     if (!pxSource) return nullptr;
@@ -77,7 +91,7 @@ VZ_Entity* CopyOf(VZ_Entity* pxEntity, VZ_UndoRecording& xRecording)
     return pxCopy;
 }
 
-} // namespace
+}  // namespace
 
 VZ_CreateSurfaceMenuCommands::VZ_CreateSurfaceMenuCommands(VZ_CreateStateSurfaceHeight& xState, VZ_BaseWorld* pxCourse)
     : m_xState(xState), m_pxCourse(pxCourse)
@@ -97,9 +111,15 @@ VZ_EntityRegistry* VZ_CreateSurfaceMenuCommands::CourseRegistry() const
     return m_pxCourse ? m_pxCourse->GetRegistry() : nullptr;
 }
 
-SpeedTreeEngine* VZ_CreateSurfaceMenuCommands::TreeEngine() { return TGlobal<Zorvik2SpeedTreeEngine>::Get(); }
+SpeedTreeEngine* VZ_CreateSurfaceMenuCommands::TreeEngine()
+{
+    return TGlobal<Zorvik2SpeedTreeEngine>::Get();
+}
 
-bool VZ_CreateSurfaceMenuCommands::IsTreeName(const std::u16string& sName) { return IsTreeModelName(sName.c_str()); }
+bool VZ_CreateSurfaceMenuCommands::IsTreeName(const std::u16string& sName)
+{
+    return IsTreeModelName(sName.c_str());
+}
 
 const void* VZ_CreateSurfaceMenuCommands::ResourceOf(VZ_Entity* pxEntity)
 {
@@ -130,9 +150,15 @@ void VZ_CreateSurfaceMenuCommands::DeleteEntity(VZ_Entity* pxEntity, VZ_UndoReco
     }
     if (pxEntity->GetType() != VZ_ENTITY_TYPE_PLACED) return;
     switch (PlacedKindOf(pxEntity)) {
-    case PLACED_GRASS_OBJECT: xRecording.Record(new UndoActionDeleteGrass3D(pxEntity)); break;
-    case PLACED_GRASS_TREE: xRecording.Record(new UndoActionDeleteGrassSPT(pxEntity)); break;
-    default: xRecording.Record(new UndoActionDeleteObject(pxEntity)); break;
+    case PLACED_GRASS_OBJECT:
+        xRecording.Record(new UndoActionDeleteGrass3D(pxEntity));
+        break;
+    case PLACED_GRASS_TREE:
+        xRecording.Record(new UndoActionDeleteGrassSPT(pxEntity));
+        break;
+    default:
+        xRecording.Record(new UndoActionDeleteObject(pxEntity));
+        break;
     }
 }
 
@@ -213,10 +239,14 @@ void VZ_CreateSurfaceMenuCommands::UnhideAll()
 VZ_Entity* VZ_CreateSurfaceMenuCommands::CopyEntity(VZ_Entity* pxEntity, VZ_UndoRecording& xRecording)
 {
     switch (PlacedKindOf(pxEntity)) {
-    case PLACED_OBJ3D: return CopyOf<VZ_Obj3D, VZ_Obj3D, UndoActionAddObject>(pxEntity, xRecording);
-    case PLACED_GRASS_OBJECT: return CopyOf<VZ_GrassObj3D, VZ_Obj3D, UndoActionAddGrass3D>(pxEntity, xRecording);
-    case PLACED_OBJ2D: return CopyOf<VZ_Obj2D, VZ_Obj2D, UndoActionAddObject>(pxEntity, xRecording);
-    case PLACED_PARTICLE_SYSTEM: return CopyOf<VZ_PlacedPS, VZ_PlacedPS, UndoActionAddObject>(pxEntity, xRecording);
+    case PLACED_OBJ3D:
+        return CopyOf<VZ_Obj3D, VZ_Obj3D, UndoActionAddObject>(pxEntity, xRecording);
+    case PLACED_GRASS_OBJECT:
+        return CopyOf<VZ_GrassObj3D, VZ_Obj3D, UndoActionAddGrass3D>(pxEntity, xRecording);
+    case PLACED_OBJ2D:
+        return CopyOf<VZ_Obj2D, VZ_Obj2D, UndoActionAddObject>(pxEntity, xRecording);
+    case PLACED_PARTICLE_SYSTEM:
+        return CopyOf<VZ_PlacedPS, VZ_PlacedPS, UndoActionAddObject>(pxEntity, xRecording);
     case PLACED_TREE:
     case PLACED_GRASS_TREE: {
         auto* pxTree = dynamic_cast<SpeedTreeInstance*>(pxEntity);
@@ -225,7 +255,8 @@ VZ_Entity* VZ_CreateSurfaceMenuCommands::CopyEntity(VZ_Entity* pxEntity, VZ_Undo
         const VZ_Vector3& v = pxTree->GetPosition();
         const VZ_Vector3& r = pxTree->GetRotationAngles();
         const VZ_Vector3& s = pxTree->GetScale();
-        const TreePlacement xPlacement = {pxEntity->GetRegistry(), {v.x, v.y, v.z}, {r.x, r.y, r.z}, {s.x, s.y, s.z}, 1};
+        const TreePlacement xPlacement = {
+            pxEntity->GetRegistry(), {v.x, v.y, v.z}, {r.x, r.y, r.z}, {s.x, s.y, s.z}, 1};
         const bool bGrass = PlacedKindOf(pxEntity) == PLACED_GRASS_TREE;
         SpeedTreeInstance* pxNew = bGrass ? pxEngine->PlaceGrassTree(pxTree->GetTreeModel(), xPlacement)
                                           : pxEngine->PlaceTree(pxTree->GetTreeModel(), xPlacement);
@@ -235,7 +266,8 @@ VZ_Entity* VZ_CreateSurfaceMenuCommands::CopyEntity(VZ_Entity* pxEntity, VZ_Undo
         else xRecording.Record(new UndoActionAddObject(pxNew));
         return pxNew;
     }
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -322,7 +354,8 @@ void VZ_CreateSurfaceMenuCommands::ChangeTexture(VZ_Entity* pxEntity)
     if (!pxObject || !pxTextures) return;
     std::u16string sName;
     if (!VChooseTexture(pxObject->GetTexturePath(), sName)) return;
-    VZ_Texture* pxTexture = IsSafeRelative(sName) ? pxTextures->GetInFolder(UpperCaseName(sName).c_str(), nullptr, 0) : nullptr;
+    VZ_Texture* pxTexture =
+        IsSafeRelative(sName) ? pxTextures->GetInFolder(UpperCaseName(sName).c_str(), nullptr, 0) : nullptr;
     pxObject->SetTexture(pxTexture);
 }
 
@@ -350,12 +383,24 @@ void VZ_CreateSurfaceMenuCommands::RunSplineCommand(int iCommand, VZ_Entity* pxE
     xTarget.m_pxSpline = pxLine;
     xTarget.m_pxControlPoint = pxPoint;
     switch (iCommand) {
-    case P::MakeStraight: OnMakeSelectedPointCorner(); break;
-    case P::MakeCurve: OnMakeSelectedPointSmooth(); break;
-    case P::StraightenAll: OnMakeAllPointsCorner(); break;
-    case P::CurveAll: OnMakeAllPointsSmooth(); break;
-    case P::AddControlPoint: OnInsertPointAfterSelected(); break;
-    default: OnSubdivideAllSegments(); break;
+    case P::MakeStraight:
+        OnMakeSelectedPointCorner();
+        break;
+    case P::MakeCurve:
+        OnMakeSelectedPointSmooth();
+        break;
+    case P::StraightenAll:
+        OnMakeAllPointsCorner();
+        break;
+    case P::CurveAll:
+        OnMakeAllPointsSmooth();
+        break;
+    case P::AddControlPoint:
+        OnInsertPointAfterSelected();
+        break;
+    default:
+        OnSubdivideAllSegments();
+        break;
     }
     xTarget = SplineCommandTarget{};
     pxLine->NotifyDependents(LINE_NOTIFY_REBUILT, pxLine, nullptr);
@@ -422,7 +467,8 @@ VZ_Entity* VZ_CreateSurfaceMenuCommands::PlaceObjectFromFile(VZ_EntityRegistry* 
             return pxTree ? PlaceTreeModel(pxRegistry, vPosition, pxTree, bRandomise, fMinScale, fMaxScale) : nullptr;
         }
         VZ_ModelManager* pxModels = TGlobal<VZ_ModelManager>::Get();
-        pxModel = pxModels ? pxModels->GetInFolder(sName.c_str(), PlacedServices().m_sObjectsFolder.c_str(), 0) : nullptr;
+        pxModel =
+            pxModels ? pxModels->GetInFolder(sName.c_str(), PlacedServices().m_sObjectsFolder.c_str(), 0) : nullptr;
         if (!pxModel) return nullptr;
     } else {
         pxModel->AddReference();
@@ -582,7 +628,10 @@ VZ_UI_NumberRequesterDesc EditorNumberRequest(int iTitle, float fMinimum, float 
     return xDesc;
 }
 
-bool VZ_CreateSurfaceMenuCommands::VConfirmDelete() { return RunMessageBox(GetUIString(56), GetUIString(57), 48) != 0; }
+bool VZ_CreateSurfaceMenuCommands::VConfirmDelete()
+{
+    return RunMessageBox(GetUIString(56), GetUIString(57), 48) != 0;
+}
 
 bool VZ_CreateSurfaceMenuCommands::VChooseObjectFile(const std::u16string& sFolder, std::u16string& sName)
 {
@@ -624,8 +673,9 @@ bool VZ_CreateSurfaceMenuCommands::VEditLiveTicked(int iTitle, float fMinimum, f
                                                    int iTickText, int& iTick, const std::function<void(float)>& fnApply)
 {
     int iShown = iTick;
-    if (!RunEditorNumberRequester(iTitle, fValue, fMinimum, fMaximum, 0, 636, fValue, fnApply, false,
-                                  [&](VZ_UI_NumberRequester& xDialog) { AddRequesterTick(xDialog, iTickText, &iShown); }))
+    if (!RunEditorNumberRequester(
+            iTitle, fValue, fMinimum, fMaximum, 0, 636, fValue, fnApply, false,
+            [&](VZ_UI_NumberRequester& xDialog) { AddRequesterTick(xDialog, iTickText, &iShown); }))
         return false;
     iTick = iShown;
     return true;
@@ -664,4 +714,4 @@ bool VZ_CreateSurfaceMenuCommands::VRun2DScaleDialog(VZ_Obj2D& xObject)
     VZ_UI_Obj2DScaleDlg xDialog(xObject);
     return RunModalDialog(xDialog);
 }
-} // namespace VZR
+}  // namespace VZR

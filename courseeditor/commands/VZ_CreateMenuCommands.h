@@ -199,6 +199,6 @@ protected:
     bool m_bPickValid = false;
     VZ_Vector3 m_vPick{0.0f, 0.0f, 0.0f};
     std::u16string m_sObjectFolder;
-    std::vector<std::unique_ptr<VZ_Line>> m_xClipboard; // line first, then its borders
+    std::vector<std::unique_ptr<VZ_Line>> m_xClipboard;  // line first, then its borders
 };
-} // namespace VZR
+}  // namespace VZR

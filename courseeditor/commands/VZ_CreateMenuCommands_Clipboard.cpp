@@ -16,7 +16,7 @@ VZ_Line* CopyLine(VZ_EntityRegistry* pxRegistry, VZ_Line& xLine, VZ_Line* pxPrev
     if (xLine.GetType() == VZ_ENTITY_TYPE_HYBRID) {
         auto* pxCopy = new VZ_Hybrid(pxRegistry, static_cast<VZ_Hybrid&>(xLine));
         pxCopy->ResetPointMaterials();
-        pxCopy->GetID().Generate(); // each copy is an entity of its own to the undo actions
+        pxCopy->GetID().Generate();  // each copy is an entity of its own to the undo actions
         return pxCopy;
     }
     if (xLine.GetType() == VZ_ENTITY_TYPE_BORDER) {
@@ -28,9 +28,12 @@ VZ_Line* CopyLine(VZ_EntityRegistry* pxRegistry, VZ_Line& xLine, VZ_Line* pxPrev
     }
     return nullptr;
 }
-} // namespace
+}  // namespace
 
-void VZ_CreateSurfaceMenuCommands::ClearClipboard() { m_xClipboard.clear(); }
+void VZ_CreateSurfaceMenuCommands::ClearClipboard()
+{
+    m_xClipboard.clear();
+}
 
 void VZ_CreateSurfaceMenuCommands::Copy(VZ_Entity* pxEntity)
 {
@@ -70,4 +73,4 @@ VZ_Line* VZ_CreateSurfaceMenuCommands::Paste()
     m_xState.SetCarrying(pxFirst);
     return pxFirst;
 }
-} // namespace VZR
+}  // namespace VZR

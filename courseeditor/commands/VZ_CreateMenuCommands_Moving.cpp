@@ -18,12 +18,23 @@
 namespace VZR {
 namespace {
 enum : int {
-    kMovingEditHeightTitle = 12, kScaleTitle = 49, kSetSpeedTitle = 253, kSetAnimationTitle = 255, kAnimationSpeedTitle = 331,
-    kOrientationTitle = 341, kFixedText = 343, kFollowText = 344, kFollowClimbText = 345, kFollowTerrainText = 365,
+    kMovingEditHeightTitle = 12,
+    kScaleTitle = 49,
+    kSetSpeedTitle = 253,
+    kSetAnimationTitle = 255,
+    kAnimationSpeedTitle = 331,
+    kOrientationTitle = 341,
+    kFixedText = 343,
+    kFollowText = 344,
+    kFollowClimbText = 345,
+    kFollowTerrainText = 365,
     kHonourWaterText = 379,
 };
 
-VZ_MovingEntity* AsMoving(VZ_Entity* pxEntity) { return dynamic_cast<VZ_MovingEntity*>(pxEntity); }
+VZ_MovingEntity* AsMoving(VZ_Entity* pxEntity)
+{
+    return dynamic_cast<VZ_MovingEntity*>(pxEntity);
+}
 
 VZ_UI_NumberRequesterDesc Request(int iTitle, float fValue, float fMinimum, float fMaximum)
 {
@@ -45,7 +56,7 @@ VZ_Model* ModelOf(VZ_Entity* pxEntity)
     auto* pxObject = dynamic_cast<VZ_Obj3D*>(pxEntity);
     return pxObject && PlacedKindOf(pxEntity) == PLACED_OBJ3D ? pxObject->GetModel() : nullptr;
 }
-} // namespace
+}  // namespace
 
 VZ_Entity* VZ_CreateSurfaceMenuCommands::CreateMovingObject(VZ_Entity* pxEntity)
 {
@@ -177,8 +188,7 @@ void VZ_CreateSurfaceMenuCommands::ScaleMoving(VZ_Entity* pxEntity)
     float fValue = vOld.x;
     if (!VEditLive(kScaleTitle, 0.01f, 2.0f, fValue, [&](float f) { pxModel->SetScaleXYZ(f, f, f); }))
         pxModel->SetScaleXYZ(vOld.x, vOld.y, vOld.z);
-    else
-        pxModel->SetScaleXYZ(fValue, fValue, fValue);
+    else pxModel->SetScaleXYZ(fValue, fValue, fValue);
 }
 
 bool VZ_CreateSurfaceMenuCommands::VAskNumber(const VZ_UI_NumberRequesterDesc& xDesc, float& fValue)
@@ -197,7 +207,8 @@ bool RunNumberRequest(const VZ_UI_NumberRequesterDesc& xDesc, float& fValue)
 bool VZ_CreateSurfaceMenuCommands::VChooseOne(int iTitle, const std::vector<int>& xTexts, int& iChoice)
 {
     VZ_UI_RadioButtonDialog xDialog(iTitle);
-    for (size_t i = 0; i < xTexts.size(); ++i) xDialog.AddChoice(GetUIString(static_cast<DWORD>(xTexts[i])), static_cast<int>(i));
+    for (size_t i = 0; i < xTexts.size(); ++i)
+        xDialog.AddChoice(GetUIString(static_cast<DWORD>(xTexts[i])), static_cast<int>(i));
     xDialog.Select(iChoice);
     if (!RunModalDialog(xDialog) || xDialog.result < 0) return false;
     iChoice = xDialog.result;
@@ -216,4 +227,4 @@ bool VZ_CreateSurfaceMenuCommands::VChooseRow(int iTitle, const std::vector<std:
     iChoice = pxRow->userData;
     return true;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -84,7 +84,7 @@ struct ScriptedCommands : VZ_CreateSurfaceMenuCommands {
         m_afTickRect[2] = pxTick->w;
         m_afTickRect[3] = pxTick->h;
         m_fDialogWidth = xDialog.w;
-        if (m_bFlipTick) *pxTick->bound = !*pxTick->bound; // the user's click on the box
+        if (m_bFlipTick) *pxTick->bound = !*pxTick->bound;  // the user's click on the box
         if (!VEditLive(iTitle, fMinimum, fMaximum, fValue, fnApply)) return false;
         iTick = iShown;
         return true;
@@ -108,7 +108,7 @@ struct ScriptedCommands : VZ_CreateSurfaceMenuCommands {
     {
         VZ_UI_ObjScaleDlg xDialog(xEntity, fMinimum, fMaximum);
         xDialog.m_iUniform = m_iUniform;
-        xDialog.m_axRecords[1].value = 3.0f; // the height slider moves
+        xDialog.m_axRecords[1].value = 3.0f;  // the height slider moves
         xDialog.FollowSliders();
         if (!m_bOk) xDialog.VOnCancel();
         return m_bOk;
@@ -143,7 +143,7 @@ struct ScriptedCommands : VZ_CreateSurfaceMenuCommands {
     int m_iUniform = 1;
     std::u16string m_sChosen;
     std::vector<float> m_xFrames;
-    std::vector<VZ_Vector3> m_xAngleFrames; // degrees about X, Y, Z
+    std::vector<VZ_Vector3> m_xAngleFrames;  // degrees about X, Y, Z
     VZ_Vector3 m_vStartDegrees;
     std::vector<float> m_xSeenDuring;
     std::vector<std::u16string> m_xFoldersOpened;
@@ -170,8 +170,8 @@ protected:
 
     VZ_Obj3D* Place(const char16_t* pszName, const VZ_Vector3& v)
     {
-        return static_cast<VZ_Obj3D*>(m_pxCommands->PlaceObjectFromFile(m_xWorld.GetRegistry(), v, nullptr, pszName,
-                                                                         false, 1.0f, 1.0f));
+        return static_cast<VZ_Obj3D*>(
+            m_pxCommands->PlaceObjectFromFile(m_xWorld.GetRegistry(), v, nullptr, pszName, false, 1.0f, 1.0f));
     }
     std::vector<VZ_Entity*> Placed()
     {
@@ -199,7 +199,8 @@ TEST_F(CommandsTest, AddObjectUndoRedoKeepsTheIdentifierAndTheChooserRemembersIt
     VZ_Entity* pxBench = m_pxCommands->AddObject();
     ASSERT_NE(pxBench, nullptr);
     EXPECT_EQ(pxBench->GetPosition().x, 10.0f);
-    EXPECT_EQ(std::u16string(static_cast<VZ_Obj3D*>(pxBench)->GetName()), u"FURNITURE\\BENCH.VZO") << "kept upper-cased";
+    EXPECT_EQ(std::u16string(static_cast<VZ_Obj3D*>(pxBench)->GetName()), u"FURNITURE\\BENCH.VZO")
+        << "kept upper-cased";
     const VZ_UniqueID xID = pxBench->GetID();
     ASSERT_EQ(Undos(), 1u);
     m_xStack.Undo();
@@ -220,7 +221,8 @@ TEST_F(CommandsTest, AddObjectUndoRedoKeepsTheIdentifierAndTheChooserRemembersIt
 
 TEST_F(CommandsTest, NamesLeavingTheObjectsFolderAreNotLoaded)
 {
-    for (const char16_t* pszName : {u"..\\SIGN.VZO", u"/etc/SIGN.VZO", u"C:\\SIGN.VZO", u"Furniture\\..\\..\\SIGN.VZO", u""})
+    for (const char16_t* pszName :
+         {u"..\\SIGN.VZO", u"/etc/SIGN.VZO", u"C:\\SIGN.VZO", u"Furniture\\..\\..\\SIGN.VZO", u""})
         EXPECT_EQ(Place(pszName, VZ_Vector3(0, 0, 0)), nullptr) << Platform::ToUtf8(pszName);
     EXPECT_NE(Place(u"sign.vzo", VZ_Vector3(0, 0, 0)), nullptr) << "any case";
 }
@@ -563,9 +565,13 @@ TEST_F(CommandsTest, ControlPointCommandsAndZoomTo)
     };
     VZ_Entity* pxPopup = pxLine;
     pxLine->m_pxPickedControlPoint = pxSecond;
-    struct Case { int iCommand; int iCorners; UINT uPoints; };
-    const Case axCases[] = {{PopupCmd::CurveAll, 0, 4},      {PopupCmd::MakeStraight, 1, 4},
-                            {PopupCmd::StraightenAll, 4, 4}, {PopupCmd::MakeCurve, 3, 4},
+    struct Case {
+        int iCommand;
+        int iCorners;
+        UINT uPoints;
+    };
+    const Case axCases[] = {{PopupCmd::CurveAll, 0, 4},         {PopupCmd::MakeStraight, 1, 4},
+                            {PopupCmd::StraightenAll, 4, 4},    {PopupCmd::MakeCurve, 3, 4},
                             {PopupCmd::AddControlPoint, -1, 5}, {PopupCmd::DoubleControlPoints, -1, 10}};
     for (const Case& c : axCases) {
         pxLine->m_pxPickedControlPoint = pxSecond;
@@ -590,7 +596,8 @@ TEST_F(CommandsTest, ControlPointCommandsAndZoomTo)
     m_xState.SetContext(xContext);
     EXPECT_TRUE(RunObjectCommand(*m_pxCommands, PopupCmd::ZoomTo, pxPopup));
     const VZ_Vector3 c = (pxLine->GetBounds().m_vMin + pxLine->GetBounds().m_vMax) * 0.5f;
-    EXPECT_LT((xCamera.GetPosition() - c).Length(), (VZ_Vector3(500, 300, 500) - c).Length()) << "the camera came close";
+    EXPECT_LT((xCamera.GetPosition() - c).Length(), (VZ_Vector3(500, 300, 500) - c).Length())
+        << "the camera came close";
     m_xState.SetContext(VZ_EditorContext{});
 }
 
@@ -650,7 +657,7 @@ TEST_F(CommandsTest, ParticleTemplatesListedOnceLoadedWhenChosenAndCancelRemoves
     Put("MIST.XML", "Mist", 2);
     VZ_ParticleTemplateLibrary xTemplates;
     ASSERT_EQ(xTemplates.Initialise(Platform::ToUtf16(xFolder.string()).c_str()), 2);
-    Put("SPRAY COPY.XML", "Spray Again", 1); // the identifier of a loaded template
+    Put("SPRAY COPY.XML", "Spray Again", 1);  // the identifier of a loaded template
     Put("EMBERS.XML", "Embers", 3);
     std::vector<std::u16string> xNames;
     for (const auto& x : xTemplates.ListForChooser()) xNames.push_back(x.sName + (x.pxTemplate ? u"" : u" (file)"));
@@ -730,7 +737,8 @@ TEST(HotKeyTable, StartsEmptyRandomisedAndKeepsOnlyNamesInsideTheObjectsFolder)
     EXPECT_EQ(HotKeyEntryOfLabel(0), 9);
     EXPECT_EQ(HotKeyEntryOfLabel(1), 0);
     xKeys.SetObjectFile(1, u"Furniture\\BENCH.VZO");
-    for (const char16_t* pszBad : {u"..\\x.VZO", u"\\x.VZO", u"C:x.VZO", u"a\\.\\b.VZO"}) xKeys.SetObjectFile(1, pszBad);
+    for (const char16_t* pszBad : {u"..\\x.VZO", u"\\x.VZO", u"C:x.VZO", u"a\\.\\b.VZO"})
+        xKeys.SetObjectFile(1, pszBad);
     EXPECT_EQ(std::u16string(xKeys.GetObjectFile(1)), u"Furniture\\BENCH.VZO");
     xKeys.SetObjectFile(1, u"");
     EXPECT_EQ(std::u16string(xKeys.GetObjectFile(1)), u"");
@@ -743,12 +751,12 @@ TEST_F(CommandsTest, RandomScaleSlidersPushEachOtherAndOnlyOkStores)
     xKeys.SetObjectFile(4, u"SIGN.VZO");
     xKeys.SetScaleRange(4, 0.5f, 1.0f);
     struct Case {
-        float fMin, fMax; // slider values after one move
+        float fMin, fMax;  // slider values after one move
         float fWantMin, fWantMax;
     } const kCases[] = {
-        {1.5f, 1.0f, 1.5f, 1.5f}, // the minimum dragged past the maximum pushes it up
-        {0.5f, 0.3f, 0.3f, 0.3f}, // the maximum dragged below the minimum pulls it down
-        {0.7f, 1.0f, 0.7f, 1.0f}, // within order nothing follows
+        {1.5f, 1.0f, 1.5f, 1.5f},  // the minimum dragged past the maximum pushes it up
+        {0.5f, 0.3f, 0.3f, 0.3f},  // the maximum dragged below the minimum pulls it down
+        {0.7f, 1.0f, 0.7f, 1.0f},  // within order nothing follows
     };
     for (const Case& c : kCases) {
         VZ_UI_HotKeyRandomSettings xSettings(4, xKeys);
@@ -782,5 +790,5 @@ TEST_F(CommandsTest, RandomScaleSettingsGiveBackUnusedTexturesWhenClosed)
     }
     EXPECT_EQ(xTextures.GetEntryCount(), 0u);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

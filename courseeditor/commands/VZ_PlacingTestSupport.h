@@ -19,7 +19,8 @@ namespace VZR::PlacingTest {
 class ObjectsFolder {
 public:
     explicit ObjectsFolder(const char* pszTag)
-        : m_xRoot(std::filesystem::temp_directory_path() / (std::string("vz_") + pszTag + "_" + std::to_string(::getpid())))
+        : m_xRoot(std::filesystem::temp_directory_path() /
+                  (std::string("vz_") + pszTag + "_" + std::to_string(::getpid())))
     {
         std::filesystem::create_directories(m_xRoot / "Furniture");
         const VZ_MeshSource xCube = ModelTest::Cube();
@@ -50,4 +51,4 @@ private:
     std::u16string m_sOldFolder;
     VZ_ModelManager m_xModels;
 };
-} // namespace VZR::PlacingTest
+}  // namespace VZR::PlacingTest

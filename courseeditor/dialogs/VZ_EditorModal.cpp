@@ -11,7 +11,10 @@ std::u16string UpperCaseName(std::u16string s)
     return s;
 }
 
-bool SameNameIgnoringCase(const std::u16string& a, const std::u16string& b) { return UpperCaseName(a) == UpperCaseName(b); }
+bool SameNameIgnoringCase(const std::u16string& a, const std::u16string& b)
+{
+    return UpperCaseName(a) == UpperCaseName(b);
+}
 
 std::u16string RelativeToRoot(const WCHAR* pszPath, const WCHAR* pszRoot)
 {
@@ -31,4 +34,4 @@ bool RunModalDialog(VZ_UI_DlgOkCancel& xDialog)
     xUI.Remove(&xDialog);
     return xDialog.ok != 0;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -19,4 +19,4 @@ std::u16string RelativeToRoot(const WCHAR* pszPath, const WCHAR* pszRoot);
 
 // Pushed on the interface, run modally and taken off; true on OK.
 bool RunModalDialog(VZ_UI_DlgOkCancel& xDialog);
-} // namespace VZR
+}  // namespace VZR

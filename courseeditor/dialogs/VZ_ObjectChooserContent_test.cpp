@@ -53,9 +53,10 @@ TEST_F(GameObjectsChooser, ItsFoldersListEveryCourseObjectAndEachLoads)
         const char16_t* folder;
         std::vector<const char16_t*> files;
     } folders[] = {
-        {u"", {u"Hut.VQ2", u"Bench.VQ2", u"Ball Washer.VQ2", u"Tee Marker Red.VQ2", u"Tee Marker White.VQ2",
-               u"Tee Marker Yellow.VQ2", u"Tee Marker Blue.VQ2", u"Hole Sign.VQ2", u"Boulder.VQ2", u"Rocks.VQ2",
-               u"Footbridge.VQ2", u"Goose.VQ2"}},
+        {u"",
+         {u"Hut.VQ2", u"Bench.VQ2", u"Ball Washer.VQ2", u"Tee Marker Red.VQ2", u"Tee Marker White.VQ2",
+          u"Tee Marker Yellow.VQ2", u"Tee Marker Blue.VQ2", u"Hole Sign.VQ2", u"Boulder.VQ2", u"Rocks.VQ2",
+          u"Footbridge.VQ2", u"Goose.VQ2"}},
         {u"Grass", {u"Reeds.VQ2", u"Tuft.VQ2", u"Wild Flowers.VQ2", u"Shrub.VQ2"}},
     };
     for (const auto& folder : folders) {

@@ -45,7 +45,10 @@ void FlushOverEverything()
     VZ_Rendering::SetZFunc(dwOld);
 }
 
-D3DXVECTOR3 Dx(const VZ_Vector3& v) { return D3DXVECTOR3(v.x, v.y, v.z); }
+D3DXVECTOR3 Dx(const VZ_Vector3& v)
+{
+    return D3DXVECTOR3(v.x, v.y, v.z);
+}
 
 // The pane's object box: the entity's world box, else the tree model's scaled.
 VZ_AABB PaneBox(const VZ_PreviewPane& p)
@@ -80,7 +83,7 @@ bool DrawPaneObject(const VZ_PreviewPane& p, const D3DXMATRIX& xViewProjection)
     VZ_Rendering::ForgetStreamAndIndices();
     return true;
 }
-} // namespace
+}  // namespace
 
 SpeedTreeObject* FindPreviewTree(const std::u16string& sName)
 {
@@ -88,8 +91,8 @@ SpeedTreeObject* FindPreviewTree(const std::u16string& sName)
     return pxEngine && IsTreeModelName(sName) ? pxEngine->FindOrLoadModel(sName) : nullptr;
 }
 
-void PreviewEyeAndTarget(const VZ_AABB& xBox, float fAspect, const VZ_PreviewFit& xFit, float fCameraFov,
-                         float fOrbit, VZ_Vector3& vEye, VZ_Vector3& vTarget)
+void PreviewEyeAndTarget(const VZ_AABB& xBox, float fAspect, const VZ_PreviewFit& xFit, float fCameraFov, float fOrbit,
+                         VZ_Vector3& vEye, VZ_Vector3& vTarget)
 {
     const float r = xBox.GetRadius();
     float fDistance;
@@ -148,7 +151,8 @@ void DrawHeightGauge(const VZ_Vector3& p, const VZ_AABB& xBox, int iLayer, const
     if (fW <= 0.0f) return;
     const float fX = (a.x * m._11 + a.y * m._21 + a.z * m._31 + m._41) / fW;
     const float fY = (a.x * m._12 + a.y * m._22 + a.z * m._32 + m._42) / fW;
-    const VZ_Vector3 vScreen(afPane[0] + (fX + 1.0f) * 0.5f * afPane[2], afPane[1] + (1.0f - fY) * 0.5f * afPane[3], 0.0f);
+    const VZ_Vector3 vScreen(afPane[0] + (fX + 1.0f) * 0.5f * afPane[2], afPane[1] + (1.0f - fY) * 0.5f * afPane[3],
+                             0.0f);
     std::u16string sText;
     if (pfnFormat) {
         if (const char16_t* psz = pfnFormat(fHeight, 0x17)) sText.assign(psz, Platform::WideLengthBounded(psz, 16));
@@ -157,8 +161,8 @@ void DrawHeightGauge(const VZ_Vector3& p, const VZ_AABB& xBox, int iLayer, const
         std::snprintf(ac, sizeof ac, "%.2f m", static_cast<double>(fHeight));
         sText = Platform::ToUtf16(ac);
     }
-    VZ_Rendering::DrawText(nullptr, vScreen.x + 0.5f, vScreen.y + 0.5f, 0xFF000000u, 0x48, sText.c_str(), iLayer - 1,
-                           0, 0, VZ_Rendering::GetTextScaleX(), VZ_Rendering::GetTextScaleY());
+    VZ_Rendering::DrawText(nullptr, vScreen.x + 0.5f, vScreen.y + 0.5f, 0xFF000000u, 0x48, sText.c_str(), iLayer - 1, 0,
+                           0, VZ_Rendering::GetTextScaleX(), VZ_Rendering::GetTextScaleY());
 }
 
 void DrawObjectPreviews(VZ_PreviewPane* pxPanes, int iCount, const VZ_PreviewFit& xFit, int iLayer,
@@ -183,7 +187,8 @@ void DrawObjectPreviews(VZ_PreviewPane* pxPanes, int iCount, const VZ_PreviewFit
             if ((!p.pxObject && !p.pxTree) || p.w <= 0.0f || p.h <= 0.0f) continue;
             const VZ_AABB xBox = PaneBox(p);
             VZ_Vector3 vEye, vTarget;
-            PreviewEyeAndTarget(p.bFitBox ? p.xFitBox : xBox, p.w / p.h, xFit, pxCamera->GetFov(), fOrbit, vEye, vTarget);
+            PreviewEyeAndTarget(p.bFitBox ? p.xFitBox : xBox, p.w / p.h, xFit, pxCamera->GetFov(), fOrbit, vEye,
+                                vTarget);
             D3DXMATRIX xPaneView, xPaneProjection, xPaneViewProjection;
             const D3DXVECTOR3 vUp(0.0f, 1.0f, 0.0f), vDxEye = Dx(vEye), vDxTarget = Dx(vTarget);
             D3DXMatrixLookAtLH(&xPaneView, &vDxEye, &vDxTarget, &vUp);
@@ -242,4 +247,4 @@ void DrawObjectPreviews(VZ_PreviewPane* pxPanes, int iCount, const VZ_PreviewFit
     }
     VZ_Rendering::FlushQuads();
 }
-} // namespace VZR
+}  // namespace VZR

@@ -23,8 +23,8 @@ class VZ_Camera;
 class VZ_Entity;
 
 struct VZ_PreviewPane {
-    float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f; // pixels
-    VZ_Entity* pxObject = nullptr;                // a preview entity standing at the origin; none: empty
+    float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;  // pixels
+    VZ_Entity* pxObject = nullptr;                 // a preview entity standing at the origin; none: empty
     bool bGauge = false;
     // Fit the camera to this box rather than the object's own (a scaled object then shows its
     // scale); used when bFitBox.
@@ -51,8 +51,8 @@ struct VZ_PreviewFit {
 SpeedTreeObject* FindPreviewTree(const std::u16string& sName);
 
 // The eye and target of a pane for the object's box and the orbit angle (radians).
-void PreviewEyeAndTarget(const VZ_AABB& xBox, float fAspect, const VZ_PreviewFit& xFit, float fCameraFov,
-                         float fOrbit, VZ_Vector3& vEye, VZ_Vector3& vTarget);
+void PreviewEyeAndTarget(const VZ_AABB& xBox, float fAspect, const VZ_PreviewFit& xFit, float fCameraFov, float fOrbit,
+                         VZ_Vector3& vEye, VZ_Vector3& vTarget);
 
 // Draws the panes (all filled, drawn and framed together) for a dialog on layer iLayer.
 // pfnFormat formats a height for the gauge (null: metres with two decimals).
@@ -63,4 +63,4 @@ void DrawObjectPreviews(VZ_PreviewPane* pxPanes, int iCount, const VZ_PreviewFit
 // pane (x, y, w, h pixels); label on layer iLayer - 1.
 void DrawHeightGauge(const VZ_Vector3& p, const VZ_AABB& xBox, int iLayer, const VZ_Camera& xCamera,
                      const float afPane[4], const char16_t* (*pfnFormat)(float fMetres, int iFlags));
-} // namespace VZR
+}  // namespace VZR

@@ -17,7 +17,7 @@ float ToSliderDegrees(float fRadians)
     f -= 360.0f * std::floor(f / 360.0f);
     return f >= 360.0f ? 0.0f : f;
 }
-} // namespace
+}  // namespace
 
 VZ_UI_AngleRequester::VZ_UI_AngleRequester(int iTitle, const VZ_Vector3& vRotation)
     : VZ_UI_DlgOkCancel(0.0f, 0.0f, UI::ScreenWidth() * 0.5f, UI::ScreenHeight() * 0.36875f, u"", 0x27C),
@@ -32,7 +32,8 @@ VZ_UI_AngleRequester::VZ_UI_AngleRequester(int iTitle, const VZ_Vector3& vRotati
     const float afSliderY[3] = {0.089843f, 0.162108f, 0.236327f};
     const float afTextY[3] = {0.066405f, 0.138671f, 0.21289f};
     for (int i = 0; i < 3; ++i)
-        AddChild(new VZ_UI_SliderBar(x + 0.036133f * W, y + afSliderY[i] * H, 0.427734f * W, 0.020508f * H, &m_axAngles[i], 0x1D));
+        AddChild(new VZ_UI_SliderBar(x + 0.036133f * W, y + afSliderY[i] * H, 0.427734f * W, 0.020508f * H,
+                                     &m_axAngles[i], 0x1D));
     for (int i = 0; i < 3; ++i)
         AddChild(new VZ_UI_StaticText(x + 0.069336f * W, y + afTextY[i] * H, 0.361328f * W, 0.023438f * H, 136 + i,
                                       TemplateColour(5), 1));
@@ -49,4 +50,4 @@ VZ_Vector3 VZ_UI_AngleRequester::GetRotation() const
     return VZ_Vector3(d.x == m_vStartDegrees.x ? m_vStart.x : r.x, d.y == m_vStartDegrees.y ? m_vStart.y : r.y,
                       d.z == m_vStartDegrees.z ? m_vStart.z : r.z);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -24,7 +24,7 @@ public:
     VZ_UI_SliderValue m_axAngles[3];
 
 private:
-    VZ_Vector3 m_vStart; // radians
+    VZ_Vector3 m_vStart;  // radians
     VZ_Vector3 m_vStartDegrees;
 };
-} // namespace VZR
+}  // namespace VZR

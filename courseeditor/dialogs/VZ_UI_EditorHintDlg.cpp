@@ -53,4 +53,4 @@ void VZ_UI_EditorHintDlg::UpdateSceneBehind(bool bLods)
     pxCamera->Update();
     UpdateTreesForCamera(pxCamera, VZ_GameClock::GetFrameTime(), bLods);
 }
-} // namespace VZR
+}  // namespace VZR

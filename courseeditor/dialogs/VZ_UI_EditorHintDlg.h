@@ -13,7 +13,7 @@
 namespace VZR {
 class VZ_UI_EditorHintDlg : public VZ_UI_DlgOkCancel {
 public:
-    static constexpr int kEscapeText = 252; // "Press escape to cancel."
+    static constexpr int kEscapeText = 252;  // "Press escape to cancel."
 
     // The lines by text id; fHeight is the panel's height as a fraction of the screen's.
     VZ_UI_EditorHintDlg(std::initializer_list<int> xTextIds, float fHeight);
@@ -34,4 +34,4 @@ protected:
 private:
     bool m_bEscapeWasDown = false;
 };
-} // namespace VZR
+}  // namespace VZR

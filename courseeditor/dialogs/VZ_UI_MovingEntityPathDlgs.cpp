@@ -21,7 +21,7 @@ namespace {
 enum : int { kCreateText = 251, kPreviewText = 254, kEditText = 256 };
 constexpr float kPanelHeight = 0.08138033f;
 constexpr float kPathFar = 1e30f;
-} // namespace
+}  // namespace
 
 // ---- Create Path --------------------------------------------------------------------------------
 
@@ -81,7 +81,8 @@ void VZ_UI_MovingEntityCreatePathDlg::FinishPath()
     }
     // Every path runs the same way round.
     if (m_pxStroke->GetWinding() == 2) m_pxStroke->Reverse();
-    VZ_HybridParams xParams = VZ_CreateStateSurfaceHeight::LineSettingsFor(VZ_CreateStateSurfaceHeight::LINE_CLOSED_SHAPE, 0.0f);
+    VZ_HybridParams xParams =
+        VZ_CreateStateSurfaceHeight::LineSettingsFor(VZ_CreateStateSurfaceHeight::LINE_CLOSED_SHAPE, 0.0f);
     xParams.m_iFilled = 0;
     auto* pxPath = new VZ_Hybrid(nullptr, *m_pxStroke, xParams);
     pxPath->m_iRole = LINE_ROLE_MOVING_PATH;
@@ -93,7 +94,8 @@ void VZ_UI_MovingEntityCreatePathDlg::FinishPath()
 
 // ---- Edit Path ----------------------------------------------------------------------------------
 
-VZ_UI_MovingEntityEditPathDlg::VZ_UI_MovingEntityEditPathDlg(VZ_MovingEntity& xEntity, VZ_CreateStateSurfaceHeight& xState)
+VZ_UI_MovingEntityEditPathDlg::VZ_UI_MovingEntityEditPathDlg(VZ_MovingEntity& xEntity,
+                                                             VZ_CreateStateSurfaceHeight& xState)
     : VZ_UI_EditorHintDlg({kEditText, kEscapeText}, kPanelHeight), m_xEntity(xEntity), m_xState(xState)
 {
     xEntity.MarkDirty();
@@ -205,7 +207,10 @@ VZ_UI_PreviewMovingObjDlg::VZ_UI_PreviewMovingObjDlg(VZ_MovingEntity& xEntity)
     xEntity.StartMoving(0);
 }
 
-VZ_UI_PreviewMovingObjDlg::~VZ_UI_PreviewMovingObjDlg() { m_xEntity.StopMoving(); }
+VZ_UI_PreviewMovingObjDlg::~VZ_UI_PreviewMovingObjDlg()
+{
+    m_xEntity.StopMoving();
+}
 
 int VZ_UI_PreviewMovingObjDlg::VUpdateTool()
 {
@@ -219,4 +224,4 @@ void VZ_UI_PreviewMovingObjDlg::VDraw(int active, int layer)
     // While it moves the object's own editor drawing shows nothing.
     m_xEntity.RenderModel(0);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -90,4 +90,4 @@ protected:
 private:
     VZ_MovingEntity& m_xEntity;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -72,7 +72,8 @@ protected:
     static std::vector<VZ_Vector3> Points(const VZ_Hybrid& xLine)
     {
         std::vector<VZ_Vector3> x;
-        for (const VZ_LineControlPt* c = xLine.GetFirstControlPoint(); c && x.size() < xLine.GetControlPointCount(); c = c->m_pxNext)
+        for (const VZ_LineControlPt* c = xLine.GetFirstControlPoint(); c && x.size() < xLine.GetControlPointCount();
+             c = c->m_pxNext)
             x.push_back(c->GetPosition());
         return x;
     }
@@ -104,7 +105,7 @@ TEST_F(MovingPathDialogsTest, AStrokeEitherWayRoundBecomesAPathOfOneOrientation)
         VZ_UI_MovingEntityCreatePathDlg xDialog(*m_pxMoving, m_xContext);
         GetUIManager().Push(&xDialog);
         std::vector<VZ_Vector3> xPoints = Circle(40.0f, iWay == 1);
-        xPoints.insert(xPoints.begin() + 4, VZ_Vector3(90, 0, 90)); // outside: dropped
+        xPoints.insert(xPoints.begin() + 4, VZ_Vector3(90, 0, 90));  // outside: dropped
         Stroke(xPoints);
         EXPECT_EQ(GetUIManager().GetTopDialog(), nullptr) << "letting go of Space ends it";
         EXPECT_TRUE(xDialog.ok);
@@ -220,5 +221,5 @@ TEST_F(MovingPathDialogsTest, ThePreviewRunsAndEndsAtThePathsStart)
     EXPECT_FALSE(m_pxMoving->IsMoving());
     EXPECT_LT((m_pxModel->GetPosition() - vStart).Length(), 0.01f);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -12,11 +12,11 @@ namespace VZR {
 namespace {
 enum : int { kObjScaleTitle = 49, kScaleWidth = 132, kScaleHeight = 133, kScaleLength = 134, kUniformText = 366 };
 constexpr uint32_t kTwoDecimals = 0xD;
-} // namespace
+}  // namespace
 
 VZ_UI_ObjScaleDlg::VZ_UI_ObjScaleDlg(float fHeight, uint32_t uStyle, const VZ_Vector3& vStart)
-    : VZ_UI_DlgOkCancel(0.0f, 0.0f, UI::ScreenWidth() * 0.5f, UI::ScreenHeight() * fHeight,
-                        GetUIString(kObjScaleTitle), uStyle),
+    : VZ_UI_DlgOkCancel(0.0f, 0.0f, UI::ScreenWidth() * 0.5f, UI::ScreenHeight() * fHeight, GetUIString(kObjScaleTitle),
+                        uStyle),
       m_vStart(vStart)
 {
     state |= kNoTint;
@@ -112,4 +112,4 @@ void VZ_UI_Obj2DScaleDlg::VOnCancel()
     VZ_UI_DlgOkCancel::VOnCancel();
     m_pxObject->SetScale(m_vStart);
 }
-} // namespace VZR
+}  // namespace VZR

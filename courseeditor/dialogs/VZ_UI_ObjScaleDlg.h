@@ -28,7 +28,7 @@ public:
     // entity takes the values.
     void FollowSliders();
 
-    VZ_UI_SliderValue m_axRecords[3]; // x, y, z
+    VZ_UI_SliderValue m_axRecords[3];  // x, y, z
     int m_iUniform = 0;
 
 protected:
@@ -55,4 +55,4 @@ protected:
 private:
     VZ_Obj2D* m_pxObject;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -16,15 +16,15 @@
 namespace VZR {
 namespace {
 constexpr int kObjectPreviewText = 131;
-} // namespace
+}  // namespace
 
 VZ_UI_ObjectPreview::VZ_UI_ObjectPreview(const FileList& xList, const WCHAR* pszCurrent) : VZ_UI_PreviewRequester(xList)
 {
     const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
     VSetSize(0.465822f * W, 0.927087f * H);
     list->SetSize(0.394531f * W, 0.407311f * H);
-    AddChild(new VZ_UI_StaticText(x + 0.019841f * W, y + 0.565636f * H, 0.086106f * W, 0.024804f * H, kObjectPreviewText,
-                                  TemplateColour(5), 0));
+    AddChild(new VZ_UI_StaticText(x + 0.019841f * W, y + 0.565636f * H, 0.086106f * W, 0.024804f * H,
+                                  kObjectPreviewText, TemplateColour(5), 0));
     if (pszCurrent && *pszCurrent) {
         // The current object's row: shown and previewed, not chosen.
         std::u16string sPath(root);
@@ -34,7 +34,10 @@ VZ_UI_ObjectPreview::VZ_UI_ObjectPreview(const FileList& xList, const WCHAR* psz
     }
 }
 
-VZ_UI_ObjectPreview::~VZ_UI_ObjectPreview() { VReleasePreview(); }
+VZ_UI_ObjectPreview::~VZ_UI_ObjectPreview()
+{
+    VReleasePreview();
+}
 
 void VZ_UI_ObjectPreview::VLoadPreview(const WCHAR* pszPath)
 {
@@ -83,4 +86,4 @@ void VZ_UI_ObjectPreview::VDraw(int active, int layer)
     xFit.fTargetDrop = 0.1f;
     DrawObjectPreviews(&xPane, 1, xFit, layer);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -35,6 +35,6 @@ public:
 
 private:
     VZ_Obj3D* m_pxPreview = nullptr;
-    SpeedTreeModelHold m_pxTree; // held while previewed
+    SpeedTreeModelHold m_pxTree;  // held while previewed
 };
-} // namespace VZR
+}  // namespace VZR

@@ -12,11 +12,11 @@
 namespace VZR {
 namespace {
 enum : int { kTitle = 243, kCurrentText = 239, kAvailableText = 240, kLoadText = 242 };
-} // namespace
+}  // namespace
 
 VZ_UI_ParticleSystemsDlg::VZ_UI_ParticleSystemsDlg(VZ_PlacedPS& xSystem)
-    : VZ_UI_DlgOkCancel(0.0f, 0.0f, UI::ScreenWidth() * 0.623047f, UI::ScreenHeight() * 0.882165f,
-                        GetUIString(kTitle), 0x3F),
+    : VZ_UI_DlgOkCancel(0.0f, 0.0f, UI::ScreenWidth() * 0.623047f, UI::ScreenHeight() * 0.882165f, GetUIString(kTitle),
+                        0x3F),
       m_xSystem(xSystem)
 {
     const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
@@ -27,7 +27,8 @@ VZ_UI_ParticleSystemsDlg::VZ_UI_ParticleSystemsDlg(VZ_PlacedPS& xSystem)
     AddChild(m_pxCurrent);
     AddChild(new VZ_UI_StaticText(x + 0.015625f * W, y + 0.220382f * H, 0.195313f * W, 0.024804f * H, kAvailableText,
                                   TemplateColour(5), 0));
-    m_pxList = new VZ_UI_ListBox(x + 0.025391f * W, y + 0.267772f * H, 0.359375f * W, 0.365535f * H, &OnListEvent, 0, this);
+    m_pxList =
+        new VZ_UI_ListBox(x + 0.025391f * W, y + 0.267772f * H, 0.359375f * W, 0.365535f * H, &OnListEvent, 0, this);
     AddChild(m_pxList);
     AddChild(new VZ_UI_Button(x + 0.439453f * W, y + 0.372211f * H, 0.148438f * W, 0.078125f * H, kLoadText,
                               &OnLoadSelected, 0, this, 0));
@@ -37,7 +38,8 @@ VZ_UI_ParticleSystemsDlg::VZ_UI_ParticleSystemsDlg(VZ_PlacedPS& xSystem)
 
 VZ_UI_ParticleSystemsDlg::~VZ_UI_ParticleSystemsDlg()
 {
-    if (auto* pxManager = TGlobal<VZ_ParticleTemplateLibrary>::Get()) pxManager->PurgeUnusedFrom(pxManager->GetStartupCount());
+    if (auto* pxManager = TGlobal<VZ_ParticleTemplateLibrary>::Get())
+        pxManager->PurgeUnusedFrom(pxManager->GetStartupCount());
 }
 
 void VZ_UI_ParticleSystemsDlg::ShowCurrent()
@@ -46,7 +48,10 @@ void VZ_UI_ParticleSystemsDlg::ShowCurrent()
     m_pxCurrent->VSetText(pxTemplate ? pxTemplate->GetName() : u"");
 }
 
-const WCHAR* VZ_UI_ParticleSystemsDlg::GetCurrentText() const { return m_pxCurrent->GetText(); }
+const WCHAR* VZ_UI_ParticleSystemsDlg::GetCurrentText() const
+{
+    return m_pxCurrent->GetText();
+}
 
 void VZ_UI_ParticleSystemsDlg::RefillList()
 {
@@ -64,7 +69,8 @@ bool VZ_UI_ParticleSystemsDlg::LoadSelected()
     const VZ_ParticleTemplateLibrary::ListEntry& xEntry = m_xEntries[static_cast<size_t>(pxRow->userData)];
     VZ_ParticleSystemTemplate* pxTemplate = xEntry.pxTemplate;
     if (!pxTemplate)
-        if (auto* pxManager = TGlobal<VZ_ParticleTemplateLibrary>::Get()) pxTemplate = pxManager->FindOrLoad(xEntry.sName.c_str());
+        if (auto* pxManager = TGlobal<VZ_ParticleTemplateLibrary>::Get())
+            pxTemplate = pxManager->FindOrLoad(xEntry.sName.c_str());
     if (pxTemplate) m_xSystem.SetTemplate(pxTemplate);
     ShowCurrent();
     return true;
@@ -79,4 +85,4 @@ void VZ_UI_ParticleSystemsDlg::OnListEvent(int iCode, VZ_UI_ListBoxElement*, voi
 {
     if (iCode == 1) static_cast<VZ_UI_ParticleSystemsDlg*>(pData)->LoadSelected();
 }
-} // namespace VZR
+}  // namespace VZR

@@ -37,6 +37,6 @@ private:
     VZ_PlacedPS& m_xSystem;
     VZ_UI_StaticText* m_pxCurrent = nullptr;
     VZ_UI_ListBox* m_pxList = nullptr;
-    std::vector<VZ_ParticleTemplateLibrary::ListEntry> m_xEntries; // row data indexes these
+    std::vector<VZ_ParticleTemplateLibrary::ListEntry> m_xEntries;  // row data indexes these
 };
-} // namespace VZR
+}  // namespace VZR

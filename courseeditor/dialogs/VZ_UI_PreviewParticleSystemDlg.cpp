@@ -8,7 +8,7 @@
 namespace VZR {
 namespace {
 enum : int { kParticlePreviewText = 258 };
-} // namespace
+}  // namespace
 
 VZ_UI_PreviewParticleSystemDlg::VZ_UI_PreviewParticleSystemDlg(VZ_PlacedPS& xSystem)
     : VZ_UI_EditorHintDlg({kParticlePreviewText, kEscapeText}, 0.08138033f), m_xSystem(xSystem)
@@ -41,4 +41,4 @@ void VZ_UI_PreviewParticleSystemDlg::VDraw(int active, int layer)
     VZ_UI_DlgOkCancel::VDraw(active, layer);
     VZ_ParticleSystemManager::Render();
 }
-} // namespace VZR
+}  // namespace VZR

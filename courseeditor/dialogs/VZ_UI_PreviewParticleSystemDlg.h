@@ -27,4 +27,4 @@ private:
     VZ_ParticleSystem* m_pxPreview = nullptr;
     bool m_bWasRunning = false;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -16,19 +16,24 @@ namespace VZR {
 namespace {
 using namespace EditorCourseCommands;
 
-constexpr int kCoursePopupRows[] = {AddPin,          AddShotMarker, DeleteShotMarker, AssignShotMarker, ScaleShotMarker,
-                              PinDifficulty,   RemovePin,     PinAppearance,    PinFlag,          AssignTee,
-                              SetTeeNumber,    AssignGreen,   AssignFlyBy,      OpenSpline,       CloseSpline,
-                              FlyBySpeed,      FlyByCameraType, EditCamera,     PreviewFlyBy};
+constexpr int kCoursePopupRows[] = {AddPin,        AddShotMarker,   DeleteShotMarker, AssignShotMarker, ScaleShotMarker,
+                                    PinDifficulty, RemovePin,       PinAppearance,    PinFlag,          AssignTee,
+                                    SetTeeNumber,  AssignGreen,     AssignFlyBy,      OpenSpline,       CloseSpline,
+                                    FlyBySpeed,    FlyByCameraType, EditCamera,       PreviewFlyBy};
 // Rows whose text is not their id.
 int RowText(int iId)
 {
     switch (iId) {
-    case DeleteShotMarker: return 98;   // "Delete"
-    case ScaleShotMarker: return 49;    // "Scale"
-    case AssignFlyBy: return 1001013;   // "Assign To..."
-    case PreviewFlyBy: return 131;      // "Preview"
-    default: return iId;
+    case DeleteShotMarker:
+        return 98;  // "Delete"
+    case ScaleShotMarker:
+        return 49;  // "Scale"
+    case AssignFlyBy:
+        return 1001013;  // "Assign To..."
+    case PreviewFlyBy:
+        return 131;  // "Preview"
+    default:
+        return iId;
     }
 }
 
@@ -39,7 +44,7 @@ void HideEmptySubmenus(VZ_UI_Menu& xPopup)
     for (VZ_UI_MenuItem* pxRow : xPopup.GetRows())
         if (pxRow->submenu) pxRow->SetVisible(pxRow->submenu->HasVisibleItems());
 }
-} // namespace
+}  // namespace
 
 void EditorCourseCommands::PrepareWrite(VZ_EditorCourseServices& s)
 {
@@ -58,7 +63,7 @@ bool EditorCourseCommands::StartPlay(VZ_EditorCourseServices& s, IVZ_EditorFileA
 {
     VZ_Course2& xCourse = *s.pxCourse;
     const int iHole = EditorHoles::FirstPlayableHole(xCourse);
-    if (iHole == 0) { // a course without a hole has nothing to play: said, not ignored
+    if (iHole == 0) {  // a course without a hole has nothing to play: said, not ignored
         xFileAsk.ShowMessage(EditorFile::kErrorTitle, kNoHoleText);
         return false;
     }
@@ -129,12 +134,15 @@ void EditorCourseCommands::ShowPopupRows(VZ_UI_Menu& xPopup, VZ_Entity* pxEntity
     HideEmptySubmenus(xPopup);
 }
 
-void EditorCourseCommands::AddMenuBarRows(VZ_UI_Menu& xMenuBar, int iEditMenu, void (*pfnCallback)(int, void*), void* pData)
+void EditorCourseCommands::AddMenuBarRows(VZ_UI_Menu& xMenuBar, int iEditMenu, void (*pfnCallback)(int, void*),
+                                          void* pData)
 {
     const struct {
         int iMenu;
         std::initializer_list<int> xRows;
-    } axMenus[] = {{iEditMenu, {Logo, TeeNames, Holes, BloomScale}}, {kToolsMenu, {ScaleAll, GroupTemplateChange}}, {kOptionsMenu, {Help, TerrainDetail}}};
+    } axMenus[] = {{iEditMenu, {Logo, TeeNames, Holes, BloomScale}},
+                   {kToolsMenu, {ScaleAll, GroupTemplateChange}},
+                   {kOptionsMenu, {Help, TerrainDetail}}};
     for (const auto& xMenu : axMenus) {
         VZ_UI_MenuItem* pxMenu = xMenuBar.FindItem(xMenu.iMenu);
         if (!pxMenu || !pxMenu->submenu) continue;
@@ -156,4 +164,4 @@ void EditorCourseCommands::ShowOptionsRows(VZ_UI_Menu& xMenuBar, bool bHeightMod
     pxOptions->submenu->ShowItem(Help, true);
     pxOptions->submenu->ShowItem(TerrainDetail, bHeightMode);
 }
-} // namespace VZR
+}  // namespace VZR

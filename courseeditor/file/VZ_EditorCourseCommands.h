@@ -52,23 +52,53 @@ struct VZ_EditorCourseServices {
 
 namespace EditorCourseCommands {
 enum : int {
-    Play = 2, Load = 14, Save = 15, Test = 16, Reset = 91, SaveAndZip = 92, EditDetails = 95, Import = 117, Publish = 276,
+    Play = 2,
+    Load = 14,
+    Save = 15,
+    Test = 16,
+    Reset = 91,
+    SaveAndZip = 92,
+    EditDetails = 95,
+    Import = 117,
+    Publish = 276,
     EnterPassword = 326,
-    Logo = 1001153, Holes = 1000850, TeeNames = 1001259, BloomScale = 1001156, GroupTemplateChange = 374, EditTemplate = 75, ScaleAll = 135,
-    AddShotMarker = 1001000, AddPin = 1000977, DeleteShotMarker = 0x40000013, AssignShotMarker = 1001002,
-    PinDifficulty = 1000983, RemovePin = 1000200, PinAppearance = 1000982, PinFlag = 1000192,
-    AssignTee = 1000988, SetTeeNumber = 1000992, AssignGreen = 1000989, ScaleShotMarker = 0x40000016,
-    AssignFlyBy = 0x40000014, OpenSpline = 1001004, CloseSpline = 1001005, FlyBySpeed = 1001007,
-    FlyByCameraType = 1001008, EditCamera = 1001012, PreviewFlyBy = 0x40000015,
-    Help = 1000692, TerrainDetail = 1000925,
+    Logo = 1001153,
+    Holes = 1000850,
+    TeeNames = 1001259,
+    BloomScale = 1001156,
+    GroupTemplateChange = 374,
+    EditTemplate = 75,
+    ScaleAll = 135,
+    AddShotMarker = 1001000,
+    AddPin = 1000977,
+    DeleteShotMarker = 0x40000013,
+    AssignShotMarker = 1001002,
+    PinDifficulty = 1000983,
+    RemovePin = 1000200,
+    PinAppearance = 1000982,
+    PinFlag = 1000192,
+    AssignTee = 1000988,
+    SetTeeNumber = 1000992,
+    AssignGreen = 1000989,
+    ScaleShotMarker = 0x40000016,
+    AssignFlyBy = 0x40000014,
+    OpenSpline = 1001004,
+    CloseSpline = 1001005,
+    FlyBySpeed = 1001007,
+    FlyByCameraType = 1001008,
+    EditCamera = 1001012,
+    PreviewFlyBy = 0x40000015,
+    Help = 1000692,
+    TerrainDetail = 1000925,
 };
 constexpr int kOptionsMenu = 4;
-constexpr int kHelpText = 1001191; // how shapes are drawn and objects added
+constexpr int kHelpText = 1001191;  // how shapes are drawn and objects added
 constexpr int kNeedPlayerText = 1001087;
-constexpr int kResetText = 295; // "Are you sure you want to reset?"
-constexpr int kNoHoleText = 1000980; // "No hole selected.": Play or Test on a course without a hole
+constexpr int kResetText = 295;       // "Are you sure you want to reset?"
+constexpr int kNoHoleText = 1000980;  // "No hole selected.": Play or Test on a course without a hole
 // The bloom scale requester's range, steps and "Default".
-constexpr float kBloomScaleMinimum = 0.7f, kBloomScaleMaximum = 1.2f, kBloomScaleStep = 0.01f, kBloomScaleBigStep = 0.1f;
+constexpr float kBloomScaleMinimum = 0.7f, kBloomScaleMaximum = 1.2f, kBloomScaleStep = 0.01f,
+                kBloomScaleBigStep = 0.1f;
 // How near (metres) a right-click must be to a pin or shot marker to reach it.
 constexpr float kPickRadius = 2.0f;
 
@@ -98,5 +128,5 @@ void AddMenuBarRows(VZ_UI_Menu& xMenuBar, int iEditMenu, void (*pfnCallback)(int
 void ShowToolsRows(VZ_UI_Menu& xTools, bool bSurfaceMode);
 // The Options rows: Help always, Terrain Detail in the Height mode.
 void ShowOptionsRows(VZ_UI_Menu& xMenuBar, bool bHeightMode);
-} // namespace EditorCourseCommands
-} // namespace VZR
+}  // namespace EditorCourseCommands
+}  // namespace VZR

@@ -22,11 +22,14 @@ namespace {
 constexpr int kErrorTitle = 358, kPasswordTitle = 128;
 constexpr uint32_t kOkButton = 0x10, kOkCancelButtons = 0x30;
 
-} // namespace
+}  // namespace
 
 VZ_EditorDialogAsk::VZ_EditorDialogAsk() = default;
 
-VZ_EditorDialogAsk::~VZ_EditorDialogAsk() { EndProgress(); }
+VZ_EditorDialogAsk::~VZ_EditorDialogAsk()
+{
+    EndProgress();
+}
 
 int VZ_EditorDialogAsk::ChooseHole(VZ_Course2& xCourse, int iFlags, int iCurrent)
 {
@@ -40,7 +43,8 @@ void VZ_EditorDialogAsk::ShowError(const WCHAR* pszText)
     RunEditorDialog(xBox);
 }
 
-int VZ_EditorDialogAsk::ChooseOne(int iTitleId, const std::vector<std::pair<std::u16string, int>>& xChoices, int iCurrent)
+int VZ_EditorDialogAsk::ChooseOne(int iTitleId, const std::vector<std::pair<std::u16string, int>>& xChoices,
+                                  int iCurrent)
 {
     VZ_UI_RadioButtonDialog xDialog(iTitleId);
     for (const auto& c : xChoices) xDialog.AddChoice(c.first.c_str(), c.second);
@@ -151,7 +155,8 @@ bool VZ_EditorDialogAsk::Confirm(int iTitleId, int iTextId)
 
 void VZ_EditorDialogAsk::ShowMessage(int iTitleId, int iTextId)
 {
-    VZ_UI_MessageBox xBox(GetUIString(static_cast<DWORD>(iTitleId)), GetUIString(static_cast<DWORD>(iTextId)), kOkButton);
+    VZ_UI_MessageBox xBox(GetUIString(static_cast<DWORD>(iTitleId)), GetUIString(static_cast<DWORD>(iTextId)),
+                          kOkButton);
     RunEditorDialog(xBox);
 }
 
@@ -170,4 +175,4 @@ void VZ_EditorDialogAsk::EndProgress()
     m_pxProgress->Close();
     m_pxProgress.reset();
 }
-} // namespace VZR
+}  // namespace VZR

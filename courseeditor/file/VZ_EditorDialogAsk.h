@@ -46,4 +46,4 @@ public:
 private:
     std::unique_ptr<VZ_UI_EditorCourseProgressDlg> m_pxProgress;
 };
-} // namespace VZR
+}  // namespace VZR

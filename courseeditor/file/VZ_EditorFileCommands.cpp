@@ -22,7 +22,7 @@ template <class Save> bool SaveOrSay(IVZ_EditorFileAsk& xAsk, const std::u16stri
     if (!bSaved) xAsk.ShowMessage(EditorFile::kErrorTitle, EditorFile::kErrorWithFile);
     return bSaved;
 }
-} // namespace
+}  // namespace
 
 std::u16string EditorFile::WithExtension(const WCHAR* pszName, const WCHAR* pszExtension)
 {
@@ -70,14 +70,15 @@ bool EditorFile::SaveAs(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk, bool bAsk)
     if (bRequester) {
         const WCHAR* pszInitial = xCourse.GetFileName()[0] ? sName.c_str() : u"";
         std::u16string sChosen;
-        if (!xAsk.AskSaveName(u"*.VJ2", pszInitial, xCourse.HasEditPassword() ? kKeepPassword : u"", sChosen, sPassword))
+        if (!xAsk.AskSaveName(u"*.VJ2", pszInitial, xCourse.HasEditPassword() ? kKeepPassword : u"", sChosen,
+                              sPassword))
             return false;
         sName = WithExtension(sChosen.c_str(), u"VJ2");
     }
-    const PasswordChange eChange = bRequester ? VZ_Course2::PasswordFieldChange(sPassword.c_str()) : PasswordChange::Unchanged;
-    return SaveOrSay(xAsk, PathInCoursesFolder(sName), [&](const WCHAR* pszPath) {
-        return xCourse.SaveEditorFile(pszPath, eChange, sPassword.c_str());
-    });
+    const PasswordChange eChange =
+        bRequester ? VZ_Course2::PasswordFieldChange(sPassword.c_str()) : PasswordChange::Unchanged;
+    return SaveOrSay(xAsk, PathInCoursesFolder(sName),
+                     [&](const WCHAR* pszPath) { return xCourse.SaveEditorFile(pszPath, eChange, sPassword.c_str()); });
 }
 
 bool EditorFile::Publish(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk)
@@ -89,15 +90,15 @@ bool EditorFile::Publish(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk)
     const std::u16string sName = WithExtension(sChosen.c_str(), u"VJP");
     int iTextureSize = 512, iCourseType = 0;
     if (!xAsk.AskPublishOptions(iTextureSize, iCourseType)) {
-        xCourse.FixFileName(sName.c_str()); // the requester's name stays the course's
+        xCourse.FixFileName(sName.c_str());  // the requester's name stays the course's
         return false;
     }
     VZ_LoadProgress* pxProgress = xAsk.BeginProgress(true);
     xCourse.SetLoadProgress(pxProgress);
     if (pxProgress) pxProgress->BeginStage(3);
     const bool bPublished = SaveOrSay(xAsk, PathInCoursesFolder(sName), [&](const WCHAR* pszPath) {
-        return xCourse.PublishFile(pszPath, iTextureSize, iCourseType, VZ_Course2::PasswordFieldChange(sPassword.c_str()),
-                                   sPassword.c_str());
+        return xCourse.PublishFile(pszPath, iTextureSize, iCourseType,
+                                   VZ_Course2::PasswordFieldChange(sPassword.c_str()), sPassword.c_str());
     });
     if (pxProgress) pxProgress->EndStage();
     xCourse.SetLoadProgress(nullptr);
@@ -111,4 +112,4 @@ bool EditorFile::AskEditPassword(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk)
     if (!xAsk.AskPassword(sPassword)) return false;
     return xCourse.CheckEditPassword(sPassword.c_str());
 }
-} // namespace VZR
+}  // namespace VZR

@@ -56,5 +56,5 @@ bool SaveAs(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk, bool bAsk);
 bool Publish(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk);
 // Sets or clears the editing-allowed bit by the typed password; Cancel changes nothing.
 bool AskEditPassword(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk);
-} // namespace EditorFile
-} // namespace VZR
+}  // namespace EditorFile
+}  // namespace VZR

@@ -46,7 +46,7 @@ struct CountingProgress : VZ_LoadProgress {
 
 // Answers from a script; every question is recorded.
 struct ScriptedFileAsk : IVZ_EditorFileAsk {
-    std::deque<std::u16string> xNames; // empty text: Cancel
+    std::deque<std::u16string> xNames;  // empty text: Cancel
     std::u16string sPassword;
     bool bConfirm = true, bOptions = true;
     int iTextureSize = 512, iCourseType = 0;
@@ -131,7 +131,7 @@ TEST_F(FileCommandsTest, AFullDiskAtF5ShowsTheErrorAndKeepsTheName)
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &xOld), 0);
     const auto pfnOld = std::signal(SIGXFSZ, SIG_IGN);
     rlimit xFull = xOld;
-    xFull.rlim_cur = 1024; // the disk fills after a kilobyte
+    xFull.rlim_cur = 1024;  // the disk fills after a kilobyte
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &xFull), 0);
     const bool bSaved = EditorFile::SaveAs(m_xCourse, m_xAsk, false);
     setrlimit(RLIMIT_FSIZE, &xOld);
@@ -140,7 +140,7 @@ TEST_F(FileCommandsTest, AFullDiskAtF5ShowsTheErrorAndKeepsTheName)
     EXPECT_FALSE(bSaved);
     EXPECT_EQ(m_xAsk.xMessages, std::vector<int>{EditorFile::kErrorWithFile});
     EXPECT_EQ(std::u16string(m_xCourse.GetFileName()), u"Heath.VJ2");
-    EXPECT_EQ(fs::file_size(m_xFolder / "Heath.VJ2"), uSize); // the old file stands
+    EXPECT_EQ(fs::file_size(m_xFolder / "Heath.VJ2"), uSize);  // the old file stands
     EXPECT_EQ(m_xCourse.CheckFileIdentity(), 0);
     EXPECT_TRUE(EditorFile::SaveAs(m_xCourse, m_xAsk, false));
     EXPECT_NE(fs::file_size(m_xFolder / "Heath.VJ2"), uSize);
@@ -148,7 +148,7 @@ TEST_F(FileCommandsTest, AFullDiskAtF5ShowsTheErrorAndKeepsTheName)
 
 TEST_F(FileCommandsTest, SaveAsAsksForANameKeepsThePasswordAndNeverReplacesThePublishedFile)
 {
-    m_xAsk.xNames = {u""}; // Cancel
+    m_xAsk.xNames = {u""};  // Cancel
     EXPECT_FALSE(EditorFile::SaveAs(m_xCourse, m_xAsk, false));
     EXPECT_TRUE(fs::is_empty(m_xFolder));
     m_xAsk.sPassword = u"fore";
@@ -172,7 +172,7 @@ TEST_F(FileCommandsTest, SaveAsAsksForANameKeepsThePasswordAndNeverReplacesThePu
     EXPECT_EQ(std::u16string(m_xCourse.GetFileName()), u"Links.VJP");
     EXPECT_GE(m_xAsk.xProgress.iStages, 1);
     const auto uPublished = fs::file_size(m_xFolder / "Links.VJP");
-    ASSERT_TRUE(EditorFile::SaveAs(m_xCourse, m_xAsk, false)); // F5 after the publish
+    ASSERT_TRUE(EditorFile::SaveAs(m_xCourse, m_xAsk, false));  // F5 after the publish
     EXPECT_EQ(fs::file_size(m_xFolder / "Links.VJP"), uPublished);
     EXPECT_EQ(std::u16string(m_xCourse.GetFileName()), u"Links.VJ2");
     // Cancelled options write nothing but keep the requester's name.
@@ -191,7 +191,7 @@ TEST_F(FileCommandsTest, LoadAsksBeforeDroppingAnUnsavedCourseAndRefusesAPublish
     m_xAsk.bOptions = true;
     ASSERT_TRUE(EditorFile::Publish(m_xCourse, m_xAsk));
     m_xCourse.AddHole(3);
-    m_xCourse.FixFileName(u"Gone.VJ2"); // no such file: unsaved
+    m_xCourse.FixFileName(u"Gone.VJ2");  // no such file: unsaved
     m_xAsk.bConfirm = false;
     m_xAsk.xNames = {u"Saved.VJ2"};
     EXPECT_FALSE(EditorFile::LoadCourse(m_xCourse, m_xAsk));
@@ -200,7 +200,7 @@ TEST_F(FileCommandsTest, LoadAsksBeforeDroppingAnUnsavedCourseAndRefusesAPublish
     m_xAsk.bConfirm = true;
     EXPECT_TRUE(EditorFile::LoadCourse(m_xCourse, m_xAsk));
     EXPECT_EQ(m_xCourse.FindHole(3), nullptr);
-    EXPECT_EQ(m_xAsk.iProgress, 2); // the publish's and the load's
+    EXPECT_EQ(m_xAsk.iProgress, 2);  // the publish's and the load's
     m_xAsk.xNames = {u"Links.VJP"};
     EXPECT_FALSE(EditorFile::LoadCourse(m_xCourse, m_xAsk));
     EXPECT_EQ(m_xAsk.xMessages.back(), EditorFile::kErrorWithFile);
@@ -245,7 +245,7 @@ TEST_F(FileCommandsTest, TheEditPasswordUnlocksOnlyWhenItMatches)
     EXPECT_FALSE(VZ_Course2::IsEditingAllowed());
     m_xAsk.xNames = {u""};
     VZ_Course2::SetEditingAllowed(true);
-    EXPECT_FALSE(EditorFile::AskEditPassword(m_xCourse, m_xAsk)); // Cancel changes nothing
+    EXPECT_FALSE(EditorFile::AskEditPassword(m_xCourse, m_xAsk));  // Cancel changes nothing
     EXPECT_TRUE(VZ_Course2::IsEditingAllowed());
     VZ_Course2::SetEditingAllowed(false);
     m_xAsk.xNames = {u"Secret"};
@@ -399,5 +399,5 @@ TEST_F(FileCommandsTest, PopupHoleRowsFollowWhatIsUnderTheClick)
     EXPECT_EQ(OnObjectCommand(RemovePin, nullptr, nullptr, s, xHoleAsk), 1);
     EXPECT_TRUE(pxHole->m_xPins.empty());
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

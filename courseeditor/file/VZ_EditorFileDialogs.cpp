@@ -25,8 +25,15 @@ namespace VZR {
 namespace {
 using T = VZ_UI_ItemTemplate;
 enum Text : int {
-    kPublishTitle = 276, kMaxTextureSize = 1000011, kCourseType = 1001136, kAllClubs = 1001137, kPutterOnly = 1001138,
-    kCourseDetails = 1000377, kCourseName = 1001023, kAuthor = 1000162, kDescription = 1000163,
+    kPublishTitle = 276,
+    kMaxTextureSize = 1000011,
+    kCourseType = 1001136,
+    kAllClubs = 1001137,
+    kPutterOnly = 1001138,
+    kCourseDetails = 1000377,
+    kCourseName = 1001023,
+    kAuthor = 1000162,
+    kDescription = 1000163,
 };
 constexpr int kLabel = 5;
 constexpr int kSizes[3] = {256, 512, 1024};
@@ -43,7 +50,8 @@ const T kPublishItems[] = {
     {T::kTickBox, 0.04875f, 0.236667f, 0.07f, 0.04f, kPutterOnly, u"", 0, kLabel},
     {T::kEnd, 0, 0, 0, 0, 0, u"", 0, 0},
 };
-const VZ_UI_DialogTemplate kPublishTemplate = {0, 0, 0.31375f, 0.353333f, kPublishTitle, nullptr, 0x3F, kPublishItems, 9};
+const VZ_UI_DialogTemplate kPublishTemplate = {0,       0,    0.31375f,      0.353333f, kPublishTitle,
+                                               nullptr, 0x3F, kPublishItems, 9};
 
 const T kDetailsItems[] = {
     {T::kStaticText, 0.02f, 0.016667f, 0.15625f, 0.023333f, kCourseName, u"", 0, kLabel},
@@ -63,9 +71,13 @@ int FirstTicked(const int* piValues)
     return -1;
 }
 
-BYTE Channel(float v) { return v >= 1.0f ? 255 : v <= 0.0f ? 0 : static_cast<BYTE>(v * 255.0f + 0.5f); }
+BYTE Channel(float v)
+{
+    return v >= 1.0f ? 255 : v <= 0.0f ? 0 : static_cast<BYTE>(v * 255.0f + 0.5f);
+}
 
-VZ_UI_RadioButtons* MakeGroup(VZ_UI_Dialog& xDialog, const size_t* puItems, int* piValues, const int* piKeys, int iCount)
+VZ_UI_RadioButtons* MakeGroup(VZ_UI_Dialog& xDialog, const size_t* puItems, int* piValues, const int* piKeys,
+                              int iCount)
 {
     auto* pxGroup = new VZ_UI_RadioButtons(xDialog.x, xDialog.y, xDialog.w, xDialog.h, nullptr, 0, &xDialog);
     for (int i = 0; i < iCount; ++i)
@@ -82,7 +94,7 @@ void SelectValue(VZ_UI_RadioButtons* pxGroup, int iValue)
     for (VZ_UI_RadioButtons::Option& xOption : pxGroup->GetOptions())
         if (xOption.value == iValue) pxGroup->Select(&xOption);
 }
-} // namespace
+}  // namespace
 
 // ---- Publish ---------------------------------------------------------------------------------------
 
@@ -103,9 +115,15 @@ VZ_UI_PublishDlg::VZ_UI_PublishDlg() : VZ_UI_DlgOkCancel(kPublishTemplate)
     ChooseCourseType(0);
 }
 
-void VZ_UI_PublishDlg::ChooseTextureSize(int iIndex) { SelectValue(m_pxSizes, iIndex); }
+void VZ_UI_PublishDlg::ChooseTextureSize(int iIndex)
+{
+    SelectValue(m_pxSizes, iIndex);
+}
 
-void VZ_UI_PublishDlg::ChooseCourseType(int iType) { SelectValue(m_pxTypes, iType); }
+void VZ_UI_PublishDlg::ChooseCourseType(int iType)
+{
+    SelectValue(m_pxTypes, iType);
+}
 
 int VZ_UI_PublishDlg::GetTextureSize() const
 {
@@ -113,12 +131,15 @@ int VZ_UI_PublishDlg::GetTextureSize() const
     return i < 0 ? 256 : kSizes[i];
 }
 
-int VZ_UI_PublishDlg::GetCourseType() const { return std::max(FirstTicked(m_aiTypes), 0); }
+int VZ_UI_PublishDlg::GetCourseType() const
+{
+    return std::max(FirstTicked(m_aiTypes), 0);
+}
 
 // ---- Progress ---------------------------------------------------------------------------------------
 
 VZ_UI_EditorCourseProgressDlg::Fill VZ_UI_EditorCourseProgressDlg::FillFor(float bx, float by, float bw, float bh,
-                                                                         float f, float p)
+                                                                           float f, float p)
 {
     const BYTE c = Channel(p);
     return {bx - 4.0f + f, by - 4.0f + f, (bw - 2.0f * f) * p, bh + 10.0f - 2.0f * f,
@@ -154,8 +175,9 @@ void VZ_UI_EditorCourseProgressDlg::VDrawProgress(int, int)
     // the load, most of the wait. After the first, a step shows a frame only when the bar's
     // percentage moved and a tenth of a second has passed since the last one.
     const int iPercent = PercentOf(std::clamp(progress, 0.0f, 1.0f));
-    if (m_iFrames > 0 && (iPercent == m_iLastPercent ||
-                          (m_fMinRedrawSeconds > 0.0f && VZ_GameClock::SecondsSince(m_iLastFrame) < m_fMinRedrawSeconds)))
+    if (m_iFrames > 0 &&
+        (iPercent == m_iLastPercent ||
+         (m_fMinRedrawSeconds > 0.0f && VZ_GameClock::SecondsSince(m_iLastFrame) < m_fMinRedrawSeconds)))
         return;
     m_iLastPercent = iPercent;
     m_iLastFrame = VZ_GameClock::GetCounter();
@@ -191,7 +213,8 @@ void VZ_UI_EditorCourseProgressDlg::VDraw(int active, int layer)
 
 // ---- Details ----------------------------------------------------------------------------------------
 
-VZ_UI_EditDetailsDlg::VZ_UI_EditDetailsDlg(VZ_Course2& xCourse) : VZ_UI_DlgOkCancel(kDetailsTemplate), m_xCourse(xCourse)
+VZ_UI_EditDetailsDlg::VZ_UI_EditDetailsDlg(VZ_Course2& xCourse)
+    : VZ_UI_DlgOkCancel(kDetailsTemplate), m_xCourse(xCourse)
 {
     VSetTitleById(kCourseDetails);
     ApplyTemplateTexts(*this, kDetailsItems, 7);
@@ -217,4 +240,4 @@ int VZ_UI_EditDetailsDlg::VOnOk()
     std::copy_n(m_acDescription, 256, d.acDescription);
     return VZ_UI_DlgOkCancel::VOnOk();
 }
-} // namespace VZR
+}  // namespace VZR

@@ -35,7 +35,7 @@ public:
     int m_aiTypes[3] = {};
 
 private:
-    class VZ_UI_RadioButtons* m_pxSizes = nullptr; // children
+    class VZ_UI_RadioButtons* m_pxSizes = nullptr;  // children
     class VZ_UI_RadioButtons* m_pxTypes = nullptr;
 };
 
@@ -45,7 +45,7 @@ class VZ_UI_EditorCourseProgressDlg : public VZ_UI_BaseLoadingDlg, public VZ_Loa
 public:
     struct Fill {
         float x, y, w, h;
-        DWORD dwRight; // the right corners' colour; the left ones are black
+        DWORD dwRight;  // the right corners' colour; the left ones are black
     };
     // The fill inside a bar of width bw at (bx, by) for the progress p with frame width f.
     static Fill FillFor(float bx, float by, float bw, float bh, float f, float p);
@@ -71,7 +71,7 @@ public:
 
 private:
     int m_iTitleId;
-    float m_fBarTop; // fraction of the dialog's height
+    float m_fBarTop;  // fraction of the dialog's height
     bool m_bPercent;
     bool m_bShown = false;
     int m_iFrames = 0;
@@ -102,4 +102,4 @@ public:
 private:
     VZ_Course2& m_xCourse;
 };
-} // namespace VZR
+}  // namespace VZR

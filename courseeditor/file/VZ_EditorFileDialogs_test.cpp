@@ -16,14 +16,14 @@ TEST_F(FileDialogsTest, PublishDefaultsTo512AndAllClubsAndOffersPutterOnly)
     VZ_UI_PublishDlg xDialog;
     EXPECT_EQ(xDialog.GetTextureSize(), 512);
     EXPECT_EQ(xDialog.GetCourseType(), 0);
-    EXPECT_FALSE(xDialog.GetChild(6)->IsVisible()); // the pitch-and-putt type
+    EXPECT_FALSE(xDialog.GetChild(6)->IsVisible());  // the pitch-and-putt type
     EXPECT_EQ(xDialog.GetChild(7)->y, xDialog.GetChild(6)->y);
     Shoot(xDialog, "editor_publish_dialog");
     xDialog.ChooseCourseType(2);
     xDialog.ChooseTextureSize(2);
     EXPECT_EQ(xDialog.GetCourseType(), 2);
     EXPECT_EQ(xDialog.GetTextureSize(), 1024);
-    xDialog.ChooseCourseType(1); // no such option: nothing changes
+    xDialog.ChooseCourseType(1);  // no such option: nothing changes
     EXPECT_EQ(xDialog.GetCourseType(), 2);
     std::fill(std::begin(xDialog.m_aiSizes), std::end(xDialog.m_aiSizes), 0);
     EXPECT_EQ(xDialog.GetTextureSize(), 256);
@@ -36,7 +36,7 @@ TEST_F(FileDialogsTest, TheProgressFillRunsFromNothingToFullWidthWhite)
     EXPECT_EQ(xEmpty.w, 0.0f);
     EXPECT_EQ(xEmpty.dwRight, 0xFF000000u);
     const auto xFull = VZ_UI_EditorCourseProgressDlg::FillFor(100, 200, 360, 5, f, 1.0f);
-    EXPECT_FLOAT_EQ(xFull.w, 356.0f); // 8 pixels short of the frame's inner width: a grey margin
+    EXPECT_FLOAT_EQ(xFull.w, 356.0f);  // 8 pixels short of the frame's inner width: a grey margin
     EXPECT_FLOAT_EQ(xFull.x, 98.0f);
     EXPECT_EQ(xFull.dwRight, 0xFFFFFFFFu);
     EXPECT_EQ(VZ_UI_EditorCourseProgressDlg::FillFor(0, 0, 100, 5, f, 0.5f).dwRight, 0xFF808080u);
@@ -98,5 +98,5 @@ TEST_F(FileDialogsTest, DetailsTakeAtMost127And255CharactersAndStoreOnOk)
     EXPECT_EQ(std::u16string(xCourse.m_xSettings.m_xData.acName).size(), 127u);
     EXPECT_EQ(std::u16string(xCourse.m_xSettings.m_xData.acDescription).size(), 255u);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -46,7 +46,10 @@ void BuildPopup(VZ_UI_Menu* pxPopup, void (*pfnCallback)(int, void*), void* pDat
 {
     EditorCourseCommands::AddPopupRows(*pxPopup, pfnCallback, pData);
 }
-void ShowPopup(VZ_UI_Menu* pxPopup, VZ_Entity* pxEntity) { EditorCourseCommands::ShowPopupRows(*pxPopup, pxEntity, *g_pxServices); }
+void ShowPopup(VZ_UI_Menu* pxPopup, VZ_Entity* pxEntity)
+{
+    EditorCourseCommands::ShowPopupRows(*pxPopup, pxEntity, *g_pxServices);
+}
 
 void InputFrame()
 {
@@ -77,13 +80,26 @@ public:
         auto Centre = [n](int& x, int& y) {
             VZ_UI_Item* pxTop = GetUIManager().GetModalStack().front();
             const VZ_UI_Item* pxItem =
-                n == kOk ? static_cast<VZ_UI_Item*>(dynamic_cast<VZ_UI_DlgOkCancel*>(pxTop)->GetOkButton()) : pxTop->GetChild(n);
+                n == kOk ? static_cast<VZ_UI_Item*>(dynamic_cast<VZ_UI_DlgOkCancel*>(pxTop)->GetOkButton())
+                         : pxTop->GetChild(n);
             x = int(pxItem->x + pxItem->w * 0.5f);
             y = int(pxItem->y + pxItem->h * 0.5f);
         };
-        m_xSteps.push_back([Centre] { int x, y; Centre(x, y); SendSyntheticMouseMotion(x, y, 0, 0); });
-        m_xSteps.push_back([Centre] { int x, y; Centre(x, y); SendSyntheticMouseButton(0, true, x, y); });
-        m_xSteps.push_back([Centre] { int x, y; Centre(x, y); SendSyntheticMouseButton(0, false, x, y); });
+        m_xSteps.push_back([Centre] {
+            int x, y;
+            Centre(x, y);
+            SendSyntheticMouseMotion(x, y, 0, 0);
+        });
+        m_xSteps.push_back([Centre] {
+            int x, y;
+            Centre(x, y);
+            SendSyntheticMouseButton(0, true, x, y);
+        });
+        m_xSteps.push_back([Centre] {
+            int x, y;
+            Centre(x, y);
+            SendSyntheticMouseButton(0, false, x, y);
+        });
     }
     bool Done() const { return m_xSteps.empty(); }
 
@@ -167,7 +183,7 @@ protected:
 
 TEST_F(EditorHoleRunTest, APinOnANewHoleAndTheAreaAsItsGreenThroughTheDialogs)
 {
-    EditorTest::AddArea(m_xCourse, -500, -500, 500, 500); // the boundary
+    EditorTest::AddArea(m_xCourse, -500, -500, 500, 500);  // the boundary
     VZ_Line* pxGreen = EditorTest::AddArea(m_xCourse, -20, -20, 20, 20);
     // "Add Pin": the chooser's "Create Hole", then "1" in the number dialog.
     m_xHost.ClickChild(31);
@@ -186,5 +202,5 @@ TEST_F(EditorHoleRunTest, APinOnANewHoleAndTheAreaAsItsGreenThroughTheDialogs)
     EXPECT_TRUE(m_xHost.Done());
     EXPECT_EQ(pxHole->m_pxGreen, pxGreen);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -18,8 +18,8 @@ VZ_CameraMarkerObj::VZ_CameraMarkerObj(VZ_EntityRegistry* pxRegistry, VZ_Model* 
 void VZ_CameraMarkerObj::Render(DWORD dwFlags)
 {
     const VZ_Camera* pxCamera = VZ_Camera::GetCurrent();
-    if (pxCamera &&
-        const_cast<VZ_Camera*>(pxCamera)->GetStateMachine().GetTopState() == &VZCameraStateCreateHeightFirstPerson::Instance())
+    if (pxCamera && const_cast<VZ_Camera*>(pxCamera)->GetStateMachine().GetTopState() ==
+                        &VZCameraStateCreateHeightFirstPerson::Instance())
         return;
     if (GetModel()) VZ_Obj3D::Render(dwFlags);
 }
@@ -51,4 +51,4 @@ void VZ_CameraMarkerObj::DropToGround()
 {
     if (m_pxTerrain) m_vPosition.y = m_pxTerrain->GetHeight(m_vPosition.x, m_vPosition.z);
 }
-} // namespace VZR
+}  // namespace VZR

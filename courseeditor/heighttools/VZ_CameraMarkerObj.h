@@ -32,7 +32,7 @@ public:
     // IVZ_CameraWalker
     VZ_Entity* GetEntity() override { return this; }
     float GetHeightOffset() const override { return m_fHeightOffset; }
-    using VZ_Obj3D::GetRotation; // the placed entity's out-parameter form stays reachable
+    using VZ_Obj3D::GetRotation;  // the placed entity's out-parameter form stays reachable
     VZ_Vector3 GetRotation() const override { return m_vRotation; }
     void SetRotation(const VZ_Vector3& vRotation) override { m_vRotation = vRotation; }
     void DropToGround() override;
@@ -40,6 +40,6 @@ public:
 private:
     VZ_QTNode* m_pxTerrain;
     VZ_Vector3 m_vSavedPosition{};
-    VZ_Vector3 m_vSavedAngles{}; // pitch, yaw, roll
+    VZ_Vector3 m_vSavedAngles{};  // pitch, yaw, roll
 };
-} // namespace VZR
+}  // namespace VZR

@@ -27,25 +27,57 @@ namespace {
 constexpr int kWaterProperties = 231;
 using Row = VZ_UI_MenuRowDescription;
 using namespace HeightCmd;
-#define VZ_ROW(text, id) {Row::kRow, text, nullptr, 0, id}
+#define VZ_ROW(text, id)                                                                                               \
+    {                                                                                                                  \
+        Row::kRow, text, nullptr, 0, id                                                                                \
+    }
 
 const Row kRows[] = {
     {Row::kSubmenu, AddMenu, nullptr, 4, AddMenu},
-    VZ_ROW(109, AddWater), VZ_ROW(328, AddWaterFromShape), VZ_ROW(47, AddObject), VZ_ROW(46, Add2DObject),
+    VZ_ROW(109, AddWater),
+    VZ_ROW(328, AddWaterFromShape),
+    VZ_ROW(47, AddObject),
+    VZ_ROW(46, Add2DObject),
     VZ_ROW(245, AddParticleSystem),
     VZ_ROW(108, AddCamera),
     {Row::kBack, 0, nullptr, 0, 0},
     {Row::kSubmenu, EditMenu, nullptr, 4, EditMenu},
-    VZ_ROW(101, GetShape), VZ_ROW(102, SwapSplines),
-    VZ_ROW(24, FlattenAll), VZ_ROW(25, RandomizeAll), VZ_ROW(26, SmoothAll), VZ_ROW(27, SimplifyAll),
-    VZ_ROW(28, FlattenInside), VZ_ROW(29, RandomizeInside), VZ_ROW(30, SmoothInside), VZ_ROW(31, SimplifyInside),
-    VZ_ROW(32, FlattenOutside), VZ_ROW(33, RandomizeOutside), VZ_ROW(34, SmoothOutside), VZ_ROW(35, SimplifyOutside),
-    VZ_ROW(50, 50), VZ_ROW(51, 51), VZ_ROW(52, 52), VZ_ROW(53, 53), VZ_ROW(54, 54), VZ_ROW(55, 55),
-    VZ_ROW(48, 0x40000007), VZ_ROW(49, 0x40000005), VZ_ROW(49, ScaleWater), VZ_ROW(110, EditWaterHeight),
-    VZ_ROW(111, UpdateWaterShapes), VZ_ROW(156, ChangeColour), VZ_ROW(12, EditHeight), VZ_ROW(114, FlattenAroundObject),
-    VZ_ROW(48, Rotate), VZ_ROW(49, Scale), VZ_ROW(80, Duplicate),
+    VZ_ROW(101, GetShape),
+    VZ_ROW(102, SwapSplines),
+    VZ_ROW(24, FlattenAll),
+    VZ_ROW(25, RandomizeAll),
+    VZ_ROW(26, SmoothAll),
+    VZ_ROW(27, SimplifyAll),
+    VZ_ROW(28, FlattenInside),
+    VZ_ROW(29, RandomizeInside),
+    VZ_ROW(30, SmoothInside),
+    VZ_ROW(31, SimplifyInside),
+    VZ_ROW(32, FlattenOutside),
+    VZ_ROW(33, RandomizeOutside),
+    VZ_ROW(34, SmoothOutside),
+    VZ_ROW(35, SimplifyOutside),
+    VZ_ROW(50, 50),
+    VZ_ROW(51, 51),
+    VZ_ROW(52, 52),
+    VZ_ROW(53, 53),
+    VZ_ROW(54, 54),
+    VZ_ROW(55, 55),
+    VZ_ROW(48, 0x40000007),
+    VZ_ROW(49, 0x40000005),
+    VZ_ROW(49, ScaleWater),
+    VZ_ROW(110, EditWaterHeight),
+    VZ_ROW(111, UpdateWaterShapes),
+    VZ_ROW(156, ChangeColour),
+    VZ_ROW(12, EditHeight),
+    VZ_ROW(114, FlattenAroundObject),
+    VZ_ROW(48, Rotate),
+    VZ_ROW(49, Scale),
+    VZ_ROW(80, Duplicate),
     {Row::kBack, 0, nullptr, 0, 0},
-    VZ_ROW(98, DeletePoint), VZ_ROW(98, DeleteSpline), VZ_ROW(98, DeleteObject), VZ_ROW(113, RemoveCamera),
+    VZ_ROW(98, DeletePoint),
+    VZ_ROW(98, DeleteSpline),
+    VZ_ROW(98, DeleteObject),
+    VZ_ROW(113, RemoveCamera),
     {Row::kSubmenu, ViewMenu, nullptr, 4, ViewMenu},
     VZ_ROW(71, ZoomTo),
     {Row::kBack, 0, nullptr, 0, 0},
@@ -61,11 +93,14 @@ bool IsHeightSplineLine(VZ_Entity* pxEntity)
     const int iRole = static_cast<VZ_Hybrid*>(pxEntity)->m_iRole;
     return iRole == LINE_ROLE_SELECTION_SPLINE || iRole == LINE_ROLE_FALLOFF_SPLINE;
 }
-} // namespace
+}  // namespace
 
 // ---- Popup --------------------------------------------------------------------------------------
 
-const VZ_UI_MenuDescription& VZ_CreateHeightPopupMenu::Description() { return kHeightPopupTable; }
+const VZ_UI_MenuDescription& VZ_CreateHeightPopupMenu::Description()
+{
+    return kHeightPopupTable;
+}
 
 VZ_CreateHeightPopupMenu::VZ_CreateHeightPopupMenu(VZ_Entity* pxEntity, const VZ_Vector3* pvPoint, bool bMarker,
                                                    VZ_UI_MenuCallback pfnCallback, void* pData)
@@ -79,13 +114,16 @@ VZ_CreateHeightPopupMenu::VZ_CreateHeightPopupMenu(VZ_Entity* pxEntity, const VZ
         static constexpr int kAll[4] = {FlattenAll, RandomizeAll, SmoothAll, SimplifyAll};
         static constexpr int kInside[4] = {FlattenInside, RandomizeInside, SmoothInside, SimplifyInside};
         static constexpr int kOutside[4] = {FlattenOutside, RandomizeOutside, SmoothOutside, SimplifyOutside};
-        const int* xRows = !pvPoint || !pxRed ? kAll : pxRed->ContainsPoint(pvPoint->x, pvPoint->z) ? kInside : kOutside;
+        const int* xRows = !pvPoint || !pxRed                             ? kAll
+                           : pxRed->ContainsPoint(pvPoint->x, pvPoint->z) ? kInside
+                                                                          : kOutside;
         for (int i = 0; i < 4; ++i) ShowItem(xRows[i], true);
         if (VZ_CreateHeightMenuCommands::SplineOf(*pxLayer, pxEntity)) ShowItem(DeleteSpline, true);
     }
     if (!bMarker) ShowItem(AddCamera, true);
     // Objects are placed where the popup was opened.
-    if (pvPoint) for (int iRow : {AddObject, Add2DObject, AddParticleSystem}) ShowItem(iRow, true);
+    if (pvPoint)
+        for (int iRow : {AddObject, Add2DObject, AddParticleSystem}) ShowItem(iRow, true);
     ShowObjectRows(pxEntity);
     if (pvPoint) ShowItem(AddWater, true);
     // A body from a shape lies where the popup was opened: without a ground point there is none.
@@ -122,8 +160,11 @@ void VZ_CreateHeightPopupMenu::ShowObjectRows(VZ_Entity* pxEntity)
     case PLACED_OBJ2D:
         for (int iRow : {EditHeight, Duplicate, DeleteObject, ZoomTo}) ShowItem(iRow, true);
         break;
-    case PLACED_CAMERA_MARKER: ShowItem(EditHeight, true); break;
-    default: break;
+    case PLACED_CAMERA_MARKER:
+        ShowItem(EditHeight, true);
+        break;
+    default:
+        break;
     }
 }
 
@@ -160,8 +201,7 @@ VZ_Entity* VZ_CreateHeightMenuCommands::PickMarker(const VZ_Vector3& vOrigin, co
 
 bool VZ_CreateHeightMenuCommands::IsWalking(VZ_Camera* pxCamera)
 {
-    return pxCamera &&
-           pxCamera->GetStateMachine().GetTopState() == &VZCameraStateCreateHeightFirstPerson::Instance();
+    return pxCamera && pxCamera->GetStateMachine().GetTopState() == &VZCameraStateCreateHeightFirstPerson::Instance();
 }
 
 void VZ_CreateHeightMenuCommands::ToggleFirstPerson(VZ_Camera* pxCamera)
@@ -312,10 +352,18 @@ bool VZ_CreateHeightMenuCommands::Execute(int iCommand, VZ_Entity* pxEntity)
     float a = 0.0f, b = 0.0f;
     int n = 0;
     switch (iCommand) {
-    case FlattenAll: L.ResetTerrain(); return true;
-    case RandomizeAll: if (AskNoise(a, b)) L.GenerateNoiseTerrain(a, b); return true;
-    case RandomizeInside: if (AskNoise(a, b)) L.NoiseInSplines(a, b); return true;
-    case RandomizeOutside: if (AskNoise(a, b)) L.NoiseOutsideSplines(a, b); return true;
+    case FlattenAll:
+        L.ResetTerrain();
+        return true;
+    case RandomizeAll:
+        if (AskNoise(a, b)) L.GenerateNoiseTerrain(a, b);
+        return true;
+    case RandomizeInside:
+        if (AskNoise(a, b)) L.NoiseInSplines(a, b);
+        return true;
+    case RandomizeOutside:
+        if (AskNoise(a, b)) L.NoiseOutsideSplines(a, b);
+        return true;
     case SmoothAll:
         if (AskSmoothing(a, n))
             for (int i = 0; i < n; ++i) L.SmoothTerrain(a, i == n - 1);
@@ -328,16 +376,28 @@ bool VZ_CreateHeightMenuCommands::Execute(int iCommand, VZ_Entity* pxEntity)
         if (AskSmoothing(a, n))
             for (int i = 0; i < n; ++i) L.SmoothOutside(a);
         return true;
-    case SimplifyAll: if (AskNumber(228, 1.0f, 0.001f, 10.0f, 0, a)) L.RequestSimplify(a); return true;
-    case SimplifyInside: if (AskNumber(228, 1.0f, 0.001f, 10.0f, 0, a)) L.RequestSimplifyInside(0, a); return true;
-    case SimplifyOutside: if (AskNumber(228, 1.0f, 0.001f, 10.0f, 0, a)) L.RequestSimplifyOutside(0, a); return true;
-    case FlattenInside: if (AskFlattenTarget(n)) L.Flatten(n); return true;
-    case FlattenOutside: if (AskFlattenTarget(n)) L.FlattenOutside(n); return true;
+    case SimplifyAll:
+        if (AskNumber(228, 1.0f, 0.001f, 10.0f, 0, a)) L.RequestSimplify(a);
+        return true;
+    case SimplifyInside:
+        if (AskNumber(228, 1.0f, 0.001f, 10.0f, 0, a)) L.RequestSimplifyInside(0, a);
+        return true;
+    case SimplifyOutside:
+        if (AskNumber(228, 1.0f, 0.001f, 10.0f, 0, a)) L.RequestSimplifyOutside(0, a);
+        return true;
+    case FlattenInside:
+        if (AskFlattenTarget(n)) L.Flatten(n);
+        return true;
+    case FlattenOutside:
+        if (AskFlattenTarget(n)) L.FlattenOutside(n);
+        return true;
     case SwapSplines:
         L.SwapSplines();
         PushUndoAction(new UndoActionSwapHeightSplines(&L));
         return true;
-    case HeightCmd::AddCamera: MakeCameraMarker(); return true;
+    case HeightCmd::AddCamera:
+        MakeCameraMarker();
+        return true;
     case RemoveCamera:
         if (IsWalking(VZ_Camera::GetCurrent())) ToggleFirstPerson(VZ_Camera::GetCurrent());
         m_pxMarker.reset();
@@ -354,10 +414,12 @@ bool VZ_CreateHeightMenuCommands::Execute(int iCommand, VZ_Entity* pxEntity)
         if (!AskShape(pxShape) || !pxShape) return true;
         std::vector<VZ_Vector3> xOutline;
         const VZ_LinePoint* pxFirst = pxShape->GetFirstPoint();
-        for (const VZ_LinePoint* p = pxFirst; p; p = p->next == pxFirst ? nullptr : p->next) xOutline.push_back(p->Position());
+        for (const VZ_LinePoint* p = pxFirst; p; p = p->next == pxFirst ? nullptr : p->next)
+            xOutline.push_back(p->Position());
         if (iCommand == GetShape) L.AddSplineFromRecord(xOutline);
         else if (m_pxCourse && m_bPicked)
-            if (VZ_WaterMarker* pxWater = m_pxCourse->CreateWaterMarker(m_vPicked)) pxWater->SetOutlineFromLine(*pxShape);
+            if (VZ_WaterMarker* pxWater = m_pxCourse->CreateWaterMarker(m_vPicked))
+                pxWater->SetOutlineFromLine(*pxShape);
         return true;
     }
     case ChangeColour:
@@ -385,7 +447,8 @@ bool VZ_CreateHeightMenuCommands::Execute(int iCommand, VZ_Entity* pxEntity)
         if (!dynamic_cast<VZ_WaterMarker*>(pxEntity)) return false;
         delete pxEntity;
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
-} // namespace VZR
+}  // namespace VZR

@@ -29,16 +29,44 @@ class VZ_QTNode;
 
 namespace HeightCmd {
 enum : int {
-    AddMenu = 290, EditMenu = 291, ViewMenu = 293,
-    FlattenAll = 24, RandomizeAll = 25, SmoothAll = 26, SimplifyAll = 27,
-    FlattenInside = 28, RandomizeInside = 29, SmoothInside = 30, SimplifyInside = 31,
-    FlattenOutside = 32, RandomizeOutside = 33, SmoothOutside = 34, SimplifyOutside = 35,
-    GetShape = 101, SwapSplines = 102, AddCamera = 108, AddWater = 109, EditWaterHeight = 110,
-    UpdateWaterShapes = 111, RemoveCamera = 113, FlattenAroundObject = 114, ChangeColour = 156,
-    AddWaterFromShape = 0x4000000A, ScaleWater = 0x4000000B,
-    DeletePoint = 0x40000002, DeleteSpline = 0x40000003, DeleteObject = 0x40000001, Delete = 98,
-    AddObject = 47, Add2DObject = 46, AddParticleSystem = 245, EditHeight = 12, Rotate = 48, Scale = 49,
-    Duplicate = 80, ZoomTo = 71,
+    AddMenu = 290,
+    EditMenu = 291,
+    ViewMenu = 293,
+    FlattenAll = 24,
+    RandomizeAll = 25,
+    SmoothAll = 26,
+    SimplifyAll = 27,
+    FlattenInside = 28,
+    RandomizeInside = 29,
+    SmoothInside = 30,
+    SimplifyInside = 31,
+    FlattenOutside = 32,
+    RandomizeOutside = 33,
+    SmoothOutside = 34,
+    SimplifyOutside = 35,
+    GetShape = 101,
+    SwapSplines = 102,
+    AddCamera = 108,
+    AddWater = 109,
+    EditWaterHeight = 110,
+    UpdateWaterShapes = 111,
+    RemoveCamera = 113,
+    FlattenAroundObject = 114,
+    ChangeColour = 156,
+    AddWaterFromShape = 0x4000000A,
+    ScaleWater = 0x4000000B,
+    DeletePoint = 0x40000002,
+    DeleteSpline = 0x40000003,
+    DeleteObject = 0x40000001,
+    Delete = 98,
+    AddObject = 47,
+    Add2DObject = 46,
+    AddParticleSystem = 245,
+    EditHeight = 12,
+    Rotate = 48,
+    Scale = 49,
+    Duplicate = 80,
+    ZoomTo = 71,
 };
 }
 
@@ -56,8 +84,8 @@ public:
     // The popup for the entity under the mouse (or none), with the terrain point the mouse ray
     // met (pvPoint null when it met none). Only rows whose commands exist are shown.
     // bMarker: the Height mode has its camera marker (no "Add Camera" then).
-    VZ_CreateHeightPopupMenu(VZ_Entity* pxEntity, const VZ_Vector3* pvPoint, bool bMarker, VZ_UI_MenuCallback pfnCallback,
-                             void* pData);
+    VZ_CreateHeightPopupMenu(VZ_Entity* pxEntity, const VZ_Vector3* pvPoint, bool bMarker,
+                             VZ_UI_MenuCallback pfnCallback, void* pData);
     static const VZ_UI_MenuDescription& Description();
 
 private:
@@ -124,4 +152,4 @@ private:
     bool m_bPicked = false;
     VZ_Vector3 m_vPicked{};
 };
-} // namespace VZR
+}  // namespace VZR

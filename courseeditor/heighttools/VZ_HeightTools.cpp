@@ -50,7 +50,8 @@ int VZ_HeightTools::AskWhichSpline()
 
 void VZ_HeightTools::OpenPopup(VZ_Entity* pxEntity, const VZ_Vector3* pvPoint, float fMouseX, float fMouseY)
 {
-    auto* pxPopup = new VZ_CreateHeightPopupMenu(pxEntity, pvPoint, m_xCommands.GetMarker() != nullptr, &OnPopupItem, this);
+    auto* pxPopup =
+        new VZ_CreateHeightPopupMenu(pxEntity, pvPoint, m_xCommands.GetMarker() != nullptr, &OnPopupItem, this);
     m_xCommands.SetPickedPoint(pvPoint);
     pxPopup->VMove(fMouseX - pxPopup->x, fMouseY - pxPopup->y);
     pxPopup->KeepOnScreen(nullptr);
@@ -68,4 +69,4 @@ void VZ_HeightTools::OnPopupItem(int iCommand, void* pData)
     pxThis->m_pxPopupEntity = nullptr;
     if (!pxThis->m_xCommands.Execute(iCommand, pxEntity) && pxThis->m_fnShared) pxThis->m_fnShared(iCommand, pxEntity);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -43,7 +43,7 @@ private:
     VZ_CreateHeightMenuCommands m_xCommands;
     std::function<void(int, VZ_Entity*)> m_fnShared;
     VZ_Entity* m_pxPopupEntity = nullptr;
-    VZ_UI_HeightSliderDlg* m_pxSlider = nullptr; // owned while open
-    VZ_UI_FallOffDlg* m_pxFallOff = nullptr;     // owned while open
+    VZ_UI_HeightSliderDlg* m_pxSlider = nullptr;  // owned while open
+    VZ_UI_FallOffDlg* m_pxFallOff = nullptr;      // owned while open
 };
-} // namespace VZR
+}  // namespace VZR

@@ -34,7 +34,10 @@
 
 namespace VZR {
 namespace {
-bool InYards() { return true; }
+bool InYards()
+{
+    return true;
+}
 
 std::vector<VZ_Vector3> Square(float h)
 {
@@ -208,7 +211,7 @@ TEST_F(HeightToolsTest, TheFallOffButtonsReshapeTheBand)
     for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(VZ_HeightLayer::FalloffWeight(0.5f, i), afHalf[i]) << i;
 
     VZ_UI_FallOffDlg& xPanel = *m_xTools.GetFallOff();
-    EXPECT_EQ(xPanel.m_aiButtons[1], 1); // the editor starts with 1 - t squared
+    EXPECT_EQ(xPanel.m_aiButtons[1], 1);  // the editor starts with 1 - t squared
     m_pxLayer->RaiseSelection(10.0f);
     const float fSquare = Band();
     m_pxLayer->RaiseSelection(-10.0f);
@@ -228,7 +231,8 @@ TEST_F(HeightToolsTest, TheReplaceQuestionAnswersRedYellowOrNeither)
         bool bOk;
         int iResult;
     };
-    for (const Case& c : {Case{{1, 0}, true, 0}, Case{{0, 1}, true, 1}, Case{{0, 0}, true, 2}, Case{{0, 1}, false, 2}}) {
+    for (const Case& c :
+         {Case{{1, 0}, true, 0}, Case{{0, 1}, true, 1}, Case{{0, 0}, true, 2}, Case{{0, 1}, false, 2}}) {
         VZ_UI_HeightSplineDlg xDialog;
         EXPECT_EQ(xDialog.m_aiTicks[0], 1);
         GetUIManager().Push(&xDialog);
@@ -422,11 +426,17 @@ TEST_F(HeightCommandsTest, PopupRowsFollowWhereTheMouseMetTheTerrain)
     };
     using namespace HeightCmd;
     const Case axCases[] = {
-        {"inside", &vInside, nullptr,
+        {"inside",
+         &vInside,
+         nullptr,
          {SwapSplines, FlattenInside, SmoothInside, RandomizeInside, SimplifyInside, GetShape, AddWaterFromShape},
          {FlattenOutside, FlattenAll, DeleteSpline, FlattenAroundObject}},
         {"outside", &vOutside, nullptr, {FlattenOutside, SmoothOutside}, {FlattenInside, FlattenAll}},
-        {"no point", nullptr, nullptr, {FlattenAll, SmoothAll, RandomizeAll, SimplifyAll, GetShape}, {FlattenInside, AddWaterFromShape}},
+        {"no point",
+         nullptr,
+         nullptr,
+         {FlattenAll, SmoothAll, RandomizeAll, SimplifyAll, GetShape},
+         {FlattenInside, AddWaterFromShape}},
         {"on the red line", &vOutside, pxRedLine, {DeleteSpline}, {DeleteObject}},
     };
     for (const Case& c : axCases) {
@@ -459,12 +469,15 @@ TEST_F(HeightCommandsTest, ObjectRowsGoOnToTheSharedCommandsAndDeleteTakesAWater
         const VZ_Vector3 vPoint(3, 0, 3);
         {
             VZ_CreateHeightPopupMenu xMenu(pxObject, &vPoint, false, nullptr, nullptr);
-            for (int iId : {EditHeight, Rotate, Scale, Duplicate, DeleteObject, ZoomTo, AddObject, Add2DObject, AddParticleSystem})
+            for (int iId : {EditHeight, Rotate, Scale, Duplicate, DeleteObject, ZoomTo, AddObject, Add2DObject,
+                            AddParticleSystem})
                 EXPECT_NE(Row(xMenu, iId), nullptr) << iId;
-            for (int iId : {FlattenAroundObject, RemoveCamera, DeleteSpline}) EXPECT_EQ(Row(xMenu, iId), nullptr) << iId;
+            for (int iId : {FlattenAroundObject, RemoveCamera, DeleteSpline})
+                EXPECT_EQ(Row(xMenu, iId), nullptr) << iId;
         }
         std::vector<std::pair<int, VZ_Entity*>> xShared;
-        m_xTools.SetSharedCommands([&](int iCommand, VZ_Entity* pxEntity) { xShared.emplace_back(iCommand, pxEntity); });
+        m_xTools.SetSharedCommands(
+            [&](int iCommand, VZ_Entity* pxEntity) { xShared.emplace_back(iCommand, pxEntity); });
         m_xTools.GetCommands().SetCourse(&xCourse);
         auto Choose = [&](VZ_Entity* pxEntity, int iId) {
             m_xTools.OpenPopup(pxEntity, &vPoint, 100.0f, 100.0f);
@@ -740,5 +753,5 @@ TEST_F(HeightCommandsTest, TheDrapedOutlineIsDrawnInFrontOfTheGroundUnderIt)
     }
     FreeEntityDestroyCallbacks();
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

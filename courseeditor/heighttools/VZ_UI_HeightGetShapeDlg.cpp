@@ -52,15 +52,21 @@ VZ_Line* VZ_UI_HeightGetShapeDlg::ShapeAt(const VZ_Vector3& vGround)
     m_pxWorking->ClearPoints();
     if (!m_pxCourse) return nullptr;
     float t = 1e30f;
-    VZ_Entity* pxHit = m_pxCourse->RayIntersect(VZ_Vector3(vGround.x, 1.0f, vGround.z), VZ_Vector3(0.0f, -1.0f, 0.0f), &t, 0);
+    VZ_Entity* pxHit =
+        m_pxCourse->RayIntersect(VZ_Vector3(vGround.x, 1.0f, vGround.z), VZ_Vector3(0.0f, -1.0f, 0.0f), &t, 0);
     if (!pxHit) return nullptr;
     VZ_Line* pxLine = nullptr;
     switch (pxHit->GetType()) {
-    case VZ_ENTITY_TYPE_LINE_CONTROL_POINT: pxLine = static_cast<VZ_LineControlPt*>(pxHit)->m_pxOwner; break;
+    case VZ_ENTITY_TYPE_LINE_CONTROL_POINT:
+        pxLine = static_cast<VZ_LineControlPt*>(pxHit)->m_pxOwner;
+        break;
     case VZ_ENTITY_TYPE_BORDER:
     case VZ_ENTITY_TYPE_HYBRID:
-    case VZ_ENTITY_TYPE_WATER_LINE: pxLine = static_cast<VZ_Line*>(pxHit); break;
-    default: return nullptr;
+    case VZ_ENTITY_TYPE_WATER_LINE:
+        pxLine = static_cast<VZ_Line*>(pxHit);
+        break;
+    default:
+        return nullptr;
     }
     if (!pxLine || !pxLine->m_iClosed || pxLine->m_iRole == 1) return nullptr;
     m_pxPicked = pxLine;
@@ -86,7 +92,8 @@ int VZ_UI_HeightGetShapeDlg::VUpdate()
     // A pass left waiting runs here as in the Height mode; an idle frame skips it.
     if (m_pxLayer && (m_pxLayer->GetMegaTexture() || m_pxLayer->GetPendingPass() != 0)) m_pxLayer->ReapplyEdit();
     VZ_Vector3 vOrigin, vDirection, vGround;
-    if (!m_pxLayer || !m_fnMouseRay || !m_fnMouseRay(vOrigin, vDirection) || !m_pxLayer->PickTerrain(vOrigin, vDirection, vGround))
+    if (!m_pxLayer || !m_fnMouseRay || !m_fnMouseRay(vOrigin, vDirection) ||
+        !m_pxLayer->PickTerrain(vOrigin, vDirection, vGround))
         return 0;
     if (!ShapeAt(vGround)) return 0;
     if (xMouse.WasLeftButtonReleased()) {
@@ -126,8 +133,10 @@ VZ_Line* VZ_UI_PickLineDlg::LineAlong(const VZ_Vector3& vOrigin, const VZ_Vector
     case VZ_ENTITY_TYPE_BORDER:
     case VZ_ENTITY_TYPE_HYBRID:
     case VZ_ENTITY_TYPE_OVERLAY:
-    case VZ_ENTITY_TYPE_WATER_LINE: break;
-    default: return nullptr;
+    case VZ_ENTITY_TYPE_WATER_LINE:
+        break;
+    default:
+        return nullptr;
     }
     auto* pxLine = static_cast<VZ_Line*>(pxHit);
     return (m_iFlags & kAllowRoleOne) || pxLine->m_iRole != 1 ? pxLine : nullptr;
@@ -146,4 +155,4 @@ int VZ_UI_PickLineDlg::VUpdate()
     VOnOk();
     return 1;
 }
-} // namespace VZR
+}  // namespace VZR

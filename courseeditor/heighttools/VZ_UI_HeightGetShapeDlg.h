@@ -78,4 +78,4 @@ private:
     Select m_fnSelect;
     VZ_Line* m_pxPicked = nullptr;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -27,9 +27,15 @@ constexpr int kFirstFallOffSprite = 21;
 // Right-aligned beside the bar, shadowed so that they read over any ground.
 constexpr DWORD kLabelFlags = VZ_TextRecord::kRightAligned | VZ_TextRecord::kVCentred | VZ_TextRecord::kShadow;
 
-VZ_HeightLayer* Layer() { return VZ_HeightLayer::GetGlobal(); }
-bool HasSpline(int iSlot) { return Layer() && Layer()->GetSpline(iSlot); }
-} // namespace
+VZ_HeightLayer* Layer()
+{
+    return VZ_HeightLayer::GetGlobal();
+}
+bool HasSpline(int iSlot)
+{
+    return Layer() && Layer()->GetSpline(iSlot);
+}
+}  // namespace
 
 // ---- Height slider ----------------------------------------------------------------------------
 
@@ -44,9 +50,15 @@ bool VZ_UI_HeightSliderDlg::InYards() const
     return m_pxHooks && m_pxHooks->pfnDistancesInYards && m_pxHooks->pfnDistancesInYards();
 }
 
-float VZ_UI_HeightSliderDlg::GetRangeMetres() const { return kRanges[m_iRange] * (InYards() ? kYard : 1.0f); }
+float VZ_UI_HeightSliderDlg::GetRangeMetres() const
+{
+    return kRanges[m_iRange] * (InYards() ? kYard : 1.0f);
+}
 
-void VZ_UI_HeightSliderDlg::CycleRange() { m_iRange = (m_iRange + 1) % 3; }
+void VZ_UI_HeightSliderDlg::CycleRange()
+{
+    m_iRange = (m_iRange + 1) % 3;
+}
 
 VZ_UI_HeightSliderDlg::Geometry VZ_UI_HeightSliderDlg::ComputeGeometry() const
 {
@@ -66,7 +78,8 @@ bool VZ_UI_HeightSliderDlg::MouseOnKnob(const Geometry& g) const
 {
     const VZ_Mouse& m = GetMouse();
     const float mx = static_cast<float>(m.GetX()), my = static_cast<float>(m.GetY());
-    return mx >= g.fLeft && mx <= g.fRight && my >= g.fKnobCentre - g.fKnobH / 2.0f && my <= g.fKnobCentre + g.fKnobH / 2.0f;
+    return mx >= g.fLeft && mx <= g.fRight && my >= g.fKnobCentre - g.fKnobH / 2.0f &&
+           my <= g.fKnobCentre + g.fKnobH / 2.0f;
 }
 
 void VZ_UI_HeightSliderDlg::ApplyHeightChange(float fMetres, int iPushUndo)
@@ -79,7 +92,8 @@ void VZ_UI_HeightSliderDlg::ApplyHeightChange(float fMetres, int iPushUndo)
     if (!iPushUndo) return;
     VZ_HeightLayer::KeepChanged(xRecord);
     if (!xRecord.empty())
-        PushUndoAction(new UndoActionHeightLyrChangeHeight(pxLayer, fMetres, pxLayer->GetFalloff(), std::move(xRecord)));
+        PushUndoAction(
+            new UndoActionHeightLyrChangeHeight(pxLayer, fMetres, pxLayer->GetFalloff(), std::move(xRecord)));
 }
 
 void VZ_UI_HeightSliderDlg::WheelStep(int iDirection)
@@ -98,7 +112,8 @@ void VZ_UI_HeightSliderDlg::EndDrag()
     VZ_HeightLayer::KeepChanged(m_xRecord);
     // A drag that changed nothing leaves nothing to undo.
     if (pxLayer && !m_xRecord.empty())
-        PushUndoAction(new UndoActionHeightLyrChangeHeight(pxLayer, m_fAccumulated, pxLayer->GetFalloff(), std::move(m_xRecord)));
+        PushUndoAction(
+            new UndoActionHeightLyrChangeHeight(pxLayer, m_fAccumulated, pxLayer->GetFalloff(), std::move(m_xRecord)));
     m_xRecord.clear();
 }
 
@@ -152,8 +167,7 @@ void VZ_UI_HeightSliderDlg::DrawLabel(float fY, float fMetres, int iFlags, int i
     if (m_pxHooks && m_pxHooks->pfnFormatDistance) psz = m_pxHooks->pfnFormatDistance(fMetres, iFlags);
     if (!psz) psz = FormatDistanceText(acText, 64, fMetres, iFlags, InYards() ? 2 : kUnitsMetric);
     VZ_Rendering::DrawText(nullptr, ComputeGeometry().fLeft - UI::ScreenWidth() * 0.00390625f, fY, 0xffffffff,
-                           kLabelFlags, psz, iLayer, 0xffffffff,
-                           GetUIManager().GetUIFont(), 0.8f, 0.8f);
+                           kLabelFlags, psz, iLayer, 0xffffffff, GetUIManager().GetUIFont(), 0.8f, 0.8f);
 }
 
 void VZ_UI_HeightSliderDlg::VDraw(int, int layer)
@@ -187,8 +201,7 @@ void VZ_UI_HeightSliderDlg::VDraw(int, int layer)
         DrawLabel(y - 1.0f, GetRangeMetres(), 3, iTextLayer);
         DrawLabel(y + h - 1.0f, -GetRangeMetres(), 3, iTextLayer);
         VZ_Rendering::DrawText(nullptr, g.fLeft - UI::ScreenWidth() * 0.00390625f, g.fMiddle - 1.0f, 0xffffffff,
-                               kLabelFlags, u"0", iTextLayer, 0xffffffff,
-                               GetUIManager().GetUIFont(), 0.8f, 0.8f);
+                               kLabelFlags, u"0", iTextLayer, 0xffffffff, GetUIManager().GetUIFont(), 0.8f, 0.8f);
     }
 }
 
@@ -209,8 +222,8 @@ VZ_UI_FallOffDlg::VZ_UI_FallOffDlg()
     const VZ_UI_Skin& xSkin = VZ_UI_Skin::Get();
     for (int i = 0; i < 4; ++i) {
         const VZ_UI_SkinSprite& xSprite = VZ_UI_Skin::Sprite(kFirstFallOffSprite + i);
-        auto* pxButton = new VZ_UI_TickItemButton(x + g + static_cast<float>(i) * (g + s), y + v, s, s, xSprite.u, xSprite.v,
-                                                  xSprite.du, xSprite.dv, xSkin.texture, &m_aiButtons[i], 0);
+        auto* pxButton = new VZ_UI_TickItemButton(x + g + static_cast<float>(i) * (g + s), y + v, s, s, xSprite.u,
+                                                  xSprite.v, xSprite.du, xSprite.dv, xSkin.texture, &m_aiButtons[i], 0);
         pxGroup->AddOption(pxButton, i, VZ_UI_RadioButtons::kOwned);
     }
     AddChild(pxGroup);
@@ -248,8 +261,8 @@ VZ_UI_HeightSplineDlg::VZ_UI_HeightSplineDlg()
         int iText;
     } axBoxes[2] = {{0.056667f, 208}, {0.096667f, 209}};
     for (int i = 0; i < 2; ++i) {
-        auto* pxTick = new VZ_UI_TickItem(x + W * 0.04f, y + H * axBoxes[i].fY, W * 0.17f, H * 0.026667f, axBoxes[i].iText,
-                                          &m_aiTicks[i], 0); // toggled by the group only
+        auto* pxTick = new VZ_UI_TickItem(x + W * 0.04f, y + H * axBoxes[i].fY, W * 0.17f, H * 0.026667f,
+                                          axBoxes[i].iText, &m_aiTicks[i], 0);  // toggled by the group only
         AddChild(pxTick);
         pxGroup->AddOption(pxTick, i, VZ_UI_RadioButtons::kDialogChild);
     }
@@ -261,4 +274,4 @@ int VZ_UI_HeightSplineDlg::VOnOk()
     m_iResult = m_aiTicks[0] ? 0 : m_aiTicks[1] ? 1 : 2;
     return VZ_UI_DlgOkCancel::VOnOk();
 }
-} // namespace VZR
+}  // namespace VZR

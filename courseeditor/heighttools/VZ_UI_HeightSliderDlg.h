@@ -55,8 +55,8 @@ private:
     int m_iRange = 0;
     static constexpr float kRanges[3] = {100.0f, 10.0f, 1.0f};
     float m_fAccumulated = 0.0f;
-    float m_fGrabOffset = 0.0f; // mouse y minus the knob's centre when the drag began
-    std::vector<VZ_HeightLayer::HeightChange> m_xRecord; // the selection's heights at the drag's start
+    float m_fGrabOffset = 0.0f;                           // mouse y minus the knob's centre when the drag began
+    std::vector<VZ_HeightLayer::HeightChange> m_xRecord;  // the selection's heights at the drag's start
 };
 
 class VZ_UI_FallOffDlg : public VZ_UI_DlgOkCancel {
@@ -78,4 +78,4 @@ public:
 private:
     int m_iResult = 2;
 };
-} // namespace VZR
+}  // namespace VZR

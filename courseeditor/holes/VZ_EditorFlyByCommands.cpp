@@ -21,7 +21,8 @@ VZ_Hybrid* EditorFlyBy::AsFlyByLine(VZ_Entity* pxEntity)
     return pxLine->m_iRole == LINE_ROLE_RAISED_POINTS ? pxLine : nullptr;
 }
 
-VZ_FlyByPath* EditorFlyBy::FindPath(VZ_Course2& xCourse, const VZ_Line& xLine, VZ_FlyByList** ppxList, VZ_Hole** ppxHole)
+VZ_FlyByPath* EditorFlyBy::FindPath(VZ_Course2& xCourse, const VZ_Line& xLine, VZ_FlyByList** ppxList,
+                                    VZ_Hole** ppxHole)
 {
     auto Found = [&](VZ_FlyByList& xList, VZ_Hole* pxHole) -> VZ_FlyByPath* {
         VZ_FlyByPath* pxPath = VZ_FlyByPath::FindByKey(xList, &xLine);
@@ -99,7 +100,8 @@ bool EditorFlyBy::ScaleShotMarker(IVZ_EditorHoleAsk& xAsk, VZ_ShotMarker& xMarke
     const bool bOk = xAsk.AskNumber(kScaleTitle, kMinMarkerScale, kMaxMarkerScale, kScaleStyle, fValue, Apply);
     if (bOk) Apply(fValue);
     if (VZ_Hole* pxHole = xMarker.GetHole())
-        if (ShotMarkerRecord* pxRecord = pxHole->FindShotMarker(xMarker.m_iIndex)) pxRecord->fScale = xMarker.GetScale().x;
+        if (ShotMarkerRecord* pxRecord = pxHole->FindShotMarker(xMarker.m_iIndex))
+            pxRecord->fScale = xMarker.GetScale().x;
     return bOk;
 }
-} // namespace VZR
+}  // namespace VZR

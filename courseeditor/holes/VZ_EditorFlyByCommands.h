@@ -20,7 +20,7 @@ class VZ_ShotMarker;
 namespace EditorFlyBy {
 constexpr int kSpeedTitle = 1001007;
 constexpr int kCameraTypeTitle = 1001008;
-constexpr int kFirstCameraTypeText = 1001009; // then "Fixed Target", "User Defined"
+constexpr int kFirstCameraTypeText = 1001009;  // then "Fixed Target", "User Defined"
 constexpr float kMinSpeed = 0.1f, kMaxSpeed = 100.0f;
 constexpr int kSpeedStyle = 63;
 constexpr int kScaleTitle = 49;
@@ -46,5 +46,5 @@ bool SetFlyByCameraType(VZ_Course2& xCourse, IVZ_EditorHoleAsk& xAsk, const VZ_L
 void SetClosed(VZ_Hybrid& xLine, bool bClosed);
 // A live scale requester (0.1 to 4) on the marker's three axes; its record keeps the value.
 bool ScaleShotMarker(IVZ_EditorHoleAsk& xAsk, VZ_ShotMarker& xMarker);
-} // namespace EditorFlyBy
-} // namespace VZR
+}  // namespace EditorFlyBy
+}  // namespace VZR

@@ -59,7 +59,10 @@ protected:
         m_xCourse.AddEntity(pxLine);
         return pxLine;
     }
-    int Command(int iCommand, VZ_Entity* pxEntity) { return OnObjectCommand(iCommand, pxEntity, nullptr, m_xServices, m_xAsk); }
+    int Command(int iCommand, VZ_Entity* pxEntity)
+    {
+        return OnObjectCommand(iCommand, pxEntity, nullptr, m_xServices, m_xAsk);
+    }
 
     HoleTest::ShippedTexts m_xTexts;
     HoleTest::ScriptedAsk m_xAsk;
@@ -95,7 +98,7 @@ TEST_F(FlyByCommandsTest, AssignMovesThePathWithItsValuesAndKeys)
     ASSERT_EQ(xMoved.m_xKeys.size(), 1u);
     EXPECT_EQ(xMoved.m_xKeys[0].vPosition, VZ_Vector3(1, 2, 3));
 
-    m_xAsk.xHoles = {0}; // Cancel
+    m_xAsk.xHoles = {0};  // Cancel
     Command(AssignFlyBy, pxLine);
     EXPECT_EQ(pxHole->m_xFlyBys.size(), 1u);
     EXPECT_EQ(m_xAsk.xHolePresets, (std::vector<int>{0, 0, 1})) << "the chooser opens on the path's hole";
@@ -116,7 +119,10 @@ TEST_F(FlyByCommandsTest, SpeedAndCameraTypeAreStoredOnOk)
 
     VZ_FlyByPath* pxPath = VZ_FlyByPath::Create(m_xCourse.m_xFlyBys, pxLine);
     const float fNaN = std::nanf("");
-    struct { std::vector<float> xAnswer; float fExpected; } axSpeeds[] = {{{7.5f}, 7.5f}, {{30.0f, fNaN}, 7.5f}};
+    struct {
+        std::vector<float> xAnswer;
+        float fExpected;
+    } axSpeeds[] = {{{7.5f}, 7.5f}, {{30.0f, fNaN}, 7.5f}};
     for (const auto& c : axSpeeds) {
         m_xAsk.xNumbers = {c.xAnswer};
         Command(FlyBySpeed, pxLine);
@@ -132,7 +138,7 @@ TEST_F(FlyByCommandsTest, SpeedAndCameraTypeAreStoredOnOk)
     ASSERT_EQ(xList.size(), 3u);
     EXPECT_EQ(xList[0].first, u"Orientation Follows Spline");
     EXPECT_EQ(xList[2].first, u"User Defined");
-    Command(FlyByCameraType, pxLine); // Cancel
+    Command(FlyByCameraType, pxLine);  // Cancel
     EXPECT_EQ(pxPath->m_iLookAtMode, 2);
 
     Command(EditCamera, pxLine);
@@ -147,7 +153,8 @@ TEST_F(FlyByCommandsTest, PopupRowsFollowThePath)
 {
     VZ_Hybrid* pxLine = FlyByLine();
     VZ_UI_Menu xPopup(0, 0, u"", 0);
-    AddPopupRows(xPopup, [](int, void*) {}, nullptr);
+    AddPopupRows(
+        xPopup, [](int, void*) {}, nullptr);
     auto Shown = [&] {
         std::vector<int> x;
         for (VZ_UI_MenuItem* pxRow : xPopup.GetRows())
@@ -158,7 +165,11 @@ TEST_F(FlyByCommandsTest, PopupRowsFollowThePath)
     ShowPopupRows(xPopup, pxLine, m_xServices);
     EXPECT_EQ(Shown(), (std::vector<int>{AssignFlyBy, CloseSpline}));
     VZ_FlyByPath* pxPath = VZ_FlyByPath::Create(m_xCourse.m_xFlyBys, pxLine);
-    struct { int iType; bool bClosed; std::vector<int> xRows; } axCases[] = {
+    struct {
+        int iType;
+        bool bClosed;
+        std::vector<int> xRows;
+    } axCases[] = {
         {0, false, {AssignFlyBy, CloseSpline, FlyBySpeed, FlyByCameraType, PreviewFlyBy}},
         {1, true, {AssignFlyBy, OpenSpline, FlyBySpeed, FlyByCameraType, EditCamera, PreviewFlyBy}},
         {2, false, {AssignFlyBy, CloseSpline, FlyBySpeed, FlyByCameraType, EditCamera, PreviewFlyBy}},
@@ -195,7 +206,10 @@ TEST_F(FlyByCommandsTest, ScaleIsLiveAndKeptByTheRecord)
     m_xServices.bPopupPicked = true;
     m_xServices.vPopupPoint = {5, 0, 5};
     const float fNaN = std::nanf("");
-    struct { std::vector<float> xAnswer; float fExpected; } axCases[] = {{{2.0f, 3.0f}, 3.0f}, {{1.5f, fNaN}, 1.5f}};
+    struct {
+        std::vector<float> xAnswer;
+        float fExpected;
+    } axCases[] = {{{2.0f, 3.0f}, 3.0f}, {{1.5f, fNaN}, 1.5f}};
     for (const auto& c : axCases) {
         m_xAsk.xNumbers = {c.xAnswer};
         EXPECT_EQ(Command(ScaleShotMarker, nullptr), 1);
@@ -219,9 +233,13 @@ TEST_F(FlyByCommandsTest, ScaleAllScalesTheCourseAndItsMarkers)
     VZ_ShotMarker::MakeAll(m_xCourse);
     int iReplaced = 0;
     m_xServices.fnCourseReplaced = [&] { ++iReplaced; };
-    VZ_EditorDialogAsk xFileAsk; // asked nothing here
+    VZ_EditorDialogAsk xFileAsk;  // asked nothing here
     const float fNaN = std::nanf("");
-    struct { std::vector<float> xAnswer; float fPinX; int iReplaced; } axCases[] = {{{fNaN}, 10, 0}, {{2.5f}, 25, 1}};
+    struct {
+        std::vector<float> xAnswer;
+        float fPinX;
+        int iReplaced;
+    } axCases[] = {{{fNaN}, 10, 0}, {{2.5f}, 25, 1}};
     for (const auto& c : axCases) {
         m_xAsk.xNumbers = {c.xAnswer};
         EXPECT_EQ(OnMenuBarCommand(ScaleAll, m_xServices, xFileAsk, m_xAsk), 1);
@@ -240,8 +258,11 @@ TEST_F(FlyByCommandsTest, TerrainDetailIsKeptWithTheOptions)
     VZ_HeightLayer xLayer;
     const float fBefore = GetGameOptions().m_fEditorTerrainDetail;
     GetGameOptions().m_fEditorTerrainDetail = 40.0f;
-    VZ_EditorDialogAsk xFileAsk; // asked nothing here
-    struct { std::vector<float> xAnswer; float fKept; } axCases[] = {{{std::nanf("")}, 40.0f}, {{250.0f}, 250.0f}};
+    VZ_EditorDialogAsk xFileAsk;  // asked nothing here
+    struct {
+        std::vector<float> xAnswer;
+        float fKept;
+    } axCases[] = {{{std::nanf("")}, 40.0f}, {{250.0f}, 250.0f}};
     for (const auto& c : axCases) {
         m_xAsk.xNumbers = {c.xAnswer};
         EXPECT_EQ(OnMenuBarCommand(TerrainDetail, m_xServices, xFileAsk, m_xAsk), 1);
@@ -258,8 +279,10 @@ TEST_F(FlyByCommandsTest, TerrainDetailIsKeptWithTheOptions)
 TEST_F(FlyByCommandsTest, LogoAndBloomScaleAreTheCoursesOwn)
 {
     m_xCourse.CreateEmpty();
-    VZ_EditorDialogAsk xFileAsk; // asked nothing here
-    struct { std::u16string sAnswer, sLogo; } axLogos[] = {{u"Logos\\Links.png", u"Logos\\Links.png"}, {u"", u"Logos\\Links.png"}};
+    VZ_EditorDialogAsk xFileAsk;  // asked nothing here
+    struct {
+        std::u16string sAnswer, sLogo;
+    } axLogos[] = {{u"Logos\\Links.png", u"Logos\\Links.png"}, {u"", u"Logos\\Links.png"}};
     for (const auto& c : axLogos) {
         m_xAsk.xPictures = {c.sAnswer};
         EXPECT_EQ(OnMenuBarCommand(Logo, m_xServices, xFileAsk, m_xAsk), 1);
@@ -267,7 +290,10 @@ TEST_F(FlyByCommandsTest, LogoAndBloomScaleAreTheCoursesOwn)
     }
     EXPECT_EQ(m_xAsk.xPictureStarts, (std::vector<std::u16string>{u"", u"Logos\\Links.png"}));
 
-    struct { std::vector<float> xAnswer; float fKept; } axScales[] = {{{std::nanf("")}, 0.96f}, {{1.1f}, 1.1f}};
+    struct {
+        std::vector<float> xAnswer;
+        float fKept;
+    } axScales[] = {{{std::nanf("")}, 0.96f}, {{1.1f}, 1.1f}};
     for (const auto& c : axScales) {
         m_xAsk.xNumbers = {c.xAnswer};
         EXPECT_EQ(OnMenuBarCommand(BloomScale, m_xServices, xFileAsk, m_xAsk), 1);
@@ -355,5 +381,5 @@ TEST_F(FlyByCommandsTest, UndoingALinesDeletionBringsItsPathBack)
     xDelete.Apply(1);
     EXPECT_EQ(m_xCourse.m_xFlyBys.size(), 1u) << "the course's path back, the gone hole's not";
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

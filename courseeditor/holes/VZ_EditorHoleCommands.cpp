@@ -16,14 +16,17 @@ constexpr int kEasyText = 1000984;
 constexpr int kTeeNumberTitle = 1000992;
 constexpr int kUnnamedText = 1001118;
 
-int NumberOf(const VZ_Hole* pxHole) { return pxHole ? pxHole->m_iNumber : 0; }
+int NumberOf(const VZ_Hole* pxHole)
+{
+    return pxHole ? pxHole->m_iNumber : 0;
+}
 
 float DistanceXZ(const VZ_Vector3& a, const VZ_Vector3& b)
 {
     const float dx = a.x - b.x, dz = a.z - b.z;
     return std::sqrt(dx * dx + dz * dz);
 }
-} // namespace
+}  // namespace
 
 std::u16string EditorHoles::FullHoleMessage(int iTextId, int iHole)
 {
@@ -55,18 +58,18 @@ bool EditorHoles::AddPinPosition(VZ_Course2& xCourse, IVZ_EditorHoleAsk& xAsk, c
 bool EditorHoles::AssignShotMarkerToHole(VZ_Course2& xCourse, IVZ_EditorHoleAsk& xAsk, VZ_Hole* pxHole,
                                          int iMarkerIndex)
 {
-    return ChooseHoleAndTry(xCourse, xAsk, IVZ_EditorHoleAsk::kOfferCreate, NumberOf(pxHole), kShotMarkersFullText,
-                            [&](int n) {
-                                if (pxHole && n == pxHole->m_iNumber) return true; // nothing to do
-                                VZ_Hole* pxTarget = xCourse.FindHole(n);
-                                if (!pxTarget || pxTarget->m_xShotMarkers.size() >= kMaxShotMarkers) return false;
-                                const ShotMarkerRecord* pxMarker = pxHole ? pxHole->FindShotMarker(iMarkerIndex) : nullptr;
-                                if (!pxMarker) return true;
-                                const VZ_Vector3 vAt = pxMarker->vPosition;
-                                pxHole->DeleteShotMarker(pxMarker);
-                                pxTarget->AddShotMarker(vAt);
-                                return true;
-                            });
+    return ChooseHoleAndTry(
+        xCourse, xAsk, IVZ_EditorHoleAsk::kOfferCreate, NumberOf(pxHole), kShotMarkersFullText, [&](int n) {
+            if (pxHole && n == pxHole->m_iNumber) return true;  // nothing to do
+            VZ_Hole* pxTarget = xCourse.FindHole(n);
+            if (!pxTarget || pxTarget->m_xShotMarkers.size() >= kMaxShotMarkers) return false;
+            const ShotMarkerRecord* pxMarker = pxHole ? pxHole->FindShotMarker(iMarkerIndex) : nullptr;
+            if (!pxMarker) return true;
+            const VZ_Vector3 vAt = pxMarker->vPosition;
+            pxHole->DeleteShotMarker(pxMarker);
+            pxTarget->AddShotMarker(vAt);
+            return true;
+        });
 }
 
 bool EditorHoles::AssignGreenToHole(VZ_Course2& xCourse, IVZ_EditorHoleAsk& xAsk, VZ_Line& xGreen)
@@ -195,4 +198,4 @@ VZ_Hole* EditorHoles::FindHoleOfShotMarker(VZ_Course2& xCourse, const VZ_Vector3
             }
     return nullptr;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -72,8 +72,8 @@ constexpr int kTeesFullText = 1000990;
 // The hole choice loop around one attempt: fnTry(hole number) answers true when done, false
 // when the hole is full (then the message with the number is shown and the chooser runs
 // again). True when an attempt succeeded; false on Cancel.
-template <class Try> bool ChooseHoleAndTry(VZ_Course2& xCourse, IVZ_EditorHoleAsk& xAsk, int iFlags, int iPreset,
-                                           int iFullText, Try fnTry);
+template <class Try>
+bool ChooseHoleAndTry(VZ_Course2& xCourse, IVZ_EditorHoleAsk& xAsk, int iFlags, int iPreset, int iFullText, Try fnTry);
 // The message of a full hole.
 std::u16string FullHoleMessage(int iTextId, int iHole);
 
@@ -101,11 +101,11 @@ int FirstPlayableHole(const VZ_Course2& xCourse);
 // The hole of a pin or shot marker near the point (its record within fRadius), for the popup.
 VZ_Hole* FindHoleOfPin(VZ_Course2& xCourse, const VZ_Vector3& vPoint, float fRadius, size_t* puPin);
 VZ_Hole* FindHoleOfShotMarker(VZ_Course2& xCourse, const VZ_Vector3& vPoint, float fRadius, int* piIndex);
-} // namespace EditorHoles
+}  // namespace EditorHoles
 
 template <class Try>
-bool EditorHoles::ChooseHoleAndTry(VZ_Course2& xCourse, IVZ_EditorHoleAsk& xAsk, int iFlags, int iPreset,
-                                   int iFullText, Try fnTry)
+bool EditorHoles::ChooseHoleAndTry(VZ_Course2& xCourse, IVZ_EditorHoleAsk& xAsk, int iFlags, int iPreset, int iFullText,
+                                   Try fnTry)
 {
     for (;;) {
         const int iHole = xAsk.ChooseHole(xCourse, iFlags, iPreset);
@@ -114,4 +114,4 @@ bool EditorHoles::ChooseHoleAndTry(VZ_Course2& xCourse, IVZ_EditorHoleAsk& xAsk,
         xAsk.ShowError(FullHoleMessage(iFullText, iHole).c_str());
     }
 }
-} // namespace VZR
+}  // namespace VZR

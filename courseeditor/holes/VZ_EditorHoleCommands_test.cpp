@@ -49,12 +49,19 @@ TEST_F(HoleCommandsTest, TheHoleChoiceLoopReasksAfterEachFullHole)
     const struct {
         const char* pszName;
         std::function<bool()> fnRun;
-        std::function<size_t()> fnCount; // of hole 2's things
+        std::function<size_t()> fnCount;  // of hole 2's things
         const char16_t* pszMessage;
     } axCases[] = {
-        {"shot marker", [&] { return EditorHoles::AddShotMarker(m_xCourse, m_xAsk, {1, 0, 1}); },
-         [&] { return pxFree->m_xShotMarkers.size(); }, u"Hole 1 already has the maximum number of shot markers allowed."},
-        {"pin", [&] { return EditorHoles::AddPinPosition(m_xCourse, m_xAsk, {1, 0, 1}); },
+        {"shot marker",
+         [&] {
+             return EditorHoles::AddShotMarker(m_xCourse, m_xAsk, {1, 0, 1});
+         },
+         [&] { return pxFree->m_xShotMarkers.size(); },
+         u"Hole 1 already has the maximum number of shot markers allowed."},
+        {"pin",
+         [&] {
+             return EditorHoles::AddPinPosition(m_xCourse, m_xAsk, {1, 0, 1});
+         },
          [&] { return pxFree->m_xPins.size(); }, u"Hole 1 already has the maximum number of pins allowed."},
         {"tee", [&] { return EditorHoles::AssignTeeToHole(m_xCourse, m_xAsk, *pxTee); },
          [&] { return pxFree->m_xTees.size(); }, u"Hole 1 already has the maximum number of tees allowed."},
@@ -70,7 +77,7 @@ TEST_F(HoleCommandsTest, TheHoleChoiceLoopReasksAfterEachFullHole)
         EXPECT_EQ(m_xAsk.xErrors[0], c.pszMessage);
         EXPECT_EQ(c.fnCount(), 1u);
         m_xAsk = {};
-        m_xAsk.xHoles = {1}; // then Cancel
+        m_xAsk.xHoles = {1};  // then Cancel
         EXPECT_FALSE(c.fnRun());
         EXPECT_EQ(m_xAsk.xHolePresets.size(), 2u);
     }
@@ -92,7 +99,7 @@ TEST_F(HoleCommandsTest, AShotMarkerToItsOwnHoleStaysAndToAnotherMovesThere)
     m_xAsk.xHoles = {2};
     EXPECT_TRUE(EditorHoles::AssignShotMarkerToHole(m_xCourse, m_xAsk, pxOne, 0));
     ASSERT_EQ(pxOne->m_xShotMarkers.size(), 1u);
-    EXPECT_EQ(pxOne->m_xShotMarkers[0].iIndex, 0); // the later one moved down
+    EXPECT_EQ(pxOne->m_xShotMarkers[0].iIndex, 0);  // the later one moved down
     ASSERT_EQ(pxTwo->m_xShotMarkers.size(), 1u);
     EXPECT_EQ(pxTwo->m_xShotMarkers[0].vPosition.x, 5.0f);
 }
@@ -116,17 +123,17 @@ TEST_F(HoleCommandsTest, TeeNumbersSwapAndAMovedTeeTakesTheNumberAddingGivesIt)
     EXPECT_EQ(m_xAsk.xChoiceLists[0][2].first, u"3 - \"Blue\"");
     EXPECT_EQ(m_xAsk.xChoiceLists[0][0].first, u"1 - \"Unnamed\"");
 
-    pxTwo->AddTee(Area(40)); // number 1
+    pxTwo->AddTee(Area(40));  // number 1
     pxTwo->AddTee(Area(60))->iNumber = 3;
     m_xAsk.xHoles = {2};
-    EXPECT_TRUE(EditorHoles::AssignTeeToHole(m_xCourse, m_xAsk, *pxA)); // was 3: taken, so 2
+    EXPECT_TRUE(EditorHoles::AssignTeeToHole(m_xCourse, m_xAsk, *pxA));  // was 3: taken, so 2
     EXPECT_EQ(pxOne->FindTee(pxA), nullptr);
     EXPECT_EQ(pxTwo->FindTee(pxA)->iNumber, 2);
     m_xAsk.xHoles = {2};
-    EXPECT_TRUE(EditorHoles::AssignTeeToHole(m_xCourse, m_xAsk, *pxB)); // was 1: taken, so 4
+    EXPECT_TRUE(EditorHoles::AssignTeeToHole(m_xCourse, m_xAsk, *pxB));  // was 1: taken, so 4
     EXPECT_EQ(pxTwo->FindTee(pxB)->iNumber, 4);
     m_xAsk.xHoles = {1};
-    EXPECT_TRUE(EditorHoles::AssignTeeToHole(m_xCourse, m_xAsk, *pxB)); // hole 1 is empty: keeps 4
+    EXPECT_TRUE(EditorHoles::AssignTeeToHole(m_xCourse, m_xAsk, *pxB));  // hole 1 is empty: keeps 4
     EXPECT_EQ(pxOne->FindTee(pxB)->iNumber, 4);
 }
 
@@ -165,8 +172,8 @@ TEST_F(HoleCommandsTest, PinDifficultyAndPlaysFirstHole)
     EXPECT_TRUE(EditorHoles::SetPinDifficulty(m_xAsk, *pxHole, 0));
     EXPECT_EQ(pxHole->m_xPins[0].iDifficulty, 2);
     EXPECT_EQ(m_xAsk.xChoiceLists[0][1].first, u"Normal");
-    EXPECT_FALSE(EditorHoles::SetPinDifficulty(m_xAsk, *pxHole, 0)); // Cancel
+    EXPECT_FALSE(EditorHoles::SetPinDifficulty(m_xAsk, *pxHole, 0));  // Cancel
     EXPECT_EQ(pxHole->m_xPins[0].iDifficulty, 2);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -11,7 +11,7 @@
 namespace VZR {
 namespace {
 constexpr INT kLabelCapacity = 16;
-} // namespace
+}  // namespace
 
 std::vector<VZ_HoleOverlay> CollectHoleOverlays(const VZ_Course2& xCourse)
 {
@@ -38,8 +38,9 @@ void RenderHoleOverlays(const VZ_Course2& xCourse, const VZ_Camera& xCamera)
         if (!x.pxGuideLine) continue;
         xPoints.clear();
         const VZ_LinePoint* p = x.pxGuideLine->GetFirstPoint();
-        for (UINT i = 0; i < x.pxGuideLine->GetPointCount() && p; ++i, p = p->next) xPoints.emplace_back(p->x, p->y, p->z);
+        for (UINT i = 0; i < x.pxGuideLine->GetPointCount() && p; ++i, p = p->next)
+            xPoints.emplace_back(p->x, p->y, p->z);
         DrawEditorLines(D3DPT_LINESTRIP, xPoints.data(), static_cast<UINT>(xPoints.size()), kHoleGuideLineColour);
     }
 }
-} // namespace VZR
+}  // namespace VZR

@@ -33,4 +33,4 @@ constexpr DWORD kHoleGuideLineColour = 0xA0FF7030;
 std::vector<VZ_HoleOverlay> CollectHoleOverlays(const VZ_Course2& xCourse);
 // Labels in front of the camera and guide lines, hole by hole, over everything.
 void RenderHoleOverlays(const VZ_Course2& xCourse, const VZ_Camera& xCamera);
-} // namespace VZR
+}  // namespace VZR

@@ -89,5 +89,5 @@ TEST_F(HoleOverlays, LabelsAndGuideLinesFollowWhatEachHoleHas)
     for (const auto& pxHole : xCourse.GetHoles()) pxHole->m_pxGreen = nullptr;
     xCourse.Reset();
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

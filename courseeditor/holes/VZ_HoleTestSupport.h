@@ -37,7 +37,8 @@ struct ShippedTexts {
     }
     void Register()
     {
-        m_xGame = UITest::LanguageContainer(VZ_LanguageTable::Build(1000000, Read("game/ENGLISH.txt", 1000000, 1400), 1, 2));
+        m_xGame =
+            UITest::LanguageContainer(VZ_LanguageTable::Build(1000000, Read("game/ENGLISH.txt", 1000000, 1400), 1, 2));
         m_xEditor = UITest::LanguageContainer(VZ_LanguageTable::Build(0, Read("editor/ENGLISH.txt", 0, 420), 3, 4));
         Platform::UnregisterResource(kLanguageResourceType, kGameLanguageResource);
         Platform::UnregisterResource(kLanguageResourceType, kEditorLanguageResource);
@@ -90,7 +91,10 @@ struct ScriptedAsk : IVZ_EditorHoleAsk {
         xNumbers.pop_front();
         bool bOk = true;
         for (float f : xShown) {
-            if (f != f) { bOk = false; break; }
+            if (f != f) {
+                bOk = false;
+                break;
+            }
             fValue = f;
             if (fnLive) fnLive(f);
         }
@@ -138,4 +142,4 @@ protected:
     }
     ShippedTexts m_xTexts;
 };
-} // namespace VZR::HoleTest
+}  // namespace VZR::HoleTest

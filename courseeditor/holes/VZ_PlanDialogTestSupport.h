@@ -73,4 +73,4 @@ protected:
     VZ_Camera* m_pxPrevious = nullptr;
     SyntheticUser m_xUser;
 };
-} // namespace VZR::EditorTest
+}  // namespace VZR::EditorTest

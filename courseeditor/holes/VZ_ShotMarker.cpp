@@ -66,7 +66,7 @@ std::vector<VZ_ShotMarker*> MarkersOf(VZ_Course2& xCourse)
             if (auto* pxMarker = dynamic_cast<VZ_ShotMarker*>(pxEntity)) x.push_back(pxMarker);
     return x;
 }
-} // namespace
+}  // namespace
 
 void VZ_ShotMarker::DeleteAll(VZ_Course2& xCourse)
 {
@@ -104,4 +104,4 @@ void VZ_ShotMarker::StoreAll(VZ_Course2& xCourse)
         pxRecord->fScale = pxMarker->GetScale().x;
     }
 }
-} // namespace VZR
+}  // namespace VZR

@@ -18,7 +18,8 @@ public:
     static constexpr INT kKind = 1008;
 
     // fCourseRadius: the radius of the course area's box, for holes without a length.
-    VZ_ShotMarker(VZ_EntityRegistry* pxRegistry, const VZ_Vector3& vPosition, VZ_Hole* pxHole, float fCourseRadius = 0.0f);
+    VZ_ShotMarker(VZ_EntityRegistry* pxRegistry, const VZ_Vector3& vPosition, VZ_Hole* pxHole,
+                  float fCourseRadius = 0.0f);
     // 0.1 below 10 m, 4 above 200 m, linear between; without a hole or length 1 % of the
     // course's radius; always within 0.1 .. 4.
     float GetMarkerSize(float fCourseRadius) const;
@@ -39,6 +40,6 @@ public:
     VZ_Entity* RayIntersect(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, float* pfT, INT iFlag) override;
 
 private:
-    VZ_Hole* m_pxHole; // not owned
+    VZ_Hole* m_pxHole;  // not owned
 };
-} // namespace VZR
+}  // namespace VZR

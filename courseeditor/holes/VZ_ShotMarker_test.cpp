@@ -45,7 +45,7 @@ TEST_F(ShotMarkerTest, SizeFollowsTheHolesLength)
 
 TEST_F(ShotMarkerTest, PickedOnlyInTheEditorAndWhiteWhenSelected)
 {
-    auto* pxMarker = new VZ_ShotMarker(m_xCourse.GetRegistry(), {10, 0, 0}, nullptr, 100.0f); // size 1
+    auto* pxMarker = new VZ_ShotMarker(m_xCourse.GetRegistry(), {10, 0, 0}, nullptr, 100.0f);  // size 1
     float t = 0;
     EXPECT_EQ(pxMarker->RayIntersect({10, 50, 0}, {0, -1, 0}, &t, 0), nullptr);
     PlacedServices().m_bEditorActive = true;
@@ -88,9 +88,9 @@ TEST_F(ShotMarkerTest, MarkersAreMadeFromTheRecordsAndStoreWhereTheyWereMoved)
     EXPECT_EQ(pxOne->FindShotMarker(1)->vPosition.x, 20.0f);
     EXPECT_EQ(pxOne->FindShotMarker(0)->vPosition.x, 1.0f);
     m_xCourse.DeleteHole(pxTwo);
-    VZ_ShotMarker::StoreAll(m_xCourse); // its marker is passed over
+    VZ_ShotMarker::StoreAll(m_xCourse);  // its marker is passed over
     VZ_ShotMarker::MakeAll(m_xCourse);
     EXPECT_EQ(Markers().size(), 2u);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -21,8 +21,17 @@ namespace VZR {
 namespace {
 using T = VZ_UI_ItemTemplate;
 enum Text : int {
-    kFlagTitle = 1000192, kBackgroundTexture = 1000193, kColour = 163, kChangeColour = 156, kPreview = 1000197,
-    kChange = 140, kClear = 181, kShowHoleNumber = 1000194, kChangeAll = 125, kWidth = 100, kHeight = 99,
+    kFlagTitle = 1000192,
+    kBackgroundTexture = 1000193,
+    kColour = 163,
+    kChangeColour = 156,
+    kPreview = 1000197,
+    kChange = 140,
+    kClear = 181,
+    kShowHoleNumber = 1000194,
+    kChangeAll = 125,
+    kWidth = 100,
+    kHeight = 99,
     kFlagColour = 1000196,
 };
 constexpr int kLabel = 5;
@@ -61,9 +70,12 @@ void Quad(float x, float y, float w, float h, DWORD dwColour, int iLayer, VZ_Tex
     if (bBlend) VZ_Rendering::AddQuad(xQuad, 1);
     else VZ_Rendering::AddOpaqueQuad(xQuad, 0);
 }
-} // namespace
+}  // namespace
 
-int VZ_UI_EditFlag::DigitCount(int iHoleNumber) { return iHoleNumber <= 0 ? 0 : iHoleNumber < 10 ? 1 : 2; }
+int VZ_UI_EditFlag::DigitCount(int iHoleNumber)
+{
+    return iHoleNumber <= 0 ? 0 : iHoleNumber < 10 ? 1 : 2;
+}
 
 VZ_UI_EditFlag::VZ_UI_EditFlag(VZ_Hole* pxHole) : VZ_UI_DlgOkCancel(kTemplate), m_pxHole(pxHole)
 {
@@ -108,7 +120,10 @@ void VZ_UI_EditFlag::SetBackgroundTexture(const WCHAR* pszName)
     if (m_acTexture[0] && pxTextures) m_pxBackground = pxTextures->GetInFolder(m_acTexture, nullptr, 0);
 }
 
-void VZ_UI_EditFlag::ClearTexture() { SetBackgroundTexture(nullptr); }
+void VZ_UI_EditFlag::ClearTexture()
+{
+    SetBackgroundTexture(nullptr);
+}
 
 int VZ_UI_EditFlag::VOnOk()
 {
@@ -200,7 +215,8 @@ void VZ_UI_EditFlag::VDraw(int active, int layer)
     Quad(afPreview[0], afPreview[1], afPreview[2], afPreview[3], m_dwColour, layer + 2, m_pxBackground, 0.0f, 1.0f,
          1.0f, false);
     const float f = EditorFrameWidth();
-    DrawEditorRect(afPreview[0] - f, afPreview[1] - f, afPreview[2] + 2 * f, afPreview[3] + 2 * f, 0xFF000000u, layer + 3);
+    DrawEditorRect(afPreview[0] - f, afPreview[1] - f, afPreview[2] + 2 * f, afPreview[3] + 2 * f, 0xFF000000u,
+                   layer + 3);
     DrawNumber(afPreview, layer);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -48,4 +48,4 @@ private:
     VZ_Texture* m_pxNumbers = nullptr;
     VZ_Texture* m_pxBackground = nullptr;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -19,8 +19,12 @@
 namespace VZR {
 namespace {
 enum : int {
-    kOrientationText1 = 1001014, kOrientationText2 = 1001015, kOrientationText3 = 1001018,
-    kStaticTargetText = 1001016, kFlyByPreviewText = 1001006, kToolsTitle = 6,
+    kOrientationText1 = 1001014,
+    kOrientationText2 = 1001015,
+    kOrientationText3 = 1001018,
+    kStaticTargetText = 1001016,
+    kFlyByPreviewText = 1001006,
+    kToolsTitle = 6,
 };
 constexpr float kFlyByPanelHeight = 0.08138033f, kOrientationPanelHeight = 0.14138032f;
 // How near (metres) the mouse ray must pass a camera to pick it when no model gives its size.
@@ -34,15 +38,15 @@ const Row kCameraPopupRows[] = {
     {Row::kRow, VZ_UI_EditFlyByCamOriDlg::kDelete, nullptr, 0, VZ_UI_EditFlyByCamOriDlg::kDelete},
     {Row::kEnd, 0, nullptr, 0, 0},
 };
-const VZ_UI_MenuDescription kCameraPopup = {0.0f, 0.0f, kToolsTitle, nullptr, 1, kCameraPopupRows,
-                                            sizeof(kCameraPopupRows) / sizeof(kCameraPopupRows[0])};
+const VZ_UI_MenuDescription kCameraPopup = {
+    0.0f, 0.0f, kToolsTitle, nullptr, 1, kCameraPopupRows, sizeof(kCameraPopupRows) / sizeof(kCameraPopupRows[0])};
 
 float CurveTime(const VZ_Hybrid& xLine, const VZ_Vector3& vPoint)
 {
     const float t = xLine.NearestPointOnCurve(vPoint, nullptr, nullptr, nullptr, nullptr);
     return t < 1e30f ? std::clamp(t, 0.0f, 1.0f) : 0.0f;
 }
-} // namespace
+}  // namespace
 
 VZ_Vector3 FlyByKeyPoint(const VZ_Hybrid& xLine, float fTime)
 {
@@ -87,13 +91,16 @@ void VZ_FlyByTargetDrag::Drag(const VZ_Vector3& vOrigin, const VZ_Vector3& vDire
     VZ_Vector3 h;
     if (!m_bGrabbed || !Ground(vOrigin, vDirection, h)) return;
     VZ_Vector3 d = h - (m_bHaveLast ? m_vLast : m_pxMarker->GetPosition());
-    d.y = 0.0f; // moved over the plan, at its own height
+    d.y = 0.0f;  // moved over the plan, at its own height
     m_pxMarker->SetPosition(m_pxMarker->GetPosition() + d);
     m_vLast = h;
     m_bHaveLast = true;
 }
 
-void VZ_FlyByTargetDrag::Draw() { m_pxMarker->Render(0); }
+void VZ_FlyByTargetDrag::Draw()
+{
+    m_pxMarker->Render(0);
+}
 
 // ---- Camera keys -----------------------------------------------------------------------------------
 
@@ -114,12 +121,13 @@ VZ_UI_EditFlyByCamOriDlg::~VZ_UI_EditFlyByCamOriDlg()
     if (!m_bWasLocked) m_xLine.ClearFlags(VZ_ENTITY_LOCKED);
 }
 
-VZ_UI_EditFlyByCamOriDlg::Hit VZ_UI_EditFlyByCamOriDlg::PickCamera(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection)
+VZ_UI_EditFlyByCamOriDlg::Hit VZ_UI_EditFlyByCamOriDlg::PickCamera(const VZ_Vector3& vOrigin,
+                                                                   const VZ_Vector3& vDirection)
 {
     if (m_iEditedKey >= 0 && m_xTarget.Hits(vOrigin, vDirection)) return Hit::Target;
     m_iHoveredKey = -1;
-    const float fRadius = m_pxCamera->GetModel() ? std::max(kCameraPickRadius, m_pxCamera->GetBounds().GetRadius())
-                                                 : kCameraPickRadius;
+    const float fRadius =
+        m_pxCamera->GetModel() ? std::max(kCameraPickRadius, m_pxCamera->GetBounds().GetRadius()) : kCameraPickRadius;
     for (size_t i = 0; i < m_xPath.m_xKeys.size(); ++i) {
         const VZ_Vector3 p = FlyByKeyPoint(m_xLine, m_xPath.m_xKeys[i].fTime);
         if (IntersectRaySphere(vOrigin, vDirection, p, fRadius) != VZ_NO_HIT) {
@@ -174,7 +182,8 @@ void VZ_UI_EditFlyByCamOriDlg::OnPopupItem(int iId, void* pData)
     } else if (iId == kAddCamera) {
         const size_t uAt = xPath.AddKey(CurveTime(pxThis->m_xLine, pxThis->m_vPopupPoint));
         // A first camera looks at the path's fixed target; later ones start as their neighbour.
-        if (uAt == 0) xPath.m_xKeys[uAt].vPosition = xPath.m_xKeys.size() > 1 ? xPath.m_xKeys[1].vPosition : xPath.m_vLookAt;
+        if (uAt == 0)
+            xPath.m_xKeys[uAt].vPosition = xPath.m_xKeys.size() > 1 ? xPath.m_xKeys[1].vPosition : xPath.m_vLookAt;
     }
     pxThis->m_bPopupDone = true;
 }
@@ -233,7 +242,8 @@ int VZ_UI_EditFlyByCamOriDlg::VUpdateTool()
     }
     if (m_xTarget.IsGrabbed() && LeftButtonDown()) {
         m_xTarget.Drag(o, d);
-        if (m_iEditedKey >= 0) m_xPath.m_xKeys[static_cast<size_t>(m_iEditedKey)].vPosition = m_xTarget.GetMarker().GetPosition();
+        if (m_iEditedKey >= 0)
+            m_xPath.m_xKeys[static_cast<size_t>(m_iEditedKey)].vPosition = m_xTarget.GetMarker().GetPosition();
         return 0;
     }
     if (GetMouse().WasRightButtonReleased()) {
@@ -241,7 +251,7 @@ int VZ_UI_EditFlyByCamOriDlg::VUpdateTool()
         if (eHit == Hit::Line || eHit == Hit::Key) OpenPopup(eHit);
         return 0;
     }
-    PickCamera(o, d); // the hover highlight
+    PickCamera(o, d);  // the hover highlight
     return 0;
 }
 
@@ -258,8 +268,8 @@ void VZ_UI_EditFlyByCamOriDlg::VDraw(int active, int layer)
             m_pxCamera->AddFlags(dwFlags);
             m_pxCamera->SetPosition(p);
             m_pxCamera->SetLookAt(xKey.vPosition);
-            m_pxCamera->SetRotation(m_pxCamera->GetRotationAngles()); // the bounds follow
-            m_pxCamera->Render(1); // drawn at any distance: they are the dialog's handles
+            m_pxCamera->SetRotation(m_pxCamera->GetRotationAngles());  // the bounds follow
+            m_pxCamera->Render(1);  // drawn at any distance: they are the dialog's handles
         } else {
             VZ_EditorMarker::Style xStyle;
             VZ_ShotMarker::StateColour(dwFlags, xStyle.afDiffuse);
@@ -331,9 +341,9 @@ VZ_UI_PreviewFlyByDlg::~VZ_UI_PreviewFlyByDlg()
     VZ_Camera* pxCamera = VZ_Camera::GetCurrent();
     if (!pxCamera) return;
     if (m_pxWasState) pxCamera->SetState(m_pxWasState);
-    else pxCamera->GetStateMachine().ExitTopState(); // the camera had no state of its own
+    else pxCamera->GetStateMachine().ExitTopState();  // the camera had no state of its own
     VZCameraStateFlyBy::Instance().SetSourcePath(nullptr);
     if (m_bViewSaved)
         if (auto* pxGolfCam = dynamic_cast<VZ_GolfCam*>(pxCamera)) pxGolfCam->PopView();
 }
-} // namespace VZR
+}  // namespace VZR

@@ -121,4 +121,4 @@ private:
     BaseGameState* m_pxWasState = nullptr;
     bool m_bViewSaved = false;
 };
-} // namespace VZR
+}  // namespace VZR

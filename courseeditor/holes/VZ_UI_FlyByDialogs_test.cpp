@@ -49,7 +49,8 @@ protected:
             }
         if (!pxShown) return 0;
         const int iId = pxShown->id;
-        m_xUser.Click(0, static_cast<int>(pxShown->x + pxShown->w * 0.5f), static_cast<int>(pxShown->y + pxShown->h * 0.5f));
+        m_xUser.Click(0, static_cast<int>(pxShown->x + pxShown->w * 0.5f),
+                      static_cast<int>(pxShown->y + pxShown->h * 0.5f));
         return iId;
     }
 
@@ -74,7 +75,8 @@ TEST_F(FlyByDialogsTest, CameraKeysAreAddedSlidAimedAndDeleted)
                 EXPECT_EQ(xDialog.GetPopup(), nullptr);
                 ASSERT_EQ(m_pxPath->m_xKeys.size(), 1u);
                 EXPECT_NEAR(FlyByKeyPoint(*m_pxLine, m_pxPath->m_xKeys[0].fTime).x, -20.0f, 1.0f) << "where clicked";
-                EXPECT_EQ(m_pxPath->m_xKeys[0].vPosition, m_pxPath->m_vLookAt) << "the first camera looks at the target";
+                EXPECT_EQ(m_pxPath->m_xKeys[0].vPosition, m_pxPath->m_vLookAt)
+                    << "the first camera looks at the target";
 
                 // Dragged across the plan, the camera stays on its line.
                 Drag(FlyByKeyPoint(*m_pxLine, m_pxPath->m_xKeys[0].fTime), {20, 0, 9});
@@ -172,5 +174,5 @@ TEST_F(FlyByDialogsTest, TheTreesBehindThePanelsMoveOnExceptUnderThePopup)
     GetUIManager().Remove(&xKeys);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

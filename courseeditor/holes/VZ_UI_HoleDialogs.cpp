@@ -20,10 +20,26 @@ namespace {
 using T = VZ_UI_ItemTemplate;
 
 enum Text : int {
-    kHolesTitle = 1000850, kDeleteSelected = 85, kConfirm = 56, kAreYouSure = 1001125, kYes = 121, kNo = 122,
-    kGreen = 1000950, kPin = 1000354, kTee = 1000948, kFlyby = 1001245, kDrivingShort = 1000994,
-    kSelectHole = 1000954, kDrivingRange = 1000993, kExistingHoles = 1000978, kCreateHole = 1000979,
-    kNoHoleSelected = 1000980, kErrorTitle = 358, kAssignToCourse = 1001003, kNone = 157, kUnnamed = 1000201,
+    kHolesTitle = 1000850,
+    kDeleteSelected = 85,
+    kConfirm = 56,
+    kAreYouSure = 1001125,
+    kYes = 121,
+    kNo = 122,
+    kGreen = 1000950,
+    kPin = 1000354,
+    kTee = 1000948,
+    kFlyby = 1001245,
+    kDrivingShort = 1000994,
+    kSelectHole = 1000954,
+    kDrivingRange = 1000993,
+    kExistingHoles = 1000978,
+    kCreateHole = 1000979,
+    kNoHoleSelected = 1000980,
+    kErrorTitle = 358,
+    kAssignToCourse = 1001003,
+    kNone = 157,
+    kUnnamed = 1000201,
     kTeeNames = 1001259,
 };
 constexpr int kLabel = 5, kHeading = 4;
@@ -48,8 +64,15 @@ constexpr NumberItems MakeNumberItems()
 {
     NumberItems x{};
     for (int i = 0; i < 27; ++i)
-        x.records[i] = {T::kButton, 0.0175f + 0.04f * float(i % 9), 0.043986f + 0.04f * float(i / 9), 0.03f, 0.031332f,
-                        0, kNumbers[i], 0, kLabel};
+        x.records[i] = {T::kButton,
+                        0.0175f + 0.04f * float(i % 9),
+                        0.043986f + 0.04f * float(i / 9),
+                        0.03f,
+                        0.031332f,
+                        0,
+                        kNumbers[i],
+                        0,
+                        kLabel};
     const float afY[3] = {0.17732f, 0.230653f, 0.283986f};
     for (int i = 0; i < 3; ++i)
         x.records[27 + i] = {T::kButton, 0.091407f, afY[i], 0.20375f, 0.04f, kDrivingRange + 2 * i, u"", 0, kLabel};
@@ -57,8 +80,8 @@ constexpr NumberItems MakeNumberItems()
     return x;
 }
 constexpr NumberItems kNumberItems = MakeNumberItems();
-const VZ_UI_DialogTemplate kNumberTemplate = {0, 0, 0.386563f, 0.438962f, kSelectHole, nullptr, kCancelOnly,
-                                              kNumberItems.records, 31};
+const VZ_UI_DialogTemplate kNumberTemplate = {
+    0, 0, 0.386563f, 0.438962f, kSelectHole, nullptr, kCancelOnly, kNumberItems.records, 31};
 
 struct SelectItems {
     T records[35];
@@ -68,8 +91,15 @@ constexpr SelectItems MakeSelectItems()
     SelectItems x{};
     x.records[0] = {T::kStaticText, 0.01125f, 0.043333f, 0.14f, 0.025f, kExistingHoles, u"", 0, kLabel};
     for (int i = 0; i < 27; ++i)
-        x.records[1 + i] = {T::kTickBox, 0.01125f + 0.05f * float(i % 9), 0.083333f + 0.04f * float(i / 9), 0.04f,
-                            0.026667f, 0, kNumbers[i], 0, kLabel};
+        x.records[1 + i] = {T::kTickBox,
+                            0.01125f + 0.05f * float(i % 9),
+                            0.083333f + 0.04f * float(i / 9),
+                            0.04f,
+                            0.026667f,
+                            0,
+                            kNumbers[i],
+                            0,
+                            kLabel};
     const float afY[3] = {0.216666f, 0.256666f, 0.296666f};
     for (int i = 0; i < 3; ++i)
         x.records[28 + i] = {T::kTickBox, 0.151875f, afY[i], 0.16f, 0.026667f, kDrivingRange + 2 * i, u"", 0, kLabel};
@@ -80,8 +110,8 @@ constexpr SelectItems MakeSelectItems()
     return x;
 }
 constexpr SelectItems kSelectItems = MakeSelectItems();
-const VZ_UI_DialogTemplate kSelectTemplate = {0, 0, 0.46375f, 0.548334f, kSelectHole, nullptr, kOkCancel,
-                                              kSelectItems.records, 35};
+const VZ_UI_DialogTemplate kSelectTemplate = {
+    0, 0, 0.46375f, 0.548334f, kSelectHole, nullptr, kOkCancel, kSelectItems.records, 35};
 
 struct TeeNameItems {
     T records[11];
@@ -98,18 +128,22 @@ constexpr TeeNameItems MakeTeeNameItems()
     return x;
 }
 constexpr TeeNameItems kTeeNameItems = MakeTeeNameItems();
-const VZ_UI_DialogTemplate kTeeNamesTemplate = {0, 0, 0.38125f, 0.376667f, kTeeNames, nullptr, kOkCancel,
-                                                kTeeNameItems.records, 11};
-} // namespace
+const VZ_UI_DialogTemplate kTeeNamesTemplate = {
+    0, 0, 0.38125f, 0.376667f, kTeeNames, nullptr, kOkCancel, kTeeNameItems.records, 11};
+}  // namespace
 
-int HoleDialogs::NumberOfSlot(int i) { return i < 27 ? i + 1 : 26 - i; }
+int HoleDialogs::NumberOfSlot(int i)
+{
+    return i < 27 ? i + 1 : 26 - i;
+}
 
 std::u16string HoleDialogs::HoleRowText(const VZ_Hole& xHole)
 {
     WCHAR acNumber[32];
     if (xHole.m_iNumber >= 0) Platform::FormatWideBuffer(acNumber, 32, u"%02d", xHole.m_iNumber);
     else if (xHole.m_iPracticeKind >= 1 && xHole.m_iPracticeKind <= 3)
-        Platform::WideCopy(acNumber, 32, GetUIString(static_cast<DWORD>(kDrivingShort + 2 * (xHole.m_iPracticeKind - 1))));
+        Platform::WideCopy(acNumber, 32,
+                           GetUIString(static_cast<DWORD>(kDrivingShort + 2 * (xHole.m_iPracticeKind - 1))));
     else Platform::FormatWideBuffer(acNumber, 32, u"%d", xHole.m_iNumber);
     WCHAR acRow[512];
     Platform::FormatWideBuffer(acRow, 512, u"%ls --- %ls = %ls --- %ls = %d --- %ls = %d --- %ls = %d", acNumber,
@@ -161,7 +195,8 @@ void VZ_UI_HolesDlg::FillList()
 {
     if (!m_pxList) return;
     m_pxList->Clear();
-    for (const auto& pxHole : m_xCourse.GetHoles()) m_pxList->AddRow(HoleDialogs::HoleRowText(*pxHole).c_str(), pxHole->m_iNumber);
+    for (const auto& pxHole : m_xCourse.GetHoles())
+        m_pxList->AddRow(HoleDialogs::HoleRowText(*pxHole).c_str(), pxHole->m_iNumber);
     ShowChild(1, false);
 }
 
@@ -187,7 +222,10 @@ int VZ_UI_HolesDlg::DeleteSelected(bool bAsk)
     return 1;
 }
 
-int VZ_UI_HolesDlg::DeleteSelectedCB(int, void* pData, int) { return static_cast<VZ_UI_HolesDlg*>(pData)->DeleteSelected(); }
+int VZ_UI_HolesDlg::DeleteSelectedCB(int, void* pData, int)
+{
+    return static_cast<VZ_UI_HolesDlg*>(pData)->DeleteSelected();
+}
 
 // ---- Hole number ----------------------------------------------------------------------------------
 
@@ -309,7 +347,8 @@ int VZ_UI_SelectOrCreateHoleDlg::AssignToCourseCB(int, void* pData, int)
 
 // ---- Tee names ------------------------------------------------------------------------------------
 
-VZ_UI_SetTeeNamesDlg::VZ_UI_SetTeeNamesDlg(VZ_Course2& xCourse) : VZ_UI_DlgOkCancel(kTeeNamesTemplate), m_xCourse(xCourse)
+VZ_UI_SetTeeNamesDlg::VZ_UI_SetTeeNamesDlg(VZ_Course2& xCourse)
+    : VZ_UI_DlgOkCancel(kTeeNamesTemplate), m_xCourse(xCourse)
 {
     VSetTitleById(kTeeNames);
     for (int i = 0; i < 5; ++i) {
@@ -328,4 +367,4 @@ int VZ_UI_SetTeeNamesDlg::VOnOk()
     for (int i = 0; i < 5; ++i) std::copy_n(m_aacNames[i], 32, m_xCourse.m_xSettings.m_xData.aacTeeSetNames[i]);
     return VZ_UI_DlgOkCancel::VOnOk();
 }
-} // namespace VZR
+}  // namespace VZR

@@ -29,7 +29,7 @@ namespace HoleDialogs {
 std::u16string HoleRowText(const VZ_Hole& xHole);
 // 1..27, then -1, -2, -3: the number of slot i (0..29).
 int NumberOfSlot(int i);
-} // namespace HoleDialogs
+}  // namespace HoleDialogs
 
 class VZ_UI_HolesDlg : public VZ_UI_DlgOkCancel {
 public:
@@ -83,7 +83,7 @@ private:
     VZ_Course2& m_xCourse;
     int m_aiSelected[30] = {};
     int m_iResult = 0;
-    VZ_UI_RadioButtons* m_pxGroup = nullptr; // a child
+    VZ_UI_RadioButtons* m_pxGroup = nullptr;  // a child
 };
 
 class VZ_UI_SetTeeNamesDlg : public VZ_UI_DlgOkCancel {
@@ -106,4 +106,4 @@ std::u16string PathBelow(const std::u16string& sFolder, const WCHAR* pszPath);
 
 // Runs a dialog modally on the UI manager and takes it off again; its ok flag.
 int RunEditorDialog(VZ_UI_DlgOkCancel& xDialog);
-} // namespace VZR
+}  // namespace VZR

@@ -47,7 +47,7 @@ TEST_F(HoleDialogsTest, TheHolesListShowsEachHoleAndDeletesTheCurrentOne)
     VZ_Hole* pxTwelve = m_xCourse.AddHole(12);
     pxTwelve->AddPin({1, 0, 1});
     pxTwelve->AddPin({2, 0, 2});
-    pxTwelve->m_pxGreen = reinterpret_cast<VZ_Line*>(pxSeven); // only its presence is read
+    pxTwelve->m_pxGreen = reinterpret_cast<VZ_Line*>(pxSeven);  // only its presence is read
     EXPECT_EQ(HoleDialogs::HoleRowText(*pxSeven), u"07 --- Green = No --- Pin = 0 --- Tee = 0 --- Flyby = 0");
     EXPECT_EQ(HoleDialogs::HoleRowText(*pxRange), u"DR --- Green = No --- Pin = 0 --- Tee = 0 --- Flyby = 0");
     EXPECT_EQ(HoleDialogs::HoleRowText(*pxTwelve), u"12 --- Green = Yes --- Pin = 2 --- Tee = 0 --- Flyby = 0");
@@ -62,7 +62,7 @@ TEST_F(HoleDialogsTest, TheHolesListShowsEachHoleAndDeletesTheCurrentOne)
         xDialog.GetList()->Select(xDialog.GetList()->GetRow(0));
         xDialog.DeleteSelected(false);
         EXPECT_EQ(xDialog.GetList()->GetRowCount(), 1u);
-        EXPECT_EQ(xDialog.DeleteSelected(false), 0); // nothing selected
+        EXPECT_EQ(xDialog.DeleteSelected(false), 0);  // nothing selected
     }
     pxTwelve = nullptr;
     EXPECT_EQ(m_xCourse.FindHole(12), nullptr);
@@ -74,9 +74,9 @@ TEST_F(HoleDialogsTest, TheChooserOffersWhatExistsAndCreatesFreeNumbers)
 {
     {
         VZ_UI_SelectOrCreateHoleDlg xEmpty(m_xCourse, 1, 0);
-        EXPECT_TRUE(Shown(xEmpty, 32));  // "None"
-        EXPECT_TRUE(Shown(xEmpty, 31));  // "Create Hole"
-        EXPECT_FALSE(Shown(xEmpty, 33)); // "Assign To Course"
+        EXPECT_TRUE(Shown(xEmpty, 32));   // "None"
+        EXPECT_TRUE(Shown(xEmpty, 31));   // "Create Hole"
+        EXPECT_FALSE(Shown(xEmpty, 33));  // "Assign To Course"
     }
     for (int n : {1, 2, 3}) m_xCourse.AddHole(n);
     VZ_UI_HoleNumberDlg xNumbers(m_xCourse);
@@ -95,7 +95,7 @@ TEST_F(HoleDialogsTest, TheChooserOffersWhatExistsAndCreatesFreeNumbers)
     EXPECT_EQ(pxRange->m_iPracticeKind, 1);
     EXPECT_EQ(std::u16string(pxRange->m_acName), u"Unnamed");
     EXPECT_EQ(HoleDialogs::HoleRowText(*pxRange).substr(0, 2), u"DR");
-    EXPECT_EQ(xChooser.CreateHole(2), 0); // taken
+    EXPECT_EQ(xChooser.CreateHole(2), 0);  // taken
 }
 
 TEST_F(HoleDialogsTest, PinValuesAndStripes)
@@ -112,7 +112,7 @@ TEST_F(HoleDialogsTest, PinValuesAndStripes)
     EXPECT_EQ(pxHole->m_xPinDesc.iStripes, 3);
     EXPECT_EQ(pxHole->m_xPinDesc.fHeight, 1.5f);
     EXPECT_EQ(pxHole->m_xPinDesc.dwStripeColour, 0xFFFF2020u);
-    EXPECT_EQ(pxOther->m_xPinDesc.iStripes, 4); // OK stays in the pin's hole
+    EXPECT_EQ(pxOther->m_xPinDesc.iStripes, 4);  // OK stays in the pin's hole
 
     // Four stripes from a quarter up to the top: stripes and three equal gaps.
     const auto xStripes = VZ_UI_PinDlg::StripesFor(100.0f, 280.0f, 4.0f, 25.0f, 0.0f);
@@ -199,5 +199,5 @@ TEST_F(HoleDialogsTest, TeeNamesChangeOnlyOnOk)
     xDialog.VOnOk();
     EXPECT_EQ(std::u16string(m_xCourse.m_xSettings.m_xData.aacTeeSetNames[4]), u"Forward");
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -15,8 +15,16 @@ namespace VZR {
 namespace {
 using T = VZ_UI_ItemTemplate;
 enum Text : int {
-    kPinTitle = 1000354, kPreview = 131, kMainColour = 1000355, kStripeColour = 1000356, kChange = 140,
-    kNumberOfStripes = 1000357, kStripesStart = 1000358, kStripesEnd = 1000359, kChangeAll = 125, kHeight = 99,
+    kPinTitle = 1000354,
+    kPreview = 131,
+    kMainColour = 1000355,
+    kStripeColour = 1000356,
+    kChange = 140,
+    kNumberOfStripes = 1000357,
+    kStripesStart = 1000358,
+    kStripesEnd = 1000359,
+    kChangeAll = 125,
+    kHeight = 99,
 };
 constexpr int kLabel = 5;
 constexpr uint32_t kWhole = 0x1D, kPercent = 0x15, kTwoPlaces = 0x0D;
@@ -50,9 +58,12 @@ void RectOf(const VZ_UI_Item* pxItem, float afOut[4])
     afOut[2] = pxItem->w;
     afOut[3] = pxItem->h;
 }
-} // namespace
+}  // namespace
 
-float EditorFrameWidth() { return std::floor(0.0025f * UI::ScreenHeight() + 0.5f); }
+float EditorFrameWidth()
+{
+    return std::floor(0.0025f * UI::ScreenHeight() + 0.5f);
+}
 
 void DrawEditorRect(float x, float y, float w, float h, DWORD dwColour, int iLayer)
 {
@@ -81,7 +92,7 @@ bool AskEditorColour(int iTitleId, DWORD& dwColour, DWORD dwLowest, DWORD dwHigh
 }
 
 std::vector<VZ_UI_PinDlg::Stripe> VZ_UI_PinDlg::StripesFor(float fPanelTop, float fPanelHeight, float fStripes,
-                                                            float fStart, float fEnd)
+                                                           float fStart, float fEnd)
 {
     std::vector<Stripe> xOut;
     const int n = std::min(static_cast<int>(fStripes), 32);
@@ -176,9 +187,10 @@ void VZ_UI_PinDlg::VDraw(int active, int layer)
     const float fBarW = UI::ScreenWidth() / 256.0f;
     const float fBarX = afPanel[0] + (afPanel[2] - fBarW) * 0.5f;
     DrawEditorRect(fBarX, afPanel[1], fBarW, afPanel[3], m_dwMainColour, layer + 1);
-    for (const Stripe& s : StripesFor(afPanel[1], afPanel[3], m_axSliders[0].value, m_axSliders[1].value, m_axSliders[2].value))
+    for (const Stripe& s :
+         StripesFor(afPanel[1], afPanel[3], m_axSliders[0].value, m_axSliders[1].value, m_axSliders[2].value))
         DrawEditorRect(fBarX, s.fTop, fBarW, s.fHeight, m_dwStripeColour, layer);
     DrawFramedRect(afMain, m_dwMainColour, layer + 1);
     DrawFramedRect(afStripe, m_dwStripeColour, layer + 1);
 }
-} // namespace VZR
+}  // namespace VZR

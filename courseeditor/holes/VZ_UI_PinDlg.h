@@ -22,7 +22,8 @@ public:
     };
     // The stripes painted on a pin of that panel: n (truncated, at most 32) stripes and n - 1
     // equal gaps filling the part between start% from the foot and end% from the top.
-    static std::vector<Stripe> StripesFor(float fPanelTop, float fPanelHeight, float fStripes, float fStart, float fEnd);
+    static std::vector<Stripe> StripesFor(float fPanelTop, float fPanelHeight, float fStripes, float fStart,
+                                          float fEnd);
 
     explicit VZ_UI_PinDlg(VZ_Hole* pxHole);
     void VDraw(int active, int layer) override;
@@ -49,4 +50,4 @@ bool AskEditorColour(int iTitleId, DWORD& dwColour, DWORD dwLowest, DWORD dwHigh
 void DrawEditorRect(float x, float y, float w, float h, DWORD dwColour, int iLayer);
 void DrawFramedRect(const float afRect[4], DWORD dwColour, int iLayer);
 float EditorFrameWidth();
-} // namespace VZR
+}  // namespace VZR

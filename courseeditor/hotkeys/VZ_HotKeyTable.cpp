@@ -44,9 +44,15 @@ const char16_t* VZ_HotKeyContext::GetObjectFile(int i) const
     return m_pxTable ? m_pxTable->m_aszObjectFile[i] : nullptr;
 }
 
-int VZ_HotKeyContext::IsRandomised(int i) const { return m_pxTable ? m_pxTable->m_aiRandomised[i] : 0; }
+int VZ_HotKeyContext::IsRandomised(int i) const
+{
+    return m_pxTable ? m_pxTable->m_aiRandomised[i] : 0;
+}
 
-int* VZ_HotKeyContext::GetRandomisedFlag(int i) { return m_pxTable ? &m_pxTable->m_aiRandomised[i] : nullptr; }
+int* VZ_HotKeyContext::GetRandomisedFlag(int i)
+{
+    return m_pxTable ? &m_pxTable->m_aiRandomised[i] : nullptr;
+}
 
 void VZ_HotKeyContext::SetScaleRange(int i, float fMinimum, float fMaximum)
 {
@@ -55,6 +61,12 @@ void VZ_HotKeyContext::SetScaleRange(int i, float fMinimum, float fMaximum)
     m_pxTable->m_afMaxScale[i] = fMaximum;
 }
 
-float VZ_HotKeyContext::GetMinScale(int i) const { return m_pxTable ? m_pxTable->m_afMinScale[i] : 1.0f; }
-float VZ_HotKeyContext::GetMaxScale(int i) const { return m_pxTable ? m_pxTable->m_afMaxScale[i] : 1.0f; }
-} // namespace VZR
+float VZ_HotKeyContext::GetMinScale(int i) const
+{
+    return m_pxTable ? m_pxTable->m_afMinScale[i] : 1.0f;
+}
+float VZ_HotKeyContext::GetMaxScale(int i) const
+{
+    return m_pxTable ? m_pxTable->m_afMaxScale[i] : 1.0f;
+}
+}  // namespace VZR

@@ -55,9 +55,15 @@ private:
 };
 
 // The entry of a key label (1..9, 0) and back.
-inline int HotKeyEntryOfLabel(int iLabel) { return (iLabel + 9) % 10; }
-inline int HotKeyLabelOfEntry(int i) { return (i + 1) % 10; }
+inline int HotKeyEntryOfLabel(int iLabel)
+{
+    return (iLabel + 9) % 10;
+}
+inline int HotKeyLabelOfEntry(int i)
+{
+    return (i + 1) % 10;
+}
 // Whether a name stays inside the folder it is relative to: not empty, no root, drive or ".."
 // part.
 bool IsRelativeInsideFolder(const std::u16string& sName);
-} // namespace VZR
+}  // namespace VZR

@@ -15,7 +15,7 @@ namespace VZR {
 namespace {
 constexpr int kPanelTitle = 215;
 constexpr float kPaneX = 0.009844f, kPaneStep = 0.07f, kPaneY = 0.03487f, kPaneW = 0.065f, kPaneH = 0.086667f;
-} // namespace
+}  // namespace
 
 VZ_UI_HotKeyAssignments::VZ_UI_HotKeyAssignments(VZ_HotKeyContext& xKeys)
     : VZ_UI_Dialog(UI::ScreenWidth() / 128.0f, 0.0f, UI::ScreenWidth() * 0.714844f, UI::ScreenHeight() * 0.166016f,
@@ -83,7 +83,10 @@ void VZ_UI_HotKeyAssignments::VDraw(int active, int)
     DrawObjectPreviews(axPanes, VZ_HotKeyTable::kKeys, VZ_PreviewFit{}, kLayer);
 }
 
-int VZ_UI_HotKeyAssignments::VUpdate() { return IsVisible() ? VZ_UI_Dialog::VUpdate() : 0; }
+int VZ_UI_HotKeyAssignments::VUpdate()
+{
+    return IsVisible() ? VZ_UI_Dialog::VUpdate() : 0;
+}
 
 void SyncHotKeyPanel(VZ_HotKeyContext& xKeys, bool bShow)
 {
@@ -96,4 +99,4 @@ void SyncHotKeyPanel(VZ_HotKeyContext& xKeys, bool bShow)
     GetUIManager().Remove(pxPanel);
     delete pxPanel;
 }
-} // namespace VZR
+}  // namespace VZR

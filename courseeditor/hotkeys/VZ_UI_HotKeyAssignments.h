@@ -36,9 +36,9 @@ public:
 private:
     VZ_HotKeyContext& m_xKeys;
     VZ_Obj3D* m_apxPreviews[VZ_HotKeyTable::kKeys] = {};
-    SpeedTreeModelHold m_apxTrees[VZ_HotKeyTable::kKeys]; // held while the panes show them
+    SpeedTreeModelHold m_apxTrees[VZ_HotKeyTable::kKeys];  // held while the panes show them
 };
 
 // Opens the panel (added to the interface) or closes it (removed and deleted) as bShow says.
 void SyncHotKeyPanel(VZ_HotKeyContext& xKeys, bool bShow);
-} // namespace VZR
+}  // namespace VZR

@@ -24,8 +24,13 @@
 namespace VZR {
 namespace {
 enum : int {
-    kEditHotKeysTitle = 212, kRandomisedText = 213, kSettingsText = 214, kChangeText = 140, kHotKeyPreviewText = 131,
-    kMinimumText = 142, kMaximumText = 143,
+    kEditHotKeysTitle = 212,
+    kRandomisedText = 213,
+    kSettingsText = 214,
+    kChangeText = 140,
+    kHotKeyPreviewText = 131,
+    kMinimumText = 142,
+    kMaximumText = 143,
 };
 
 std::u16string KeyLabel(int i)
@@ -34,7 +39,7 @@ std::u16string KeyLabel(int i)
     std::snprintf(ac, sizeof ac, "%d", HotKeyLabelOfEntry(i));
     return Platform::ToUtf16(ac);
 }
-} // namespace
+}  // namespace
 
 VZ_UI_HotKeyDlg::VZ_UI_HotKeyDlg(VZ_HotKeyContext& xKeys, Chooser fnChoose)
     : VZ_UI_DlgOkCancel(0.0f, 0.0f, UI::ScreenWidth() * 0.826641f, UI::ScreenHeight() * 0.53711f,
@@ -51,10 +56,12 @@ VZ_UI_HotKeyDlg::VZ_UI_HotKeyDlg(VZ_HotKeyContext& xKeys, Chooser fnChoose)
             AddChild(new VZ_UI_EditBox(x + 0.070219f * W, q, 0.339844f * W, 0.025391f * H, pxTable->GetFileBuffer(e),
                                        static_cast<int>(VZ_HotKeyTable::kNameCapacity), TemplateColour(4), 0x314,
                                        nullptr, nullptr, 0));
-        AddChild(new VZ_UI_Button(x + 0.442969f * W, q, 0.101563f * W, 0.023438f * H, kChangeText, &OnChange, 0, this, e));
+        AddChild(
+            new VZ_UI_Button(x + 0.442969f * W, q, 0.101563f * W, 0.023438f * H, kChangeText, &OnChange, 0, this, e));
         if (int* piFlag = xKeys.GetRandomisedFlag(e))
             AddChild(new VZ_UI_TickItem(x + 0.552735f * W, q, 0.125f * W, 0.023438f * H, kRandomisedText, piFlag, 0));
-        AddChild(new VZ_UI_Button(x + 0.6875f * W, q, 0.101563f * W, 0.023438f * H, kSettingsText, &OnSettings, 0, this, e));
+        AddChild(
+            new VZ_UI_Button(x + 0.6875f * W, q, 0.101563f * W, 0.023438f * H, kSettingsText, &OnSettings, 0, this, e));
     }
     VRemoveCancelButton();
 }
@@ -65,7 +72,10 @@ void RunHotKeyDialog(VZ_HotKeyContext& xKeys, VZ_UI_HotKeyDlg::Chooser fnChoose)
     RunModalDialog(xDialog);
 }
 
-int VZ_UI_HotKeyDlg::OnChange(int, void* pData, int iRow) { return static_cast<VZ_UI_HotKeyDlg*>(pData)->Change(iRow); }
+int VZ_UI_HotKeyDlg::OnChange(int, void* pData, int iRow)
+{
+    return static_cast<VZ_UI_HotKeyDlg*>(pData)->Change(iRow);
+}
 
 int VZ_UI_HotKeyDlg::OnSettings(int, void* pData, int iRow)
 {
@@ -185,4 +195,4 @@ int VZ_UI_HotKeyRandomSettings::VOnOk()
     m_xKeys.SetScaleRange(m_iKey, m_xMinimum.value, m_xMaximum.value);
     return VZ_UI_DlgOkCancel::VOnOk();
 }
-} // namespace VZR
+}  // namespace VZR

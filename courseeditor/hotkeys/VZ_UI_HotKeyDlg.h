@@ -66,11 +66,11 @@ public:
 
 private:
     VZ_HotKeyContext& m_xKeys;
-    VZ_Model* m_pxModel = nullptr; // one reference while open
-    VZ_Obj3D* m_apxPreviews[2] = {}; // at the minimum and the maximum scale
-    SpeedTreeModelHold m_pxTree; // a tree key's model (the tree engine's), held while shown
+    VZ_Model* m_pxModel = nullptr;    // one reference while open
+    VZ_Obj3D* m_apxPreviews[2] = {};  // at the minimum and the maximum scale
+    SpeedTreeModelHold m_pxTree;      // a tree key's model (the tree engine's), held while shown
     float m_fPreviousMinimum;
     float m_fPreviousMaximum;
     int m_iKey;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -10,8 +10,8 @@
 
 namespace VZR {
 namespace {
-constexpr int kWidthTitle = 224; // "Enter New Width"
-} // namespace
+constexpr int kWidthTitle = 224;  // "Enter New Width"
+}  // namespace
 
 bool EditLineWidth(int iCommand, VZ_Entity* pxEntity, const LineLiveEdit& fnEdit)
 {
@@ -70,4 +70,4 @@ bool RunWaterColourRequester(int iTitle, DWORD& dwColour, DWORD dwDefault)
     dwColour = xDialog.colour;
     return true;
 }
-} // namespace VZR
+}  // namespace VZR

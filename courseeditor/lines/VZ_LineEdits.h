@@ -30,4 +30,4 @@ bool ChangeBlendLineMask(VZ_Entity* pxEntity, const LineChooseTexture& fnChoose)
 bool ChangeWaterLineColour(VZ_Entity* pxEntity, const LineAskColour& fnAsk);
 // The colour requester the water commands share (title, start colour, default colour).
 bool RunWaterColourRequester(int iTitle, DWORD& dwColour, DWORD dwDefault);
-} // namespace VZR
+}  // namespace VZR

@@ -46,31 +46,33 @@ TEST(LineEdits, WidthFollowsTheRequesterAndCancelRestores)
         VZ_Line* pxBand = c.bBlend ? static_cast<VZ_Line*>(new VZ_BlendLine(&xRegistry, pxLine, 0.2f))
                                    : static_cast<VZ_Line*>(new VZ_Border(&xRegistry, pxLine, 2.0f));
         pxBand->Rebuild(0);
-        float& fWidth = c.bBlend ? static_cast<VZ_BlendLine*>(pxBand)->m_fWidth : static_cast<VZ_Border*>(pxBand)->m_fWidth;
+        float& fWidth =
+            c.bBlend ? static_cast<VZ_BlendLine*>(pxBand)->m_fWidth : static_cast<VZ_Border*>(pxBand)->m_fWidth;
         const float fStartBuilt = BuiltWidth(*pxBand, *pxLine);
         const float fStart = fWidth;
         std::vector<float> xSeen;
-        const bool bHandled = EditLineWidth(c.iCommand, pxBand,
-                                            [&](int iTitle, float fMinimum, float fMaximum, float& fValue,
-                                                const std::function<void(float)>& fnApply) {
-                                                EXPECT_EQ(iTitle, 224);
-                                                EXPECT_EQ(fMinimum, c.fMinimum);
-                                                EXPECT_EQ(fMaximum, c.fMaximum);
-                                                EXPECT_EQ(fValue, fStart);
-                                                for (float f : c.xSteps) {
-                                                    fnApply(f);
-                                                    xSeen.push_back(BuiltWidth(*pxBand, *pxLine) / fStartBuilt * fStart);
-                                                }
-                                                fValue = c.xSteps.back();
-                                                return c.bOk;
-                                            });
+        const bool bHandled = EditLineWidth(
+            c.iCommand, pxBand,
+            [&](int iTitle, float fMinimum, float fMaximum, float& fValue, const std::function<void(float)>& fnApply) {
+                EXPECT_EQ(iTitle, 224);
+                EXPECT_EQ(fMinimum, c.fMinimum);
+                EXPECT_EQ(fMaximum, c.fMaximum);
+                EXPECT_EQ(fValue, fStart);
+                for (float f : c.xSteps) {
+                    fnApply(f);
+                    xSeen.push_back(BuiltWidth(*pxBand, *pxLine) / fStartBuilt * fStart);
+                }
+                fValue = c.xSteps.back();
+                return c.bOk;
+            });
         ASSERT_TRUE(bHandled);
         ASSERT_EQ(xSeen.size(), c.xSteps.size());
         for (size_t i = 0; i < xSeen.size(); ++i) EXPECT_NEAR(xSeen[i], c.xSteps[i], 1e-3f) << "rebuilt live";
         EXPECT_EQ(fWidth, c.fExpected);
         EXPECT_NEAR(BuiltWidth(*pxBand, *pxLine) / fStartBuilt * fStart, c.fExpected, 1e-3f);
         // The other width command, or a plain line, is not this one's.
-        const int iOther = c.iCommand == PopupCmd::ChangeBorderWidth ? PopupCmd::ChangeBlendWidth : PopupCmd::ChangeBorderWidth;
+        const int iOther =
+            c.iCommand == PopupCmd::ChangeBorderWidth ? PopupCmd::ChangeBlendWidth : PopupCmd::ChangeBorderWidth;
         auto fnNever = [](int, float, float, float&, const std::function<void(float)>&) -> bool {
             ADD_FAILURE() << "no requester";
             return false;
@@ -112,5 +114,5 @@ TEST(LineEdits, BlendMaskAndWaterColourTakeOnlyAnOk)
     }
     EXPECT_FALSE(ChangeWaterLineColour(pxLine, [](DWORD&) { return true; }));
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -76,4 +76,4 @@ VZ_Line* AddLineBlend(VZ_BaseWorld& xWorld, VZ_Line& xLine)
     xWorld.MoveEntityBefore(pxBlend, &xLine);
     return pxBlend;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -24,4 +24,4 @@ bool MoveLineBelow(VZ_BaseWorld& xWorld, VZ_Line& xLine, VZ_Line& xPicked);
 VZ_Line* AddLineBorder(VZ_BaseWorld& xWorld, VZ_Line& xLine);
 // A blend of 0.2 m just below the line; none when it has one already.
 VZ_Line* AddLineBlend(VZ_BaseWorld& xWorld, VZ_Line& xLine);
-} // namespace VZR
+}  // namespace VZR

@@ -104,5 +104,5 @@ TEST(LineOrder, BordersAndBlendsAddedBelowTheirLineAndUndone)
     xUndoBorder.Apply(1);
     EXPECT_EQ(c.a->GetBorderLine(), nullptr);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

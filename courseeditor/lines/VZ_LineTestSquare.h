@@ -15,4 +15,4 @@ inline VZ_Hybrid* TestSquareLine(VZ_EntityRegistry& xRegistry)
     x.m_dwFlags = HYBRID_MAKE_CORNERS;
     return new VZ_Hybrid(&xRegistry, x);
 }
-} // namespace VZR
+}  // namespace VZR

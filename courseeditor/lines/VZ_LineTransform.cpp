@@ -7,7 +7,7 @@
 
 namespace VZR {
 namespace {
-} // namespace
+}  // namespace
 
 VZ_Hybrid* LineTransformTarget(VZ_Entity* pxEntity)
 {
@@ -26,10 +26,8 @@ VZ_Hybrid* LineTransformTarget(VZ_Entity* pxEntity)
 
 void VZ_LiveLineTransform::Apply(float fAmount)
 {
-    if (m_eKind == kRotate)
-        m_xLine.RotateAboutCentroid(fAmount);
-    else
-        m_xLine.ScaleAboutCentroid(fAmount);
+    if (m_eKind == kRotate) m_xLine.RotateAboutCentroid(fAmount);
+    else m_xLine.ScaleAboutCentroid(fAmount);
     m_xLine.Rebuild(0);
     m_xLine.NotifyDependents(m_eKind == kRotate ? LINE_NOTIFY_TRANSFORMED : LINE_NOTIFY_SCALED, &m_xLine, nullptr);
 }
@@ -58,4 +56,4 @@ UndoAction* VZ_LiveLineTransform::Finish(bool bOk)
     m_fApplied = fStart;
     return nullptr;
 }
-} // namespace VZR
+}  // namespace VZR

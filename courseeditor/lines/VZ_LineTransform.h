@@ -30,4 +30,4 @@ private:
     float m_fApplied = -1.0f;  // set on the first step: 0 rad or factor 1
     bool m_bStarted = false;
 };
-} // namespace VZR
+}  // namespace VZR

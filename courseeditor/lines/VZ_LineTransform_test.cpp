@@ -64,5 +64,5 @@ TEST(LineTransform, ScaleTwoThenBackToOnePushesNothing)
     EXPECT_EQ(xScale.Finish(true), nullptr);
     EXPECT_NEAR(pxLine->GetFirstControlPoint()->GetPosition().x, p0.x, 1e-4f);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -44,8 +44,11 @@ bool LineRange(float fLo, float fHi, float s, long long& iFirst, long long& iLas
     return iLast - iFirst + 1 <= VZ_EditorGrid::kMaxLinesPerAxis;
 }
 
-VZ_Mouse& MouseOf(const VZ_EditorContext& x) { return x.m_pxMouse ? *x.m_pxMouse : GetMouse(); }
-} // namespace
+VZ_Mouse& MouseOf(const VZ_EditorContext& x)
+{
+    return x.m_pxMouse ? *x.m_pxMouse : GetMouse();
+}
+}  // namespace
 
 bool HasPlanExtent(const VZ_AABB& b)
 {
@@ -53,9 +56,15 @@ bool HasPlanExtent(const VZ_AABB& b)
            std::fabs(b.m_vMax.x) < kNoCourse && std::fabs(b.m_vMin.z) < kNoCourse && std::fabs(b.m_vMax.z) < kNoCourse;
 }
 
-bool IsEditorMetric() { return GetGameOptions().m_iUnits == kUnitsMetric; }
+bool IsEditorMetric()
+{
+    return GetGameOptions().m_iUnits == kUnitsMetric;
+}
 
-float GetDefaultGridSpacing() { return IsEditorMetric() ? 10.0f : 10.0f * kMetresPerYard; }
+float GetDefaultGridSpacing()
+{
+    return IsEditorMetric() ? 10.0f : 10.0f * kMetresPerYard;
+}
 
 // ---- Grid ---------------------------------------------------------------------------------------
 
@@ -108,7 +117,10 @@ void VZ_EditorGrid::RebuildIfCourseChanged(const VZ_Course2* pxCourse)
     }
 }
 
-float VZ_EditorGrid::GetDisplaySpacing() const { return IsEditorMetric() ? m_fSpacing : m_fSpacing * kYardsPerMetre; }
+float VZ_EditorGrid::GetDisplaySpacing() const
+{
+    return IsEditorMetric() ? m_fSpacing : m_fSpacing * kYardsPerMetre;
+}
 
 void DrawEditorLines(int iPrimitive, const VZ_Vector3* pvPoints, UINT uPointCount, DWORD dwColour)
 {
@@ -120,8 +132,10 @@ void DrawEditorLines(int iPrimitive, const VZ_Vector3* pvPoints, UINT uPointCoun
     const DWORD dwZWrite = VZ_Rendering::SetZWrite(FALSE);
     VZ_Rendering::SetBlendMode(1);
     // Stage 0 takes colour and alpha from the texture factor.
-    const VZ_StageStates xStages{{0, D3DTSS_COLOROP, D3DTOP_SELECTARG2}, {0, D3DTSS_COLORARG2, D3DTA_TFACTOR},
-                                 {0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2}, {0, D3DTSS_ALPHAARG2, D3DTA_TFACTOR},
+    const VZ_StageStates xStages{{0, D3DTSS_COLOROP, D3DTOP_SELECTARG2},
+                                 {0, D3DTSS_COLORARG2, D3DTA_TFACTOR},
+                                 {0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2},
+                                 {0, D3DTSS_ALPHAARG2, D3DTA_TFACTOR},
                                  {1, D3DTSS_COLOROP, D3DTOP_DISABLE}};
     DWORD uOldFactor = 0;
     pxDevice->GetRenderState(D3DRS_TEXTUREFACTOR, &uOldFactor);
@@ -149,7 +163,10 @@ void VZ_EditorGrid::Render(const VZ_Course2* pxCourse)
 
 // ---- Tape measure -------------------------------------------------------------------------------
 
-VZ_TapeMeasure::~VZ_TapeMeasure() { delete m_pxLine; }
+VZ_TapeMeasure::~VZ_TapeMeasure()
+{
+    delete m_pxLine;
+}
 
 bool VZ_TapeMeasure::MouseOnGround(VZ_Vector3& vPoint) const
 {
@@ -163,7 +180,7 @@ int VZ_TapeMeasure::VUpdate()
     VZ_Mouse& xMouse = MouseOf(*m_pxContext);
     if (m_pxLine) {
         if (xMouse.DoesInterfaceHoldMouse() || !xMouse.IsLeftButtonDown()) {
-            m_iArmed = 0; // the measurement stays on screen
+            m_iArmed = 0;  // the measurement stays on screen
             return 0;
         }
         VZ_Vector3 vHit;
@@ -272,4 +289,4 @@ bool OpenGridDialog(VZ_EditorGrid& xGrid, const VZ_Course2* pxCourse)
     xGrid.Build(IsEditorMetric() ? fShown : fShown * kMetresPerYard, pxCourse);
     return true;
 }
-} // namespace VZR
+}  // namespace VZR

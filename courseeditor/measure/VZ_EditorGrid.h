@@ -64,12 +64,12 @@ public:
 
     int m_iEnabled = 0;
     float m_fSpacing = 0.0f;
-    bool m_bSpacingChosen = false; // false while the spacing is the default
+    bool m_bSpacingChosen = false;  // false while the spacing is the default
 
 private:
     std::vector<VZ_Vector3> m_avSegments;
     bool m_bBuilt = false;
-    VZ_AABB m_xBounds; // what the lines were built for
+    VZ_AABB m_xBounds;  // what the lines were built for
 };
 
 class VZ_TapeMeasure : public VZ_UI_Item {
@@ -102,7 +102,7 @@ private:
     bool MouseOnGround(VZ_Vector3& vPoint) const;
 
     const VZ_EditorContext* m_pxContext;
-    VZ_Hybrid* m_pxLine = nullptr; // owned
+    VZ_Hybrid* m_pxLine = nullptr;  // owned
 };
 
 // The number requester for the spacing (in the user's unit, 1 to 100) with an "Enabled" tick.
@@ -115,4 +115,4 @@ public:
 // Runs the grid dialog modally; on OK sets the grid's enabled flag and builds it at the chosen
 // spacing in metres. False on Cancel (nothing changes).
 bool OpenGridDialog(VZ_EditorGrid& xGrid, const VZ_Course2* pxCourse);
-} // namespace VZR
+}  // namespace VZR

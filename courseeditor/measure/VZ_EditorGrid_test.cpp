@@ -137,8 +137,7 @@ TEST_F(MeasureTest, GridLinesLieOnMultiplesOfTheSpacingAndOverhangByOne)
         EXPECT_FLOAT_EQ(a.y, 0.02f);
         if (a.x == b.x) {
             EXPECT_TRUE(a.z == -22.0f && b.z == 43.0f) << a.z << " " << b.z;
-        }
-        else EXPECT_TRUE(a.x == -35.0f && b.x == 27.0f) << a.x << " " << b.x;
+        } else EXPECT_TRUE(a.x == -35.0f && b.x == 27.0f) << a.x << " " << b.x;
     }
     // A moved boundary is noticed; the same spacing again changes nothing.
     const size_t uBefore = xGrid.GetSegments().size();
@@ -155,13 +154,13 @@ TEST_F(MeasureTest, GridLinesLieOnMultiplesOfTheSpacingAndOverhangByOne)
 TEST_F(MeasureTest, NoGridWithoutACourseBoxOrWithTooManyLines)
 {
     VZ_EditorGrid xGrid;
-    xGrid.Build(10.0f, &m_xCourse); // no boundary: the empty box of +-1e30
+    xGrid.Build(10.0f, &m_xCourse);  // no boundary: the empty box of +-1e30
     EXPECT_FALSE(xGrid.IsBuilt());
     EXPECT_TRUE(xGrid.GetSegments().empty());
     AddBoundary(m_xCourse, -2000.0f, -2000.0f, 2000.0f, 2000.0f);
-    xGrid.Build(1.0f, &m_xCourse); // 4 km at 1 m: drawn
+    xGrid.Build(1.0f, &m_xCourse);  // 4 km at 1 m: drawn
     EXPECT_EQ(xGrid.GetSegments().size(), 2u * 2u * 4001u);
-    xGrid.Build(0.1f, &m_xCourse); // 40,001 lines a side: refused
+    xGrid.Build(0.1f, &m_xCourse);  // 40,001 lines a side: refused
     EXPECT_TRUE(xGrid.GetSegments().empty());
     xGrid.Build(0.0f, &m_xCourse);
     EXPECT_FLOAT_EQ(xGrid.m_fSpacing, 10.0f) << "0 is the default";
@@ -244,7 +243,9 @@ TEST_F(MeasureTest, TheDefaultSpacingFollowsTheUnitsUntilOneIsChosen)
         if (c.bChoose) Accept();
         else xGrid.Rebuild(&m_xCourse);
         EXPECT_NEAR(xGrid.m_fSpacing, c.fMetres, 5e-3f) << c.iUnits << " " << c.bChoose;
-        if (c.pszShown) { EXPECT_EQ(sShown.substr(0, std::char_traits<char16_t>::length(c.pszShown)), c.pszShown); }
+        if (c.pszShown) {
+            EXPECT_EQ(sShown.substr(0, std::char_traits<char16_t>::length(c.pszShown)), c.pszShown);
+        }
     }
     SetUIHost(nullptr);
 }
@@ -256,7 +257,7 @@ TEST_F(MeasureTest, TapeMeasuresOneDragThenDisarms)
     AddBoundary(m_xCourse, -500.0f, -500.0f, 500.0f, 500.0f);
     const EditorTest::SyntheticUser xUser{[this] { Frame(); }};
     VZ_TapeMeasure& xTape = m_xEditor.GetSurface().GetTape();
-    m_xEditor.m_uFlags |= EDITOR_TAPE_MEASURE; // the View tick flips its bit, then routes
+    m_xEditor.m_uFlags |= EDITOR_TAPE_MEASURE;  // the View tick flips its bit, then routes
     m_xEditor.VOnMenuCommand(EditorCmd::TapeMeasure);
     ASSERT_EQ(xTape.m_iArmed, 1);
 
@@ -284,7 +285,10 @@ TEST_F(MeasureTest, TapeMeasuresOneDragThenDisarms)
     EXPECT_EQ(m_xCourse.GetLines().size(), 1u) << "the tape is not the course's";
 
     // The label is the straight length in the options' unit.
-    struct Case { int iUnits; float fFactor; };
+    struct Case {
+        int iUnits;
+        float fFactor;
+    };
     for (const Case& c : {Case{kUnitsMetric, 1.0f}, Case{kUnitsImperial, kYardsPerMetre}}) {
         GetGameOptions().m_iUnits = c.iUnits;
         const std::u16string sLabel = xTape.GetLabel();
@@ -311,5 +315,5 @@ TEST_F(MeasureTest, TapeMeasuresOneDragThenDisarms)
     EXPECT_FALSE(m_xEditor.m_uFlags & EDITOR_TAPE_MEASURE);
     xUser.Button(0, false, 300, 300);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -39,7 +39,7 @@ VZ_Line* ClosedOrOpen(VZ_Course2& xCourse, const VZ_DXF_Document& xDrawing, cons
     for (size_t i = 0; i + 1 < xPoints.size(); ++i) xStroke.AddStrokePoint(xPoints[i], 0, 0, 1);
     return xStroke.GetPointCount() >= 2 ? AddDxfBorder(xStroke, xCourse) : nullptr;
 }
-} // namespace
+}  // namespace
 
 VZ_Line* AddDxfLine(VZ_Course2& xCourse, const VZ_Vector3* pvPoints, UINT uCount, float fWidth)
 {
@@ -70,9 +70,10 @@ void ConvertDXFEntityToLine(VZ_Course2& xCourse, const VZ_DXF_Document& xDrawing
         const auto& xInsert = static_cast<const VZ_DXF_DrawEntity_Insert&>(xEntity);
         if (!xInsert.m_pBlock) return;
         const VZ_Vector3 s = xInsert.m_vScale;
-        const VZ_DXF_Placement xInner(xInsert.m_vPosition, VZ_Vector3(s.x * xPlacement.m_vScale.x, s.y * xPlacement.m_vScale.y,
-                                                                      s.z * xPlacement.m_vScale.z),
-                                      xDrawing.AngleToRadians(xInsert.m_fRotation));
+        const VZ_DXF_Placement xInner(
+            xInsert.m_vPosition,
+            VZ_Vector3(s.x * xPlacement.m_vScale.x, s.y * xPlacement.m_vScale.y, s.z * xPlacement.m_vScale.z),
+            xDrawing.AngleToRadians(xInsert.m_fRotation));
         // An INSERT within the block converts its own block in turn; the drawing refused every
         // INSERT that would reach its own block again or nest too deep, so this ends.
         for (const auto& pxInner : xInsert.m_pBlock->m_xEntities)
@@ -95,8 +96,11 @@ void ConvertDXFEntityToLine(VZ_Course2& xCourse, const VZ_DXF_Document& xDrawing
         break;
     }
     case Entity::kLWPolyLine:
-    case Entity::kSpline: pxLine = ClosedOrOpen(xCourse, xDrawing, EmitPoints(xEntity, xPlacement)); break;
-    default: break; // points, texts, solids, hatches, ellipses, leaders and faces make no line
+    case Entity::kSpline:
+        pxLine = ClosedOrOpen(xCourse, xDrawing, EmitPoints(xEntity, xPlacement));
+        break;
+    default:
+        break;  // points, texts, solids, hatches, ellipses, leaders and faces make no line
     }
     if (!pxLine) return;
     if (pxLine->GetWinding() == 2) pxLine->Reverse();
@@ -104,8 +108,8 @@ void ConvertDXFEntityToLine(VZ_Course2& xCourse, const VZ_DXF_Document& xDrawing
     xMade.push_back(pxLine);
 }
 
-std::vector<VZ_Line*> MakeLinesFromLayer(VZ_Course2& xCourse, const VZ_DXF_Document& xDrawing, VZ_BaseTemplate* pxTemplate,
-                                         const VZ_DXF_Layer* pxLayer)
+std::vector<VZ_Line*> MakeLinesFromLayer(VZ_Course2& xCourse, const VZ_DXF_Document& xDrawing,
+                                         VZ_BaseTemplate* pxTemplate, const VZ_DXF_Layer* pxLayer)
 {
     std::vector<VZ_Line*> xMade;
     if (!pxTemplate || !pxLayer) return xMade;
@@ -115,4 +119,4 @@ std::vector<VZ_Line*> MakeLinesFromLayer(VZ_Course2& xCourse, const VZ_DXF_Docum
         if (pxEntity) ConvertDXFEntityToLine(xCourse, xDrawing, pxTemplate, *pxEntity, pxLayer, xPlacement, xMade);
     return xMade;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -38,4 +38,4 @@ void ConvertDXFEntityToLine(VZ_Course2& xCourse, const VZ_DXF_Document& xDrawing
 // Every entity of the drawing in order, at the drawing's scale.
 std::vector<VZ_Line*> MakeLinesFromLayer(VZ_Course2& xCourse, const VZ_DXF_Document& xDrawing,
                                          VZ_BaseTemplate* pxTemplate, const VZ_DXF_Layer* pxLayer);
-} // namespace VZR
+}  // namespace VZR

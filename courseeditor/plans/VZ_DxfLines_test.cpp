@@ -72,8 +72,9 @@ TEST_F(DxfLines, TheChosenLayersShapesBecomeLinesOfTheirKind)
         auto pxDrawing = Import(Routing(c.bClockwise));
         pxDrawing->m_fClosingDistance = c.fClosing;
         pxDrawing->m_fPointSpacing = 5.0f;
-        pxDrawing->m_fOffsetX = 500.0f; // moves the overlay, never the lines
-        const std::vector<VZ_Line*> xMade = MakeLinesFromLayer(*m_pxCourse, *pxDrawing, &m_xTemplate, Layer(*pxDrawing, "FAIRWAY"));
+        pxDrawing->m_fOffsetX = 500.0f;  // moves the overlay, never the lines
+        const std::vector<VZ_Line*> xMade =
+            MakeLinesFromLayer(*m_pxCourse, *pxDrawing, &m_xTemplate, Layer(*pxDrawing, "FAIRWAY"));
         ASSERT_EQ(xMade.size(), 3u);
         EXPECT_EQ(m_pxCourse->GetLines().size(), 3u);
         EXPECT_EQ(xMade[0]->m_iFilled, 1);
@@ -106,7 +107,8 @@ TEST_F(DxfLines, BlocksWithinBlocksMakeTheirLines)
     w.Group(0, "INSERT").Group(8, "OTHER").Group(2, "INNER").Point(10, 5, 0, 0).Group(0, "ENDBLK").EndSection();
     w.BeginSection("ENTITIES").Group(0, "INSERT").Group(8, "OTHER").Group(2, "OUTER").Point(10, -50, -50, 0);
     auto pxDrawing = Import(w.EndSection().EndOfFile().Text());
-    const std::vector<VZ_Line*> xMade = MakeLinesFromLayer(*m_pxCourse, *pxDrawing, &m_xTemplate, Layer(*pxDrawing, "FAIRWAY"));
+    const std::vector<VZ_Line*> xMade =
+        MakeLinesFromLayer(*m_pxCourse, *pxDrawing, &m_xTemplate, Layer(*pxDrawing, "FAIRWAY"));
     ASSERT_EQ(xMade.size(), 1u);
     VZ_AABB xBox;
     xMade[0]->GetPointBounds(xBox);
@@ -122,5 +124,5 @@ TEST_F(DxfLines, NoLayerOrNoTemplateMakesNothing)
     EXPECT_TRUE(MakeLinesFromLayer(*m_pxCourse, *pxDrawing, nullptr, Layer(*pxDrawing, "FAIRWAY")).empty());
     EXPECT_TRUE(m_pxCourse->GetLines().empty());
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

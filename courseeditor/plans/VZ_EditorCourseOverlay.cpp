@@ -29,8 +29,8 @@
 
 namespace VZR {
 namespace {
-constexpr int kOverlayTitle = 1001180, kOverlayCreateText = 1001181, kClearText = 1000128, kOverlayChangeText = 86, kBlendText = 335,
-              kErrorWithFile = 1000125;
+constexpr int kOverlayTitle = 1001180, kOverlayCreateText = 1001181, kClearText = 1000128, kOverlayChangeText = 86,
+              kBlendText = 335, kErrorWithFile = 1000125;
 constexpr uint32_t kErrorStyle = 16;
 
 std::u16string OverlayUpper(const WCHAR* sz)
@@ -43,12 +43,18 @@ std::u16string OverlayUpper(const WCHAR* sz)
 
 bool SameBox(const VZ_AABB& a, const VZ_AABB& b)
 {
-    return a.m_vMin.x == b.m_vMin.x && a.m_vMin.y == b.m_vMin.y && a.m_vMin.z == b.m_vMin.z && a.m_vMax.x == b.m_vMax.x &&
-           a.m_vMax.y == b.m_vMax.y && a.m_vMax.z == b.m_vMax.z;
+    return a.m_vMin.x == b.m_vMin.x && a.m_vMin.y == b.m_vMin.y && a.m_vMin.z == b.m_vMin.z &&
+           a.m_vMax.x == b.m_vMax.x && a.m_vMax.y == b.m_vMax.y && a.m_vMax.z == b.m_vMax.z;
 }
 
-WCHAR* OverlayName(VZ_Course2& x) { return x.m_xSettings.m_xData.acCompositeTexture; }
-float& OverlayBlend(VZ_Course2& x) { return x.m_xSettings.m_xData.fPlay11664; }
+WCHAR* OverlayName(VZ_Course2& x)
+{
+    return x.m_xSettings.m_xData.acCompositeTexture;
+}
+float& OverlayBlend(VZ_Course2& x)
+{
+    return x.m_xSettings.m_xData.fPlay11664;
+}
 
 template <class T> struct Held {
     T* p = nullptr;
@@ -57,7 +63,7 @@ template <class T> struct Held {
         if (p) p->Release();
     }
 };
-} // namespace
+}  // namespace
 
 BYTE VZ_EditorCourseOverlay::VertexAlpha(float fBlend)
 {
@@ -131,9 +137,9 @@ bool SaveCourseOverviewImage(VZ_Course2& xCourse, const std::u16string& sPath, U
     std::vector<BYTE> xPng;
     if (!pxDevice || !xCourse.RenderMap(uSide, uSide, xPng)) return false;
     Held<IDirect3DTexture9> xTexture;
-    if (FAILED(D3DXCreateTextureFromFileInMemoryEx(pxDevice, xPng.data(), static_cast<UINT>(xPng.size()), D3DX_DEFAULT_NONPOW2,
-                                                   D3DX_DEFAULT_NONPOW2, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
-                                                   D3DX_FILTER_NONE, 0, nullptr, nullptr, &xTexture.p)))
+    if (FAILED(D3DXCreateTextureFromFileInMemoryEx(
+            pxDevice, xPng.data(), static_cast<UINT>(xPng.size()), D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2, 1, 0,
+            D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0, nullptr, nullptr, &xTexture.p)))
         return false;
     Held<ID3DXBuffer> xBitmap;
     if (FAILED(D3DXSaveTextureToFileInMemory(&xBitmap.p, D3DXIFF_BMP, xTexture.p, nullptr)) || !xBitmap.p) return false;
@@ -143,7 +149,8 @@ bool SaveCourseOverviewImage(VZ_Course2& xCourse, const std::u16string& sPath, U
     xPart += ".part";
     {
         std::ofstream xOut(xPart, std::ios::binary | std::ios::trunc);
-        xOut.write(static_cast<const char*>(xBitmap.p->GetBufferPointer()), static_cast<std::streamsize>(xBitmap.p->GetBufferSize()));
+        xOut.write(static_cast<const char*>(xBitmap.p->GetBufferPointer()),
+                   static_cast<std::streamsize>(xBitmap.p->GetBufferSize()));
         xOut.close();
         if (!xOut) {
             std::error_code e;
@@ -172,10 +179,14 @@ VZ_UI_CourseOverlayDlg::VZ_UI_CourseOverlayDlg(VZ_Course2& xCourse, std::u16stri
     std::copy_n(OverlayName(xCourse), 259, m_szName);
     const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
     const DWORD c = TemplateColour(5);
-    AddChild(new VZ_UI_Button(x + 0.1756f * W, y + 0.0567f * H, 0.1488f * W, 0.0533f * H, kOverlayCreateText, &OnCreate, 0, this, 0));
-    AddChild(new VZ_UI_EditBox(x + 0.02f * W, y + 0.15f * H, 0.46f * W, 0.0233f * H, m_szName, 260, c, 0x14, nullptr, nullptr, 0));
-    AddChild(new VZ_UI_Button(x + 0.02f * W, y + 0.2033f * H, 0.1637f * W, 0.0267f * H, kClearText, &OnClear, 0, this, 0));
-    AddChild(new VZ_UI_Button(x + 0.31f * W, y + 0.2033f * H, 0.1637f * W, 0.0267f * H, kOverlayChangeText, &OnChange, 0, this, 0));
+    AddChild(new VZ_UI_Button(x + 0.1756f * W, y + 0.0567f * H, 0.1488f * W, 0.0533f * H, kOverlayCreateText, &OnCreate,
+                              0, this, 0));
+    AddChild(new VZ_UI_EditBox(x + 0.02f * W, y + 0.15f * H, 0.46f * W, 0.0233f * H, m_szName, 260, c, 0x14, nullptr,
+                               nullptr, 0));
+    AddChild(
+        new VZ_UI_Button(x + 0.02f * W, y + 0.2033f * H, 0.1637f * W, 0.0267f * H, kClearText, &OnClear, 0, this, 0));
+    AddChild(new VZ_UI_Button(x + 0.31f * W, y + 0.2033f * H, 0.1637f * W, 0.0267f * H, kOverlayChangeText, &OnChange,
+                              0, this, 0));
     AddChild(new VZ_UI_SliderBar(x + 0.0512f * W, y + 0.31f * H, 0.3975f * W, 0.026f * H, &m_xBlend, 5));
     AddChild(new VZ_UI_StaticText(x + 0.04f * W, y + 0.27f * H, 0.42f * W, 0.0233f * H, kBlendText, c, 1));
 }
@@ -216,7 +227,8 @@ bool VZ_UI_CourseOverlayDlg::CreateBaseTexture(const std::u16string& sPath)
 int VZ_UI_CourseOverlayDlg::OnCreate(int, void* pData, int)
 {
     auto* pxThis = static_cast<VZ_UI_CourseOverlayDlg*>(pData);
-    VZ_UI_SaveRequester xRequester(FileList(u"*.BMP", pxThis->m_sFolder.c_str()), VZ_UI_SaveRequester::kConfirmOverwrite, u"");
+    VZ_UI_SaveRequester xRequester(FileList(u"*.BMP", pxThis->m_sFolder.c_str()),
+                                   VZ_UI_SaveRequester::kConfirmOverwrite, u"");
     GetUIManager().Push(&xRequester);
     GetUIManager().RunModal(&xRequester);
     GetUIManager().Remove(&xRequester);
@@ -246,4 +258,4 @@ void OpenCourseOverlayDialog(VZ_Course2* pxCourse)
     xManager.RunModal(&xDialog);
     xManager.Remove(&xDialog);
 }
-} // namespace VZR
+}  // namespace VZR

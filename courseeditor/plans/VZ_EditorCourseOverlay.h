@@ -53,18 +53,19 @@ public:
     int GetLoads() const { return m_iLoads; }
 
 private:
-    IDirect3DVertexBuffer9* m_pxVertices = nullptr; // owned
+    IDirect3DVertexBuffer9* m_pxVertices = nullptr;  // owned
     VZ_Texture* m_pxTexture = nullptr;
-    std::u16string m_sFileName; // upper case, as last looked up
+    std::u16string m_sFileName;  // upper case, as last looked up
     VZ_AABB m_xBounds;
-    float m_fBlend = 999.0f; // nothing built yet
+    float m_fBlend = 999.0f;  // nothing built yet
     int m_iFills = 0, m_iLoads = 0;
 };
 
 // The course drawn from straight above over its whole box into a square picture of the side,
 // saved as a bitmap: written whole (through a file beside it) or not at all. False when
 // nothing could be drawn (no device, a course without extent) or written.
-bool SaveCourseOverviewImage(VZ_Course2& xCourse, const std::u16string& sPath, UINT uSide = VZ_EditorCourseOverlay::kOverviewSide);
+bool SaveCourseOverviewImage(VZ_Course2& xCourse, const std::u16string& sPath,
+                             UINT uSide = VZ_EditorCourseOverlay::kOverviewSide);
 
 class VZ_UI_CourseOverlayDlg : public VZ_UI_DlgOkCancel {
 public:
@@ -92,4 +93,4 @@ private:
 
 // Runs the dialog modally on the course.
 void OpenCourseOverlayDialog(VZ_Course2* pxCourse);
-} // namespace VZR
+}  // namespace VZR

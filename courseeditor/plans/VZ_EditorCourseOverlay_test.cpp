@@ -60,7 +60,7 @@ TEST_F(CourseOverlay, ThePictureIsLookedUpOnlyWhenItsNameChangesBeyondLetterCase
         const char16_t* psz;
         int iLoads;
         bool bTexture;
-    } axSteps[] = {{u"PAINTED.png", 1, true}, {u"painted.PNG", 1, true}, {u"Other.png", 2, false},
+    } axSteps[] = {{u"PAINTED.png", 1, true}, {u"painted.PNG", 1, true},     {u"Other.png", 2, false},
                    {u"", 2, false},           {u"../Painted.png", 2, false}, {u"Painted.png", 3, true}};
     for (const auto& x : axSteps) {
         Name(x.psz);
@@ -90,7 +90,7 @@ TEST_F(CourseOverlay, TheDialogSetsTheBlendOnOkAndItsPictureButtonsAtOnce)
         xDialog.m_xBlend.value = bOk ? 100.0f : 0.0f;
         if (bOk) {
             xDialog.SetPicture(u"Painted.png");
-            xDialog.SetPicture(u"../Outside.png"); // refused
+            xDialog.SetPicture(u"../Outside.png");  // refused
             EXPECT_EQ(std::u16string(xDialog.GetName()), u"Painted.png");
             xDialog.VOnOk();
         } else {
@@ -128,5 +128,5 @@ TEST_F(CourseOverlay, AnEmptyCourseHasNoTopViewAndAFailedWriteLeavesNoFile)
     real->EndScene();
     for (DWORD c : RenderTest::ReadBackBuffer(real)) ASSERT_EQ(c & 0xffffff, 0x0000ffu);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -25,8 +25,8 @@ inline bool WritePlanPicture(IDirect3DDevice9* pxDevice, const std::u16string& s
     struct Hole {
         float tu, tv, gu, gv, w;
     };
-    const Hole axHoles[] = {{0.12f, 0.85f, 0.35f, 0.25f, 0.07f}, {0.45f, 0.18f, 0.62f, 0.80f, 0.06f},
-                            {0.72f, 0.88f, 0.88f, 0.22f, 0.065f}};
+    const Hole axHoles[] = {
+        {0.12f, 0.85f, 0.35f, 0.25f, 0.07f}, {0.45f, 0.18f, 0.62f, 0.80f, 0.06f}, {0.72f, 0.88f, 0.88f, 0.22f, 0.065f}};
     auto Segment = [](float u, float v, const Hole& h, float& t) {
         const float dx = h.gu - h.tu, dy = h.gv - h.tv;
         t = std::clamp(((u - h.tu) * dx + (v - h.tv) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
@@ -65,4 +65,4 @@ inline bool WritePlanPicture(IDirect3DDevice9* pxDevice, const std::u16string& s
     pxTexture->Release();
     return bSaved;
 }
-} // namespace VZR::PlanTest
+}  // namespace VZR::PlanTest

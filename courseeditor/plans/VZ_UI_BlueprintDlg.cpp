@@ -23,7 +23,10 @@ namespace VZR {
 namespace {
 constexpr float kMinimumSize = 10.0f;
 
-void Clamp(VZ_UI_SliderValue& x) { x.value = std::clamp(x.value, x.minimum, std::max(x.minimum, x.maximum)); }
+void Clamp(VZ_UI_SliderValue& x)
+{
+    x.value = std::clamp(x.value, x.minimum, std::max(x.minimum, x.maximum));
+}
 
 void Quad(float fx, float fy, float fw, float fh, DWORD dwColour, int iLayer, VZ_Texture* pxTexture)
 {
@@ -36,7 +39,7 @@ void Quad(float fx, float fy, float fw, float fh, DWORD dwColour, int iLayer, VZ
     xQuad.iLayer = iLayer;
     VZ_Rendering::AddOpaqueQuad(xQuad, 0);
 }
-} // namespace
+}  // namespace
 
 void BluePrintFromRecord(const BluePrintPayload& r, VZ_BluePrintSettings& s)
 {
@@ -73,9 +76,12 @@ VZ_UI_BlueprintDlg::VZ_UI_BlueprintDlg(VZ_BluePrint& xLive, const VZ_AABB& b, st
     VSetTitleById(23);
     const VZ_BluePrintSettings& s = xLive.m_xSettings;
     // A course without a boundary (or a sliver of one) gets ranges round the origin.
-    const bool bCourse = HasPlanExtent(b) && b.m_vMax.x - b.m_vMin.x >= kMinimumSize && b.m_vMax.z - b.m_vMin.z >= kMinimumSize;
-    const float fMinX = bCourse ? b.m_vMin.x : -kDefaultExtent * 0.5f, fMaxX = bCourse ? b.m_vMax.x : kDefaultExtent * 0.5f;
-    const float fMinZ = bCourse ? b.m_vMin.z : -kDefaultExtent * 0.5f, fMaxZ = bCourse ? b.m_vMax.z : kDefaultExtent * 0.5f;
+    const bool bCourse =
+        HasPlanExtent(b) && b.m_vMax.x - b.m_vMin.x >= kMinimumSize && b.m_vMax.z - b.m_vMin.z >= kMinimumSize;
+    const float fMinX = bCourse ? b.m_vMin.x : -kDefaultExtent * 0.5f,
+                fMaxX = bCourse ? b.m_vMax.x : kDefaultExtent * 0.5f;
+    const float fMinZ = bCourse ? b.m_vMin.z : -kDefaultExtent * 0.5f,
+                fMaxZ = bCourse ? b.m_vMax.z : kDefaultExtent * 0.5f;
     m_fCourseWidth = fMaxX - fMinX;
     m_fCourseDepth = fMaxZ - fMinZ;
     m_axSliders[kOffsetX] = {fMinX, fMaxX, s.fCentreX, 1.0f, 10.0f};
@@ -90,14 +96,18 @@ VZ_UI_BlueprintDlg::VZ_UI_BlueprintDlg(VZ_BluePrint& xLive, const VZ_AABB& b, st
 
     const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
     auto Text = [&](float fx, float fy, float fw, int iText, int iColour) {
-        AddChild(new VZ_UI_StaticText(x + fx * W, y + fy * H, fw * W, 0.024804f * H, iText, TemplateColour(iColour), 0));
+        AddChild(
+            new VZ_UI_StaticText(x + fx * W, y + fy * H, fw * W, 0.024804f * H, iText, TemplateColour(iColour), 0));
     };
     auto Bar = [&](float fy, Slider e, uint32_t uStyle) {
-        AddChild(new VZ_UI_SliderBar(x + 0.085131f * W, y + fy * H, 0.367906f * W, 0.022193f * H, &m_axSliders[e], uStyle));
+        AddChild(
+            new VZ_UI_SliderBar(x + 0.085131f * W, y + fy * H, 0.367906f * W, 0.022193f * H, &m_axSliders[e], uStyle));
     };
-    AddChild(new VZ_UI_TickItem(x + 0.245608f * W, y + 0.050485f * H, 0.172211f * W, 0.020888f * H, 205, &m_iEnabled, 0));
+    AddChild(
+        new VZ_UI_TickItem(x + 0.245608f * W, y + 0.050485f * H, 0.172211f * W, 0.020888f * H, 205, &m_iEnabled, 0));
     Text(0.014681f, 0.047691f, 0.195313f, 261, 5);
-    AddChild(new VZ_UI_Button(x + 0.312137f * W, y + 0.183461f * H, 0.144531f * W, 0.0625f * H, 140, &OnChange, 0, this, 0));
+    AddChild(
+        new VZ_UI_Button(x + 0.312137f * W, y + 0.183461f * H, 0.144531f * W, 0.0625f * H, 140, &OnChange, 0, this, 0));
     Text(0.014681f, 0.361007f, 0.101761f, 262, 5);
     Text(0.038164f, 0.392338f, 0.023483f, 263, 4);
     Bar(0.392338f, kOffsetX, 29);
@@ -108,7 +118,8 @@ VZ_UI_BlueprintDlg::VZ_UI_BlueprintDlg(VZ_BluePrint& xLive, const VZ_AABB& b, st
     Bar(0.528109f, kDimensionX, 29);
     Text(0.038164f, 0.559441f, 0.023483f, 264, 4);
     Bar(0.559441f, kDimensionZ, 29);
-    AddChild(new VZ_UI_TickItem(x + 0.122804f * W, y + 0.481111f * H, 0.172211f * W, 0.020888f * H, 267, &m_iLockAspect, 0));
+    AddChild(
+        new VZ_UI_TickItem(x + 0.122804f * W, y + 0.481111f * H, 0.172211f * W, 0.020888f * H, 267, &m_iLockAspect, 0));
     Text(0.014681f, 0.601216f, 0.109589f, 265, 5);
     Bar(0.632548f, kRotation, 13);
     Text(0.014681f, 0.674323f, 0.109589f, 266, 5);
@@ -130,7 +141,10 @@ VZ_UI_BlueprintDlg::~VZ_UI_BlueprintDlg()
     if (VZ_TextureManager* pxManager = TGlobal<VZ_TextureManager>::Get()) pxManager->PurgeUnreferenced();
 }
 
-void VZ_UI_BlueprintDlg::ReleasePreview() { ReleaseTextureRef(m_pxPreview); }
+void VZ_UI_BlueprintDlg::ReleasePreview()
+{
+    ReleaseTextureRef(m_pxPreview);
+}
 
 void VZ_UI_BlueprintDlg::SetTexture(const WCHAR* szName)
 {
@@ -202,7 +216,8 @@ void VZ_UI_BlueprintDlg::VOnCancel()
 void VZ_UI_BlueprintDlg::VDraw(int active, int layer)
 {
     VZ_UI_DlgOkCancel::VDraw(active, layer);
-    if (!IsVisible() || !m_pxPreview || !m_pxPreview->GetTexture() || !m_pxPreview->GetWidth() || !m_pxPreview->GetHeight())
+    if (!IsVisible() || !m_pxPreview || !m_pxPreview->GetTexture() || !m_pxPreview->GetWidth() ||
+        !m_pxPreview->GetHeight())
         return;
     const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
     const float bx = x + 0.038164f * W, by = y + 0.089466f * H, bw = 0.234834f * W, bh = 0.250653f * H;
@@ -215,7 +230,8 @@ void VZ_UI_BlueprintDlg::VDraw(int active, int layer)
     const float px = bx + (bw - pw) * 0.5f, py = by + (bh - ph) * 0.5f;
     Quad(px, py, pw, ph, 0xffffffffu, layer + 1, m_pxPreview);
     const float fFrame = VZ_UI_Skin::Get().inset * H;
-    if (fFrame > 0.0f) Quad(px - fFrame, py - fFrame, pw + 2.0f * fFrame, ph + 2.0f * fFrame, 0xff000000u, layer + 2, nullptr);
+    if (fFrame > 0.0f)
+        Quad(px - fFrame, py - fFrame, pw + 2.0f * fFrame, ph + 2.0f * fFrame, 0xff000000u, layer + 2, nullptr);
 }
 
 int VZ_UI_BlueprintDlg::OnChange(int, void* pData, int)
@@ -248,4 +264,4 @@ void OpenBlueprintDialog(VZ_BluePrint& xLive, VZ_Course2* pxCourse)
     xManager.Remove(&xDialog);
     if (pxCourse) BluePrintToRecord(xLive.m_xSettings, pxCourse->m_xBluePrint);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -70,4 +70,4 @@ void LeaveBlueprintMode(VZ_BluePrint& xLive);
 // Runs the dialog modally over the live blueprint; the course's record then holds the result
 // (the new settings on OK, the old ones on Cancel).
 void OpenBlueprintDialog(VZ_BluePrint& xLive, VZ_Course2* pxCourse);
-} // namespace VZR
+}  // namespace VZR

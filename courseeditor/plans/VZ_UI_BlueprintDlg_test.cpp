@@ -39,7 +39,7 @@ TEST(BlueprintRecord, TheCourseRecordCarriesEverySetting)
     BluePrintToRecord(xSettings, xRecord);
     VZ_BluePrintSettings xBack;
     BluePrintFromRecord(xRecord, xBack);
-    EXPECT_EQ(xBack.iDirty, 1); // the picture is looked up again
+    EXPECT_EQ(xBack.iDirty, 1);  // the picture is looked up again
     xBack.iDirty = 0;
     EXPECT_EQ(std::memcmp(&xBack, &xSettings, sizeof xBack), 0);
 }
@@ -82,9 +82,9 @@ TEST_F(BlueprintDialog, RangesFollowTheCourseAndThePictureAndTheLockKeepsItsShap
     const struct {
         int iSlider;
         float fMin, fMax, fValue;
-    } axRanges[] = {{D::kOffsetX, 0.0f, 1000.0f, 1000.0f},  {D::kOffsetZ, -200.0f, 600.0f, 0.0f},
+    } axRanges[] = {{D::kOffsetX, 0.0f, 1000.0f, 1000.0f},     {D::kOffsetZ, -200.0f, 600.0f, 0.0f},
                     {D::kDimensionX, 10.0f, 2000.0f, 1000.0f}, {D::kDimensionZ, 10.0f, 1600.0f, 1000.0f},
-                    {D::kRotation, 0.0f, 360.0f, 0.0f},     {D::kTransparency, 10.0f, 90.0f, 90.0f}};
+                    {D::kRotation, 0.0f, 360.0f, 0.0f},        {D::kTransparency, 10.0f, 90.0f, 90.0f}};
     for (const auto& r : axRanges) {
         const VZ_UI_SliderValue& x = xDialog.m_axSliders[r.iSlider];
         EXPECT_EQ(x.minimum, r.fMin) << r.iSlider;
@@ -155,7 +155,7 @@ TEST_F(BlueprintDialog, CancelPutsEverythingBackAndOkKeepsTheLiveValues)
         xDialog.m_axSliders[VZ_UI_BlueprintDlg::kRotation].value = 200.0f;
         xDialog.m_axSliders[VZ_UI_BlueprintDlg::kTransparency].value = 80.0f;
         xDialog.ApplyControls();
-        EXPECT_EQ(s.fCentreX, 700.0f); // live while open
+        EXPECT_EQ(s.fCentreX, 700.0f);  // live while open
         EXPECT_EQ(s.iEnabled, 1);
         if (bOk) xDialog.VOnOk();
         else xDialog.VOnCancel();
@@ -197,7 +197,8 @@ TEST_F(BlueprintDialog, TheRectangleLiesOnThePlanHalfBlended)
     D3DLOCKED_RECT xLocked;
     ASSERT_EQ(pxRed->LockRect(0, &xLocked, nullptr, 0), D3D_OK);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) reinterpret_cast<DWORD*>(static_cast<BYTE*>(xLocked.pBits) + y * xLocked.Pitch)[x] = 0xFFFF0000u;
+        for (int x = 0; x < 4; ++x)
+            reinterpret_cast<DWORD*>(static_cast<BYTE*>(xLocked.pBits) + y * xLocked.Pitch)[x] = 0xFFFF0000u;
     pxRed->UnlockRect(0);
     ASSERT_EQ(D3DXSaveTextureToFileW((m_sFolder + u"/Red.png").c_str(), D3DXIFF_PNG, pxRed, nullptr), D3D_OK);
     pxRed->Release();
@@ -207,7 +208,7 @@ TEST_F(BlueprintDialog, TheRectangleLiesOnThePlanHalfBlended)
     Name(s, u"Red.png");
     s.fWidth = 100.0f;
     s.fDepth = 50.0f;
-    s.fCentreX = 50.0f; // the right half of the view
+    s.fCentreX = 50.0f;  // the right half of the view
     s.fTransparency = 0.5f;
     m_xLive.Initialise();
     ASSERT_NE(m_xLive.GetVertexBuffer(), nullptr);
@@ -240,7 +241,7 @@ TEST_F(BlueprintDialog, TheRectangleLiesOnThePlanHalfBlended)
     EXPECT_NEAR(static_cast<int>((dwUnder >> 16) & 0xff), 128, 3);
     EXPECT_NEAR(static_cast<int>(dwUnder & 0xff), 127, 3);
     EXPECT_EQ(At(256, 384) & 0xffffff, 0x0000ffu);
-    EXPECT_EQ(At(768, 100) & 0xffffff, 0x0000ffu); // beyond its depth
+    EXPECT_EQ(At(768, 100) & 0xffffff, 0x0000ffu);  // beyond its depth
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

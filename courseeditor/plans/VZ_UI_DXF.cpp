@@ -29,12 +29,15 @@
 
 namespace VZR {
 namespace {
-constexpr int kShapes = 362, kOpenDxf = 282, kClear = 181, kDxfTemplate = 376, kFile = 90, kMeshes = 377, kImportMesh = 378,
-              kScaleText = 49, kPosition = 363, kConfirm = 56, kTemplates = 240, kImportDxf = 279, kLoading = 277, kQuadTree = 1001160,
-              kHeights = 1001161;
+constexpr int kShapes = 362, kOpenDxf = 282, kClear = 181, kDxfTemplate = 376, kFile = 90, kMeshes = 377,
+              kImportMesh = 378, kScaleText = 49, kPosition = 363, kConfirm = 56, kTemplates = 240, kImportDxf = 279,
+              kLoading = 277, kQuadTree = 1001160, kHeights = 1001161;
 constexpr uint32_t kOkCancelStyle = 0x30;
 
-std::u16string LayerName(const VZ_DXF_Layer& x) { return Platform::ToUtf16(std::string(x.m_szName)); }
+std::u16string LayerName(const VZ_DXF_Layer& x)
+{
+    return Platform::ToUtf16(std::string(x.m_szName));
+}
 
 std::u16string DxfUpper(std::u16string s)
 {
@@ -78,15 +81,16 @@ public:
 private:
     std::unique_ptr<ProgressBox> m_pxBox;
 };
-} // namespace
+}  // namespace
 
 void RenderDXFOverlay(const VZ_DXF_Document& xDrawing, float fCameraHeight)
 {
     IDirect3DDevice9* pxDevice = VZ_Rendering::GetDevice();
     if (xDrawing.m_bImporting || !pxDevice) return;
     const float s = xDrawing.m_fScale;
-    VZ_Rendering::SetWorldTransform(VZ_Vector3(xDrawing.m_fOffsetX, fCameraHeight / 1000.0f + 0.01f, xDrawing.m_fOffsetZ),
-                                    VZ_Vector3(0.0f, 0.0f, 0.0f), VZ_Vector3(s, s, s));
+    VZ_Rendering::SetWorldTransform(
+        VZ_Vector3(xDrawing.m_fOffsetX, fCameraHeight / 1000.0f + 0.01f, xDrawing.m_fOffsetZ),
+        VZ_Vector3(0.0f, 0.0f, 0.0f), VZ_Vector3(s, s, s));
     const VZ_StageStates xStages{{0, D3DTSS_COLOROP, D3DTOP_SELECTARG2}, {0, D3DTSS_COLORARG2, D3DTA_TFACTOR},
                                  {0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2}, {0, D3DTSS_ALPHAARG2, D3DTA_TFACTOR},
                                  {1, D3DTSS_COLOROP, D3DTOP_DISABLE},    {1, D3DTSS_ALPHAOP, D3DTOP_DISABLE}};
@@ -145,8 +149,11 @@ VZ_UI_DXF::VZ_UI_DXF(VZ_Course2* pxCourse, int* piShow, std::function<void()> fn
     const struct {
         float fx, fy;
         Slider e;
-    } axBars[] = {{0.05125f, 0.8017f, kScale}, {0.0525f, 0.7f, kOffsetX}, {0.0525f, 0.74f, kOffsetZ},
-                  {0.05125f, 0.54f, kClosing},  {0.05125f, 0.6f, kSpacing}};
+    } axBars[] = {{0.05125f, 0.8017f, kScale},
+                  {0.0525f, 0.7f, kOffsetX},
+                  {0.0525f, 0.74f, kOffsetZ},
+                  {0.05125f, 0.54f, kClosing},
+                  {0.05125f, 0.6f, kSpacing}};
     for (const auto& b : axBars)
         AddChild(new VZ_UI_SliderBar(x + b.fx * W, y + b.fy * H, 0.32f * W, 0.026f * H, &m_axSliders[b.e], 0x0D));
     Text(0.0125f, 0.805f, 0.06f, 0.0233f, GetUIString(kScaleText));
@@ -197,7 +204,7 @@ int VZ_UI_DXF::VUpdate()
 int VZ_UI_DXF::VOnOk()
 {
     if (GetCurrentDXFDocument()) m_iSelected = -1;
-    if (m_fnClose) m_fnClose(); // deletes this window
+    if (m_fnClose) m_fnClose();  // deletes this window
     return 1;
 }
 
@@ -245,7 +252,8 @@ void VZ_UI_DXF::SelectLayerByRow(VZ_UI_ListBoxElement* pxRow)
     const std::u16string sRow = DxfUpper(std::u16string(pxRow->GetText()).substr(0, 256));
     for (int i = 0; i < pxDrawing->GetLayerCount(); ++i) {
         const VZ_DXF_Layer* pxLayer = pxDrawing->GetLayer(i);
-        if (pxLayer && (pxLayer->HasLineMesh() || pxLayer->HasFaceMesh()) && DxfUpper(LayerName(*pxLayer)) == sRow) m_iSelected = i;
+        if (pxLayer && (pxLayer->HasLineMesh() || pxLayer->HasFaceMesh()) && DxfUpper(LayerName(*pxLayer)) == sRow)
+            m_iSelected = i;
     }
 }
 
@@ -268,14 +276,17 @@ void VZ_UI_DXF::ChooseMesh(VZ_UI_ListBoxElement* pxRow)
 int VZ_UI_DXF::MakeLines(VZ_GolfTemplate* pxTemplate)
 {
     const VZ_DXF_Document* pxDrawing = GetCurrentDXFDocument();
-    if (!pxDrawing || !m_pxCourse || !pxTemplate || m_iSelected < 0 || m_iSelected >= pxDrawing->GetLayerCount()) return 0;
-    return static_cast<int>(MakeLinesFromLayer(*m_pxCourse, *pxDrawing, pxTemplate, pxDrawing->GetLayer(m_iSelected)).size());
+    if (!pxDrawing || !m_pxCourse || !pxTemplate || m_iSelected < 0 || m_iSelected >= pxDrawing->GetLayerCount())
+        return 0;
+    return static_cast<int>(
+        MakeLinesFromLayer(*m_pxCourse, *pxDrawing, pxTemplate, pxDrawing->GetLayer(m_iSelected)).size());
 }
 
 bool VZ_UI_DXF::ImportMesh()
 {
     VZ_DXF_Document* pxDrawing = GetCurrentDXFDocument();
-    if (!pxDrawing || !m_pxCourse || !m_pxCourse->GetTerrain() || m_iSelected < 0 || m_iSelected >= pxDrawing->GetLayerCount())
+    if (!pxDrawing || !m_pxCourse || !m_pxCourse->GetTerrain() || m_iSelected < 0 ||
+        m_iSelected >= pxDrawing->GetLayerCount())
         return false;
     const VZ_DXF_Layer* pxLayer = pxDrawing->GetLayer(m_iSelected);
     if (!pxLayer || !pxLayer->m_bHeightLayer) return false;
@@ -285,8 +296,8 @@ bool VZ_UI_DXF::ImportMesh()
     const VZ_AABB xCourseBox = m_pxCourse->GetBounds();
     {
         ProgressBox xProgress(kImportDxf, kQuadTree);
-        ImportDXFTerrainHeights(*m_pxCourse->GetTerrain(), xCourseBox, *pxMesh, pxDrawing->m_fOffsetX, pxDrawing->m_fOffsetZ,
-                                [&xProgress] { xProgress.Show(kHeights); });
+        ImportDXFTerrainHeights(*m_pxCourse->GetTerrain(), xCourseBox, *pxMesh, pxDrawing->m_fOffsetX,
+                                pxDrawing->m_fOffsetZ, [&xProgress] { xProgress.Show(kHeights); });
     }
     return true;
 }
@@ -372,4 +383,4 @@ void VZ_EditorDxfTool::RenderOverlay(float fCameraHeight) const
     const VZ_DXF_Document* pxDrawing = GetCurrentDXFDocument();
     if (m_pxWindow && m_iShow && pxDrawing) RenderDXFOverlay(*pxDrawing, fCameraHeight);
 }
-} // namespace VZR
+}  // namespace VZR

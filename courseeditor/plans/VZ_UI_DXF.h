@@ -89,6 +89,6 @@ public:
 
 private:
     std::unique_ptr<VZ_UI_DXF> m_pxWindow;
-    std::unique_ptr<VZ_UI_DXF> m_pxClosing; // closed from inside its own OK button
+    std::unique_ptr<VZ_UI_DXF> m_pxClosing;  // closed from inside its own OK button
 };
-} // namespace VZR
+}  // namespace VZR

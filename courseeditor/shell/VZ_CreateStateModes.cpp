@@ -46,28 +46,40 @@
 
 namespace VZR {
 namespace {
-VZ_Mouse& ModesMouseOf(const VZ_EditorContext& x) { return x.m_pxMouse ? *x.m_pxMouse : GetMouse(); }
+VZ_Mouse& ModesMouseOf(const VZ_EditorContext& x)
+{
+    return x.m_pxMouse ? *x.m_pxMouse : GetMouse();
+}
 
 constexpr DWORD kAnyTime = ~DWORD{0};
 
-bool SpacePressed(const VZ_EditorContext& x) { return x.IsKeyDown(Platform::DIK_SPACE) && !x.WasKeyDown(Platform::DIK_SPACE); }
-bool SpaceReleased(const VZ_EditorContext& x) { return !x.IsKeyDown(Platform::DIK_SPACE) && x.WasKeyDown(Platform::DIK_SPACE); }
+bool SpacePressed(const VZ_EditorContext& x)
+{
+    return x.IsKeyDown(Platform::DIK_SPACE) && !x.WasKeyDown(Platform::DIK_SPACE);
+}
+bool SpaceReleased(const VZ_EditorContext& x)
+{
+    return !x.IsKeyDown(Platform::DIK_SPACE) && x.WasKeyDown(Platform::DIK_SPACE);
+}
 
 void EnterCameraState(const VZ_EditorContext& x, BaseGameState& xState)
 {
     if (VZ_Camera* pxCamera = x.GetCamera()) pxCamera->SetState(&xState);
 }
 
-constexpr int kModesScaleTitle = 49; // "Scale"
+constexpr int kModesScaleTitle = 49;  // "Scale"
 
-bool KeyReleased(const VZ_EditorContext& x, int iCode) { return x.WasKeyDown(iCode) && !x.IsKeyDown(iCode); }
+bool KeyReleased(const VZ_EditorContext& x, int iCode)
+{
+    return x.WasKeyDown(iCode) && !x.IsKeyDown(iCode);
+}
 
 // The editor's number requester (style 636), run modally; false on Cancel.
 bool AskNumber(int iTitle, float fMinimum, float fMaximum, float& fValue)
 {
     return RunEditorNumberRequester(iTitle, fValue, fMinimum, fMaximum, 0, 636, fValue);
 }
-} // namespace
+}  // namespace
 
 // ---- Surface ----------------------------------------------------------------------------------
 
@@ -130,9 +142,9 @@ void VZ_CreateStateSurface::PlaceHotKeyObjects()
         const char16_t* pszFile = xKeys.GetObjectFile(i);
         VZ_Vector3 vGround;
         if (!pszFile || !*pszFile || !MouseGroundPoint(0, vGround) || !m_xContext.m_pxCourse) continue;
-        VZ_Entity* pxEntity = GetCommands().PlaceObjectFromFile(m_xContext.m_pxCourse->GetRegistry(), vGround, nullptr,
-                                                                pszFile, xKeys.IsRandomised(i) != 0,
-                                                                xKeys.GetMinScale(i), xKeys.GetMaxScale(i));
+        VZ_Entity* pxEntity =
+            GetCommands().PlaceObjectFromFile(m_xContext.m_pxCourse->GetRegistry(), vGround, nullptr, pszFile,
+                                              xKeys.IsRandomised(i) != 0, xKeys.GetMinScale(i), xKeys.GetMaxScale(i));
         if (pxEntity) PushUndoAction(new UndoActionAddObject(pxEntity));
     }
 }
@@ -269,10 +281,11 @@ void VZ_CreateStateSurface::AddBorderOrBlend(VZ_Entity& xEntity, bool bBorder)
 
 void VZ_CreateStateSurface::ChangeLineWidth(int iCommand, VZ_Entity& xEntity)
 {
-    EditLineWidth(iCommand, &xEntity,
-                  [this](int iTitle, float fMinimum, float fMaximum, float& fValue, const std::function<void(float)>& fnApply) {
-                      return GetCommands().VEditLive(iTitle, fMinimum, fMaximum, fValue, fnApply);
-                  });
+    EditLineWidth(
+        iCommand, &xEntity,
+        [this](int iTitle, float fMinimum, float fMaximum, float& fValue, const std::function<void(float)>& fnApply) {
+            return GetCommands().VEditLive(iTitle, fMinimum, fMaximum, fValue, fnApply);
+        });
 }
 
 void VZ_CreateStateSurface::ChangeBlendMask(VZ_Entity& xEntity)
@@ -327,7 +340,7 @@ void VZ_CreateStateSurface::EndStroke()
 void VZ_CreateStateSurface::FinishStroke()
 {
     if (!m_pxStroke) return;
-    ExtendStrokeAlongPath(0, m_xContext.GetKeyTime(Platform::DIK_SPACE)); // on to where the key went up
+    ExtendStrokeAlongPath(0, m_xContext.GetKeyTime(Platform::DIK_SPACE));  // on to where the key went up
     if (m_pxStroke->GetPointCount() < 3) {
         DeleteStroke();
         return;
@@ -348,7 +361,10 @@ bool VZ_CreateStateSurface::AskSplineType(int& iType)
     return iType >= 0;
 }
 
-bool VZ_CreateStateSurface::AskWidth(int iTitle, float& fWidth) { return AskNumber(iTitle, 0.01f, 50.0f, fWidth); }
+bool VZ_CreateStateSurface::AskWidth(int iTitle, float& fWidth)
+{
+    return AskNumber(iTitle, 0.01f, 50.0f, fWidth);
+}
 
 void VZ_CreateStateSurface::CreateFromStroke(int iType)
 {
@@ -364,7 +380,9 @@ void VZ_CreateStateSurface::CreateFromStroke(int iType)
         NormaliseStroke(false);
         CreateClosedShape(xStroke);
         break;
-    case 2: CreateOpenShape(xStroke); break;
+    case 2:
+        CreateOpenShape(xStroke);
+        break;
     case 3:
         NormaliseStroke(false);
         if (VZ_Line* pxLine = CreateClosedShape(xStroke)) pxLine->SetType(VZ_ENTITY_TYPE_OVERLAY);
@@ -373,9 +391,15 @@ void VZ_CreateStateSurface::CreateFromStroke(int iType)
         NormaliseStroke(false);
         CreateWater(xStroke);
         break;
-    case 7: CreateFlyByPath(xStroke); break;
-    case 10: CreateCartPath(xStroke); break;
-    default: RunStrokeFill(iType, xStroke, m_xContext.m_pxCourse ? m_xContext.m_pxCourse->GetRegistry() : nullptr); break;
+    case 7:
+        CreateFlyByPath(xStroke);
+        break;
+    case 10:
+        CreateCartPath(xStroke);
+        break;
+    default:
+        RunStrokeFill(iType, xStroke, m_xContext.m_pxCourse ? m_xContext.m_pxCourse->GetRegistry() : nullptr);
+        break;
     }
 }
 
@@ -404,7 +428,8 @@ void VZ_CreateStateSurface::VRender()
     if (m_xContext.GetFlags() & EDITOR_COURSE_OVERLAY) m_xCourseOverlay.Draw(m_xContext.m_pxCourse);
     RenderLines();
     m_xGrid.Render(m_xContext.m_pxCourse);
-    if (m_xContext.m_pxCourse && (m_xContext.GetFlags() & EDITOR_SHOW_OBJECTS)) m_xContext.m_pxCourse->GetRegistry()->RenderAll(0);
+    if (m_xContext.m_pxCourse && (m_xContext.GetFlags() & EDITOR_SHOW_OBJECTS))
+        m_xContext.m_pxCourse->GetRegistry()->RenderAll(0);
     if (m_xContext.m_pxEditorRegistry) m_xContext.m_pxEditorRegistry->RenderAll(0);
     if (m_pxStroke) m_pxStroke->RenderArea(17, 0xffffffff);
     RenderEditorTrees(m_xContext);
@@ -443,7 +468,7 @@ VZ_TerrainCamera TerrainCameraOf(const VZ_Camera& xCamera)
     return x;
 }
 
-} // namespace
+}  // namespace
 
 void VZ_CreateStateHeight::OpenGround()
 {
@@ -494,7 +519,8 @@ void VZ_CreateStateHeight::VEnter()
     m_xTools.GetCommands().SetMarkerPlace(xHooks.pfnCameraModel ? xHooks.pfnCameraModel() : nullptr,
                                           m_xContext.m_pxCourse ? m_xContext.m_pxCourse->GetTerrain() : nullptr);
     m_xTools.GetCommands().SetMouseRay([this](VZ_Vector3& o, VZ_Vector3& d) { return m_xContext.MouseRay(o, d); });
-    m_xTools.SetSharedCommands([this](int iCommand, VZ_Entity* pxEntity) { RunObjectCommand(GetSharedCommands(), iCommand, pxEntity); });
+    m_xTools.SetSharedCommands(
+        [this](int iCommand, VZ_Entity* pxEntity) { RunObjectCommand(GetSharedCommands(), iCommand, pxEntity); });
     EnterBlueprintMode(VZ_BluePrint::Global(), m_xContext.m_pxCourse);
 }
 
@@ -551,7 +577,8 @@ void VZ_CreateStateHeight::AskSplineWidth()
 void VZ_CreateStateHeight::HandleMouse()
 {
     m_bHeightReadout = false;
-    if (!VZ_GameStateCreate::IsEditingUnlocked() || VZ_CreateHeightMenuCommands::IsWalking(m_xContext.GetCamera())) return;
+    if (!VZ_GameStateCreate::IsEditingUnlocked() || VZ_CreateHeightMenuCommands::IsWalking(m_xContext.GetCamera()))
+        return;
     VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
     if (m_pxStroke) {
         if (m_xContext.IsKeyDown(Platform::DIK_SPACE)) {
@@ -607,7 +634,8 @@ void VZ_CreateStateHeight::FinishHeightStroke()
         // A new red spline brings its yellow one while the "Auto Add Yellow" tick is on.
         pxLayer->SetFirstSplineFollowUp([this, pxLayer] {
             AddYellowAround(*pxLayer, m_xContext.GetFlags(), [this](float& fScale) {
-                return m_xTools.GetCommands().AskNumber(kModesScaleTitle, fScale, kYellowScaleMinimum, kYellowScaleMaximum, 0, fScale);
+                return m_xTools.GetCommands().AskNumber(kModesScaleTitle, fScale, kYellowScaleMinimum,
+                                                        kYellowScaleMaximum, 0, fScale);
             });
         });
         VZ_HeightTools::AddDrawnSpline(xPoints);
@@ -629,7 +657,8 @@ void VZ_CreateStateHeight::VRender()
                                           xHooks.pfnPanorama ? xHooks.pfnPanorama() : nullptr);
     }
     VZ_MegaTexture* pxGround = pxLayer ? pxLayer->GetMegaTexture() : nullptr;
-    if (pxGround && pxGround->GetEffect().GetEffect()) pxLayer->Render((m_xContext.GetFlags() & EDITOR_WIREFRAME) != 0, 0xffffffff);
+    if (pxGround && pxGround->GetEffect().GetEffect())
+        pxLayer->Render((m_xContext.GetFlags() & EDITOR_WIREFRAME) != 0, 0xffffffff);
     else m_pxEditor->GetSurface().RenderLines();
     if (pxLayer && VZ_Rendering::GetDevice()) {
         const DWORD dwZFunc = VZ_Rendering::SetZFunc(D3DCMP_ALWAYS);
@@ -642,7 +671,8 @@ void VZ_CreateStateHeight::VRender()
         // With the objects hidden the water markers still show while "Show Water" is on.
         if (m_xContext.GetFlags() & EDITOR_SHOW_OBJECTS) pxCourse->GetRegistry()->RenderAll(0);
         else if (m_xContext.GetFlags() & EDITOR_SHOW_WATER)
-            if (VZ_EntityRegistry* pxWater = pxCourse->GetRegistry()->GetTypeRegistry(VZ_ENTITY_TYPE_WATER_MARKER, false))
+            if (VZ_EntityRegistry* pxWater =
+                    pxCourse->GetRegistry()->GetTypeRegistry(VZ_ENTITY_TYPE_WATER_MARKER, false))
                 pxWater->RenderAll(0);
     }
     if (m_xContext.m_pxEditorRegistry) m_xContext.m_pxEditorRegistry->RenderAll(0);
@@ -665,7 +695,7 @@ void VZ_CreateStateHeight::RenderHeightReadout()
         std::snprintf(acText, sizeof acText, "%.2f m", static_cast<double>(vGround.y));
         sText = Platform::ToUtf16(acText);
     }
-    VZ_Rendering::DrawText(nullptr, m_xContext.GetMouseX() + 8.0f, m_xContext.GetMouseY(), 0xffffffff, 0, sText.c_str(), 1,
-                           0xffffffff, VZ_Rendering::GetDefaultFont(), 1.0f, 1.0f);
+    VZ_Rendering::DrawText(nullptr, m_xContext.GetMouseX() + 8.0f, m_xContext.GetMouseY(), 0xffffffff, 0, sText.c_str(),
+                           1, 0xffffffff, VZ_Rendering::GetDefaultFont(), 1.0f, 1.0f);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -125,4 +125,4 @@ private:
     // The course as the terrain texture paints it.
     VZ_PlayCourseLinks m_xGroundCourse;
 };
-} // namespace VZR
+}  // namespace VZR

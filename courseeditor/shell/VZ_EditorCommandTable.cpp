@@ -42,7 +42,10 @@ constexpr EditorUndo kNone = EditorUndo::None, kStep = EditorUndo::Step, kHistor
 
 // ---- The editor's menu bar ------------------------------------------------------------------------
 
-VZ_Course2* CourseOf(const Call& c) { return c.pxEditor->GetContext().m_pxCourse; }
+VZ_Course2* CourseOf(const Call& c)
+{
+    return c.pxEditor->GetContext().m_pxCourse;
+}
 
 // Every line that is not a blend, overlay or water line, nor the boundary, and has no blend yet
 // gets one of 0.2 m just below it; nothing is recorded for Undo.
@@ -53,7 +56,8 @@ bool BlendAll(Call& c)
     const std::vector<VZ_Line*> xLines = pxCourse->GetLines();
     for (VZ_Line* pxLine : xLines) {
         const INT iType = pxLine->GetType();
-        if (iType == VZ_ENTITY_TYPE_BLEND_LINE || iType == VZ_ENTITY_TYPE_OVERLAY || iType == VZ_ENTITY_TYPE_WATER_LINE) continue;
+        if (iType == VZ_ENTITY_TYPE_BLEND_LINE || iType == VZ_ENTITY_TYPE_OVERLAY || iType == VZ_ENTITY_TYPE_WATER_LINE)
+            continue;
         if (pxLine->m_iRole == LINE_ROLE_COURSE_BOUNDARY || pxLine->GetBlendLine()) continue;
         auto* pxBlend = new VZ_BlendLine(pxCourse->GetRegistry(), pxLine, 0.2f);
         pxCourse->AddEntity(pxBlend);
@@ -80,11 +84,13 @@ bool DeleteAllBlends(Call& c)
 
 void DeletePlacedOfKinds(VZ_Course2* pxCourse, std::initializer_list<int> xKinds)
 {
-    VZ_EntityRegistry* pxPlaced = pxCourse ? pxCourse->GetRegistry()->GetTypeRegistry(VZ_ENTITY_TYPE_PLACED, false) : nullptr;
+    VZ_EntityRegistry* pxPlaced =
+        pxCourse ? pxCourse->GetRegistry()->GetTypeRegistry(VZ_ENTITY_TYPE_PLACED, false) : nullptr;
     if (!pxPlaced) return;
     std::vector<VZ_Entity*> xDoomed;
     for (VZ_Entity* pxEntity : pxPlaced->GetEntities())
-        if (std::find(xKinds.begin(), xKinds.end(), PlacedKindOf(pxEntity)) != xKinds.end()) xDoomed.push_back(pxEntity);
+        if (std::find(xKinds.begin(), xKinds.end(), PlacedKindOf(pxEntity)) != xKinds.end())
+            xDoomed.push_back(pxEntity);
     for (VZ_Entity* pxEntity : xDoomed) delete pxEntity;
 }
 
@@ -132,26 +138,26 @@ bool TapeMeasure(Call& c)
 }
 
 // The ticks flip their bits before the command arrives; the modes read them.
-bool Tick(Call&) { return true; }
+bool Tick(Call&)
+{
+    return true;
+}
 
 // ---- The Surface popup: placed things (shared with the Height popup) -------------------------------
 
-template <void (VZ_CreateSurfaceMenuCommands::*pfn)(VZ_Entity*)>
-bool OnEntity(Call& c)
+template <void (VZ_CreateSurfaceMenuCommands::*pfn)(VZ_Entity*)> bool OnEntity(Call& c)
 {
     (c.pxCommands->*pfn)(c.pxEntity);
     return true;
 }
 
-template <void (VZ_CreateSurfaceMenuCommands::*pfn)(VZ_Entity*&)>
-bool OnEntityMayDelete(Call& c)
+template <void (VZ_CreateSurfaceMenuCommands::*pfn)(VZ_Entity*&)> bool OnEntityMayDelete(Call& c)
 {
     (c.pxCommands->*pfn)(c.pxEntity);
     return true;
 }
 
-template <auto pfn>
-bool OnCommands(Call& c)
+template <auto pfn> bool OnCommands(Call& c)
 {
     (c.pxCommands->*pfn)();
     return true;
@@ -176,23 +182,40 @@ bool SplineCommand(Call& c)
 // ---- The Surface popup: the line under it ------------------------------------------------------
 
 // The Surface mode's line commands need the entity and the course.
-template <void (*pfnRun)(VZ_CreateStateSurface&, VZ_Entity&, int)>
-bool OnLine(Call& c)
+template <void (*pfnRun)(VZ_CreateStateSurface&, VZ_Entity&, int)> bool OnLine(Call& c)
 {
     if (c.pxEntity && c.pxSurface->GetContext().m_pxCourse) pfnRun(*c.pxSurface, *c.pxEntity, c.iCommand);
     return true;
 }
 
-void Lock(VZ_CreateStateSurface& s, VZ_Entity& e, int iCommand) { s.LockEntity(e, iCommand == PopupCmd::Lock); }
-void Transform(VZ_CreateStateSurface& s, VZ_Entity& e, int iCommand) { s.TransformLine(e, iCommand == PopupCmd::RotateLine); }
+void Lock(VZ_CreateStateSurface& s, VZ_Entity& e, int iCommand)
+{
+    s.LockEntity(e, iCommand == PopupCmd::Lock);
+}
+void Transform(VZ_CreateStateSurface& s, VZ_Entity& e, int iCommand)
+{
+    s.TransformLine(e, iCommand == PopupCmd::RotateLine);
+}
 void BorderOrBlend(VZ_CreateStateSurface& s, VZ_Entity& e, int iCommand)
 {
     s.AddBorderOrBlend(e, iCommand == PopupCmd::AddBorder);
 }
-void Width(VZ_CreateStateSurface& s, VZ_Entity& e, int iCommand) { s.ChangeLineWidth(iCommand, e); }
-void BlendMask(VZ_CreateStateSurface& s, VZ_Entity& e, int) { s.ChangeBlendMask(e); }
-void WaterColour(VZ_CreateStateSurface& s, VZ_Entity& e, int) { s.ChangeWaterColour(e); }
-void Move(VZ_CreateStateSurface& s, VZ_Entity& e, int iCommand) { s.MoveLine(e, iCommand == PopupCmd::MoveAbove); }
+void Width(VZ_CreateStateSurface& s, VZ_Entity& e, int iCommand)
+{
+    s.ChangeLineWidth(iCommand, e);
+}
+void BlendMask(VZ_CreateStateSurface& s, VZ_Entity& e, int)
+{
+    s.ChangeBlendMask(e);
+}
+void WaterColour(VZ_CreateStateSurface& s, VZ_Entity& e, int)
+{
+    s.ChangeWaterColour(e);
+}
+void Move(VZ_CreateStateSurface& s, VZ_Entity& e, int iCommand)
+{
+    s.MoveLine(e, iCommand == PopupCmd::MoveAbove);
+}
 
 VZ_Line* AsLine(VZ_Entity* pxEntity)
 {
@@ -215,8 +238,7 @@ bool RotateScaleTexture(Call& c)
     return true;
 }
 
-template <class Dialog>
-bool LineDialog(Call& c)
+template <class Dialog> bool LineDialog(Call& c)
 {
     if (VZ_Line* pxLine = AsLine(c.pxEntity)) {
         Dialog xDialog(pxLine);
@@ -229,7 +251,10 @@ bool LineDialog(Call& c)
 
 using namespace EditorCourseCommands;
 
-VZ_Course2& AppCourse(const Call& c) { return *c.pxServices->pxCourse; }
+VZ_Course2& AppCourse(const Call& c)
+{
+    return *c.pxServices->pxCourse;
+}
 
 void Refresh(const Call& c)
 {
@@ -303,8 +328,7 @@ bool AppEnterPassword(Call& c)
     return true;
 }
 
-template <class Dialog>
-bool CourseDialog(Call& c)
+template <class Dialog> bool CourseDialog(Call& c)
 {
     Dialog xDialog(AppCourse(c));
     RunEditorDialog(xDialog);
@@ -424,7 +448,8 @@ bool AppShotMarker(Call& c)
     VZ_Hole* pxHole = c.bPicked ? EditorHoles::FindHoleOfShotMarker(xCourse, c.vPoint, kPickRadius, &iMarker) : nullptr;
     if (!pxHole) return true;
     if (c.iCommand == ScaleShotMarker) {
-        if (VZ_ShotMarker* pxMarker = FindMarker(xCourse, pxHole, iMarker)) EditorFlyBy::ScaleShotMarker(*c.pxHoleAsk, *pxMarker);
+        if (VZ_ShotMarker* pxMarker = FindMarker(xCourse, pxHole, iMarker))
+            EditorFlyBy::ScaleShotMarker(*c.pxHoleAsk, *pxMarker);
         return true;
     }
     if (c.iCommand == AssignShotMarker) EditorHoles::AssignShotMarkerToHole(xCourse, *c.pxHoleAsk, pxHole, iMarker);
@@ -467,8 +492,7 @@ bool AppTeeOrGreen(Call& c)
 }
 
 // The fly-by rows act only on a fly-by line; on anything else they are not these commands.
-template <void (*pfnRun)(Call&, VZ_Course2&, VZ_Hybrid&, VZ_FlyByPath*)>
-bool OnFlyBy(Call& c)
+template <void (*pfnRun)(Call&, VZ_Course2&, VZ_Hybrid&, VZ_FlyByPath*)> bool OnFlyBy(Call& c)
 {
     VZ_Hybrid* pxLine = EditorFlyBy::AsFlyByLine(c.pxEntity);
     if (!pxLine) return false;
@@ -481,7 +505,10 @@ void AssignFlyByLine(Call& c, VZ_Course2& xCourse, VZ_Hybrid& xLine, VZ_FlyByPat
 {
     EditorFlyBy::AssignFlyByToHole(xCourse, *c.pxHoleAsk, xLine);
 }
-void OpenOrClose(Call& c, VZ_Course2&, VZ_Hybrid& xLine, VZ_FlyByPath*) { EditorFlyBy::SetClosed(xLine, c.iCommand == CloseSpline); }
+void OpenOrClose(Call& c, VZ_Course2&, VZ_Hybrid& xLine, VZ_FlyByPath*)
+{
+    EditorFlyBy::SetClosed(xLine, c.iCommand == CloseSpline);
+}
 void FlyBySpeedOf(Call& c, VZ_Course2& xCourse, VZ_Hybrid& xLine, VZ_FlyByPath*)
 {
     EditorFlyBy::SetFlyBySpeed(xCourse, *c.pxHoleAsk, xLine);
@@ -504,8 +531,8 @@ namespace E = EditorCmd;
 namespace S = PopupCmd;
 
 constexpr const char *kFile = "File", *kEdit = "Edit", *kLayers = "Layers", *kTools = "Tools", *kView = "View",
-                      *kOptions = "Options", *kAdd = "Add...", *kEditSub = "Edit...", *kTop = "top level",
-                      *kViewSub = "View...";
+                     *kOptions = "Options", *kAdd = "Add...", *kEditSub = "Edit...", *kTop = "top level",
+                     *kViewSub = "View...";
 
 const VZ_EditorCommand kCommands[] = {
     // The menu bar, by the application (through its hook, on its course services).
@@ -538,9 +565,15 @@ const VZ_EditorCommand kCommands[] = {
     {E::BlendAll, kBar, kEdit, kEditor, &BlendAll, kNone},
     {E::DeleteAllBlends, kBar, kEdit, kEditor, &DeleteAllBlends, kNone},
     {E::DeleteAllTrees, kBar, kEdit, kEditor,
-     [](Call& c) { return DeletePlacedOfKinds(CourseOf(c), {PLACED_TREE, PLACED_GRASS_TREE}), true; }, kNone},
+     [](Call& c) {
+         return DeletePlacedOfKinds(CourseOf(c), {PLACED_TREE, PLACED_GRASS_TREE}), true;
+     },
+     kNone},
     {E::DeleteAllObjects, kBar, kEdit, kEditor,
-     [](Call& c) { return DeletePlacedOfKinds(CourseOf(c), {PLACED_OBJ3D, PLACED_OBJ2D, PLACED_GRASS_OBJECT}), true; }, kNone},
+     [](Call& c) {
+         return DeletePlacedOfKinds(CourseOf(c), {PLACED_OBJ3D, PLACED_OBJ2D, PLACED_GRASS_OBJECT}), true;
+     },
+     kNone},
     {E::LockAll, kBar, kEdit, kEditor, [](Call& c) { return LockAllLines(CourseOf(c), true), true; }, kNone},
     {E::UnlockAll, kBar, kEdit, kEditor, [](Call& c) { return LockAllLines(CourseOf(c), false), true; }, kNone},
     {E::Surface, kBar, kLayers, kEditor, &SetMode, kNone},
@@ -552,10 +585,12 @@ const VZ_EditorCommand kCommands[] = {
     {E::BlueprintTool, kBar, kTools, kEditor,
      [](Call& c) { return OpenBlueprintDialog(VZ_BluePrint::Global(), CourseOf(c)), true; }, kNone},
     {E::AutoAddYellow, kBar, kTools, kEditor, &Tick, kNone},
-    {E::Dxf, kBar, kTools, kEditor, [](Call& c) { return c.pxEditor->GetSurface().GetDxfTool().Toggle(CourseOf(c)), true; }, kNone},
-    {E::CourseOverlay, kBar, kTools, kEditor, [](Call& c) { return OpenCourseOverlayDialog(CourseOf(c)), true; }, kNone},
+    {E::Dxf, kBar, kTools, kEditor,
+     [](Call& c) { return c.pxEditor->GetSurface().GetDxfTool().Toggle(CourseOf(c)), true; }, kNone},
+    {E::CourseOverlay, kBar, kTools, kEditor, [](Call& c) { return OpenCourseOverlayDialog(CourseOf(c)), true; },
+     kNone},
     {E::ResetCamera, kBar, kView, kEditor, [](Call& c) { return c.pxEditor->ResetCamera(), true; }, kNone},
-    {E::HotKeys, kBar, kView, kEditor, &Tick, kNone}, // the panel follows its bit each frame
+    {E::HotKeys, kBar, kView, kEditor, &Tick, kNone},  // the panel follows its bit each frame
     {E::ShowObjects, kBar, kView, kEditor, &Tick, kNone},
     {E::ShowTrees, kBar, kView, kEditor, &Tick, kNone},
     {E::ShowWater, kBar, kView, kEditor, &Tick, kNone},
@@ -619,7 +654,8 @@ const VZ_EditorCommand kCommands[] = {
     {S::SetSpeed, kPopup, kEditSub, kObjects, &OnEntity<&P::SetSpeed>, kNone},
     {S::PreviewMoving, kPopup, kEditSub, kObjects, &OnEntity<&P::PreviewMoving>, kNone},
     {S::SetAnimation, kPopup, kEditSub, kObjects, &OnEntity<&P::SetAnimation>, kNone},
-    {S::SetAnimationObject, kPopup, kEditSub, kObjects, [](Call& c) { return c.pxCommands->MakeAnimated(c.pxEntity), true; }, kNone},
+    {S::SetAnimationObject, kPopup, kEditSub, kObjects,
+     [](Call& c) { return c.pxCommands->MakeAnimated(c.pxEntity), true; }, kNone},
     {S::SetAnimationSpeed, kPopup, kEditSub, kObjects, &OnEntity<&P::SetAnimationSpeed>, kNone},
     {S::ChangeParticleSystem, kPopup, kEditSub, kObjects, &OnEntity<&P::ChangeParticleSystem>, kNone},
     {S::PreviewParticles, kPopup, kEditSub, kObjects, &OnEntity<&P::PreviewParticleSystem>, kNone},
@@ -650,9 +686,12 @@ const VZ_EditorCommand kCommands[] = {
     {S::Grass, kPopup, kEditSub, kLines, &LineDialog<VZ_UI_GrassDlg>, kNone},
     {S::GrassObjects, kPopup, kEditSub, kLines, &LineDialog<VZ_UI_GrassObjsDlg>, kNone},
 };
-} // namespace EditorCommandRows
+}  // namespace EditorCommandRows
 
-std::span<const VZ_EditorCommand> EditorCommands() { return EditorCommandRows::kCommands; }
+std::span<const VZ_EditorCommand> EditorCommands()
+{
+    return EditorCommandRows::kCommands;
+}
 
 const VZ_EditorCommand* FindEditorCommand(EditorMenu eMenu, int iId, std::initializer_list<EditorBy> xBy)
 {
@@ -706,4 +745,4 @@ int EditorCourseCommands::OnObjectCommand(int iCommand, VZ_Entity* pxEntity, con
     VZ_ShotMarker::StoreAll(*s.pxCourse);
     return RunEditorCommand(EditorMenu::SurfacePopup, {EditorBy::Application}, xCall) ? 1 : 0;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -29,17 +29,17 @@ enum class EditorMenu : uint8_t { MenuBar, SurfacePopup };
 
 // Who carries a command out.
 enum class EditorBy : uint8_t {
-    Editor,      // the editor state (menu bar)
-    Objects,     // the commands on placed things, which the Height popup shares
-    Lines,       // the Surface mode on the line under the popup
-    Application, // the application, on its course services (files, holes, course dialogs)
+    Editor,       // the editor state (menu bar)
+    Objects,      // the commands on placed things, which the Height popup shares
+    Lines,        // the Surface mode on the line under the popup
+    Application,  // the application, on its course services (files, holes, course dialogs)
 };
 
 // What a command leaves in the current mode's undo history.
 enum class EditorUndo : uint8_t {
-    None,    // nothing: a view, a dialog, a file, or a whole-course change the history does not keep
-    Step,    // one step, however many entities it touches
-    History, // walks the history itself
+    None,     // nothing: a view, a dialog, a file, or a whole-course change the history does not keep
+    Step,     // one step, however many entities it touches
+    History,  // walks the history itself
 };
 
 struct VZ_EditorCommandCall {
@@ -60,7 +60,7 @@ struct VZ_EditorCommandCall {
 struct VZ_EditorCommand {
     int iId;
     EditorMenu eMenu;
-    const char* pszPlace; // the submenu the item stands in
+    const char* pszPlace;  // the submenu the item stands in
     EditorBy eBy;
     // False: not for this entity (a fly-by row on another line); the command goes on.
     bool (*pfnRun)(VZ_EditorCommandCall& xCall);
@@ -83,5 +83,5 @@ int OnMenuBarCommand(int iCommand, VZ_EditorCourseServices& xServices, IVZ_Edito
                      IVZ_EditorHoleAsk& xHoleAsk);
 int OnObjectCommand(int iCommand, VZ_Entity* pxEntity, const VZ_Vector3* pvPoint, VZ_EditorCourseServices& xServices,
                     IVZ_EditorHoleAsk& xHoleAsk);
-} // namespace EditorCourseCommands
-} // namespace VZR
+}  // namespace EditorCourseCommands
+}  // namespace VZR

@@ -32,7 +32,9 @@ TEST(EditorCommandTable, EveryItemOfTheMenuTablesHasARow)
         std::initializer_list<EditorBy> xBy;
     } axMenus[] = {
         {"menu bar", EditorMenuBarDescription(), EditorMenu::MenuBar, {EditorBy::Editor, EditorBy::Application}},
-        {"Surface popup", VZ_CreateSurfacePopupMenu::Description(), EditorMenu::SurfacePopup,
+        {"Surface popup",
+         VZ_CreateSurfacePopupMenu::Description(),
+         EditorMenu::SurfacePopup,
          {EditorBy::Objects, EditorBy::Lines, EditorBy::Application}},
     };
     for (const auto& xMenu : axMenus) {
@@ -40,10 +42,12 @@ TEST(EditorCommandTable, EveryItemOfTheMenuTablesHasARow)
         ASSERT_GT(iRows, 0) << xMenu.pszMenu;
         for (int i = 0; i < iRows; ++i) {
             const VZ_UI_MenuRowDescription& xItem = xMenu.xDescription.rows[i];
-            if (xItem.kind != VZ_UI_MenuRowDescription::kRow && xItem.kind != VZ_UI_MenuRowDescription::kToggle) continue;
-            EXPECT_NE(FindEditorCommand(xMenu.eMenu, xItem.id, xMenu.xBy), nullptr) << xMenu.pszMenu << " item " << xItem.id;
+            if (xItem.kind != VZ_UI_MenuRowDescription::kRow && xItem.kind != VZ_UI_MenuRowDescription::kToggle)
+                continue;
+            EXPECT_NE(FindEditorCommand(xMenu.eMenu, xItem.id, xMenu.xBy), nullptr)
+                << xMenu.pszMenu << " item " << xItem.id;
         }
     }
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

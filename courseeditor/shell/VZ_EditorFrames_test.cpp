@@ -114,7 +114,8 @@ template <class Test> int CountNear(const std::vector<DWORD>& xScreen, const VZ_
             const int x = static_cast<int>(vAt.x) + dx, y = static_cast<int>(vAt.y) + dy;
             if (x < 0 || y < 0 || x >= 1024 || y >= 768) continue;
             const DWORD c = xScreen[static_cast<size_t>(y) * 1024 + static_cast<size_t>(x)];
-            if (fnTest(static_cast<int>((c >> 16) & 0xff), static_cast<int>((c >> 8) & 0xff), static_cast<int>(c & 0xff)))
+            if (fnTest(static_cast<int>((c >> 16) & 0xff), static_cast<int>((c >> 8) & 0xff),
+                       static_cast<int>(c & 0xff)))
                 ++iCount;
         }
     return iCount;
@@ -151,7 +152,8 @@ protected:
         // The lines' control-point sprite, as the program sets it up.
         VZ_InteractiveLine::Initialise(textures.GetFromArchive(
             Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Sys/UI.QXV").c_str(), u"HEIGHTVERTEX.PNG", 0));
-        m_xTemplates.Initialise(&m_xDefaultTemplate, Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Templates/Golf").c_str());
+        m_xTemplates.Initialise(&m_xDefaultTemplate,
+                                Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Templates/Golf").c_str());
         const std::u16string sCourse = Platform::ToUtf16(VZ_SAMPLE_COURSE);
         ASSERT_EQ(m_xCourse.LoadFile(sCourse.c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
         m_pxCamera = std::make_unique<VZ_GolfCam>(nullptr, VZ_Vector3(0, 600, 0));
@@ -220,7 +222,8 @@ protected:
         const std::string sPath = TestSupport::FramesFolder() + "/" + pszName;
         IDirect3DSurface9* pxBack = nullptr;
         if (FAILED(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &pxBack))) return {};
-        const HRESULT hr = D3DXSaveSurfaceToFileW(Platform::ToUtf16(sPath).c_str(), D3DXIFF_PNG, pxBack, nullptr, nullptr);
+        const HRESULT hr =
+            D3DXSaveSurfaceToFileW(Platform::ToUtf16(sPath).c_str(), D3DXIFF_PNG, pxBack, nullptr, nullptr);
         pxBack->Release();
         return FAILED(hr) ? std::string() : sPath;
     }
@@ -246,13 +249,15 @@ TEST_F(EditorFrames, SurfaceModeWithMenuBarStrokeAndGizmo)
     xSurface.BeginStroke();
     for (int i = 0; i <= 24; ++i) {
         const float a = i * 0.22f;
-        xSurface.GetStroke()->AddStrokePoint(m_vCentre + VZ_Vector3(std::cos(a) * 120.0f, 0, std::sin(a) * 80.0f), 0, 0, 1);
+        xSurface.GetStroke()->AddStrokePoint(m_vCentre + VZ_Vector3(std::cos(a) * 120.0f, 0, std::sin(a) * 80.0f), 0, 0,
+                                             1);
     }
     // A camera fly-by path with the gizmo on one of its points.
     const VZ_Vector3 a[4] = {m_vCentre + VZ_Vector3(-300, 0, -200), m_vCentre + VZ_Vector3(-150, 0, -260),
                              m_vCentre + VZ_Vector3(0, 0, -220), m_vCentre + VZ_Vector3(150, 0, -280)};
-    auto* pxPath = new VZ_Hybrid(m_xCourse.GetRegistry(), a, 4,
-                                 VZ_CreateStateSurfaceHeight::LineSettingsFor(VZ_CreateStateSurfaceHeight::LINE_FLY_BY, 0));
+    auto* pxPath =
+        new VZ_Hybrid(m_xCourse.GetRegistry(), a, 4,
+                      VZ_CreateStateSurfaceHeight::LineSettingsFor(VZ_CreateStateSurfaceHeight::LINE_FLY_BY, 0));
     m_xCourse.AddEntity(pxPath);
     xSurface.AddToGroup(pxPath->GetFirstControlPoint()->m_pxNext, 1);
     ASSERT_NE(xSurface.GetGizmo(), nullptr);
@@ -342,7 +347,8 @@ TEST_F(EditorFrames, BlueprintLaidOverThePlanFromItsDialog)
 {
     const std::u16string sFolder = RenderTest::MakeTestFolder("blueprint_frames");
     // The game's painted plan.
-    std::filesystem::copy_file(std::string(VZ_GAME_DIR) + "/Textures/Course Plan.PNG", Platform::ToUtf8(sFolder) + "/Routing.png");
+    std::filesystem::copy_file(std::string(VZ_GAME_DIR) + "/Textures/Course Plan.PNG",
+                               Platform::ToUtf8(sFolder) + "/Routing.png");
     textures.Initialise(sFolder.c_str());
     VZ_AABB xBox;
     m_xCourse.GetBoundary()->GetPointBounds(xBox);
@@ -398,9 +404,9 @@ TEST_F(EditorFrames, CourseOverlayFromItsOwnTopView)
     EXPECT_EQ(xInfo.ImageFileFormat, D3DXIFF_BMP);
     xDialog.SetPicture(u"Base.BMP");
     IDirect3DTexture9* pxPicture = nullptr;
-    ASSERT_EQ(D3DXCreateTextureFromFileExW(real, (sFolder + u"/Base.BMP").c_str(), D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2, 1, 0,
-                                           D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0, nullptr,
-                                           nullptr, &pxPicture),
+    ASSERT_EQ(D3DXCreateTextureFromFileExW(real, (sFolder + u"/Base.BMP").c_str(), D3DX_DEFAULT_NONPOW2,
+                                           D3DX_DEFAULT_NONPOW2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                           D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0, nullptr, nullptr, &pxPicture),
               D3D_OK);
     D3DLOCKED_RECT xLocked;
     ASSERT_EQ(pxPicture->LockRect(0, &xLocked, nullptr, D3DLOCK_READONLY), D3D_OK);
@@ -430,14 +436,16 @@ TEST_F(EditorFrames, CourseOverlayFromItsOwnTopView)
     for (int j = 1; j < 12; ++j)
         for (int i = 1; i < 12; ++i) {
             const float u = i / 12.0f, v = j / 12.0f;
-            const DWORD a = xScreen[static_cast<size_t>(v * 768) * 1024 + static_cast<size_t>(u * 1024)], c = Picture(u, v);
+            const DWORD a = xScreen[static_cast<size_t>(v * 768) * 1024 + static_cast<size_t>(u * 1024)],
+                        c = Picture(u, v);
             int iFar = 0;
-            for (int k = 0; k < 24; k += 8) iFar = std::max(iFar, std::abs(static_cast<int>((a >> k) & 0xff) - static_cast<int>((c >> k) & 0xff)));
+            for (int k = 0; k < 24; k += 8)
+                iFar = std::max(iFar, std::abs(static_cast<int>((a >> k) & 0xff) - static_cast<int>((c >> k) & 0xff)));
             (iFar <= 24 ? iSame : iDiffer)++;
         }
     pxPicture->UnlockRect(0);
     pxPicture->Release();
-    EXPECT_GE(iSame, 115) << iDiffer; // of 121; a few may sit on an edge
+    EXPECT_GE(iSame, 115) << iDiffer;  // of 121; a few may sit on an edge
 
     // Faded under the areas, seen from the editor's camera; the dialog over it.
     xDialog.m_xBlend.value = 70.0f;
@@ -499,9 +507,9 @@ TEST_F(EditorFrames, DrawingImportWindowMakesAreasAndHeights)
     SetUIHost(&xProgress);
     ASSERT_TRUE(pxWindow->Open(sPath.c_str()));
     SetUIHost(nullptr);
-    EXPECT_EQ(xProgress.asShown, (std::vector<std::u16string>{u"Loading|Import DXF", u"Loading|Reading Classes",
-                                                                u"Loading|Reading Tables", u"Loading|Reading Blocks",
-                                                                u"Loading|Reading Entities"}));
+    EXPECT_EQ(xProgress.asShown,
+              (std::vector<std::u16string>{u"Loading|Import DXF", u"Loading|Reading Classes", u"Loading|Reading Tables",
+                                           u"Loading|Reading Blocks", u"Loading|Reading Entities"}));
     EXPECT_TRUE(GetUIManager().GetModalStack().empty());
     EXPECT_TRUE(pxWindow->GetClearButton()->IsEnabled());
     ASSERT_NE(pxWindow->GetShapes()->FindRow(u"FAIRWAYS"), nullptr);
@@ -619,7 +627,8 @@ void EditorFrames::StartOnCopy(const char* pszFolder, const char16_t* szName, IV
 {
     m_xMachine.ExitTopState();
     g_sSavePath = RenderTest::MakeTestFolder(pszFolder) + szName;
-    std::filesystem::copy_file(std::filesystem::path(Platform::ToUtf16(VZ_SAMPLE_COURSE)), std::filesystem::path(g_sSavePath));
+    std::filesystem::copy_file(std::filesystem::path(Platform::ToUtf16(VZ_SAMPLE_COURSE)),
+                               std::filesystem::path(g_sSavePath));
     ASSERT_EQ(m_xCourse.LoadFile(g_sSavePath.c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
     g_pxSavedCourse = &m_xCourse;
     VZ_EditorHooks xHooks;
@@ -660,7 +669,8 @@ struct RenewedBytes {
     {
         if (a.size() != b.size()) return ::testing::AssertionFailure() << "sizes " << a.size() << " and " << b.size();
         for (size_t i = 0; i < a.size(); ++i)
-            if (a[i] != b[i] && !Covers(i, a.size())) return ::testing::AssertionFailure() << "byte " << i << " differs";
+            if (a[i] != b[i] && !Covers(i, a.size()))
+                return ::testing::AssertionFailure() << "byte " << i << " differs";
         return ::testing::AssertionSuccess();
     }
 };
@@ -717,7 +727,8 @@ TEST_F(EditorFrames, ScriptedEditingRunSavesWhatWasDrawn)
                 VZ_UI_ListBoxElement* pxRow = pxList->GetRow(i);
                 if (std::u16string(pxRow->GetText()) != sText) continue;
                 pPos->first = static_cast<int>(pxList->x + pxList->w * 0.3f);
-                pPos->second = static_cast<int>(pxList->y + pxList->MarginY() + (static_cast<float>(i) + 0.5f) * pxRow->VGetHeight());
+                pPos->second = static_cast<int>(pxList->y + pxList->MarginY() +
+                                                (static_cast<float>(i) + 0.5f) * pxRow->VGetHeight());
             }
             ASSERT_GE(pPos->first, 0) << "a row reads that";
             SendSyntheticMouseMotion(pPos->first, pPos->second, 0, 0);
@@ -756,13 +767,14 @@ TEST_F(EditorFrames, ScriptedEditingRunSavesWhatWasDrawn)
         SendSyntheticKey(Platform::DIK_SPACE, false);
         UIFrame();
         UIFrame();
-        xHost.Clear(); // what a double click made unneeded
+        xHost.Clear();  // what a double click made unneeded
     };
     auto Circle = [](int cx, int cy, int r) {
         std::vector<std::pair<int, int>> xPoints;
         // Most of a turn: a stroke that closes on itself loses the loop.
         for (int i = 0; i <= 22; ++i)
-            xPoints.emplace_back(cx + static_cast<int>(r * std::cos(i * 0.2618f)), cy + static_cast<int>(r * std::sin(i * 0.2618f)));
+            xPoints.emplace_back(cx + static_cast<int>(r * std::cos(i * 0.2618f)),
+                                 cy + static_cast<int>(r * std::sin(i * 0.2618f)));
         return xPoints;
     };
     auto Lines = [&]() { return std::vector<VZ_Line*>(m_xCourse.GetLines().begin(), m_xCourse.GetLines().end()); };
@@ -844,7 +856,7 @@ TEST_F(EditorFrames, ScriptedEditingRunSavesWhatWasDrawn)
     // An open shape of width 6: a straight stroke left to right, its band 6 across.
     const std::vector<VZ_Line*> xBeforeOpen = Lines();
     ChooseKind(u"Open Shape");
-    AnswerNumber(5); // from 1 to 6
+    AnswerNumber(5);  // from 1 to 6
     std::vector<std::pair<int, int>> xStraight;
     for (int x = 560; x <= 760; x += 20) xStraight.emplace_back(x, 560);
     Stroke(xStraight);
@@ -1026,7 +1038,7 @@ TEST_F(EditorFrames, HotKeyPanelTurnsTenPreviewsAndGivesTheCameraBack)
     }
     VZ_GameClock::Advance(0.7f);
     const D3DXMATRIX xView = m_pxCamera->GetView(), xProjection = m_pxCamera->GetProjection();
-    m_pxCamera->Apply(); // the main view's tree-engine camera, as each frame sets it
+    m_pxCamera->Apply();  // the main view's tree-engine camera, as each frame sets it
     float afAngles[2], afEye[3], afAhead[3];
     CSpeedTreeRT::GetCameraAngles(afAngles[0], afAngles[1]);
     CSpeedTreeRT::GetCamera(afEye, afAhead);
@@ -1042,7 +1054,8 @@ TEST_F(EditorFrames, HotKeyPanelTurnsTenPreviewsAndGivesTheCameraBack)
     const std::vector<DWORD> xScreen = RenderTest::ReadBackBuffer(real);
     for (int i = 0; i < VZ_HotKeyTable::kKeys; ++i) {
         const VZ_PreviewPane xPane = pxPanel->GetPane(i);
-        EXPECT_GT(DrawnInPane(xScreen, xPane), static_cast<int>(xPane.w * xPane.h) / 20) << "something drawn in pane " << i;
+        EXPECT_GT(DrawnInPane(xScreen, xPane), static_cast<int>(xPane.w * xPane.h) / 20)
+            << "something drawn in pane " << i;
     }
     // A key's random scale settings over the panel: the object at its smallest and largest.
     xKeys.SetScaleRange(0, 0.6f, 1.8f);
@@ -1065,11 +1078,12 @@ TEST_F(EditorFrames, HotKeyPanelTurnsTenPreviewsAndGivesTheCameraBack)
     SetUIHost(&xYes);
     VZ_CreateSurfaceMenuCommands& xCommands = m_xEditor.GetSurface().GetCommands();
     auto DeleteAllOaks = [&] {
-        VZ_Entity* pxOak = xCommands.PlaceObjectFromFile(m_xCourse.GetRegistry(), m_vCentre, nullptr,
-                                                         u"Trees\\OAK.VZM", false, 1.0f, 1.0f);
+        VZ_Entity* pxOak = xCommands.PlaceObjectFromFile(m_xCourse.GetRegistry(), m_vCentre, nullptr, u"Trees\\OAK.VZM",
+                                                         false, 1.0f, 1.0f);
         ASSERT_NE(pxOak, nullptr);
-        VZ_Entity* pxSecond = xCommands.PlaceObjectFromFile(m_xCourse.GetRegistry(), m_vCentre + VZ_Vector3(9.0f, 0.0f, 0.0f),
-                                                            nullptr, u"Trees\\OAK.VZM", false, 1.0f, 1.0f);
+        VZ_Entity* pxSecond =
+            xCommands.PlaceObjectFromFile(m_xCourse.GetRegistry(), m_vCentre + VZ_Vector3(9.0f, 0.0f, 0.0f), nullptr,
+                                          u"Trees\\OAK.VZM", false, 1.0f, 1.0f);
         ASSERT_NE(pxSecond, nullptr);
         xCommands.DeleteAllOfType(pxOak);
         EXPECT_EQ(pxOak, nullptr) << "confirmed and deleted";
@@ -1130,7 +1144,8 @@ TEST_F(EditorFrames, ObjectChooserOpensOnTheCurrentObjectWithItsHeight)
         xChooser.GetPaneRect(af);
         auto LeftOfPane = [&] {
             const std::vector<DWORD> xScreen = RenderTest::ReadBackBuffer(real);
-            const size_t y = static_cast<size_t>(af[1] + af[3] * 0.5f), x = static_cast<size_t>(std::floor(af[0] - 0.5f));
+            const size_t y = static_cast<size_t>(af[1] + af[3] * 0.5f),
+                         x = static_cast<size_t>(std::floor(af[0] - 0.5f));
             return xScreen[y * 1024 + x] & 0x00ffffffu;
         };
         EXPECT_EQ(LeftOfPane(), 0u) << "framed in black";
@@ -1172,13 +1187,12 @@ TEST_F(EditorFrames, ForestDialogShowsItsObjectInThePane)
     VZ_ScopedHook xHooks{PopulateTreeHooks()};
     InstallTreePopulationHooks();
     VZ_Camera::SetCurrent(m_pxCamera.get());
-    g_xRender2DObjects.RestoreDeviceObjects(); // the pictures' buffers, as the program's start makes them
+    g_xRender2DObjects.RestoreDeviceObjects();  // the pictures' buffers, as the program's start makes them
     const struct {
         int i2D;
         const WCHAR* pszObject;
         const char* pszFrame;
-    } axCases[] = {{0, u"Trees\\PINE.VZM", "editor_forest_tree.png"},
-                   {1, u"Bush 2D.PNG", "editor_forest_picture.png"}};
+    } axCases[] = {{0, u"Trees\\PINE.VZM", "editor_forest_tree.png"}, {1, u"Bush 2D.PNG", "editor_forest_picture.png"}};
     for (const auto& c : axCases) {
         VZ_UI_ForestDlg xForest(0, c.i2D, false);
         ASSERT_TRUE(xForest.ChooseObject(c.pszObject)) << c.pszFrame;
@@ -1189,8 +1203,7 @@ TEST_F(EditorFrames, ForestDialogShowsItsObjectInThePane)
         EXPECT_EQ(std::memcmp(&xView, &m_pxCamera->GetView(), sizeof xView), 0) << c.pszFrame;
         EXPECT_EQ(std::memcmp(&xProjection, &m_pxCamera->GetProjection(), sizeof xProjection), 0) << c.pszFrame;
         const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
-        const VZ_PreviewPane xPane{xForest.x + 0.051699f * W, xForest.y + 0.08301f * H, 0.266145f * W,
-                                   0.302872f * H};
+        const VZ_PreviewPane xPane{xForest.x + 0.051699f * W, xForest.y + 0.08301f * H, 0.266145f * W, 0.302872f * H};
         // Against the pane's own fill as drawn, read at its corner.
         const std::vector<DWORD> xScreen = RenderTest::ReadBackBuffer(real);
         const DWORD dwFill = xScreen[static_cast<size_t>(xPane.y + 3) * 1024 + static_cast<size_t>(xPane.x + 3)];
@@ -1211,8 +1224,9 @@ TEST_F(EditorFrames, PlacedTreeIsDrawnInTheEditorsViews)
     VZ_Camera* pxPrevious = VZ_Camera::GetCurrent();
     VZ_Camera::SetCurrent(m_pxCamera.get());
     VZ_CreateSurfaceMenuCommands& xCommands = m_xEditor.GetSurface().GetCommands();
-    VZ_Entity* pxTree = xCommands.PlaceObjectFromFile(m_xCourse.GetRegistry(), m_vCentre + VZ_Vector3(30.0f, 0.0f, -120.0f),
-                                                      nullptr, u"Trees\\OAK.VZM", false, 1.0f, 1.0f);
+    VZ_Entity* pxTree =
+        xCommands.PlaceObjectFromFile(m_xCourse.GetRegistry(), m_vCentre + VZ_Vector3(30.0f, 0.0f, -120.0f), nullptr,
+                                      u"Trees\\OAK.VZM", false, 1.0f, 1.0f);
     ASSERT_NE(pxTree, nullptr);
     ASSERT_EQ(PlacedKindOf(pxTree), PLACED_TREE);
     const SpeedTreeObject* pxModel = static_cast<SpeedTreeInstance*>(pxTree)->GetTreeModel();
@@ -1230,7 +1244,7 @@ TEST_F(EditorFrames, PlacedTreeIsDrawnInTheEditorsViews)
     // Where the tree stands on the screen, and the pixels round it that differ from a frame
     // without trees.
     struct Look {
-        float fBack, fUp; // straight down when not back
+        float fBack, fUp;  // straight down when not back
     };
     VZ_Vector3 vOnScreen;
     std::vector<DWORD> xBare;
@@ -1289,7 +1303,8 @@ TEST_F(EditorFrames, PlacedTreeIsDrawnInTheEditorsViews)
     m_xMachine.Update(0.02f);
     EXPECT_NE(pxTree->GetFlags() & VZ_ENTITY_SELECTED, 0u);
     ASSERT_FALSE(Draw("editor_trees_plan_hovered.png").empty());
-    EXPECT_GT(CountNear(RenderTest::ReadBackBuffer(real), vOnScreen, [](int r, int g, int b) { return r > 200 && g > 180 && b < 120; }),
+    EXPECT_GT(CountNear(RenderTest::ReadBackBuffer(real), vOnScreen,
+                        [](int r, int g, int b) { return r > 200 && g > 180 && b < 120; }),
               40);
     MouseAt(8, 8);
     // Deleted, nothing is left where it stood, though the model went unused in between; Undo
@@ -1332,7 +1347,7 @@ TEST_F(EditorFrames, ScaleDialogOverTheObjectItScales)
     {
         VZ_UI_ObjScaleDlg xDialog(*pxHut, 0.1f, 50.0f);
         EXPECT_EQ(xDialog.m_iUniform, 1);
-        xDialog.m_axRecords[1].value = 1.6f; // the height slider, uniform: all three follow
+        xDialog.m_axRecords[1].value = 1.6f;  // the height slider, uniform: all three follow
         xDialog.FollowSliders();
         EXPECT_EQ(pxHut->GetScale().x, 1.6f);
         GetUIManager().Push(&xDialog);
@@ -1347,7 +1362,8 @@ TEST_F(EditorFrames, ScaleDialogOverTheObjectItScales)
 TEST_F(EditorFrames, ParticleSystemPreviewedOverTheCourse)
 {
     VZ_ParticleTemplateLibrary xTemplates;
-    ASSERT_GE(xTemplates.Initialise(Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Templates/Particle Systems").c_str()), 1);
+    ASSERT_GE(
+        xTemplates.Initialise(Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Templates/Particle Systems").c_str()), 1);
     VZ_ParticleSystemTemplate* pxFountain = xTemplates.FindByName(u"Fountain");
     ASSERT_NE(pxFountain, nullptr);
     VZ_ParticleSystemManager::Initialise();
@@ -1378,12 +1394,14 @@ TEST_F(EditorFrames, MovingObjectPreviewedOnItsPath)
     PlacingTest::ObjectsFolder& xObjects = Objects("moving_preview");
     xObjects.CopyIn(std::string(VZ_GAME_DIR) + "/Objects/Hut.VQ2", "HUT.VQ2");
     VZ_CreateSurfaceMenuCommands& xCommands = m_xEditor.GetSurface().GetCommands();
-    VZ_Entity* pxHut = xCommands.PlaceObjectFromFile(m_xCourse.GetRegistry(), m_vCentre, nullptr, u"HUT.VQ2", false, 1.0f, 1.0f);
+    VZ_Entity* pxHut =
+        xCommands.PlaceObjectFromFile(m_xCourse.GetRegistry(), m_vCentre, nullptr, u"HUT.VQ2", false, 1.0f, 1.0f);
     ASSERT_NE(pxHut, nullptr);
     auto* pxMoving = static_cast<VZ_MovingEntity*>(xCommands.CreateMovingObject(pxHut));
     ASSERT_NE(pxMoving, nullptr);
     const VZ_Vector3 c = m_vCentre;
-    const VZ_Vector3 a[4] = {c + VZ_Vector3(-12, 0, -8), c + VZ_Vector3(12, 0, -8), c + VZ_Vector3(12, 0, 8), c + VZ_Vector3(-12, 0, 8)};
+    const VZ_Vector3 a[4] = {c + VZ_Vector3(-12, 0, -8), c + VZ_Vector3(12, 0, -8), c + VZ_Vector3(12, 0, 8),
+                             c + VZ_Vector3(-12, 0, 8)};
     VZ_HybridParams xParams;
     xParams.m_iClosed = 1;
     pxMoving->SetPath(new VZ_Hybrid(nullptr, a, 4, xParams));
@@ -1499,10 +1517,8 @@ TEST_F(EditorFrames, GrassDialogsAndThePondsGrassObjectPreview)
     EXPECT_NE(LeftOf(xPreview.axCorners[0].x, fTop, fHeight), 0u) << "no frame without an outline width";
     GetUIManager().Remove(&xTexture);
 }
-} // namespace
-} // namespace VZR
-
-
+}  // namespace
+}  // namespace VZR
 
 namespace VZR {
 namespace {
@@ -1599,7 +1615,8 @@ TEST_F(EditorFrames, SkyModeWithTheCourseModelSunAndNorth)
     }
     // The dome takes the sun: blue overhead by day, warmer with the sun low.
     EXPECT_LT(Warmth(axScreens[0], 0, 0, 1024, 60), -60.0f) << "a blue sky overhead";
-    EXPECT_GT(Warmth(axScreens[1], 0, 0, 1024, 60), Warmth(axScreens[0], 0, 0, 1024, 60) + 15.0f) << "the evening's sky";
+    EXPECT_GT(Warmth(axScreens[1], 0, 0, 1024, 60), Warmth(axScreens[0], 0, 0, 1024, 60) + 15.0f)
+        << "the evening's sky";
     // North a quarter turn on: the marker's pixels change where it stands.
     VZ_Vector3 vMarker;
     ASSERT_TRUE(m_pxCamera->WorldToScreen(VZ_Vector3(100.0f, 0.0f, 100.0f), &vMarker));
@@ -1610,7 +1627,8 @@ TEST_F(EditorFrames, SkyModeWithTheCourseModelSunAndNorth)
     for (int y = static_cast<int>(vMarker.y) - 30; y <= static_cast<int>(vMarker.y) + 30; ++y)
         for (int x = static_cast<int>(vMarker.x) - 30; x <= static_cast<int>(vMarker.x) + 30; ++x)
             if (x >= 0 && y >= 0 && x < 1024 && y < 768)
-                iChanged += xTurned[static_cast<size_t>(y) * 1024 + x] != axScreens[1][static_cast<size_t>(y) * 1024 + x];
+                iChanged +=
+                    xTurned[static_cast<size_t>(y) * 1024 + x] != axScreens[1][static_cast<size_t>(y) * 1024 + x];
     EXPECT_GT(iChanged, 60) << "the north marker turned";
     // Leaving the mode gives the sun sprite back.
     m_xEditor.VOnMenuCommand(EditorCmd::Surface);
@@ -1684,7 +1702,7 @@ TEST_F(EditorFrames, PlanCameraFliesEveryWayLookingStraightDown)
     const struct {
         BYTE key;
         VZ_Vector3 vWay;
-    } axKeys[] = {{Platform::DIK_Q, {0, 0, 1}},     {Platform::DIK_A, {0, 0, -1}}, {Platform::DIK_RIGHT, {1, 0, 0}},
+    } axKeys[] = {{Platform::DIK_Q, {0, 0, 1}},     {Platform::DIK_A, {0, 0, -1}},  {Platform::DIK_RIGHT, {1, 0, 0}},
                   {Platform::DIK_LEFT, {-1, 0, 0}}, {Platform::DIK_UP, {0, -1, 0}}, {Platform::DIK_DOWN, {0, 1, 0}}};
     for (const auto& xKey : axKeys) {
         SCOPED_TRACE(static_cast<int>(xKey.key));
@@ -1805,7 +1823,8 @@ TEST_F(EditorFrames, ScriptedHeightRunKeepsTheRaisedGroundAndTheSun)
         for (int iRow : {static_cast<int>(EditorCmd::Tools), static_cast<int>(EditorCmd::AutoAddYellow)}) {
             const VZ_UI_MenuItem* pxItem = m_xEditor.FindRow(iRow);
             ASSERT_TRUE(pxItem && pxItem->IsVisible());
-            xUser.Click(0, static_cast<int>(pxItem->x + pxItem->w * 0.5f), static_cast<int>(pxItem->y + pxItem->h * 0.5f));
+            xUser.Click(0, static_cast<int>(pxItem->x + pxItem->w * 0.5f),
+                        static_cast<int>(pxItem->y + pxItem->h * 0.5f));
         }
     };
     ClickTick();
@@ -1823,7 +1842,7 @@ TEST_F(EditorFrames, ScriptedHeightRunKeepsTheRaisedGroundAndTheSun)
         xHost.Then(ScaleUp, [pOk, bDown] { SendSyntheticMouseButton(0, bDown, pOk->first, pOk->second); });
     m_pxCamera->Update();
     const std::vector<VZ_Vector3> xRing = Ring(15.0f);
-    for (size_t i = 0; i + 1 < xRing.size(); ++i) { // most of a turn: a closing stroke loses its loop
+    for (size_t i = 0; i + 1 < xRing.size(); ++i) {  // most of a turn: a closing stroke loses its loop
         VZ_Vector3 vAt;
         ASSERT_TRUE(m_pxCamera->WorldToScreen(xRing[i] + VZ_Vector3(0.0f, fRaised, 0.0f), &vAt));
         xUser.Move(static_cast<int>(vAt.x), static_cast<int>(vAt.y));
@@ -1894,8 +1913,8 @@ TEST_F(EditorFrames, FirstPersonWalkInTheHeightMode)
     xCommands.ToggleFirstPerson(m_pxCamera.get());
     VZ_Camera::SetCurrent(pxPrevious);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR
 
 namespace VZR {
 namespace {
@@ -1935,5 +1954,5 @@ TEST_F(EditorFrames, FlyByCameraKeysAlongAPath)
     pxCameraModel->ReleaseReference();
     g_xObjectsEffect.Release();
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -30,22 +30,28 @@ struct TickBinding {
     int iCommand;
     int iBit;
 };
-constexpr TickBinding kTicks[] = {{EditorCmd::ShowObjects, 0}, {EditorCmd::ShowTrees, 8}, {EditorCmd::ShowWater, 1},
-                                  {EditorCmd::HotKeys, 2},     {EditorCmd::Wireframe, 6}, {EditorCmd::TapeMeasure, 5},
-                                  {EditorCmd::AutoAddYellow, 7}, {EditorCmd::ViewCourseOverlay, 9},
-                                  {EditorCmd::HoleNumbers, 10}};
+constexpr TickBinding kTicks[] = {
+    {EditorCmd::ShowObjects, 0},   {EditorCmd::ShowTrees, 8},         {EditorCmd::ShowWater, 1},
+    {EditorCmd::HotKeys, 2},       {EditorCmd::Wireframe, 6},         {EditorCmd::TapeMeasure, 5},
+    {EditorCmd::AutoAddYellow, 7}, {EditorCmd::ViewCourseOverlay, 9}, {EditorCmd::HoleNumbers, 10}};
 
-bool CreateKeyReleased(const VZ_EditorContext& x, int iCode) { return x.WasKeyDown(iCode) && !x.IsKeyDown(iCode); }
+bool CreateKeyReleased(const VZ_EditorContext& x, int iCode)
+{
+    return x.WasKeyDown(iCode) && !x.IsKeyDown(iCode);
+}
 
 void ShowRows(VZ_UI_Menu* pxMenu, std::initializer_list<int> xRows, bool bShow)
 {
     for (int iRow : xRows) pxMenu->ShowItem(iRow, bShow);
 }
-} // namespace
+}  // namespace
 
 VZ_GameStateCreate::VZ_GameStateCreate() = default;
 
-VZ_GameStateCreate::~VZ_GameStateCreate() { DeleteMenuBar(); }
+VZ_GameStateCreate::~VZ_GameStateCreate()
+{
+    DeleteMenuBar();
+}
 
 void VZ_GameStateCreate::SetContext(const VZ_EditorContext& xContext)
 {
@@ -87,7 +93,10 @@ void VZ_GameStateCreate::VEnter()
 
 // While a course is being read (its progress bar runs frames) the editor neither updates nor
 // draws it.
-bool VZ_GameStateCreate::IsCourseBeingRead() const { return m_xContext.m_pxCourse && m_xContext.m_pxCourse->IsLoading(); }
+bool VZ_GameStateCreate::IsCourseBeingRead() const
+{
+    return m_xContext.m_pxCourse && m_xContext.m_pxCourse->IsLoading();
+}
 
 void VZ_GameStateCreate::VUpdate(float fDt)
 {
@@ -188,19 +197,24 @@ void VZ_GameStateCreate::UpdateMenus()
         pxTools->ShowAll(false);
         if (bUnlocked) {
             if (m_iMode == EDITOR_MODE_SURFACE)
-                ShowRows(pxTools, {EditorCmd::TapeMeasure, EditorCmd::Grid, EditorCmd::BlueprintTool, EditorCmd::CourseOverlay,
-                                     EditorCmd::Dxf},
+                ShowRows(pxTools,
+                         {EditorCmd::TapeMeasure, EditorCmd::Grid, EditorCmd::BlueprintTool, EditorCmd::CourseOverlay,
+                          EditorCmd::Dxf},
                          true);
-            else if (m_iMode == EDITOR_MODE_HEIGHT) ShowRows(pxTools, {EditorCmd::BlueprintTool, EditorCmd::AutoAddYellow}, true);
+            else if (m_iMode == EDITOR_MODE_HEIGHT)
+                ShowRows(pxTools, {EditorCmd::BlueprintTool, EditorCmd::AutoAddYellow}, true);
             if (m_xHooks.pfnUpdateToolsMenu) m_xHooks.pfnUpdateToolsMenu(pxTools);
         }
     }
     if (m_pxViewItem && m_pxViewItem->submenu) {
         VZ_UI_Menu* pxView = m_pxViewItem->submenu;
         pxView->ShowAll(false);
-        ShowRows(pxView, {EditorCmd::ResetCamera, EditorCmd::HotKeys, EditorCmd::ShowObjects, EditorCmd::ShowTrees,
-                          EditorCmd::ShowWater, EditorCmd::HoleNumbers}, true);
-        if (m_iMode == EDITOR_MODE_SURFACE || m_iMode == EDITOR_MODE_HEIGHT) pxView->ShowItem(EditorCmd::Wireframe, true);
+        ShowRows(pxView,
+                 {EditorCmd::ResetCamera, EditorCmd::HotKeys, EditorCmd::ShowObjects, EditorCmd::ShowTrees,
+                  EditorCmd::ShowWater, EditorCmd::HoleNumbers},
+                 true);
+        if (m_iMode == EDITOR_MODE_SURFACE || m_iMode == EDITOR_MODE_HEIGHT)
+            pxView->ShowItem(EditorCmd::Wireframe, true);
         pxView->ShowItem(EditorCmd::ViewCourseOverlay, m_iMode == EDITOR_MODE_SURFACE);
         if (m_xHooks.pfnUpdateViewMenu) m_xHooks.pfnUpdateViewMenu(pxView);
     }
@@ -301,8 +315,11 @@ void VZ_GameStateCreate::HandleUndoKeys()
 {
     VZ_UndoStack* pxStack = VZ_UndoStack::Get();
     const bool bCtrl = m_xContext.IsCtrlDown();
-    const struct { int iKey; uint32_t uLatch; bool bRedo; } axKeys[] = {{Platform::DIK_Z, EDITOR_UNDO_LATCH, false},
-                                                                        {Platform::DIK_Y, EDITOR_REDO_LATCH, true}};
+    const struct {
+        int iKey;
+        uint32_t uLatch;
+        bool bRedo;
+    } axKeys[] = {{Platform::DIK_Z, EDITOR_UNDO_LATCH, false}, {Platform::DIK_Y, EDITOR_REDO_LATCH, true}};
     for (const auto& k : axKeys) {
         if (bCtrl && m_xContext.IsKeyDown(k.iKey)) {
             m_uFlags |= k.uLatch;
@@ -338,4 +355,4 @@ void VZ_GameStateCreate::ApplyFunctionKeys(bool bF5, bool bF2, bool bF3)
     }
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -89,7 +89,7 @@ private:
     VZ_EditorHooks m_xHooks;
     VZ_HotKeyTable m_xHotKeyTable;
     VZ_HotKeyContext m_xHotKeys;
-    VZ_UI_Menu* m_pxMenuBar = nullptr; // owned
+    VZ_UI_Menu* m_pxMenuBar = nullptr;  // owned
     bool m_bMenuBarShown = false;
     VZ_UI_MenuItem* m_pxFileItem = nullptr;
     VZ_UI_MenuItem* m_pxEditItem = nullptr;
@@ -101,9 +101,9 @@ private:
     VZ_CreateStateSky m_xSky{this};
     VZ_CreateStateTest m_xTest{this};
     std::unique_ptr<VZ_EditorHeightSplineHistory> m_pxSplineHistory;
-    VZ_HeightLayer* m_pxHistoryLayer = nullptr; // the layer the history is installed on
+    VZ_HeightLayer* m_pxHistoryLayer = nullptr;  // the layer the history is installed on
     // Made when the program has no height layer of its own.
     std::unique_ptr<VZ_HybridHeightSplineFactory> m_pxSplineFactory;
     std::unique_ptr<VZ_HeightLayer> m_pxOwnLayer;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -174,11 +174,18 @@ protected:
 
 TEST_F(EditorStateTest, MenuRowsFollowTheModeAndTheLock)
 {
-    struct Case { int iMode; bool bUnlocked; std::vector<int> xShown; std::vector<int> xHidden; };
+    struct Case {
+        int iMode;
+        bool bUnlocked;
+        std::vector<int> xShown;
+        std::vector<int> xHidden;
+    };
     const Case axCases[] = {
         // Surface's tools: the tape measure, the grid and the blueprint; Height's the blueprint.
         // "Hole Numbers" in every mode, "View Course Overlay" in Surface only.
-        {EDITOR_MODE_SURFACE, true, {15, 17, 18, 325, 22, 20, 21, 332, 333, 269, 8, 297, 9, 37, 6, 19, 300, 23, 1000311, 1001157},
+        {EDITOR_MODE_SURFACE,
+         true,
+         {15, 17, 18, 325, 22, 20, 21, 332, 333, 269, 8, 297, 9, 37, 6, 19, 300, 23, 1000311, 1001157},
          {326, 275, 276}},
         {EDITOR_MODE_HEIGHT, true, {15, 17, 18, 6, 275, 269, 23, 1000311}, {326, 19, 300, 1001157}},
         {EDITOR_MODE_SURFACE, false, {EditorCmd::Quit, 8, 37, 269, 1000311}, {15, 17, 18, 325, 332, 6, 94, 23}},
@@ -189,8 +196,10 @@ TEST_F(EditorStateTest, MenuRowsFollowTheModeAndTheLock)
         m_xEditor.VOnMenuCommand(c.iMode == EDITOR_MODE_HEIGHT ? EditorCmd::Height : EditorCmd::Surface);
         Frame();
         EXPECT_EQ(m_xEditor.m_iMode, c.iMode);
-        for (int iRow : c.xShown) EXPECT_TRUE(Shown(iRow)) << "mode " << c.iMode << " unlocked " << c.bUnlocked << " row " << iRow;
-        for (int iRow : c.xHidden) EXPECT_FALSE(Shown(iRow)) << "mode " << c.iMode << " unlocked " << c.bUnlocked << " row " << iRow;
+        for (int iRow : c.xShown)
+            EXPECT_TRUE(Shown(iRow)) << "mode " << c.iMode << " unlocked " << c.bUnlocked << " row " << iRow;
+        for (int iRow : c.xHidden)
+            EXPECT_FALSE(Shown(iRow)) << "mode " << c.iMode << " unlocked " << c.bUnlocked << " row " << iRow;
     }
 }
 
@@ -211,16 +220,21 @@ TEST_F(EditorStateTest, TheApplicationsRowsFollowTheMode)
     };
     m_xEditor.SetHooks(xHooks);
     using namespace EditorCourseCommands;
-    struct Case { int iCommand; std::vector<int> xShown; std::vector<int> xHidden; };
+    struct Case {
+        int iCommand;
+        std::vector<int> xShown;
+        std::vector<int> xHidden;
+    };
     const Case axCases[] = {
-        {EditorCmd::Surface, {Logo, TeeNames, Holes, BloomScale, ScaleAll, GroupTemplateChange, Help, EditorCmd::Options},
+        {EditorCmd::Surface,
+         {Logo, TeeNames, Holes, BloomScale, ScaleAll, GroupTemplateChange, Help, EditorCmd::Options},
          {TerrainDetail}},
         {EditorCmd::Height, {Logo, TeeNames, Holes, BloomScale, Help, TerrainDetail}, {ScaleAll, GroupTemplateChange}},
         {EditorCmd::Sky, {Logo, BloomScale, Help}, {TerrainDetail, ScaleAll, GroupTemplateChange, EditorCmd::Tools}},
     };
     for (const Case& c : axCases) {
         m_xEditor.VOnMenuCommand(c.iCommand);
-        if (c.iCommand == EditorCmd::Surface) m_xEditor.VBuildMenu(); // the rows the hook adds
+        if (c.iCommand == EditorCmd::Surface) m_xEditor.VBuildMenu();  // the rows the hook adds
         Frame();
         for (int iRow : c.xShown) EXPECT_TRUE(Shown(iRow)) << "mode " << m_xEditor.m_iMode << " row " << iRow;
         for (int iRow : c.xHidden) EXPECT_FALSE(Shown(iRow)) << "mode " << m_xEditor.m_iMode << " row " << iRow;
@@ -230,8 +244,7 @@ TEST_F(EditorStateTest, TheApplicationsRowsFollowTheMode)
     EXPECT_EQ(pxEdit->submenu->FindItem(GroupTemplateChange), nullptr) << "a Tools row, not an Edit one";
     std::vector<int> xOrder;
     for (const VZ_UI_MenuItem* pxRow : pxEdit->submenu->GetRows())
-        if (pxRow->id == Logo || pxRow->id == TeeNames || pxRow->id == Holes ||
-            pxRow->id == BloomScale)
+        if (pxRow->id == Logo || pxRow->id == TeeNames || pxRow->id == Holes || pxRow->id == BloomScale)
             xOrder.push_back(pxRow->id);
     EXPECT_EQ(xOrder, (std::vector<int>{Logo, TeeNames, Holes, BloomScale}));
 }
@@ -240,7 +253,11 @@ TEST_F(EditorStateTest, TheApplicationsRowsFollowTheMode)
 // and each flips only its own bit of the view word.
 TEST_F(EditorStateTest, ViewTicksStartOnAndFlipTheirOwnBits)
 {
-    struct Case { int iCommand; DWORD dwBit; bool bAtStart; };
+    struct Case {
+        int iCommand;
+        DWORD dwBit;
+        bool bAtStart;
+    };
     const Case axCases[] = {{EditorCmd::ShowObjects, EDITOR_SHOW_OBJECTS, true},
                             {EditorCmd::ShowTrees, EDITOR_SHOW_TREES, true},
                             {EditorCmd::HoleNumbers, EDITOR_HOLE_NUMBERS, true},
@@ -300,10 +317,14 @@ TEST_F(EditorStateTest, CtrlZHeldUndoesOnceOnReleaseInEitherOrder)
 TEST_F(EditorStateTest, FunctionKeysActOnReleaseF5BeforeF2BeforeF3)
 {
     const uint32_t uPanel = EDITOR_HOT_KEY_PANEL;
-    struct Case { bool f5, f2, f3; int iSaves; uint32_t uPanelAfter; };
+    struct Case {
+        bool f5, f2, f3;
+        int iSaves;
+        uint32_t uPanelAfter;
+    };
     const Case axCases[] = {
-        {true, false, true, 1, 0},    // F3 ignored in F5's frame
-        {false, true, true, 1, 0},    // and in F2's
+        {true, false, true, 1, 0},  // F3 ignored in F5's frame
+        {false, true, true, 1, 0},  // and in F2's
         {false, false, true, 1, uPanel},
         {false, false, true, 1, 0},
     };
@@ -359,10 +380,10 @@ TEST_F(EditorStateTest, EnteringAgainStartsInSurfaceWithEmptyHistoriesAndKeepsTh
 // right-click it, choose "Delete" in the popup, cancel the question, again and OK, Ctrl+Z.
 TEST_F(EditorStateTest, ScriptedDragUndoRedoAndPopupDelete)
 {
-    HoleTest::ShippedTexts xTexts; // the delete question's words
+    HoleTest::ShippedTexts xTexts;  // the delete question's words
     xTexts.Register();
     auto Area = [&](float h) { return EditorTest::AddArea(*m_pxCourse, -h, -h, h, h); };
-    Area(500.0f); // the boundary
+    Area(500.0f);  // the boundary
     VZ_Hybrid* pxArea = Area(20.0f);
     const std::vector<VZ_Vector3> xStart = SnapshotControlPoints(*pxArea);
     // The plan seen from above.
@@ -408,7 +429,8 @@ TEST_F(EditorStateTest, ScriptedDragUndoRedoAndPopupDelete)
     EXPECT_FALSE(pxPopup->FindItem(PopupCmd::DoubleControlPoints)->IsVisible()) << "a later command's row stays hidden";
     EXPECT_TRUE(pxPopup->FindItem(PopupCmd::Grass)->IsVisible());
     auto ClickDelete = [&] {
-        const int iX = static_cast<int>(pxDelete->x + pxDelete->w * 0.5f), iY = static_cast<int>(pxDelete->y + pxDelete->h * 0.5f);
+        const int iX = static_cast<int>(pxDelete->x + pxDelete->w * 0.5f),
+                  iY = static_cast<int>(pxDelete->y + pxDelete->h * 0.5f);
         Move(iX, iY);
         Button(0, true, iX, iY);
         Button(0, false, iX, iY);
@@ -446,11 +468,11 @@ TEST_F(EditorStateTest, MoveAboveThroughThePickLinePanel)
     // Inside the panel's modal loop: one scripted event per frame.
     StepHost xHost;
     SetUIHost(&xHost);
-    EditorTest::AddArea(*m_pxCourse, -500, -500, 500, 500); // the boundary
+    EditorTest::AddArea(*m_pxCourse, -500, -500, 500, 500);  // the boundary
     VZ_Hybrid* pxWide = EditorTest::AddArea(*m_pxCourse, -20, -20, 20, 20);
     VZ_Hybrid* pxSmall = EditorTest::AddArea(*m_pxCourse, -4, -4, 4, 4);
     const EditorTest::SyntheticUser xUser = PlanViewUser();
-    xUser.Click(1, 640, 384); // on the wide area only
+    xUser.Click(1, 640, 384);  // on the wide area only
     VZ_UI_Menu* pxPopup = GetUIManager().GetPopup();
     ASSERT_NE(pxPopup, nullptr);
     VZ_UI_MenuItem* pxEdit = pxPopup->FindItem(PopupCmd::EditMenu);
@@ -476,7 +498,7 @@ TEST_F(EditorStateTest, MoveAboveThroughThePickLinePanel)
 // popup, Lock and Unlock record one step each, and none acts without an entity.
 TEST_F(EditorStateTest, PopupLineRowsActOnTheLineUnderThePopup)
 {
-    EditorTest::AddArea(*m_pxCourse, -500, -500, 500, 500); // the boundary
+    EditorTest::AddArea(*m_pxCourse, -500, -500, 500, 500);  // the boundary
     VZ_Hybrid* pxLow = EditorTest::AddArea(*m_pxCourse, -20, -20, 20, 20);
     VZ_Hybrid* pxHigh = EditorTest::AddArea(*m_pxCourse, -4, -4, 4, 4);
     VZ_CreateStateSurface& xSurface = m_xEditor.GetSurface();
@@ -489,12 +511,9 @@ TEST_F(EditorStateTest, PopupLineRowsActOnTheLineUnderThePopup)
         VZ_Line* pxTop;
         size_t uSteps;
     } axCases[] = {
-        {PopupCmd::Lock, pxLow, true, pxHigh, 1},
-        {PopupCmd::Unlock, pxLow, false, pxHigh, 2},
-        {PopupCmd::BringToTop, pxLow, false, pxLow, 2},
-        {PopupCmd::SendToBottom, pxLow, false, pxHigh, 2},
-        {PopupCmd::Lock, nullptr, false, pxHigh, 2},
-        {PopupCmd::BringToTop, nullptr, false, pxHigh, 2},
+        {PopupCmd::Lock, pxLow, true, pxHigh, 1},       {PopupCmd::Unlock, pxLow, false, pxHigh, 2},
+        {PopupCmd::BringToTop, pxLow, false, pxLow, 2}, {PopupCmd::SendToBottom, pxLow, false, pxHigh, 2},
+        {PopupCmd::Lock, nullptr, false, pxHigh, 2},    {PopupCmd::BringToTop, nullptr, false, pxHigh, 2},
     };
     for (const auto& c : axCases) {
         xSurface.ExecuteCommand(c.iCommand, c.pxEntity);
@@ -526,18 +545,34 @@ TEST_F(EditorStateTest, SurfacePopupRowsFollowTheEntityKind)
     };
     VZ_Hybrid* pxFour = Spline(4, false);
     VZ_Hybrid* pxThree = Spline(3, false);
-    struct Case { const char* what; VZ_Entity* entity; int selected; std::vector<int> shown, hidden; };
+    struct Case {
+        const char* what;
+        VZ_Entity* entity;
+        int selected;
+        std::vector<int> shown, hidden;
+    };
     const Case axCases[] = {
         {"nothing", nullptr, 0, {}, {AddMenu, ZoomTo}},
-        {"3D object", Placed(PLACED_OBJ3D), 1,
-         {EditHeight, RotateObject, ScaleObject, Duplicate, HideAllOfType, Delete, DeleteAllOfType, CreateMovingObject, ZoomTo, SetTestStart},
+        {"3D object",
+         Placed(PLACED_OBJ3D),
+         1,
+         {EditHeight, RotateObject, ScaleObject, Duplicate, HideAllOfType, Delete, DeleteAllOfType, CreateMovingObject,
+          ZoomTo, SetTestStart},
          {DeleteSelected, ChangeTexture}},
         {"3D object of several", Placed(PLACED_OBJ3D), 3, {Duplicate, DeleteSelected}, {Delete, EditHeight}},
         {"tree", Placed(PLACED_TREE), 0, {RotateObject, Delete}, {CreateMovingObject}},
         {"2D object", Placed(PLACED_OBJ2D), 1, {ChangeTexture, Dimensions, Mirror, Delete}, {RotateObject}},
-        {"particle system", Placed(PLACED_PARTICLE_SYSTEM), 1, {Duplicate, Delete, ChangeParticleSystem, PreviewParticles}, {DeleteSelected}},
+        {"particle system",
+         Placed(PLACED_PARTICLE_SYSTEM),
+         1,
+         {Duplicate, Delete, ChangeParticleSystem, PreviewParticles},
+         {DeleteSelected}},
         {"moving object", Placed(PLACED_MOVING_ENTITY), 1, {RotateMoving, Orientation, CreatePath, Delete}, {EditPath}},
-        {"an area", pxFour, 1, {EditTemplate, Lock, RotateLine, Delete, BringToTop, AddBorder, AddBlend, Copy, Grass}, {Unlock, MakeCurve}},
+        {"an area",
+         pxFour,
+         1,
+         {EditTemplate, Lock, RotateLine, Delete, BringToTop, AddBorder, AddBlend, Copy, Grass},
+         {Unlock, MakeCurve}},
         {"a locked area", Spline(5, true), 1, {Unlock, EditTemplate, AddBorder}, {Lock, Delete, RotateLine}},
         {"a point of four", pxFour->GetFirstControlPoint(), 1, {DeletePoint, ZoomTo}, {Delete}},
         {"a point of three", pxThree->GetFirstControlPoint(), 1, {ZoomTo}, {DeletePoint}},
@@ -545,8 +580,10 @@ TEST_F(EditorStateTest, SurfacePopupRowsFollowTheEntityKind)
     for (const Case& c : axCases) {
         VZ_CreateSurfacePopupMenu xPopup(c.entity, c.selected, false, nullptr, nullptr);
         EXPECT_EQ(xPopup.HasVisibleItems(), c.entity != nullptr) << c.what;
-        for (int iId : c.shown) EXPECT_TRUE(xPopup.FindItem(iId) && xPopup.FindItem(iId)->IsVisible()) << c.what << " " << iId;
-        for (int iId : c.hidden) EXPECT_FALSE(xPopup.FindItem(iId) && xPopup.FindItem(iId)->IsVisible()) << c.what << " " << iId;
+        for (int iId : c.shown)
+            EXPECT_TRUE(xPopup.FindItem(iId) && xPopup.FindItem(iId)->IsVisible()) << c.what << " " << iId;
+        for (int iId : c.hidden)
+            EXPECT_FALSE(xPopup.FindItem(iId) && xPopup.FindItem(iId)->IsVisible()) << c.what << " " << iId;
     }
     delete pxFour;
     delete pxThree;
@@ -582,7 +619,7 @@ TEST_F(EditorStateTest, ReleasedHotKeysPlaceTheirObjectsAndTheKeysOutliveTheEdit
 
     xUser.Move(700, 500);
     xUser.Tap(DIK_0);
-    xUser.Tap(DIK_5); // a key without an object places nothing
+    xUser.Tap(DIK_5);  // a key without an object places nothing
     ASSERT_EQ(Placed().size(), 2u);
     auto* pxSign = static_cast<VZ_Obj3D*>(Placed()[1]);
     EXPECT_EQ(pxSign->GetScale().x, 1.0f) << "not randomised: scale 1, no turn";
@@ -635,7 +672,7 @@ TEST_F(EditorStateTest, AnEmptyCourseInTheSkyMode)
 
 TEST_F(EditorStateTest, ASimplifyLeftPendingRunsOnTheHeightModesNextFrame)
 {
-    VZ_HeightLayer xLayer; // the program's own, as start-up makes it
+    VZ_HeightLayer xLayer;  // the program's own, as start-up makes it
     m_xEditor.VOnMenuCommand(EditorCmd::Height);
     Frame();
     VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
@@ -757,9 +794,7 @@ TEST_F(EditorStateTest, TheHeightModeShowsTheGroundAndItsSplinesOutliveAVisitToT
     m_xMachine.Render();
     real->EndScene();
 
-    auto Square = [](float r) {
-        return std::vector<VZ_Vector3>{{-r, 0, -r}, {r, 0, -r}, {r, 0, r}, {-r, 0, r}};
-    };
+    auto Square = [](float r) { return std::vector<VZ_Vector3>{{-r, 0, -r}, {r, 0, -r}, {r, 0, r}, {-r, 0, r}}; };
     pxLayer->AddSpline(Square(20), 0);
     pxLayer->AddSpline(Square(40), 1);
     VZ_HeightSpline* const pxRed = pxLayer->GetSpline(0);
@@ -810,7 +845,10 @@ TEST_F(EditorStateTest, TheHeightModeShowsTheGroundAndItsSplinesOutliveAVisitToT
 TEST_F(EditorStateTest, TheWaterTickShowsTheWaterMarkersWithTheObjectsHidden)
 {
     struct Counted : VZ_Entity {
-        Counted(VZ_EntityRegistry* pxRegistry, INT iType) : VZ_Entity(pxRegistry, VZ_Vector3(), 1, 1, 1) { SetType(iType); }
+        Counted(VZ_EntityRegistry* pxRegistry, INT iType) : VZ_Entity(pxRegistry, VZ_Vector3(), 1, 1, 1)
+        {
+            SetType(iType);
+        }
         void Render(DWORD) override { ++iDrawn; }
         int iDrawn = 0;
     };
@@ -840,5 +878,5 @@ TEST_F(EditorStateTest, TheWaterTickShowsTheWaterMarkersWithTheObjectsHidden)
     Frame();
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -46,10 +46,14 @@ const Row kSkyRows[] = {
     {Row::kRow, SkyCmd::AmbientSounds, nullptr, 0, SkyCmd::AmbientSounds},
     {Row::kEnd, 0, nullptr, 0, 0},
 };
-const VZ_UI_MenuDescription kSkyPopupTable = {0.0f, 0.0f, 96, nullptr, 1, kSkyRows, sizeof(kSkyRows) / sizeof(kSkyRows[0])};
+const VZ_UI_MenuDescription kSkyPopupTable = {
+    0.0f, 0.0f, 96, nullptr, 1, kSkyRows, sizeof(kSkyRows) / sizeof(kSkyRows[0])};
 
-VZ_CourseEnvironment* Environment() { return VZ_CourseEnvironment::Get(); }
-} // namespace
+VZ_CourseEnvironment* Environment()
+{
+    return VZ_CourseEnvironment::Get();
+}
+}  // namespace
 
 void VZ_CreateStateSky::FitCourse(const VZ_AABB& xBox, float& fScale, VZ_Vector3& vOffset)
 {
@@ -166,7 +170,10 @@ void VZ_CreateStateSky::RestoreDeviceObjects()
                                                       u"VZ_CreateStateSky::RestoreDeviceObjects");
 }
 
-void VZ_CreateStateSky::InvalidateDeviceObjects() { VZ_Rendering::ReleaseVertexBuffer(m_pxQuadBuffer); }
+void VZ_CreateStateSky::InvalidateDeviceObjects()
+{
+    VZ_Rendering::ReleaseVertexBuffer(m_pxQuadBuffer);
+}
 
 void VZ_CreateStateSky::VUpdate(float)
 {
@@ -201,7 +208,10 @@ void VZ_CreateStateSky::OpenSkyPopupMenu()
     if (!pxPopup->HasVisibleItems() || !GetUIManager().OpenPopup(pxPopup)) delete pxPopup;
 }
 
-void VZ_CreateStateSky::OnPopupItem(int iCommand, void* pData) { static_cast<VZ_CreateStateSky*>(pData)->Execute(iCommand); }
+void VZ_CreateStateSky::OnPopupItem(int iCommand, void* pData)
+{
+    static_cast<VZ_CreateStateSky*>(pData)->Execute(iCommand);
+}
 
 bool VZ_CreateStateSky::RunLiveNumber(int iTitle, float fValue, float fMinimum, float fMaximum, int iFlags,
                                       const std::function<void(float)>& fnEachFrame)
@@ -224,10 +234,17 @@ void VZ_CreateStateSky::RunDialog(VZ_UI_DlgOkCancel& xDialog, const std::functio
 bool VZ_CreateStateSky::Execute(int iCommand)
 {
     switch (iCommand) {
-    case SkyCmd::North: OnSkyNorth(); return true;
-    case SkyCmd::AmbientSounds: OnSkyAmbientSounds(); return true;
-    case SkyCmd::Panorama: OnSkyPanorama(); return true;
-    default: return false;
+    case SkyCmd::North:
+        OnSkyNorth();
+        return true;
+    case SkyCmd::AmbientSounds:
+        OnSkyAmbientSounds();
+        return true;
+    case SkyCmd::Panorama:
+        OnSkyPanorama();
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -378,4 +395,4 @@ void VZ_CreateStateSky::VRender()
     RenderCourseLines();
     RenderSky();
 }
-} // namespace VZR
+}  // namespace VZR

@@ -35,10 +35,10 @@ enum : int { North = 58, AmbientSounds = 68, Panorama = 287 };
 class VZ_CreateStateSky : public VZ_CreateStateBase {
 public:
     static constexpr float kSphereRadius = 100.0f;
-    static constexpr float kMaxPolar = 1.3744469f; // 78.75 degrees from straight up
+    static constexpr float kMaxPolar = 1.3744469f;  // 78.75 degrees from straight up
     static constexpr float kSunSize = 10.0f;
-    static constexpr float kNorthCorner = 20.0f;   // from the marker's centre to each corner
-    static constexpr int kNorthSprite = 32;        // the skin's arrow
+    static constexpr float kNorthCorner = 20.0f;  // from the marker's centre to each corner
+    static constexpr int kNorthSprite = 32;       // the skin's arrow
 
     explicit VZ_CreateStateSky(IVZ_EditorShell* pxEditor) : m_pxEditor(pxEditor) {}
     ~VZ_CreateStateSky() override;
@@ -105,7 +105,7 @@ private:
     VZ_PanoramaSettings* m_pxShownPanorama = nullptr;
     VZ_Sky* m_pxSky = nullptr;
     VZ_Panorama* m_pxPanorama = nullptr;
-    VZ_PointSprite* m_pxSunSprite = nullptr;   // owned while in the mode
+    VZ_PointSprite* m_pxSunSprite = nullptr;  // owned while in the mode
     IDirect3DVertexBuffer9* m_pxQuadBuffer = nullptr;
 };
-} // namespace VZR
+}  // namespace VZR

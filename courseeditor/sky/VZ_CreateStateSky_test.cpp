@@ -20,11 +20,10 @@ TEST(SkyMode, AClickOnTheSphereSetsTheSunNoLowerThanElevenDegreesAboveTheHorizon
         float fPolarDegrees;
     };
     const Case axCases[] = {
-        {{0, 300, 0}, {0, -1, 0}, true, 0.0f},             // from above, straight down: the zenith
-        {{0, 0, 0}, {0, 1, 0}, true, 0.0f},                // from the centre, straight up
-        {{0, 0, 0}, {1, 0.01f, 0}, true, 78.75f},          // just above the horizon: held at 78.75
-        {{0, 0, 0}, {0.5f, 0.5f, 0}, true, 45.0f},
-        {{0, 300, 0}, {1, 0, 0}, false, 0.0f},             // passes above the sphere
+        {{0, 300, 0}, {0, -1, 0}, true, 0.0f},     // from above, straight down: the zenith
+        {{0, 0, 0}, {0, 1, 0}, true, 0.0f},        // from the centre, straight up
+        {{0, 0, 0}, {1, 0.01f, 0}, true, 78.75f},  // just above the horizon: held at 78.75
+        {{0, 0, 0}, {0.5f, 0.5f, 0}, true, 45.0f}, {{0, 300, 0}, {1, 0, 0}, false, 0.0f},  // passes above the sphere
     };
     for (const Case& c : axCases) {
         VZ_Vector3 vPoint;
@@ -128,5 +127,5 @@ TEST(SkyMode, TheNorthMarkerIsASquareTurnedByTheAngle)
     }
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

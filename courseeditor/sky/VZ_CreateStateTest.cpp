@@ -29,9 +29,12 @@ namespace {
 using Row = VZ_UI_MenuRowDescription;
 const Row kBannerRows[] = {{Row::kRow, 115, nullptr, 0, 115}, {Row::kEnd, 0, nullptr, 0, 0}};
 const VZ_UI_MenuDescription kBannerTable = {1.0f / 128.0f, 1.0f / 96.0f, 0, u"", 0, kBannerRows, 2};
-} // namespace
+}  // namespace
 
-VZ_CreateStateTest::~VZ_CreateStateTest() { DropBanner(); }
+VZ_CreateStateTest::~VZ_CreateStateTest()
+{
+    DropBanner();
+}
 
 void VZ_CreateStateTest::Start()
 {
@@ -48,7 +51,8 @@ void VZ_CreateStateTest::VEnter()
     DropBanner();
     m_pxBanner = new VZ_UI_Menu(kBannerTable, nullptr, nullptr);
     GetUIManager().AddItem(m_pxBanner);
-    if (VZ_Camera* pxCamera = m_pxEditor->GetContext().GetCamera()) pxCamera->SetState(&VZCameraStateFreeRoaming::Instance());
+    if (VZ_Camera* pxCamera = m_pxEditor->GetContext().GetCamera())
+        pxCamera->SetState(&VZCameraStateFreeRoaming::Instance());
     EnterCapturedMouse();
     HideMouseCursor();
     // The course's ambient sounds play for the walk.
@@ -132,4 +136,4 @@ void VZ_CreateStateTest::DropBanner()
     delete m_pxBanner;
     m_pxBanner = nullptr;
 }
-} // namespace VZR
+}  // namespace VZR

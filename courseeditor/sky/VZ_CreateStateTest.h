@@ -36,10 +36,10 @@ private:
 
     IVZ_EditorShell* m_pxEditor;
     BaseGameState* m_pxReturnTo = nullptr;
-    VZ_UI_Menu* m_pxBanner = nullptr; // owned while shown
+    VZ_UI_Menu* m_pxBanner = nullptr;  // owned while shown
     float m_fTime = 0.0f;
     VZ_Sky* m_pxSky = nullptr;
     VZ_Panorama* m_pxPanorama = nullptr;
-    bool m_bOwnClouds = false; // the walk loaded the clouds and gives them back on leaving
+    bool m_bOwnClouds = false;  // the walk loaded the clouds and gives them back on leaving
 };
-} // namespace VZR
+}  // namespace VZR

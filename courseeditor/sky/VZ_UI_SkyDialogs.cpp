@@ -23,7 +23,10 @@ namespace {
 constexpr size_t kPathCapacity = 260;
 constexpr DWORD kRowColour = 0xff818385;
 
-bool IsSeparator(WCHAR c) { return c == u'/' || c == u'\\'; }
+bool IsSeparator(WCHAR c)
+{
+    return c == u'/' || c == u'\\';
+}
 
 // The file name without folder and extension.
 std::u16string BaseName(const std::u16string& sPath)
@@ -56,7 +59,7 @@ VZ_UI_StaticText* Label(float x, float y, float w, float h, int iText)
 {
     return new VZ_UI_StaticText(x, y, w, h, iText, TemplateColour(5), 0);
 }
-} // namespace
+}  // namespace
 
 bool IsNameInsideFolder(const WCHAR* szName)
 {
@@ -85,12 +88,15 @@ VZ_UI_AmbientSoundsDlg::VZ_UI_AmbientSoundsDlg(AmbientSoundEntry* pxEntries, INT
     m_pxList = new VZ_UI_ListBox(x + W * 0.023438f, y + H * 0.05013f, W * 0.28125f, H * 0.25f, &OnListEvent, 0, this);
     AddChild(m_pxList);
     LoadSounds(pxEntries, piCount ? *piCount : 0);
-    m_pxAdd = new VZ_UI_Button(x + W * 0.353516f, y + H * 0.048177f, W * 0.109375f, H * 0.041667f, 177, &OnAddSound, 0, this, 0);
+    m_pxAdd = new VZ_UI_Button(x + W * 0.353516f, y + H * 0.048177f, W * 0.109375f, H * 0.041667f, 177, &OnAddSound, 0,
+                               this, 0);
     AddChild(m_pxAdd);
-    AddChild(new VZ_UI_Button(x + W * 0.486328f, y + H * 0.048177f, W * 0.134766f, H * 0.041667f, 178, &OnRemoveSound, 0, this, 0));
+    AddChild(new VZ_UI_Button(x + W * 0.486328f, y + H * 0.048177f, W * 0.134766f, H * 0.041667f, 178, &OnRemoveSound,
+                              0, this, 0));
     AddChild(Label(x + W * 0.353516f, y + H * 0.13151f, W * 0.125f, H * 0.02474f, 176));
     AddChild(Label(x + W * 0.462891f, y + H * 0.173177f, W * 0.039063f, H * 0.02474f, 151));
-    AddChild(new VZ_UI_SliderBar(x + W * 0.361328f, y + H * 0.204427f, W * 0.244141f, H * 0.022135f, &m_xMinimum, 0x1D));
+    AddChild(
+        new VZ_UI_SliderBar(x + W * 0.361328f, y + H * 0.204427f, W * 0.244141f, H * 0.022135f, &m_xMinimum, 0x1D));
     AddChild(Label(x + W * 0.462891f, y + H * 0.25651f, W * 0.039063f, H * 0.02474f, 152));
     AddChild(new VZ_UI_SliderBar(x + W * 0.361328f, y + H * 0.28776f, W * 0.244141f, H * 0.022135f, &m_xMaximum, 0x1D));
     UpdateAddButton();
@@ -253,9 +259,10 @@ VZ_UI_PanoramaDlg::VZ_UI_PanoramaDlg(VZ_CourseEnvironment& xEnvironment, std::u1
     : VZ_UI_DlgOkCancel(UI::ScreenWidth() * 0.2425f, UI::ScreenHeight() * 0.151667f, UI::ScreenWidth() * 0.5f,
                         UI::ScreenHeight() * 0.613333f, u"", 0x3F),
       m_xHeight{-100.0f, 100.0f, xEnvironment.afPanorama[0], 1.0f, 10.0f},
-      m_xRotation{0.0f, 360.0f, xEnvironment.afPanorama[1], 1.0f, 10.0f},
-      m_xScale{0.1f, 10.0f, xEnvironment.afPanorama[2], 0.1f, 1.0f}, m_xEnvironment(xEnvironment),
-      m_sFolder(std::move(sTexturesFolder))
+      m_xRotation{0.0f, 360.0f, xEnvironment.afPanorama[1], 1.0f, 10.0f}, m_xScale{0.1f, 10.0f,
+                                                                                   xEnvironment.afPanorama[2], 0.1f,
+                                                                                   1.0f},
+      m_xEnvironment(xEnvironment), m_sFolder(std::move(sTexturesFolder))
 {
     VSetTitleById(287);
     const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
@@ -263,8 +270,8 @@ VZ_UI_PanoramaDlg::VZ_UI_PanoramaDlg(VZ_CourseEnvironment& xEnvironment, std::u1
     auto [tx, ty] = At(0.02f, 0.043333f);
     AddChild(Label(tx, ty, W * 0.16875f, H * 0.023333f, 288));
     auto [ex, ey] = At(0.055f, 0.083333f);
-    AddChild(new VZ_UI_EditBox(ex, ey, W * 0.39f, H * 0.026667f, m_xEnvironment.acPanorama1, static_cast<int>(kPathCapacity),
-                               TemplateColour(5), 0x14, nullptr, nullptr, 0));
+    AddChild(new VZ_UI_EditBox(ex, ey, W * 0.39f, H * 0.026667f, m_xEnvironment.acPanorama1,
+                               static_cast<int>(kPathCapacity), TemplateColour(5), 0x14, nullptr, nullptr, 0));
     auto [cx, cy] = At(0.1175f, 0.141666f);
     AddChild(new VZ_UI_Button(cx, cy, W * 0.09875f, H * 0.026667f, 140, &OnChangeTexture, 0, this, 0));
     auto [lx, ly] = At(0.2775f, 0.141666f);
@@ -297,7 +304,10 @@ int VZ_UI_PanoramaDlg::VOnOk()
     return VZ_UI_DlgOkCancel::VOnOk();
 }
 
-void VZ_UI_PanoramaDlg::ClearTexture() { std::fill(m_xEnvironment.acPanorama1, m_xEnvironment.acPanorama1 + kPathCapacity, 0); }
+void VZ_UI_PanoramaDlg::ClearTexture()
+{
+    std::fill(m_xEnvironment.acPanorama1, m_xEnvironment.acPanorama1 + kPathCapacity, 0);
+}
 
 int VZ_UI_PanoramaDlg::OnClearTexture(int, void* pData, int)
 {
@@ -324,4 +334,4 @@ std::u16string ChoosePictureInFolder(const std::u16string& sFolder, const WCHAR*
     if (!xChooser.ok) return {};
     return InsideFolder(xChooser.GetResultPath(), sFolder);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -119,4 +119,4 @@ private:
     VZ_CourseEnvironment& m_xEnvironment;
     std::u16string m_sFolder;
 };
-} // namespace VZR
+}  // namespace VZR

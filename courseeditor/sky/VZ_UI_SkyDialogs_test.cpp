@@ -35,9 +35,9 @@ TEST(SkyNames, OnlyNamesInsideTheirFolderPass)
     const struct {
         const char16_t* s;
         bool bInside;
-    } axCases[] = {{u"Birds.wav", true},     {u"Loops/Wind.wav", true}, {u"", true},
+    } axCases[] = {{u"Birds.wav", true},      {u"Loops/Wind.wav", true}, {u"", true},
                    {u"../Secret.wav", false}, {u"a/../../b", false},     {u"/etc/passwd", false},
-                   {u"\\\\server\\x", false}, {u"C:\\Sky.png", false},  {u"a..b.png", true}};
+                   {u"\\\\server\\x", false}, {u"C:\\Sky.png", false},   {u"a..b.png", true}};
     for (const auto& c : axCases) EXPECT_EQ(IsNameInsideFolder(c.s), c.bInside);
 }
 
@@ -123,7 +123,7 @@ TEST_F(SkyDialogs, SixStoredSoundsShowFourAndKeepTheLastTwoOnOk)
 struct ScriptedSky : VZ_CreateStateSky {
     ScriptedSky() : VZ_CreateStateSky(nullptr) {}
     std::function<void(VZ_UI_DlgOkCancel&)> fnAnswer;
-    std::function<void()> fnFrame; // what the command runs after each frame of the dialog
+    std::function<void()> fnFrame;  // what the command runs after each frame of the dialog
     void RunDialog(VZ_UI_DlgOkCancel& xDialog, const std::function<void()>& fnEachFrame) override
     {
         fnFrame = fnEachFrame ? fnEachFrame : [] {};
@@ -224,5 +224,5 @@ TEST_F(SkyDialogs, ThePanoramaPictureIsReadOncePerName)
         EXPECT_EQ(xFollower.GetLoadCount(), 2);
     }
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -19,8 +19,8 @@ VZSplineTypeRequester::VZSplineTypeRequester() : VZ_UI_ListBoxDlg(39)
 int VZSplineTypeRequester::VOnOk()
 {
     VZ_UI_ListBoxElement* pxRow = GetSelection();
-    if (!pxRow) return 0; // stays open until a kind is chosen
+    if (!pxRow) return 0;  // stays open until a kind is chosen
     m_iResult = pxRow->userData;
     return VZ_UI_ListBoxDlg::VOnOk();
 }
-} // namespace VZR
+}  // namespace VZR

@@ -25,4 +25,4 @@ public:
 private:
     int m_iResult = -1;
 };
-} // namespace VZR
+}  // namespace VZR

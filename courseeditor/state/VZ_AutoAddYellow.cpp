@@ -40,4 +40,4 @@ void AddYellowAround(VZ_HeightLayer& xLayer, DWORD dwEditorFlags, const std::fun
     xLayer.AddSpline(ScaledSplinePoints(*pxRed, fScale), 1);
     xLayer.ReseatSplines();
 }
-} // namespace VZR
+}  // namespace VZR

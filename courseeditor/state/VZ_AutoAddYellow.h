@@ -27,4 +27,4 @@ std::vector<VZ_Vector3> ScaledSplinePoints(const VZ_HeightSpline& xSpline, float
 // from the question is Cancel, which adds nothing), then puts the scaled red spline into the
 // yellow slot, replacing any yellow one; the layer's history records the add as one action.
 void AddYellowAround(VZ_HeightLayer& xLayer, DWORD dwEditorFlags, const std::function<bool(float&)>& fnAskScale);
-} // namespace VZR
+}  // namespace VZR

@@ -66,9 +66,9 @@ TEST_F(AutoAddYellowTest, TheTickAndTheAnswerDecideTheYellowSplineAroundTheRed)
 {
     struct Case {
         DWORD dwFlags;
-        float fAnswer; // NaN: Cancel
+        float fAnswer;  // NaN: Cancel
         bool bAsked;
-        float fScale; // 0: no yellow spline
+        float fScale;  // 0: no yellow spline
     };
     const float fCancel = std::nanf("");
     for (const Case& c : {Case{EDITOR_AUTO_ADD_YELLOW, 2.0f, true, 2.0f}, Case{0, 2.0f, false, 0.0f},
@@ -122,9 +122,8 @@ TEST_F(AutoAddYellowTest, ANewRedSplineReplacesTheYellowOneAndTheOldComesBackOnU
     VZ_HeightSpline* pxOldYellow = m_xLayer.GetSpline(1);
     m_xStack.ClearAll();
     // The follow-up as the Height mode installs it around a drawn stroke.
-    m_xLayer.SetFirstSplineFollowUp([&] {
-        AddYellowAround(m_xLayer, EDITOR_AUTO_ADD_YELLOW, [](float& f) { return (f = 3.0f), true; });
-    });
+    m_xLayer.SetFirstSplineFollowUp(
+        [&] { AddYellowAround(m_xLayer, EDITOR_AUTO_ADD_YELLOW, [](float& f) { return (f = 3.0f), true; }); });
     m_xLayer.AddSpline({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, 0);
     m_xLayer.SetFirstSplineFollowUp(nullptr);
     ASSERT_NE(m_xLayer.GetSpline(1), nullptr);
@@ -139,5 +138,5 @@ TEST_F(AutoAddYellowTest, ANewRedSplineReplacesTheYellowOneAndTheOldComesBackOnU
     m_xStack.Undo();
     EXPECT_EQ(m_xLayer.GetSpline(1), pxOldYellow) << "the yellow spline it replaced";
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

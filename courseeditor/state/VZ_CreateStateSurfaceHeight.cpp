@@ -36,8 +36,11 @@ VZ_InteractiveLine* OwnerOf(VZ_Entity* pxEntity)
     return static_cast<VZ_LineControlPt*>(pxEntity)->m_pxOwner;
 }
 
-bool IsHeightRole(INT iRole) { return iRole == LINE_ROLE_SELECTION_SPLINE || iRole == LINE_ROLE_FALLOFF_SPLINE; }
-} // namespace
+bool IsHeightRole(INT iRole)
+{
+    return iRole == LINE_ROLE_SELECTION_SPLINE || iRole == LINE_ROLE_FALLOFF_SPLINE;
+}
+}  // namespace
 
 VZ_CreateStateSurfaceHeight::VZ_CreateStateSurfaceHeight() = default;
 
@@ -129,7 +132,10 @@ bool VZ_CreateStateSurfaceHeight::GroundPointAt(float fX, float fY, int iHeightR
 
 // ---- Dragging -----------------------------------------------------------------------------------
 
-void VZ_CreateStateSurfaceHeight::DeleteGizmo() { m_pxGizmo.reset(); }
+void VZ_CreateStateSurfaceHeight::DeleteGizmo()
+{
+    m_pxGizmo.reset();
+}
 
 void VZ_CreateStateSurfaceHeight::ReleaseGizmoFor(VZ_Entity* pxEntity)
 {
@@ -176,7 +182,8 @@ void VZ_CreateStateSurfaceHeight::StartDrag(int iHeightRules)
         return;
     }
     VZ_Entity* p = PickForDrag(1, iHeightRules);
-    if (p && (p->GetType() == VZ_ENTITY_TYPE_HYBRID || p->GetType() == VZ_ENTITY_TYPE_BORDER) && p->IsLocked()) p = nullptr;
+    if (p && (p->GetType() == VZ_ENTITY_TYPE_HYBRID || p->GetType() == VZ_ENTITY_TYPE_BORDER) && p->IsLocked())
+        p = nullptr;
     m_bHaveLastPoint = MouseGroundPoint(iHeightRules, m_vLastGround);
     VZ_Entity* pxBefore = m_pxGrabbed;
     m_pxGrabbed = p;
@@ -239,7 +246,7 @@ void VZ_CreateStateSurfaceHeight::EndDrag()
     if (!m_pxGrabbed) return;
     VZ_Entity* pxGrabbed = m_pxGrabbed;
     m_pxGrabbed = nullptr;
-    if (m_pxGizmo && pxGrabbed == m_pxGizmo.get()) pxGrabbed = m_pxGizmo->GetTarget(); // the point it moved
+    if (m_pxGizmo && pxGrabbed == m_pxGizmo.get()) pxGrabbed = m_pxGizmo->GetTarget();  // the point it moved
     if (!pxGrabbed) return;
     m_vDragEnd = m_xContext.GetMode() == EDITOR_MODE_HEIGHT ? m_vLastGround : pxGrabbed->GetPosition();
     const VZ_Vector3 vDisplacement = m_vDragEnd - m_vDragStart;
@@ -289,7 +296,10 @@ void VZ_CreateStateSurfaceHeight::OnEntityDestroyed(VZ_Entity* pxEntity, void* p
 
 // ---- Strokes ------------------------------------------------------------------------------------
 
-void VZ_CreateStateSurfaceHeight::DeleteStroke() { m_pxStroke.reset(); }
+void VZ_CreateStateSurfaceHeight::DeleteStroke()
+{
+    m_pxStroke.reset();
+}
 
 void VZ_CreateStateSurfaceHeight::BeginStroke()
 {
@@ -336,7 +346,7 @@ void VZ_CreateStateSurfaceHeight::NormaliseStroke(bool bClose)
 
 VZ_HybridParams VZ_CreateStateSurfaceHeight::LineSettingsFor(LineKind eKind, float fWidth)
 {
-    VZ_HybridParams x; // closed 0, bits 1/2/3 = 0/1/0, steps 8, role 9, drop 1, last 1
+    VZ_HybridParams x;  // closed 0, bits 1/2/3 = 0/1/0, steps 8, role 9, drop 1, last 1
     switch (eKind) {
     case LINE_CLOSED_SHAPE:
         x.m_iClosed = 1, x.m_iCanAddRemove = 1, x.m_iCanMove = 1, x.m_uSegmentSteps = 8, x.m_iFilled = 1;
@@ -359,7 +369,8 @@ VZ_HybridParams VZ_CreateStateSurfaceHeight::LineSettingsFor(LineKind eKind, flo
     return x;
 }
 
-VZ_Line* VZ_CreateStateSurfaceHeight::AddStrokeLine(VZ_Freehand& xStroke, const VZ_HybridParams& xParams, bool bRoleZero)
+VZ_Line* VZ_CreateStateSurfaceHeight::AddStrokeLine(VZ_Freehand& xStroke, const VZ_HybridParams& xParams,
+                                                    bool bRoleZero)
 {
     VZ_Course2* pxCourse = m_xContext.m_pxCourse;
     if (!pxCourse) return nullptr;
@@ -425,15 +436,20 @@ VZ_Line* VZ_CreateStateSurfaceHeight::CreateFlyByPath(VZ_Freehand& xStroke)
 void VZ_CreateStateSurfaceHeight::SelectInStroke(VZ_Freehand& xStroke)
 {
     VZ_Course2* pxCourse = m_xContext.m_pxCourse;
-    VZ_EntityRegistry* pxPlaced = pxCourse ? pxCourse->GetRegistry()->GetTypeRegistry(VZ_ENTITY_TYPE_PLACED, false) : nullptr;
+    VZ_EntityRegistry* pxPlaced =
+        pxCourse ? pxCourse->GetRegistry()->GetTypeRegistry(VZ_ENTITY_TYPE_PLACED, false) : nullptr;
     if (!pxPlaced) return;
     for (VZ_Entity* pxEntity : pxPlaced->GetEntities()) {
         const INT iKind = PlacedKindOf(pxEntity);
         const bool bKind = iKind == PLACED_OBJ3D || iKind == PLACED_TREE || iKind == PLACED_OBJ2D ||
                            iKind == PLACED_GRASS_OBJECT || iKind == PLACED_GRASS_TREE;
-        if (bKind && xStroke.ContainsPoint(pxEntity->GetPosition().x, pxEntity->GetPosition().z)) AddToGroup(pxEntity, 1);
+        if (bKind && xStroke.ContainsPoint(pxEntity->GetPosition().x, pxEntity->GetPosition().z))
+            AddToGroup(pxEntity, 1);
     }
 }
 
-bool VZ_CreateStateSurfaceHeight::AskWidth(int, float&) { return true; }
-} // namespace VZR
+bool VZ_CreateStateSurfaceHeight::AskWidth(int, float&)
+{
+    return true;
+}
+}  // namespace VZR

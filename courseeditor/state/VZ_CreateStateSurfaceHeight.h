@@ -129,4 +129,4 @@ protected:
     float m_fLastMouseY = 0.0f;
     bool m_bListening = false;
 };
-} // namespace VZR
+}  // namespace VZR

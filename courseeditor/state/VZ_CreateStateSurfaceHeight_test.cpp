@@ -129,7 +129,12 @@ TEST_F(EditingTest, PickingOrderFollowsTheViewTicks)
     VZ_Hybrid* pxArea = Area(-20, -20, 20, 20);
     BoxObject* pxObject = Object({0, 0, 0});
     BoxObject* pxTree = Object({10, 0, 0}, PLACED_TREE);
-    struct Case { const char* what; float x; DWORD flags; VZ_Entity* expected; };
+    struct Case {
+        const char* what;
+        float x;
+        DWORD flags;
+        VZ_Entity* expected;
+    };
     const Case axCases[] = {
         {"an object over a line", 0, EDITOR_SHOW_OBJECTS, pxObject},
         {"objects hidden: the line behind", 0, EDITOR_SHOW_TREES, pxArea},
@@ -164,10 +169,10 @@ TEST_F(EditingTest, GroupsGrowWithCtrlAndOneDragRecordsOnlyTheGrabbedEntity)
     BoxObject* pxC = Object({20, 0, 0});
     MouseAt(0, 0);
     m_xState.StartDrag(0);
-    m_xState.FinishDrag(); // a click without movement still records a move
+    m_xState.FinishDrag();  // a click without movement still records a move
     ASSERT_EQ(m_xStack.GetHistory(0).GetList(0).size(), 1u);
     MouseAt(10, 0);
-    m_xState.StartDrag(0); // another entity without Ctrl replaces the group
+    m_xState.StartDrag(0);  // another entity without Ctrl replaces the group
     m_xState.FinishDrag();
     EXPECT_EQ(m_xState.GetGroup(), (std::vector<VZ_Entity*>{pxB}));
 
@@ -210,7 +215,7 @@ TEST_F(EditingTest, AFlyByPointShowsTheGizmoUntilTheGroupGrows)
     m_xState.AddToGroup(pxPoint, 1);
     ASSERT_NE(m_xState.GetGizmo(), nullptr);
     m_pxCourse->RemoveEntity(pxPath);
-    delete pxPath; // deleting the owner line takes the gizmo with it
+    delete pxPath;  // deleting the owner line takes the gizmo with it
     EXPECT_EQ(m_xState.GetGizmo(), nullptr);
     EXPECT_EQ(m_xState.GetGroupCount(), 0);
 }
@@ -220,8 +225,9 @@ TEST_F(EditingTest, AFlyByPointShowsTheGizmoUntilTheGroupGrows)
 TEST_F(EditingTest, LeavingTheModeLetsGoOfWhatItHeld)
 {
     const VZ_Vector3 a[3] = {{0, 0, 0}, {30, 0, 0}, {60, 0, 10}};
-    auto* pxPath = new VZ_Hybrid(m_pxCourse->GetRegistry(), a, 3,
-                                 VZ_CreateStateSurfaceHeight::LineSettingsFor(VZ_CreateStateSurfaceHeight::LINE_FLY_BY, 0));
+    auto* pxPath =
+        new VZ_Hybrid(m_pxCourse->GetRegistry(), a, 3,
+                      VZ_CreateStateSurfaceHeight::LineSettingsFor(VZ_CreateStateSurfaceHeight::LINE_FLY_BY, 0));
     m_pxCourse->AddEntity(pxPath);
     m_xState.AddToGroup(pxPath->GetFirstControlPoint()->m_pxNext, 1);
     ASSERT_NE(m_xState.GetGizmo(), nullptr);
@@ -255,9 +261,10 @@ TEST_F(EditingTest, AStrokeBecomesAClosedShapeOrWaterUndoneInOneStep)
         INT iType;
         INT iRole;
     };
-    Area(-100, -100, 100, 100); // the course boundary
-    for (const Case& c : {Case{&VZ_CreateStateSurfaceHeight::CreateClosedShape, VZ_ENTITY_TYPE_HYBRID, LINE_ROLE_DERIVED_SHAPE},
-                          Case{&VZ_CreateStateSurfaceHeight::CreateWater, VZ_ENTITY_TYPE_WATER_LINE, 0}}) {
+    Area(-100, -100, 100, 100);  // the course boundary
+    for (const Case& c :
+         {Case{&VZ_CreateStateSurfaceHeight::CreateClosedShape, VZ_ENTITY_TYPE_HYBRID, LINE_ROLE_DERIVED_SHAPE},
+          Case{&VZ_CreateStateSurfaceHeight::CreateWater, VZ_ENTITY_TYPE_WATER_LINE, 0}}) {
         SCOPED_TRACE(c.iType);
         m_iLinesAdded = 0;
         m_xState.BeginStroke();
@@ -266,7 +273,7 @@ TEST_F(EditingTest, AStrokeBecomesAClosedShapeOrWaterUndoneInOneStep)
             MouseAt(p[0], p[1]);
             m_xState.ExtendStroke();
         }
-        MouseAt(500, 0); // outside the boundary: not added
+        MouseAt(500, 0);  // outside the boundary: not added
         m_xState.ExtendStroke();
         ASSERT_NE(m_xState.GetStroke(), nullptr);
         EXPECT_GE(m_xState.GetStroke()->GetPointCount(), 3u);
@@ -284,9 +291,9 @@ TEST_F(EditingTest, AStrokeBecomesAClosedShapeOrWaterUndoneInOneStep)
         EXPECT_EQ(m_pxCourse->GetLines().size(), 1u);
         m_xStack.Redo();
         EXPECT_EQ(m_pxCourse->GetLines().back(), pxLine);
-        m_xStack.Undo(); // out again for the next kind
+        m_xStack.Undo();  // out again for the next kind
         m_xStack.ClearAll();
     }
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

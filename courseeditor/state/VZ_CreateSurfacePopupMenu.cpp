@@ -13,36 +13,84 @@ namespace VZR {
 namespace {
 using Row = VZ_UI_MenuRowDescription;
 using namespace PopupCmd;
-#define VZ_ROW(text, id) {Row::kRow, text, nullptr, 0, id}
+#define VZ_ROW(text, id)                                                                                               \
+    {                                                                                                                  \
+        Row::kRow, text, nullptr, 0, id                                                                                \
+    }
 
 const Row kPopupRows[] = {
     {Row::kSubmenu, AddMenu, nullptr, 4, AddMenu},
-    VZ_ROW(47, AddObject), VZ_ROW(46, Add2DObject), VZ_ROW(245, AddParticleSystem), VZ_ROW(260, SetTestStart),
+    VZ_ROW(47, AddObject),
+    VZ_ROW(46, Add2DObject),
+    VZ_ROW(245, AddParticleSystem),
+    VZ_ROW(260, SetTestStart),
     {Row::kBack, 0, nullptr, 0, 0},
     {Row::kSubmenu, EditMenu, nullptr, 4, EditMenu},
-    VZ_ROW(48, RotateLine), VZ_ROW(49, ScaleLine), VZ_ROW(77, Unlock), VZ_ROW(76, Lock), VZ_ROW(78, BringToTop),
-    VZ_ROW(79, SendToBottom), VZ_ROW(216, MoveAbove), VZ_ROW(217, MoveBelow), VZ_ROW(75, EditTemplate),
-    VZ_ROW(50, MakeStraight), VZ_ROW(51, MakeCurve), VZ_ROW(52, StraightenAll), VZ_ROW(53, CurveAll),
-    VZ_ROW(54, AddControlPoint), VZ_ROW(55, DoubleControlPoints), VZ_ROW(86, ChangeTexture), VZ_ROW(87, Dimensions),
-    VZ_ROW(88, Mirror), VZ_ROW(12, EditHeight), VZ_ROW(12, EditHeightMoving), VZ_ROW(48, RotateObject),
-    VZ_ROW(48, RotateMoving), VZ_ROW(341, Orientation), VZ_ROW(49, ScaleObject), VZ_ROW(49, ScaleMoving),
-    VZ_ROW(80, Duplicate), VZ_ROW(82, ReplaceAllOfType), VZ_ROW(73, Copy), VZ_ROW(74, Paste), VZ_ROW(218, AddBorder),
-    VZ_ROW(322, AddBlend), VZ_ROW(219, ChangeBorderWidth), VZ_ROW(323, ChangeBlendWidth),
-    VZ_ROW(324, ChangeBlendMask), VZ_ROW(248, CreatePath), VZ_ROW(247, CreateMovingObject), VZ_ROW(249, EditPath),
-    VZ_ROW(250, DeletePath), VZ_ROW(253, SetSpeed), VZ_ROW(131, PreviewMoving), VZ_ROW(255, SetAnimation),
-    VZ_ROW(255, SetAnimationObject), VZ_ROW(331, SetAnimationSpeed), VZ_ROW(257, ChangeParticleSystem),
-    VZ_ROW(131, PreviewParticles), VZ_ROW(244, RotateScaleTexture), VZ_ROW(312, Grass), VZ_ROW(346, GrassObjects),
+    VZ_ROW(48, RotateLine),
+    VZ_ROW(49, ScaleLine),
+    VZ_ROW(77, Unlock),
+    VZ_ROW(76, Lock),
+    VZ_ROW(78, BringToTop),
+    VZ_ROW(79, SendToBottom),
+    VZ_ROW(216, MoveAbove),
+    VZ_ROW(217, MoveBelow),
+    VZ_ROW(75, EditTemplate),
+    VZ_ROW(50, MakeStraight),
+    VZ_ROW(51, MakeCurve),
+    VZ_ROW(52, StraightenAll),
+    VZ_ROW(53, CurveAll),
+    VZ_ROW(54, AddControlPoint),
+    VZ_ROW(55, DoubleControlPoints),
+    VZ_ROW(86, ChangeTexture),
+    VZ_ROW(87, Dimensions),
+    VZ_ROW(88, Mirror),
+    VZ_ROW(12, EditHeight),
+    VZ_ROW(12, EditHeightMoving),
+    VZ_ROW(48, RotateObject),
+    VZ_ROW(48, RotateMoving),
+    VZ_ROW(341, Orientation),
+    VZ_ROW(49, ScaleObject),
+    VZ_ROW(49, ScaleMoving),
+    VZ_ROW(80, Duplicate),
+    VZ_ROW(82, ReplaceAllOfType),
+    VZ_ROW(73, Copy),
+    VZ_ROW(74, Paste),
+    VZ_ROW(218, AddBorder),
+    VZ_ROW(322, AddBlend),
+    VZ_ROW(219, ChangeBorderWidth),
+    VZ_ROW(323, ChangeBlendWidth),
+    VZ_ROW(324, ChangeBlendMask),
+    VZ_ROW(248, CreatePath),
+    VZ_ROW(247, CreateMovingObject),
+    VZ_ROW(249, EditPath),
+    VZ_ROW(250, DeletePath),
+    VZ_ROW(253, SetSpeed),
+    VZ_ROW(131, PreviewMoving),
+    VZ_ROW(255, SetAnimation),
+    VZ_ROW(255, SetAnimationObject),
+    VZ_ROW(331, SetAnimationSpeed),
+    VZ_ROW(257, ChangeParticleSystem),
+    VZ_ROW(131, PreviewParticles),
+    VZ_ROW(244, RotateScaleTexture),
+    VZ_ROW(312, Grass),
+    VZ_ROW(346, GrassObjects),
     VZ_ROW(156, ChangeColour),
     {Row::kBack, 0, nullptr, 0, 0},
-    VZ_ROW(98, DeletePoint), VZ_ROW(98, Delete), VZ_ROW(84, DeleteAllOfType), VZ_ROW(85, DeleteSelected),
+    VZ_ROW(98, DeletePoint),
+    VZ_ROW(98, Delete),
+    VZ_ROW(84, DeleteAllOfType),
+    VZ_ROW(85, DeleteSelected),
     {Row::kSubmenu, ViewMenu, nullptr, 4, ViewMenu},
-    VZ_ROW(71, ZoomTo), VZ_ROW(83, HideAllOfType), VZ_ROW(72, UnhideAll),
+    VZ_ROW(71, ZoomTo),
+    VZ_ROW(83, HideAllOfType),
+    VZ_ROW(72, UnhideAll),
     {Row::kBack, 0, nullptr, 0, 0},
     {Row::kEnd, 0, nullptr, 0, 0},
 };
 #undef VZ_ROW
 
-const VZ_UI_MenuDescription kSurfacePopupTable = {0.0f, 0.0f, 6, nullptr, 1, kPopupRows, sizeof(kPopupRows) / sizeof(kPopupRows[0])};
+const VZ_UI_MenuDescription kSurfacePopupTable = {
+    0.0f, 0.0f, 6, nullptr, 1, kPopupRows, sizeof(kPopupRows) / sizeof(kPopupRows[0])};
 
 void Show(VZ_UI_Menu& xMenu, std::initializer_list<int> xIds)
 {
@@ -68,7 +116,8 @@ void ShowLineBody(VZ_UI_Menu& xMenu, VZ_Line& xLine)
     if (!bLocked) {
         Show(xMenu, {RotateLine, ScaleLine});
         if (!bWater) Show(xMenu, {RotateScaleTexture, Grass, GrassObjects});
-        if (xLine.m_iRole != LINE_ROLE_COURSE_BOUNDARY) Show(xMenu, {Delete, BringToTop, SendToBottom, MoveAbove, MoveBelow});
+        if (xLine.m_iRole != LINE_ROLE_COURSE_BOUNDARY)
+            Show(xMenu, {Delete, BringToTop, SendToBottom, MoveAbove, MoveBelow});
     }
     if (xLine.m_iRole != LINE_ROLE_COURSE_BOUNDARY && !bWater) {
         Show(xMenu, {AddBorder, Copy});
@@ -101,7 +150,8 @@ void ShowPlaced(VZ_UI_Menu& xMenu, VZ_Entity& xEntity, int iSelected)
             Show(xMenu, {Duplicate, DeleteSelected});
             break;
         }
-        Show(xMenu, {EditHeight, RotateObject, ScaleObject, Duplicate, HideAllOfType, ReplaceAllOfType, Delete, DeleteAllOfType});
+        Show(xMenu, {EditHeight, RotateObject, ScaleObject, Duplicate, HideAllOfType, ReplaceAllOfType, Delete,
+                     DeleteAllOfType});
         if (iKind == PLACED_OBJ3D) {
             VZ_Model* pxModel = static_cast<VZ_PlacedEntity&>(xEntity).GetModel();
             if (pxModel && pxModel->GetAnimation(0)) Show(xMenu, {SetAnimationObject});
@@ -131,12 +181,16 @@ void ShowPlaced(VZ_UI_Menu& xMenu, VZ_Entity& xEntity, int iSelected)
         else Show(xMenu, {CreatePath});
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
-} // namespace
+}  // namespace
 
-const VZ_UI_MenuDescription& VZ_CreateSurfacePopupMenu::Description() { return kSurfacePopupTable; }
+const VZ_UI_MenuDescription& VZ_CreateSurfacePopupMenu::Description()
+{
+    return kSurfacePopupTable;
+}
 
 VZ_CreateSurfacePopupMenu::VZ_CreateSurfacePopupMenu(VZ_Entity* pxEntity, int iSelected, bool bClipboard,
                                                      VZ_UI_MenuCallback pfnCallback, void* pData)
@@ -163,7 +217,8 @@ void VZ_CreateSurfacePopupMenu::ShowItemsFor(VZ_UI_Menu& xMenu, VZ_Entity* pxEnt
         if (pxOwner && pxOwner->GetType() == VZ_ENTITY_TYPE_HYBRID && pxOwner->GetControlPointCount() > 3 &&
             pxOwner->m_iCanAddRemove)
             Show(xMenu, {DeletePoint});
-    } else if (iType == VZ_ENTITY_TYPE_HYBRID || iType == VZ_ENTITY_TYPE_OVERLAY || iType == VZ_ENTITY_TYPE_WATER_LINE) {
+    } else if (iType == VZ_ENTITY_TYPE_HYBRID || iType == VZ_ENTITY_TYPE_OVERLAY ||
+               iType == VZ_ENTITY_TYPE_WATER_LINE) {
         auto& xLine = static_cast<VZ_Hybrid&>(*pxEntity);
         bFlyBy = xLine.m_iRole == LINE_ROLE_RAISED_POINTS;
         if (xLine.m_iPointPicked || bFlyBy) ShowLineCurve(xMenu, xLine);
@@ -186,4 +241,4 @@ void VZ_CreateSurfacePopupMenu::ShowItemsFor(VZ_UI_Menu& xMenu, VZ_Entity* pxEnt
     for (VZ_UI_MenuItem* pxRow : xMenu.GetRows())
         if (pxRow->submenu) pxRow->SetVisible(pxRow->submenu->HasVisibleItems());
 }
-} // namespace VZR
+}  // namespace VZR

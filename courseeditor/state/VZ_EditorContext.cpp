@@ -7,10 +7,19 @@
 #include "play/camera/VZ_Camera.h"
 
 namespace VZR {
-VZ_Camera* VZ_EditorContext::GetCamera() const { return m_pxCamera ? m_pxCamera : VZ_Camera::GetCurrent(); }
+VZ_Camera* VZ_EditorContext::GetCamera() const
+{
+    return m_pxCamera ? m_pxCamera : VZ_Camera::GetCurrent();
+}
 
-float VZ_EditorContext::GetMouseX() const { return static_cast<float>((m_pxMouse ? *m_pxMouse : GetMouse()).GetX()); }
-float VZ_EditorContext::GetMouseY() const { return static_cast<float>((m_pxMouse ? *m_pxMouse : GetMouse()).GetY()); }
+float VZ_EditorContext::GetMouseX() const
+{
+    return static_cast<float>((m_pxMouse ? *m_pxMouse : GetMouse()).GetX());
+}
+float VZ_EditorContext::GetMouseY() const
+{
+    return static_cast<float>((m_pxMouse ? *m_pxMouse : GetMouse()).GetY());
+}
 
 bool VZ_EditorContext::MouseRay(VZ_Vector3& vOrigin, VZ_Vector3& vDirection) const
 {
@@ -20,12 +29,24 @@ bool VZ_EditorContext::MouseRay(VZ_Vector3& vOrigin, VZ_Vector3& vDirection) con
     return true;
 }
 
-bool VZ_EditorContext::IsKeyDown(int iCode) const { return (m_pxKeyboard ? *m_pxKeyboard : GetKeyboard()).IsKeyDown(iCode); }
-bool VZ_EditorContext::WasKeyDown(int iCode) const { return (m_pxKeyboard ? *m_pxKeyboard : GetKeyboard()).WasKeyDown(iCode); }
-DWORD VZ_EditorContext::GetKeyTime(int iCode) const { return (m_pxKeyboard ? *m_pxKeyboard : GetKeyboard()).GetKeyTime(iCode); }
+bool VZ_EditorContext::IsKeyDown(int iCode) const
+{
+    return (m_pxKeyboard ? *m_pxKeyboard : GetKeyboard()).IsKeyDown(iCode);
+}
+bool VZ_EditorContext::WasKeyDown(int iCode) const
+{
+    return (m_pxKeyboard ? *m_pxKeyboard : GetKeyboard()).WasKeyDown(iCode);
+}
+DWORD VZ_EditorContext::GetKeyTime(int iCode) const
+{
+    return (m_pxKeyboard ? *m_pxKeyboard : GetKeyboard()).GetKeyTime(iCode);
+}
 const std::vector<VZ_Mouse::PathPoint>& VZ_EditorContext::GetMousePath() const
 {
     return (m_pxMouse ? *m_pxMouse : GetMouse()).GetFramePath();
 }
-bool VZ_EditorContext::IsCtrlDown() const { return IsKeyDown(Platform::DIK_LCONTROL) || IsKeyDown(Platform::DIK_RCONTROL); }
-} // namespace VZR
+bool VZ_EditorContext::IsCtrlDown() const
+{
+    return IsKeyDown(Platform::DIK_LCONTROL) || IsKeyDown(Platform::DIK_RCONTROL);
+}
+}  // namespace VZR

@@ -41,8 +41,8 @@ struct VZ_EditorContext {
     VZ_EntityRegistry* m_pxEditorRegistry = nullptr;
     DWORD* m_pdwFlags = nullptr;
     int* m_piMode = nullptr;
-    int* m_piLinesAdded = nullptr; // the editor's changed flag: set when lines are drawn
-    VZ_Camera* m_pxCamera = nullptr; // null: the current camera
+    int* m_piLinesAdded = nullptr;    // the editor's changed flag: set when lines are drawn
+    VZ_Camera* m_pxCamera = nullptr;  // null: the current camera
     VZ_Mouse* m_pxMouse = nullptr;
     VZ_Keyboard* m_pxKeyboard = nullptr;
 
@@ -56,9 +56,9 @@ struct VZ_EditorContext {
     bool MouseRay(VZ_Vector3& vOrigin, VZ_Vector3& vDirection) const;
     bool IsKeyDown(int iCode) const;
     bool WasKeyDown(int iCode) const;
-    DWORD GetKeyTime(int iCode) const; // when the key took its present state (input clock, ms)
+    DWORD GetKeyTime(int iCode) const;  // when the key took its present state (input clock, ms)
     bool IsCtrlDown() const;
     // Every place the cursor moved through this frame, oldest first.
     const std::vector<VZ_Mouse::PathPoint>& GetMousePath() const;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -3,7 +3,7 @@
 namespace VZR {
 namespace {
 using Row = VZ_UI_MenuRowDescription;
-constexpr uint32_t kSub = 4; // submenu rows open their menu
+constexpr uint32_t kSub = 4;  // submenu rows open their menu
 
 const Row kMenuBarRows[] = {
     {Row::kSubmenu, EditorCmd::File, nullptr, kSub, EditorCmd::File},
@@ -57,9 +57,17 @@ const Row kMenuBarRows[] = {
     {Row::kEnd, 0, nullptr, 0, 0},
 };
 
-const VZ_UI_MenuDescription kMenuBar = {0.0f,       727.0f / 768.0f, EditorCmd::MainMenu, nullptr, 2, kMenuBarRows,
+const VZ_UI_MenuDescription kMenuBar = {0.0f,
+                                        727.0f / 768.0f,
+                                        EditorCmd::MainMenu,
+                                        nullptr,
+                                        2,
+                                        kMenuBarRows,
                                         sizeof(kMenuBarRows) / sizeof(kMenuBarRows[0])};
-} // namespace
+}  // namespace
 
-const VZ_UI_MenuDescription& EditorMenuBarDescription() { return kMenuBar; }
-} // namespace VZR
+const VZ_UI_MenuDescription& EditorMenuBarDescription()
+{
+    return kMenuBar;
+}
+}  // namespace VZR

@@ -30,4 +30,4 @@ public:
 protected:
     ~IVZ_EditorShell() = default;
 };
-} // namespace VZR
+}  // namespace VZR

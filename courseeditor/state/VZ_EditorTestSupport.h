@@ -107,4 +107,4 @@ inline std::pair<int, int> DeleteQuestionButton(bool bOk)
     if (!pxButton || !pxButton->IsVisible()) return {-1, -1};
     return {static_cast<int>(pxButton->x + pxButton->w * 0.5f), static_cast<int>(pxButton->y + pxButton->h * 0.5f)};
 }
-} // namespace VZR::EditorTest
+}  // namespace VZR::EditorTest

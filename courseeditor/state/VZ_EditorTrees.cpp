@@ -16,7 +16,10 @@ void UpdateTreesForCamera(const VZ_Camera* pxCamera, float fSeconds, bool bLods)
     if (bLods) pxTrees->ComputeLods(afEye, 0, pxCamera->GetFov());
 }
 
-void UpdateEditorTrees(const VZ_EditorContext& x, float fSeconds) { UpdateTreesForCamera(x.GetCamera(), fSeconds, true); }
+void UpdateEditorTrees(const VZ_EditorContext& x, float fSeconds)
+{
+    UpdateTreesForCamera(x.GetCamera(), fSeconds, true);
+}
 
 void RenderEditorTrees(const VZ_EditorContext& x)
 {
@@ -33,4 +36,4 @@ void RenderEditorTrees(const VZ_EditorContext& x)
     pxTrees->m_pxViewProjection = nullptr;
     pxTrees->RenderMissingModelPlaceholders();
 }
-} // namespace VZR
+}  // namespace VZR

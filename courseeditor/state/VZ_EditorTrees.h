@@ -18,4 +18,4 @@ void UpdateEditorTrees(const VZ_EditorContext& x, float fSeconds);
 // the editor's camera; trees whose model is missing stand as the placeholder. Nothing while
 // "Show Trees" is off.
 void RenderEditorTrees(const VZ_EditorContext& x);
-} // namespace VZR
+}  // namespace VZR

@@ -9,10 +9,10 @@
 
 namespace VZR {
 namespace {
-constexpr DWORD kSaveAndZipTitle = 1000284, kPleaseSave = 1000391, kZipImportErrorWithFile = 1000125, kImportTitle = 117,
-                kNotSaved = 1000771, kWarning = 129;
+constexpr DWORD kSaveAndZipTitle = 1000284, kPleaseSave = 1000391, kZipImportErrorWithFile = 1000125,
+                kImportTitle = 117, kNotSaved = 1000771, kWarning = 129;
 constexpr uint32_t kZipImportErrorStyle = 16, kQuestionStyle = 48;
-} // namespace
+}  // namespace
 
 bool SaveAndZipCourse(VZ_Course2* pxCourse)
 {
@@ -34,7 +34,8 @@ bool SaveAndZipCourse(VZ_Course2* pxCourse)
 bool EditorImportOldCourse(VZ_Course2* pxCourse)
 {
     if (!pxCourse) return false;
-    if (pxCourse->CheckFileIdentity() == 1 && !RunMessageBox(GetUIString(kWarning), GetUIString(kNotSaved), kQuestionStyle))
+    if (pxCourse->CheckFileIdentity() == 1 &&
+        !RunMessageBox(GetUIString(kWarning), GetUIString(kNotSaved), kQuestionStyle))
         return false;
     VZ_UI_FileRequester xRequester(FileList(u"*.VZC", VZ_Course2::GetCoursesFolder()));
     GetUIManager().Push(&xRequester);
@@ -45,4 +46,4 @@ bool EditorImportOldCourse(VZ_Course2* pxCourse)
     RunMessageBox(GetUIString(kImportTitle), GetUIString(kZipImportErrorWithFile), kZipImportErrorStyle);
     return false;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -16,4 +16,4 @@ bool SaveAndZipCourse(VZ_Course2* pxCourse);
 // an older course leaves the course as it was, one that fails later leaves an empty course.
 // True when a course was imported.
 bool EditorImportOldCourse(VZ_Course2* pxCourse);
-} // namespace VZR
+}  // namespace VZR

@@ -118,7 +118,7 @@ TEST_F(EditorZipImportTest, ImportAsksAboutTheUnsavedCourseThenReadsTheChosenFil
     xHole.pins = {{150, 0, 0}};
     xHole.origin = {50, 0, 150};
     xOld.holes = {xHole};
-    xOld.grid.samples.assign(9 * 7, 16384); // 50 m apart over 400 m by 300 m
+    xOld.grid.samples.assign(9 * 7, 16384);  // 50 m apart over 400 m by 300 m
     CourseTest::WriteBytes(Path("Old Links.VZC"), OldFixture::Write(xOld));
     CourseTest::WriteBytes(Path("Other.VJ2"), {'x'});
 
@@ -136,13 +136,13 @@ TEST_F(EditorZipImportTest, ImportAsksAboutTheUnsavedCourseThenReadsTheChosenFil
     int iRebuilt = 0, iRefreshed = 0;
     xServices.fnRebuildTerrain = [&] { ++iRebuilt; };
     xServices.fnRefreshMenus = [&] { ++iRefreshed; };
-    VZ_EditorDialogAsk xAsk; // asked nothing here
+    VZ_EditorDialogAsk xAsk;  // asked nothing here
     EXPECT_EQ(EditorCourseCommands::OnMenuBarCommand(EditorCourseCommands::Import, xServices, xAsk, xAsk), 1);
     EXPECT_EQ(iRebuilt, 1);
     EXPECT_EQ(iRefreshed, 1);
-    ASSERT_EQ(host.messages.size(), 1u); // the unsaved course's question
+    ASSERT_EQ(host.messages.size(), 1u);  // the unsaved course's question
     EXPECT_EQ(host.messages[0], GetUIString(1000771));
-    EXPECT_EQ(host.listed, std::vector<std::u16string>{u"Old Links.VZC"}); // only older course files
+    EXPECT_EQ(host.listed, std::vector<std::u16string>{u"Old Links.VZC"});  // only older course files
     ASSERT_EQ(course.GetHoles().size(), 1u);
     EXPECT_EQ(course.GetHoles()[0]->m_xTees.size(), 1u);
     EXPECT_EQ(course.GetHoles()[0]->m_xPins.size(), 1u);
@@ -158,5 +158,5 @@ TEST_F(EditorZipImportTest, ImportAsksAboutTheUnsavedCourseThenReadsTheChosenFil
     EXPECT_TRUE(course.GetHoles().empty());
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -58,8 +58,10 @@ constexpr Items MakeItems()
     x.records[2] = {T::kStaticText, 0.400391f, 0.328776f, 0.132813f, 0.02474f, 1000777, u"", 0, kLabel};
     for (int i = 0; i < R::kRowCount; ++i) {
         const RowLook& r = kRows[kBuildOrder[i]];
-        x.records[kFirstRowItem + 2 * size_t(i)] = {T::kStaticText, r.fLabelX, r.fLabelY, 0.25f, 0.02474f, r.iLabel, u"", 1, kLabel};
-        x.records[kFirstRowItem + 2 * size_t(i) + 1] = {T::kSlider, r.fSliderX, r.fSliderY, 0.34375f, 0.022135f, 0, u"", r.uStyle, kLabel};
+        x.records[kFirstRowItem + 2 * size_t(i)] = {T::kStaticText, r.fLabelX, r.fLabelY, 0.25f, 0.02474f,
+                                                    r.iLabel,       u"",       1,         kLabel};
+        x.records[kFirstRowItem + 2 * size_t(i) + 1] = {T::kSlider, r.fSliderX, r.fSliderY, 0.34375f, 0.022135f,
+                                                        0,          u"",        r.uStyle,   kLabel};
     }
     x.records[kHelpItem] = {T::kEditBox, 0.423828f, 0.370443f, 0.332031f, 0.21875f, 0, u"", 0x0C, kHeading};
     x.records[kNormalButton] = {T::kButton, 0.308594f, 0.770026f, 0.171875f, 0.0625f, 1001117, u"", 0, kLabel};
@@ -67,11 +69,14 @@ constexpr Items MakeItems()
     return x;
 }
 constexpr Items kItems = MakeItems();
-const VZ_UI_DialogTemplate kTemplate = {0, 0, 0.789063f, 0.889453f, 1001113, nullptr, 0x3F, kItems.records,
-                                        kNormalButton + 2};
+const VZ_UI_DialogTemplate kTemplate = {0,       0,    0.789063f,      0.889453f,        1001113,
+                                        nullptr, 0x3F, kItems.records, kNormalButton + 2};
 
-float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
-} // namespace
+float Clamp(float v, float lo, float hi)
+{
+    return std::min(std::max(v, lo), hi);
+}
+}  // namespace
 
 VZ_UI_SurfaceProperties::VZ_UI_SurfaceProperties(int iKind, const SurfaceProperties& xEdited,
                                                  const SurfaceProperties& xNormal, bool bStimpmeter)
@@ -106,8 +111,8 @@ VZ_UI_SurfaceProperties::VZ_UI_SurfaceProperties(int iKind, const SurfacePropert
     else SetChildCallback(kNormalButton, &UseNormalValuesCB, this, 0);
     SetSliderValues(xEdited);
     if (m_apxSliders[kStimpmeter])
-        m_axValues[kStimpmeter].value = VZ_Clubs::StimpmeterReading(m_axValues[kRoll].value / 100.0f,
-                                                                    m_axValues[kGrip].value / 100.0f);
+        m_axValues[kStimpmeter].value =
+            VZ_Clubs::StimpmeterReading(m_axValues[kRoll].value / 100.0f, m_axValues[kGrip].value / 100.0f);
 }
 
 void VZ_UI_SurfaceProperties::SetSliderValues(const SurfaceProperties& x)
@@ -205,4 +210,4 @@ int VZ_UI_SurfaceProperties::UseNormalValuesCB(int, void* pData, int)
     static_cast<VZ_UI_SurfaceProperties*>(pData)->UseNormalValues();
     return 1;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -18,13 +18,25 @@ class VZ_UI_SliderBar;
 class VZ_UI_SurfaceProperties : public VZ_UI_DlgOkCancel {
 public:
     enum Row : int {
-        kGrip, kStimpmeter, kBounceHeight, kMinPower, kMaxPower, kSpinPurchase, kRoll, kBounceAngle, kCompression,
-        kSoftness, kSpinSoftness, kRowCount, kNoRow = kRowCount
+        kGrip,
+        kStimpmeter,
+        kBounceHeight,
+        kMinPower,
+        kMaxPower,
+        kSpinPurchase,
+        kRoll,
+        kBounceAngle,
+        kCompression,
+        kSoftness,
+        kSpinSoftness,
+        kRowCount,
+        kNoRow = kRowCount
     };
     static constexpr int kHelpCapacity = 1024;
 
     // iKind 0 normal, 1 soft, 2 dry; bStimpmeter adds the read-only Stimpmeter row.
-    VZ_UI_SurfaceProperties(int iKind, const SurfaceProperties& xEdited, const SurfaceProperties& xNormal, bool bStimpmeter);
+    VZ_UI_SurfaceProperties(int iKind, const SurfaceProperties& xEdited, const SurfaceProperties& xNormal,
+                            bool bStimpmeter);
     int VUpdate() override;
     int VOnOk() override { return VZ_UI_DlgOkCancel::VOnOk(); }
 
@@ -53,4 +65,4 @@ private:
     int m_iKind = 0;
     SurfaceProperties m_xNormal;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -14,15 +14,15 @@ using R = VZ_UI_SurfaceProperties;
 
 TEST_F(SurfacePropertiesTest, ValuesMapToPercentagesAndBack)
 {
-    const SurfaceProperties xNew; // a new template's values
+    const SurfaceProperties xNew;  // a new template's values
     {
         R xDialog(0, xNew, xNew, false);
         const struct {
             int iRow;
             float fValue;
-        } axShown[] = {{R::kGrip, 50}, {R::kBounceHeight, 50}, {R::kMinPower, 100}, {R::kMaxPower, 100},
-                       {R::kSpinPurchase, 100}, {R::kRoll, 20}, {R::kBounceAngle, 25}, {R::kCompression, 0},
-                       {R::kSoftness, 0}, {R::kSpinSoftness, 0}};
+        } axShown[] = {{R::kGrip, 50},          {R::kBounceHeight, 50}, {R::kMinPower, 100},   {R::kMaxPower, 100},
+                       {R::kSpinPurchase, 100}, {R::kRoll, 20},         {R::kBounceAngle, 25}, {R::kCompression, 0},
+                       {R::kSoftness, 0},       {R::kSpinSoftness, 0}};
         for (const auto& c : axShown) EXPECT_FLOAT_EQ(xDialog.Value(c.iRow).value, c.fValue) << c.iRow;
         EXPECT_EQ(xDialog.Slider(R::kStimpmeter), nullptr);
         // The three headings and the help box in the larger text font the help is wrapped to.
@@ -60,7 +60,7 @@ TEST_F(SurfacePropertiesTest, ShotPowersNeverCrossAndTheStimpmeterFollowsOnlyRol
     const float fStart = VZ_Clubs::StimpmeterReading(0.1f, 0.3f);
     EXPECT_FLOAT_EQ(xDialog.Value(R::kStimpmeter).value, fStart);
     EXPECT_FALSE(xDialog.Slider(R::kStimpmeter)->IsEnabled());
-    EXPECT_TRUE(xDialog.GetChild(3 + 2 * 11 + 1)->IsVisible()); // "Use Normal Values"
+    EXPECT_TRUE(xDialog.GetChild(3 + 2 * 11 + 1)->IsVisible());  // "Use Normal Values"
 
     xDialog.Value(R::kMinPower).value = 60;
     xDialog.Value(R::kMaxPower).value = 50;
@@ -73,7 +73,7 @@ TEST_F(SurfacePropertiesTest, ShotPowersNeverCrossAndTheStimpmeterFollowsOnlyRol
     xDialog.UseNormalValues();
     xDialog.ApplyFrame(R::kNoRow);
     EXPECT_FLOAT_EQ(xDialog.Value(R::kRoll).value, 20);
-    EXPECT_FLOAT_EQ(xDialog.Value(R::kStimpmeter).value, fStart); // not yet
+    EXPECT_FLOAT_EQ(xDialog.Value(R::kStimpmeter).value, fStart);  // not yet
     xDialog.ApplyFrame(R::kRoll);
     EXPECT_FLOAT_EQ(xDialog.Value(R::kStimpmeter).value, VZ_Clubs::StimpmeterReading(0.2f, 0.5f));
 
@@ -85,5 +85,5 @@ TEST_F(SurfacePropertiesTest, ShotPowersNeverCrossAndTheStimpmeterFollowsOnlyRol
     xDialog.ShowHelp(R::kNoRow);
     EXPECT_EQ(xDialog.GetHelp()[0], 0);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

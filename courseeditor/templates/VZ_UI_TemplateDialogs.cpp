@@ -30,8 +30,15 @@ namespace {
 using T = VZ_UI_ItemTemplate;
 constexpr int kLabel = 5, kHeading = 4;
 enum Text : int {
-    kEditTemplate = 75, kEnterTemplateName = 237, kOverwriteTemplate = 238, kWarning = 129, kErrorTitle = 358,
-    kErrorWithFile = 1000125, kEditSurfaceName = 1000857, kTemplates = 243, kGroupChange = 374,
+    kEditTemplate = 75,
+    kEnterTemplateName = 237,
+    kOverwriteTemplate = 238,
+    kWarning = 129,
+    kErrorTitle = 358,
+    kErrorWithFile = 1000125,
+    kEditSurfaceName = 1000857,
+    kTemplates = 243,
+    kGroupChange = 374,
 };
 
 // ---- Template editor ----
@@ -62,8 +69,16 @@ const VZ_UI_DialogTemplate kEditTemplateDlg = {0, 0, 0.544922f, 0.84404f, kEditT
 // be the dialog's own style bit, not the item.
 constexpr int kFeatureItems[7][2] = {{14, 0}, {9, 1}, {11, 2}, {12, 3}, {13, 4}, {5, 5}, {17, 6}};
 enum EditItem : int {
-    kTextureItem = 0, kBallSoundItem = 1, kFootstepSoundItem = 2, kNormalPropsItem = 3, kSurfaceNameItem = 4, kCancelItem = 6,
-    kSaveChangesItem = 7, kSaveAsItem = 8, kSoftPropsItem = 15, kDryPropsItem = 16,
+    kTextureItem = 0,
+    kBallSoundItem = 1,
+    kFootstepSoundItem = 2,
+    kNormalPropsItem = 3,
+    kSurfaceNameItem = 4,
+    kCancelItem = 6,
+    kSaveChangesItem = 7,
+    kSaveAsItem = 8,
+    kSoftPropsItem = 15,
+    kDryPropsItem = 16,
 };
 
 // ---- Chooser ----
@@ -91,7 +106,10 @@ const T kGroupItems[] = {
 };
 const VZ_UI_DialogTemplate kGroupTemplate = {0, 0, 0.715f, 0.753333f, kGroupChange, nullptr, 0x1F, kGroupItems, 7};
 
-VZ_GolfTemplateLibrary* Library() { return TGlobal<VZ_GolfTemplateLibrary>::Get(); }
+VZ_GolfTemplateLibrary* Library()
+{
+    return TGlobal<VZ_GolfTemplateLibrary>::Get();
+}
 
 std::u16string Upper(const WCHAR* psz)
 {
@@ -107,7 +125,7 @@ void Say(int iTitle, int iText)
     RunEditorDialog(xBox);
 }
 
-} // namespace
+}  // namespace
 
 // ---- Names ---------------------------------------------------------------------------------------
 
@@ -124,7 +142,7 @@ std::vector<std::u16string> TemplateNames::SplitKeywords(const WCHAR* pszFilter)
 {
     std::vector<std::u16string> xWords;
     std::u16string sWord;
-    for (const WCHAR* p = pszFilter ? pszFilter : u""; ; ++p) {
+    for (const WCHAR* p = pszFilter ? pszFilter : u"";; ++p) {
         if (*p == u' ' || *p == 0) {
             if (!sWord.empty()) xWords.push_back(Upper(sWord.c_str()));
             sWord.clear();
@@ -143,7 +161,8 @@ bool TemplateNames::NameMatchesKeywords(const std::vector<std::u16string>& xKeyw
                        [&](const std::u16string& k) { return sName.find(k) != std::u16string::npos; });
 }
 
-void TemplateNames::ChangeTemplates(VZ_Course2& xCourse, const std::vector<VZ_GolfTemplate*>& xFrom, VZ_GolfTemplate* pxTo)
+void TemplateNames::ChangeTemplates(VZ_Course2& xCourse, const std::vector<VZ_GolfTemplate*>& xFrom,
+                                    VZ_GolfTemplate* pxTo)
 {
     if (!pxTo) return;
     for (VZ_GolfTemplate* pxOld : xFrom)
@@ -170,7 +189,8 @@ VZ_UI_EditTemplateDlg::VZ_UI_EditTemplateDlg(VZ_Line* pxArea, VZ_GolfTemplate* p
     AddChild(pxGroup);
     const int iFeature = m_pxWorking->GetFeature();
     if (iFeature >= 0 && iFeature <= 6) m_aiFeatures[iFeature] = 1;
-    for (size_t n : {0u, 1u, 2u, 3u, 4u, 6u, 7u, 8u, 15u, 16u}) SetChildCallback(n, &ButtonCB, this, static_cast<int>(n));
+    for (size_t n : {0u, 1u, 2u, 3u, 4u, 6u, 7u, 8u, 15u, 16u})
+        SetChildCallback(n, &ButtonCB, this, static_cast<int>(n));
     ShowChild(kSaveChangesItem, bSaveChanges);
 }
 
@@ -200,17 +220,38 @@ int VZ_UI_EditTemplateDlg::ButtonCB(int, void* pData, int iItem)
 void VZ_UI_EditTemplateDlg::OnButton(int iItem)
 {
     switch (iItem) {
-    case kTextureItem: ChangeTexture(); break;
-    case kBallSoundItem: ChangeSound(false); break;
-    case kFootstepSoundItem: ChangeSound(true); break;
-    case kNormalPropsItem: EditProperties(0); break;
-    case kSoftPropsItem: EditProperties(1); break;
-    case kDryPropsItem: EditProperties(2); break;
-    case kSurfaceNameItem: EditSurfaceName(); break;
-    case kCancelItem: VOnCancel(); break;
-    case kSaveChangesItem: SaveChanges(); break;
-    case kSaveAsItem: AskSaveAs(); break;
-    default: break;
+    case kTextureItem:
+        ChangeTexture();
+        break;
+    case kBallSoundItem:
+        ChangeSound(false);
+        break;
+    case kFootstepSoundItem:
+        ChangeSound(true);
+        break;
+    case kNormalPropsItem:
+        EditProperties(0);
+        break;
+    case kSoftPropsItem:
+        EditProperties(1);
+        break;
+    case kDryPropsItem:
+        EditProperties(2);
+        break;
+    case kSurfaceNameItem:
+        EditSurfaceName();
+        break;
+    case kCancelItem:
+        VOnCancel();
+        break;
+    case kSaveChangesItem:
+        SaveChanges();
+        break;
+    case kSaveAsItem:
+        AskSaveAs();
+        break;
+    default:
+        break;
     }
 }
 
@@ -245,7 +286,8 @@ void VZ_UI_EditTemplateDlg::ChangeSound(bool bFootstep)
     FileList xList;
     xList.root = pxSounds->GetSoundsFolder();
     pxSounds->AddWaveFileMask(xList.patterns);
-    VZ_UI_SoundPreview xChooser(xList, bFootstep ? m_pxWorking->GetFootstepSoundPath() : m_pxWorking->GetCollisionSoundPath());
+    VZ_UI_SoundPreview xChooser(xList,
+                                bFootstep ? m_pxWorking->GetFootstepSoundPath() : m_pxWorking->GetCollisionSoundPath());
     if (!RunEditorDialog(xChooser)) return;
     const std::u16string sName = PathBelow(xList.root, xChooser.GetResultPath());
     VZ_SoundWrapper* pxSound = pxSounds->LoadFromFolder(sName.c_str(), bFootstep ? 0x20038 : 0x20010, nullptr, 4);
@@ -301,7 +343,8 @@ void VZ_UI_EditTemplateDlg::AskSaveAs()
 {
     // The name is checked on the requester's OK, so after No to overwriting it stays open with
     // the name as typed.
-    VZ_UI_TextRequester xRequester(kEnterTemplateName, &CheckTemplateName, nullptr, 0, int(TemplateNames::kMaxName) + 1, 0);
+    VZ_UI_TextRequester xRequester(kEnterTemplateName, &CheckTemplateName, nullptr, 0, int(TemplateNames::kMaxName) + 1,
+                                   0);
     if (!RunEditorDialog(xRequester)) return;
     SaveAs(xRequester.GetText());
 }
@@ -366,7 +409,7 @@ int VZ_UI_TemplateDlg::LoadSelected()
 void VZ_UI_TemplateDlg::TakeSavedAs(const std::u16string& sName, const VZ_GolfTemplate& xSaved)
 {
     VZ_GolfTemplate* pxTemplate = Library() ? Library()->FindOrLoad(sName.c_str()) : nullptr;
-    if (!pxTemplate) return; // not written: the area and the list stay
+    if (!pxTemplate) return;  // not written: the area and the list stay
     // A template of that name already loaded takes what its file now holds, keeping its
     // identity (the areas on it keep it).
     if (pxTemplate != &xSaved) {
@@ -406,7 +449,8 @@ int VZ_UI_TemplateDlg::CreateNewTemplate()
 {
     VZ_GolfTemplate xNew;
     VZ_UI_EditTemplateDlg xEditor(m_pxArea, &xNew, false);
-    if (RunEditorDialog(xEditor) && xEditor.GetResult() == VZ_UI_EditTemplateDlg::kSaveAs) TakeSavedAs(xEditor.GetSavedName(), xNew);
+    if (RunEditorDialog(xEditor) && xEditor.GetResult() == VZ_UI_EditTemplateDlg::kSaveAs)
+        TakeSavedAs(xEditor.GetSavedName(), xNew);
     return 1;
 }
 
@@ -442,7 +486,8 @@ void VZ_UI_GroupTemplateChangeDlg::Refresh()
     VZ_GolfTemplateLibrary* pxLibrary = Library();
     for (size_t i = 0; pxLibrary && i < pxLibrary->GetCount(); ++i) {
         VZ_GolfTemplate* pxTemplate = pxLibrary->GetTemplate(i);
-        if (pxTemplate->GetRefCount() <= 0 || !TemplateNames::NameMatchesKeywords(xKeywords, pxTemplate->GetName())) continue;
+        if (pxTemplate->GetRefCount() <= 0 || !TemplateNames::NameMatchesKeywords(xKeywords, pxTemplate->GetName()))
+            continue;
         m_pxList->AddRow(pxTemplate->GetName(), static_cast<int>(m_xRows.size()));
         m_xRows.push_back(pxTemplate);
     }
@@ -474,4 +519,4 @@ int VZ_UI_GroupTemplateChangeDlg::ButtonCB(int, void* pData, int iItem)
     else p->ChangeTemplate();
     return 1;
 }
-} // namespace VZR
+}  // namespace VZR

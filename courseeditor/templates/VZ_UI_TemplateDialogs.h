@@ -37,7 +37,7 @@ std::vector<std::u16string> SplitKeywords(const WCHAR* pszFilter);
 bool NameMatchesKeywords(const std::vector<std::u16string>& xKeywords, const WCHAR* pszName);
 // Every line of the course on one of the templates switches to the chosen one.
 void ChangeTemplates(VZ_Course2& xCourse, const std::vector<VZ_GolfTemplate*>& xFrom, VZ_GolfTemplate* pxTo);
-} // namespace TemplateNames
+}  // namespace TemplateNames
 
 class VZ_UI_EditTemplateDlg : public VZ_UI_DlgOkCancel {
 public:
@@ -97,7 +97,7 @@ private:
     VZ_Line* m_pxArea;
     VZ_GolfTemplate* m_pxChosen = nullptr;
     VZ_UI_ListBox* m_pxList = nullptr;
-    std::vector<VZ_GolfTemplate*> m_xRows; // by row value; null for a file row
+    std::vector<VZ_GolfTemplate*> m_xRows;  // by row value; null for a file row
 };
 
 class VZ_UI_GroupTemplateChangeDlg : public VZ_UI_DlgOkCancel {
@@ -115,6 +115,6 @@ private:
     VZ_Course2& m_xCourse;
     WCHAR m_acFilter[256] = {};
     VZ_UI_ListBox* m_pxList = nullptr;
-    std::vector<VZ_GolfTemplate*> m_xRows; // by row value
+    std::vector<VZ_GolfTemplate*> m_xRows;  // by row value
 };
-} // namespace VZR
+}  // namespace VZR

@@ -63,9 +63,10 @@ TEST_F(TemplateDialogsTest, ATemplateNameIsOneBareFileNameOfAtMost64Characters)
     const struct {
         std::u16string sName;
         bool bUsable;
-    } axCases[] = {{u"Dark Rough", true}, {s64, true}, {s65, false}, {u"..", false}, {u"a..b", false},
+    } axCases[] = {{u"Dark Rough", true},  {s64, true},           {s65, false},       {u"..", false}, {u"a..b", false},
                    {u"Golf/Rough", false}, {u"..\\Rough", false}, {u"Rough?", false}, {u"", false}};
-    for (const auto& c : axCases) EXPECT_EQ(TemplateNames::IsUsable(c.sName.c_str()), c.bUsable) << Platform::ToUtf8(c.sName);
+    for (const auto& c : axCases)
+        EXPECT_EQ(TemplateNames::IsUsable(c.sName.c_str()), c.bUsable) << Platform::ToUtf8(c.sName);
     VZ_GolfTemplate xCaller;
     xCaller.SetName(u"Before");
     VZ_UI_EditTemplateDlg xEditor(nullptr, &xCaller, true);
@@ -94,7 +95,7 @@ TEST_F(TemplateDialogsTest, KeywordsFilterTheTemplatesInUseAndTheGroupChangeRepl
 
     VZ_UI_GroupTemplateChangeDlg xDialog(m_xCourse);
     VZ_UI_ListBox& xList = *xDialog.GetList();
-    EXPECT_EQ(Rows(xList), (std::vector<std::u16string>{u"Dark Rough Long", u"Rough"})); // Fairway is unused
+    EXPECT_EQ(Rows(xList), (std::vector<std::u16string>{u"Dark Rough Long", u"Rough"}));  // Fairway is unused
     Platform::WideCopy(xDialog.GetFilter(), 256, u"ROUGH  dark");
     xDialog.Refresh();
     EXPECT_EQ(Rows(xList), std::vector<std::u16string>{u"Dark Rough Long"});
@@ -106,7 +107,7 @@ TEST_F(TemplateDialogsTest, KeywordsFilterTheTemplatesInUseAndTheGroupChangeRepl
     EXPECT_EQ(apxLines[0]->GetTemplate(), pxFairway);
     EXPECT_EQ(apxLines[1]->GetTemplate(), pxFairway);
     EXPECT_EQ(apxLines[2]->GetTemplate(), pxRough);
-    EXPECT_EQ(Rows(xList), (std::vector<std::u16string>{u"Rough", u"Fairway"})); // the replaced one dropped out
+    EXPECT_EQ(Rows(xList), (std::vector<std::u16string>{u"Rough", u"Fairway"}));  // the replaced one dropped out
 }
 
 TEST_F(TemplateDialogsTest, TheEditorWorksOnACopyAndTheChooserShowsTheAreasTemplate)
@@ -193,5 +194,5 @@ TEST_F(TemplateDialogsTest, SaveAsOverALoadedTemplateGivesItTheSavedValues)
     EXPECT_EQ(pxRough->GetID(), xID);
     SetWorkingFolderPath(nullptr);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

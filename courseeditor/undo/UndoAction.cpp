@@ -4,7 +4,10 @@
 #include "foundation/VZ_EntityRegistry.h"
 
 namespace VZR {
-UndoActionBase::UndoActionBase() { m_xID.Generate(); }
+UndoActionBase::UndoActionBase()
+{
+    m_xID.Generate();
+}
 
 UndoActionBase::UndoActionBase(VZ_Entity* pxEntity, int iValue) : m_iValue(iValue)
 {
@@ -15,5 +18,8 @@ UndoActionBase::UndoActionBase(VZ_Entity* pxEntity, int iValue) : m_iValue(iValu
     }
 }
 
-VZ_Entity* UndoActionBase::FindEntity() const { return VZ_EntityRegistry::FindByID(m_pxRegistry, m_xID); }
-} // namespace VZR
+VZ_Entity* UndoActionBase::FindEntity() const
+{
+    return VZ_EntityRegistry::FindByID(m_pxRegistry, m_xID);
+}
+}  // namespace VZR

@@ -45,12 +45,11 @@ protected:
 };
 
 // Deletes the object through its virtual destructor and nulls the pointer; nothing for null.
-template <class T>
-void DeleteAndNull(T*& pxObject)
+template <class T> void DeleteAndNull(T*& pxObject)
 {
     if (pxObject) {
         delete pxObject;
         pxObject = nullptr;
     }
 }
-} // namespace VZR
+}  // namespace VZR

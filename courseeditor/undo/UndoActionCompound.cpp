@@ -29,4 +29,4 @@ void VZ_UndoRecording::Finish()
     }
     m_xActions.clear();
 }
-} // namespace VZR
+}  // namespace VZR

@@ -39,4 +39,4 @@ public:
 private:
     std::vector<UndoAction*> m_xActions;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -14,7 +14,10 @@ bool IsSplineType(INT iType)
     return iType == VZ_ENTITY_TYPE_HYBRID || iType == VZ_ENTITY_TYPE_OVERLAY || iType == VZ_ENTITY_TYPE_WATER_LINE;
 }
 
-bool EntityIsHeightRole(INT iRole) { return iRole == LINE_ROLE_SELECTION_SPLINE || iRole == LINE_ROLE_FALLOFF_SPLINE; }
+bool EntityIsHeightRole(INT iRole)
+{
+    return iRole == LINE_ROLE_SELECTION_SPLINE || iRole == LINE_ROLE_FALLOFF_SPLINE;
+}
 
 bool InHeightMode()
 {
@@ -32,7 +35,7 @@ void PlaceControlPoints(VZ_InteractiveLine& xLine, const std::vector<VZ_Vector3>
     VZ_LineControlPt* p = xLine.GetFirstControlPoint();
     for (size_t i = 0; i < xPoints.size() && p; ++i, p = p->m_pxNext) p->SetPosition(xPoints[i]);
 }
-} // namespace
+}  // namespace
 
 std::vector<VZ_Vector3> SnapshotControlPoints(const VZ_InteractiveLine& xLine)
 {
@@ -91,9 +94,11 @@ void UndoActionMoveEntity::Apply(int iUndo)
     pxEntity->SetPosition(m_bPositions ? (iUndo ? m_vOld : m_vNew) : pxEntity->GetPosition() + vDelta);
     if (iType == VZ_ENTITY_TYPE_LINE_CONTROL_POINT) {
         VZ_InteractiveLine* pxOwner = static_cast<VZ_LineControlPt*>(pxEntity)->m_pxOwner;
-        if (pxOwner && (EntityIsHeightRole(pxOwner->m_iRole) || pxOwner->m_iRole == LINE_ROLE_FINE_STEP)) pxOwner->Rebuild(0);
+        if (pxOwner && (EntityIsHeightRole(pxOwner->m_iRole) || pxOwner->m_iRole == LINE_ROLE_FINE_STEP))
+            pxOwner->Rebuild(0);
     } else if (iType == VZ_ENTITY_TYPE_HYBRID) {
-        MoveSplineOverTerrain(*static_cast<VZ_InteractiveLine*>(pxEntity), vDelta, m_pxCourse ? m_pxCourse->GetTerrain() : nullptr);
+        MoveSplineOverTerrain(*static_cast<VZ_InteractiveLine*>(pxEntity), vDelta,
+                              m_pxCourse ? m_pxCourse->GetTerrain() : nullptr);
     }
 }
 
@@ -132,7 +137,7 @@ void UndoActionMoveControlPoint::Apply(int iUndo)
         // Through Move, so the line redraws and its followers hear of it; then the exact value.
         const VZ_Vector3 vTarget = iUndo ? m_vOld : m_vNew;
         p->Move(vTarget - p->GetPosition());
-        if ((p->GetPosition() - vTarget).LengthSquared() < 1e-6f) { // the move was accepted
+        if ((p->GetPosition() - vTarget).LengthSquared() < 1e-6f) {  // the move was accepted
             p->SetPosition(vTarget);
             pxLine->Rebuild(0);
             pxLine->NotifyDependents(LINE_NOTIFY_REBUILT, pxLine, nullptr);
@@ -183,4 +188,4 @@ void UndoActionLockUnlockEntity::Apply(int iUndo)
     if ((m_iLocked != 0) != (iUndo != 0)) pxEntity->AddFlags(VZ_ENTITY_LOCKED);
     else pxEntity->ClearFlags(VZ_ENTITY_LOCKED);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -88,4 +88,4 @@ public:
     void Apply(int iUndo) override;
     int m_iLocked;
 };
-} // namespace VZR
+}  // namespace VZR

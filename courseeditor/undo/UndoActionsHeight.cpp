@@ -40,4 +40,4 @@ void VZ_EditorHeightSplineHistory::OnSplineDeleted(VZ_HeightSpline* pxSpline, in
     // Deleting the action (no stack, or a push while applying) deletes the spline with it.
     PushUndoAction(new UndoActionDeleteHeightSpline(m_pxLayer, pxSpline, iSlot));
 }
-} // namespace VZR
+}  // namespace VZR

@@ -59,7 +59,9 @@ class UndoActionHeightLyrChangeHeight : public UndoActionBase {
 public:
     UndoActionHeightLyrChangeHeight(VZ_HeightLayer* pxLayer, float fDelta = 0.0f, int iFallOff = 4,
                                     std::vector<VZ_HeightLayer::HeightChange> xChanges = {})
-        : m_pxLayer(pxLayer), m_fDelta(fDelta), m_iFallOff(iFallOff), m_xChanges(std::move(xChanges)) {}
+        : m_pxLayer(pxLayer), m_fDelta(fDelta), m_iFallOff(iFallOff), m_xChanges(std::move(xChanges))
+    {
+    }
     void Apply(int iUndo) override;
     float GetDelta() const { return m_fDelta; }
     int GetFallOff() const { return m_iFallOff; }
@@ -82,4 +84,4 @@ public:
 private:
     VZ_HeightLayer* m_pxLayer;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -5,7 +5,10 @@
 #include "features/VZ_Line.h"
 
 namespace VZR {
-VZ_Entity* LineEntity(VZ_Line* pxLine) { return pxLine; }
+VZ_Entity* LineEntity(VZ_Line* pxLine)
+{
+    return pxLine;
+}
 
 namespace {
 VZ_Line* AsLine(VZ_Entity* pxEntity)
@@ -22,9 +25,12 @@ VZ_Hybrid* AsSpline(VZ_Entity* pxEntity)
         return nullptr;
     return static_cast<VZ_Hybrid*>(pxEntity);
 }
-} // namespace
+}  // namespace
 
-UndoActionAddLine::UndoActionAddLine(VZ_BaseWorld* pxWorld, VZ_Line* pxLine) : UndoActionBase(pxLine, 0), m_pxWorld(pxWorld) {}
+UndoActionAddLine::UndoActionAddLine(VZ_BaseWorld* pxWorld, VZ_Line* pxLine)
+    : UndoActionBase(pxLine, 0), m_pxWorld(pxWorld)
+{
+}
 
 void UndoActionAddLine::Apply(int iUndo)
 {
@@ -69,4 +75,4 @@ void UndoActionScaleLine::Apply(int iUndo)
     pxLine->Rebuild(0);
     pxLine->NotifyDependents(LINE_NOTIFY_SCALED, pxLine, nullptr);
 }
-} // namespace VZR
+}  // namespace VZR

@@ -45,7 +45,10 @@ private:
 // A spline line (types 11, 19, 20) turned about its centroid by the angle (radians).
 class UndoActionRotateLine : public UndoActionBase {
 public:
-    explicit UndoActionRotateLine(VZ_Line* pxLine, float fAngle = 0.0f) : UndoActionBase(LineEntity(pxLine), 0), m_fAngle(fAngle) {}
+    explicit UndoActionRotateLine(VZ_Line* pxLine, float fAngle = 0.0f)
+        : UndoActionBase(LineEntity(pxLine), 0), m_fAngle(fAngle)
+    {
+    }
     void Apply(int iUndo) override;
     float m_fAngle;
 };
@@ -53,8 +56,11 @@ public:
 // A line scaled about its centroid by the factor.
 class UndoActionScaleLine : public UndoActionBase {
 public:
-    explicit UndoActionScaleLine(VZ_Line* pxLine, float fFactor = 1.0f) : UndoActionBase(LineEntity(pxLine), 0), m_fFactor(fFactor) {}
+    explicit UndoActionScaleLine(VZ_Line* pxLine, float fFactor = 1.0f)
+        : UndoActionBase(LineEntity(pxLine), 0), m_fFactor(fFactor)
+    {
+    }
     void Apply(int iUndo) override;
     float m_fFactor;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -28,10 +28,9 @@ void RejoinTreeList(VZ_Entity* pxEntity)
     if (!pxTree || pxTree->GetTreeModel() || pxTree->GetTreeName().empty() || !pxEngine) return;
     if (SpeedTreeObject* pxModel = pxEngine->FindOrLoadModel(pxTree->GetTreeName()))
         pxTree->SetModel(pxModel, pxTree->m_iListNumber);
-    else
-        pxEngine->AddMissingModelInstance(pxTree, pxTree->GetTreeName());
+    else pxEngine->AddMissingModelInstance(pxTree, pxTree->GetTreeName());
 }
-} // namespace
+}  // namespace
 
 UndoActionAddObject::UndoActionAddObject(VZ_Entity* pxEntity) : UndoActionBase(pxEntity, 0)
 {
@@ -42,12 +41,14 @@ UndoActionAddObject::UndoActionAddObject(VZ_Entity* pxEntity) : UndoActionBase(p
         m_vScale = pxPlaced->GetScale();
         m_vRotation = pxPlaced->GetRotationAngles();
         m_fHeightOffset = pxPlaced->GetHeightOffset();
-        if (const WCHAR* pszName = pxPlaced->GetName())
-            m_sFileName.assign(reinterpret_cast<const char16_t*>(pszName));
+        if (const WCHAR* pszName = pxPlaced->GetName()) m_sFileName.assign(reinterpret_cast<const char16_t*>(pszName));
     }
 }
 
-UndoActionAddObject::~UndoActionAddObject() { DeleteAndNull(m_pxHeld); }
+UndoActionAddObject::~UndoActionAddObject()
+{
+    DeleteAndNull(m_pxHeld);
+}
 
 void UndoActionAddObject::TakeOut()
 {
@@ -81,4 +82,4 @@ UndoActionDeleteObject::UndoActionDeleteObject(VZ_Entity* pxEntity) : UndoAction
 {
     TakeOut();
 }
-} // namespace VZR
+}  // namespace VZR

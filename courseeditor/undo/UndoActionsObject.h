@@ -65,4 +65,4 @@ class UndoActionDeleteGrassSPT : public UndoActionDeleteObject {
 public:
     using UndoActionDeleteObject::UndoActionDeleteObject;
 };
-} // namespace VZR
+}  // namespace VZR

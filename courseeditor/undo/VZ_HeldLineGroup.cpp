@@ -41,9 +41,10 @@ void VZ_HeldLineGroup::PutBackPaths(VZ_BaseWorld& xWorld, std::vector<HeldPath>&
     // Taken from the back of each list, so put back in reverse each lands at its old index.
     for (auto it = xPaths.rbegin(); pxCourse && it != xPaths.rend(); ++it) {
         VZ_Hole* pxHole = it->bCourse ? nullptr : pxCourse->FindHole(it->iHole);
-        if (!it->bCourse && !pxHole) continue; // the hole went since: its paths went with it
+        if (!it->bCourse && !pxHole) continue;  // the hole went since: its paths went with it
         VZ_FlyByList& xList = pxHole ? pxHole->m_xFlyBys : pxCourse->m_xFlyBys;
-        xList.insert(xList.begin() + static_cast<std::ptrdiff_t>(std::min(it->uIndex, xList.size())), std::move(it->pxPath));
+        xList.insert(xList.begin() + static_cast<std::ptrdiff_t>(std::min(it->uIndex, xList.size())),
+                     std::move(it->pxPath));
     }
     xPaths.clear();
 }
@@ -52,7 +53,7 @@ std::vector<VZ_Line*> VZ_HeldLineGroup::CollectGroup(VZ_Line* pxLine)
 {
     std::vector<VZ_Line*> xGroup;
     for (VZ_Line* pxElement = pxLine; pxElement; pxElement = pxElement->GetBorderLine()) {
-        if (std::find(xGroup.begin(), xGroup.end(), pxElement) != xGroup.end()) break; // a damaged ring
+        if (std::find(xGroup.begin(), xGroup.end(), pxElement) != xGroup.end()) break;  // a damaged ring
         xGroup.push_back(pxElement);
         if (VZ_Line* pxBlend = pxElement->GetBlendLine()) xGroup.push_back(pxBlend);
     }
@@ -106,7 +107,8 @@ void VZ_HeldLineGroup::Restore(VZ_BaseWorld& xWorld)
             VZ_Line* pxFront = xWorld.GetLines().front();
             if (pxFront != pxLine) xWorld.MoveEntityBefore(pxLine, pxFront);
         } else if (!it->m_xPrevious.IsNull()) {
-            if (VZ_Line* pxPrevious = xWorld.FindEntityByID(it->m_xPrevious)) xWorld.MoveEntityAfter(pxLine, pxPrevious);
+            if (VZ_Line* pxPrevious = xWorld.FindEntityByID(it->m_xPrevious))
+                xWorld.MoveEntityAfter(pxLine, pxPrevious);
         }
         PutBackPaths(xWorld, it->m_xPaths);
     }
@@ -117,4 +119,4 @@ void VZ_HeldLineGroup::Restore(VZ_BaseWorld& xWorld)
         if (VZ_Line* pxSource = xWorld.FindEntityByID(m_xBlendSource)) pxFirst->AttachBlendSource(pxSource);
     m_xElements.clear();
 }
-} // namespace VZR
+}  // namespace VZR

@@ -55,14 +55,14 @@ private:
     };
     struct Element {
         VZ_Line* m_pxLine = nullptr;
-        VZ_UniqueID m_xPrevious; // the line before it in the list when taken; null when none
+        VZ_UniqueID m_xPrevious;  // the line before it in the list when taken; null when none
         bool m_bWasFirst = false;
         std::vector<HeldPath> m_xPaths;
     };
     static std::vector<HeldPath> TakePaths(VZ_BaseWorld& xWorld, const VZ_Line* pxLine);
     static void PutBackPaths(VZ_BaseWorld& xWorld, std::vector<HeldPath>& xPaths);
     std::vector<Element> m_xElements;
-    VZ_UniqueID m_xBorderSource; // the line the first element bordered, or null
-    VZ_UniqueID m_xBlendSource;  // the line the first element blended, or null
+    VZ_UniqueID m_xBorderSource;  // the line the first element bordered, or null
+    VZ_UniqueID m_xBlendSource;   // the line the first element blended, or null
 };
-} // namespace VZR
+}  // namespace VZR

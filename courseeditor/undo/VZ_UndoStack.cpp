@@ -45,9 +45,12 @@ void VZ_UndoHistory::Clear()
 int VZ_UndoStack::GetHistoryIndex() const
 {
     switch (GetEditorMode()) {
-    case 2: return 1;
-    case 3: return 2;
-    default: return 0;
+    case 2:
+        return 1;
+    case 3:
+        return 2;
+    default:
+        return 0;
     }
 }
 
@@ -79,4 +82,4 @@ void PushUndoAction(UndoAction* pxAction)
     if (VZ_UndoStack* pxStack = VZ_UndoStack::Get()) pxStack->Push(pxAction);
     else delete pxAction;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -36,7 +36,7 @@ public:
     const std::deque<UndoAction*>& GetList(int iList) const { return m_axLists[iList & 1]; }
 
 private:
-    std::deque<UndoAction*> m_axLists[2]; // newest first
+    std::deque<UndoAction*> m_axLists[2];  // newest first
 };
 
 class VZ_UndoStack : public TGlobal<VZ_UndoStack> {
@@ -69,4 +69,4 @@ private:
 // Pushes onto the program's stack; the action is deleted when there is none (tools, tests
 // without an editor).
 void PushUndoAction(UndoAction* pxAction);
-} // namespace VZR
+}  // namespace VZR

@@ -23,8 +23,13 @@ namespace {
 // An action that counts its applications and tells when it is deleted.
 struct CountingAction : UndoAction {
     explicit CountingAction(std::vector<int>* pxLog, int iName, bool* pbDeleted = nullptr)
-        : m_pxLog(pxLog), m_iName(iName), m_pbDeleted(pbDeleted) {}
-    ~CountingAction() override { if (m_pbDeleted) *m_pbDeleted = true; }
+        : m_pxLog(pxLog), m_iName(iName), m_pbDeleted(pbDeleted)
+    {
+    }
+    ~CountingAction() override
+    {
+        if (m_pbDeleted) *m_pbDeleted = true;
+    }
     void Apply(int iUndo) override { m_pxLog->push_back(iUndo ? -m_iName : m_iName); }
     std::vector<int>* m_pxLog;
     int m_iName;
@@ -69,8 +74,14 @@ struct UndoFixture : ::testing::Test {
     std::vector<int> m_xLog;
 };
 
-size_t UndoCount(VZ_UndoStack& x, int i) { return x.GetHistory(i).GetList(VZ_UndoHistory::UNDO_LIST).size(); }
-size_t RedoCount(VZ_UndoStack& x, int i) { return x.GetHistory(i).GetList(VZ_UndoHistory::REDO_LIST).size(); }
+size_t UndoCount(VZ_UndoStack& x, int i)
+{
+    return x.GetHistory(i).GetList(VZ_UndoHistory::UNDO_LIST).size();
+}
+size_t RedoCount(VZ_UndoStack& x, int i)
+{
+    return x.GetHistory(i).GetList(VZ_UndoHistory::REDO_LIST).size();
+}
 
 // ---- Histories ----------------------------------------------------------------------------------
 
@@ -115,7 +126,10 @@ TEST_F(UndoFixture, PushAfterUndoEmptiesRedoAndStepsKeepTheirOrder)
 
 TEST_F(UndoFixture, EachModeHasItsOwnHistory)
 {
-    struct Case { int iMode; int iHistory; };
+    struct Case {
+        int iMode;
+        int iHistory;
+    };
     for (Case c : {Case{1, 0}, Case{2, 1}, Case{3, 2}, Case{0, 0}, Case{7, 0}}) {
         m_iMode = c.iMode;
         EXPECT_EQ(m_xStack.GetHistoryIndex(), c.iHistory) << c.iMode;
@@ -125,7 +139,7 @@ TEST_F(UndoFixture, EachModeHasItsOwnHistory)
     m_iMode = 2;
     m_xStack.Push(new CountingAction(&m_xLog, 2));
     m_xStack.Undo();
-    m_xStack.Undo(); // the Height history is empty now: the Surface action stays
+    m_xStack.Undo();  // the Height history is empty now: the Surface action stays
     EXPECT_EQ(m_xLog, (std::vector<int>{-2}));
     m_iMode = 1;
     m_xStack.Undo();
@@ -146,7 +160,8 @@ TEST_F(UndoFixture, ClearAllFreesHeldLinesAndAPushWhileApplyingIsDropped)
 
     // An action whose Apply pushes: the pushed action is deleted, the histories are untouched.
     struct PushingAction : UndoAction {
-        VZ_UndoStack* m_pxStack; bool* m_pbDeleted;
+        VZ_UndoStack* m_pxStack;
+        bool* m_pbDeleted;
         void Apply(int) override { m_pxStack->Push(new CountingAction(nullptr, 9, m_pbDeleted)); }
     };
     bool bInnerDeleted = false;
@@ -206,7 +221,7 @@ TEST_F(UndoFixture, EveryDeletedKindComesBackWithItsSettings)
         EXPECT_EQ(pxBack->GetHeightOffset(), 1.25f);
         EXPECT_EQ(pxBack->GetRotationAngles().y, 0.7f);
         EXPECT_EQ(Registry()->CountOfType(VZ_ENTITY_TYPE_PLACED), 1) << iKind;
-        m_xStack.Redo(); // held again; the action deletes it with the history
+        m_xStack.Redo();  // held again; the action deletes it with the history
     }
     m_xStack.ClearAll();
     EXPECT_EQ(Registry()->GetCount(), 0);
@@ -244,7 +259,7 @@ TEST_F(UndoFixture, UndoOfABordersDeletionLinksItAgainInItsPlace)
     VZ_Hybrid* pxSource = AddSpline({{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}});
     auto* pxBorder = new VZ_Border(Registry(), pxSource, 2.0f);
     m_pxWorld->AddEntity(pxBorder);
-    auto* pxOuter = new VZ_Border(Registry(), pxBorder, 1.0f); // the border's own border
+    auto* pxOuter = new VZ_Border(Registry(), pxBorder, 1.0f);  // the border's own border
     m_pxWorld->AddEntity(pxOuter);
     VZ_Hybrid* pxLast = AddSpline({{20, 0, 20}, {30, 0, 20}, {30, 0, 30}});
     const std::vector<VZ_Line*> xBefore = Lines();
@@ -288,7 +303,7 @@ TEST_F(UndoFixture, RotateAndScaleTakeBackEverySplineKind)
         VZ_Hybrid* pxLine = AddSpline({{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}});
         pxLine->SetType(iType);
         const std::vector<VZ_Vector3> xBefore = SnapshotControlPoints(*pxLine);
-        pxLine->RotateAboutCentroid(-0.5f); // the command turns by minus the recorded angle
+        pxLine->RotateAboutCentroid(-0.5f);  // the command turns by minus the recorded angle
         m_xStack.Push(new UndoActionRotateLine(pxLine, 0.5f));
         pxLine->ScaleAboutCentroid(2.0f);
         m_xStack.Push(new UndoActionScaleLine(pxLine, 2.0f));
@@ -332,7 +347,7 @@ TEST_F(UndoFixture, UndoingASplineReplacementPushesNothing)
     auto* pxNew = new FakeSpline;
     xLayer.SetSpline(0, pxRed);
     EXPECT_EQ(UndoCount(m_xStack, 1), 1u);
-    xLayer.SetSpline(0, pxNew); // a replacement: the old dropped, the new added
+    xLayer.SetSpline(0, pxNew);  // a replacement: the old dropped, the new added
     EXPECT_EQ(UndoCount(m_xStack, 1), 3u);
     m_xStack.Undo();
     m_xStack.Undo();
@@ -352,5 +367,5 @@ TEST_F(UndoFixture, UndoingASplineReplacementPushesNothing)
     m_xStack.ClearAll();
     xLayer.SetSplineHistory(nullptr);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

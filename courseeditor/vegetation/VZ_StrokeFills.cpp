@@ -61,11 +61,12 @@ int PlaceStrokeFill(int iFill, VZ_Freehand& xStroke, VZ_EntityRegistry* pxRegist
 
 bool RunStrokeFill(int iFill, VZ_Freehand& xStroke, VZ_EntityRegistry* pxRegistry)
 {
-    if (iFill != kFillForest && iFill != kFillForest2D && iFill != kFillAlong && iFill != kFillGrassObjects) return false;
+    if (iFill != kFillForest && iFill != kFillForest2D && iFill != kFillAlong && iFill != kFillGrassObjects)
+        return false;
     int iRelative = 0, i2D = 0;
     ForestDialogModeFor(iFill, iRelative, i2D);
     VZ_UI_ForestDlg xDialog(iRelative, i2D);
     if (RunModalDialog(xDialog)) PlaceStrokeFill(iFill, xStroke, pxRegistry, xDialog);
     return true;
 }
-} // namespace VZR
+}  // namespace VZR

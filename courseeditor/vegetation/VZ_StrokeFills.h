@@ -21,4 +21,4 @@ void ForestDialogModeFor(int iFill, int& iRelative, int& i2D);
 int PlaceStrokeFill(int iFill, VZ_Freehand& xStroke, VZ_EntityRegistry* pxRegistry, const VZ_UI_ForestDlg& xChoice);
 // Runs the forest dialog, then places; true when the fill kind is one of the four.
 bool RunStrokeFill(int iFill, VZ_Freehand& xStroke, VZ_EntityRegistry* pxRegistry);
-} // namespace VZR
+}  // namespace VZR

@@ -27,7 +27,7 @@
 namespace VZR {
 namespace {
 enum : int { kTextForestTitle = 43, kTextObjectToForest = 139, kTextChange = 140, kTextDimensions = 87 };
-} // namespace
+}  // namespace
 
 VZ_UI_ForestDlg::VZ_UI_ForestDlg(int iRelative, int i2D, bool bChooseNow)
     : VZ_UI_DlgOkCancel(0.0f, 0.0f, UI::ScreenWidth() * 0.500978f, UI::ScreenHeight() * 0.870446f,
@@ -37,23 +37,28 @@ VZ_UI_ForestDlg::VZ_UI_ForestDlg(int iRelative, int i2D, bool bChooseNow)
     const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
     m_axRecords[0] = {0.5f, 2.0f, 0.75f, 1.0f, 10.0f};
     m_axRecords[1] = {0.5f, 2.0f, 1.25f, 1.0f, 10.0f};
-    m_axRecords[2] = iRelative ? VZ_UI_SliderValue{0.5f, 10.0f, 1.0f, 1.0f, 10.0f} : VZ_UI_SliderValue{1.0f, 50.0f, 10.0f, 1.0f, 10.0f};
-    m_axRecords[3] = iRelative ? VZ_UI_SliderValue{0.5f, 10.0f, 2.0f, 1.0f, 10.0f} : VZ_UI_SliderValue{1.0f, 50.0f, 20.0f, 1.0f, 10.0f};
+    m_axRecords[2] = iRelative ? VZ_UI_SliderValue{0.5f, 10.0f, 1.0f, 1.0f, 10.0f}
+                               : VZ_UI_SliderValue{1.0f, 50.0f, 10.0f, 1.0f, 10.0f};
+    m_axRecords[3] = iRelative ? VZ_UI_SliderValue{0.5f, 10.0f, 2.0f, 1.0f, 10.0f}
+                               : VZ_UI_SliderValue{1.0f, 50.0f, 20.0f, 1.0f, 10.0f};
     for (int i = 0; i < 4; ++i) m_afSeen[i] = m_axRecords[i].value;
-    AddChild(new VZ_UI_StaticText(x + 0.02002f * W, y + 0.045575f * H, 0.160156f * W, 0.024804f * H, kTextObjectToForest,
-                                  TemplateColour(5), 0));
+    AddChild(new VZ_UI_StaticText(x + 0.02002f * W, y + 0.045575f * H, 0.160156f * W, 0.024804f * H,
+                                  kTextObjectToForest, TemplateColour(5), 0));
     AddChild(new VZ_UI_Button(x + 0.333499f * W, y + 0.218781f * H, 0.125245f * W, 0.031332f * H, kTextChange,
                               &VZ_UI_ForestDlg::OnChangeObject, 0, this, 0));
     AddScaleAndSpacingItems(*this, m_axRecords, iRelative != 0, nullptr);
     if (i2D) {
-        m_pxDimensions = new VZ_UI_Button(x + 0.333499f * W, y + 0.26f * H, 0.125245f * W, 0.031332f * H, kTextDimensions,
-                                          &VZ_UI_ForestDlg::OnDimensions, 0, this, 0);
+        m_pxDimensions = new VZ_UI_Button(x + 0.333499f * W, y + 0.26f * H, 0.125245f * W, 0.031332f * H,
+                                          kTextDimensions, &VZ_UI_ForestDlg::OnDimensions, 0, this, 0);
         AddChild(m_pxDimensions);
     }
     if (bChooseNow) OnChangeObject(0, this, 0);
 }
 
-VZ_UI_ForestDlg::~VZ_UI_ForestDlg() { ReleaseObject(); }
+VZ_UI_ForestDlg::~VZ_UI_ForestDlg()
+{
+    ReleaseObject();
+}
 
 bool VZ_UI_ForestDlg::ChooseObject(const WCHAR* szName)
 {
@@ -146,7 +151,6 @@ void VZ_UI_ForestDlg::VDraw(int active, int layer)
 {
     VZ_UI_DlgOkCancel::VDraw(active, layer);
     // A tree is the tree engine's model (its hook hands it out untyped).
-    DrawObjectPane(*this, m_pxObject2D ? static_cast<VZ_Entity*>(m_pxObject2D) : m_pxPreview, layer,
-                   m_pxTree.Get());
+    DrawObjectPane(*this, m_pxObject2D ? static_cast<VZ_Entity*>(m_pxObject2D) : m_pxPreview, layer, m_pxTree.Get());
 }
-} // namespace VZR
+}  // namespace VZR

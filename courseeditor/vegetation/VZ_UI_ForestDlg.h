@@ -46,7 +46,7 @@ public:
 
 private:
     VZ_Model* m_pxModel = nullptr;
-    SpeedTreeModelHold m_pxTree;  // the tree engine's, held while chosen
+    SpeedTreeModelHold m_pxTree;      // the tree engine's, held while chosen
     VZ_Obj3D* m_pxPreview = nullptr;  // the model at the origin for the pane
     VZ_Obj2D* m_pxObject2D = nullptr;
     WCHAR m_acName[MAX_PATH] = {};
@@ -54,4 +54,4 @@ private:
     int m_i2D;
     VZ_UI_Button* m_pxDimensions = nullptr;
 };
-} // namespace VZR
+}  // namespace VZR

@@ -214,5 +214,5 @@ TEST_F(ForestDialog, AChosenTreeFillsTheStrokeWithEngineTrees)
     EXPECT_FALSE(xForest.ChooseObject(u"Missing.VZM"));
     EXPECT_EQ(xForest.GetTreeModel(), nullptr);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -33,14 +33,33 @@
 namespace VZR {
 namespace {
 enum : int {
-    kTextGrassTitle = 312, kTextMinHeight = 313, kTextMaxHeight = 314, kTextUseSurface = 315, kTextChangeGrassColour = 316,
-    kTextBaseColour = 317, kTextAlternative1 = 318, kTextAlternative2 = 319, kTextMinDensity = 320, kTextMaxDensity = 321,
-    kTextEnabled = 205, kGrassTextChange = 140, kTextDefault = 126, kTextPreview = 131, kTextGrassObjectsTitle = 346,
-    kGrassTextObjectToForest = 139, kTextSizeVariation = 141, kTextMinScale = 142, kTextMaxScale = 143, kTextSpacingNote = 361,
-    kTextDensity = 144, kTextMinSpacing = 145, kTextMaxSpacing = 146, kTextPreviewGrassObjects = 367
+    kTextGrassTitle = 312,
+    kTextMinHeight = 313,
+    kTextMaxHeight = 314,
+    kTextUseSurface = 315,
+    kTextChangeGrassColour = 316,
+    kTextBaseColour = 317,
+    kTextAlternative1 = 318,
+    kTextAlternative2 = 319,
+    kTextMinDensity = 320,
+    kTextMaxDensity = 321,
+    kTextEnabled = 205,
+    kGrassTextChange = 140,
+    kTextDefault = 126,
+    kTextPreview = 131,
+    kTextGrassObjectsTitle = 346,
+    kGrassTextObjectToForest = 139,
+    kTextSizeVariation = 141,
+    kTextMinScale = 142,
+    kTextMaxScale = 143,
+    kTextSpacingNote = 361,
+    kTextDensity = 144,
+    kTextMinSpacing = 145,
+    kTextMaxSpacing = 146,
+    kTextPreviewGrassObjects = 367
 };
 constexpr uint32_t kGrassTwoDecimals = 0xD;
-} // namespace
+}  // namespace
 
 void KeepRangeOrdered(VZ_UI_SliderValue& xMin, VZ_UI_SliderValue& xMax, float& m, float& x, bool bOneEnd)
 {
@@ -76,8 +95,8 @@ void AddScaleAndSpacingItems(VZ_UI_Item& xDialog, VZ_UI_SliderValue (&axRecords)
     for (int i = 0; i < 4; ++i) {
         if (i == 2)
             xDialog.AddChild(new VZ_UI_StaticText(x + 0.020387f * W, y + (bRelative ? 0.593872f : 0.573872f) * H,
-                                                  0.156556f * W, 0.024804f * H, bRelative ? kTextSpacingNote : kTextDensity,
-                                                  TemplateColour(5), 0));
+                                                  0.156556f * W, 0.024804f * H,
+                                                  bRelative ? kTextSpacingNote : kTextDensity, TemplateColour(5), 0));
         xDialog.AddChild(new VZ_UI_StaticText(x + 0.139161f * W, y + afLabel[i] * H, 0.222656f * W, 0.024804f * H,
                                               aiLabel[i], TemplateColour(4), 1));
         auto* pxSlider = new VZ_UI_SliderBar(x + 0.058106f * W, y + afSlider[i] * H, 0.384766f * W, 0.022193f * H,
@@ -91,8 +110,8 @@ void DrawObjectPane(const VZ_UI_Item& xDialog, VZ_Entity* pxObject, int iLayer, 
 {
     if (!pxObject && !pxTree) return;
     const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
-    VZ_PreviewPane xPane{xDialog.x + 0.051699f * W, xDialog.y + 0.08301f * H, 0.266145f * W, 0.302872f * H, pxObject,
-                         false};
+    VZ_PreviewPane xPane{
+        xDialog.x + 0.051699f * W, xDialog.y + 0.08301f * H, 0.266145f * W, 0.302872f * H, pxObject, false};
     xPane.pxTree = pxTree;
     DrawObjectPreviews(&xPane, 1, VZ_PreviewFit{}, iLayer);
 }
@@ -101,7 +120,8 @@ void EnsureGrassObjectSeed(VZ_Line& xLine)
 {
     if (xLine.m_iGrassObjectSeed != 0) return;
     const int32_t iHigh = RandomNext();
-    xLine.m_iGrassObjectSeed = static_cast<INT>((static_cast<uint32_t>(iHigh) << 16) | static_cast<uint32_t>(RandomNext()));
+    xLine.m_iGrassObjectSeed =
+        static_cast<INT>((static_cast<uint32_t>(iHigh) << 16) | static_cast<uint32_t>(RandomNext()));
 }
 
 // --- Grass ------------------------------------------------------------------------------------
@@ -124,10 +144,11 @@ VZ_UI_GrassDlg::VZ_UI_GrassDlg(VZ_Line* pxLine)
         m_apxSwatches[i]->SetVisible(false);
         AddChild(m_apxSwatches[i]);
     }
-    AddChild(new VZ_UI_TickItem(x + 0.02f * W, y + 0.023333f * H, 0.105f * W, 0.026667f * H, kTextEnabled, &m_iEnabled, 0));
+    AddChild(
+        new VZ_UI_TickItem(x + 0.02f * W, y + 0.023333f * H, 0.105f * W, 0.026667f * H, kTextEnabled, &m_iEnabled, 0));
     for (int i = 0; i < 3; ++i)
-        AddChild(new VZ_UI_Button(x + (afColumn[i] + 0.02f) * W, y + 0.17f * H, 0.08f * W, 0.026667f * H, kGrassTextChange,
-                                  &VZ_UI_GrassDlg::OnChangeColour, 0, this, i));
+        AddChild(new VZ_UI_Button(x + (afColumn[i] + 0.02f) * W, y + 0.17f * H, 0.08f * W, 0.026667f * H,
+                                  kGrassTextChange, &VZ_UI_GrassDlg::OnChangeColour, 0, this, i));
     for (int i = 0; i < 3; ++i)
         AddChild(new VZ_UI_Button(x + (afColumn[i] + 0.02f) * W, y + 0.21f * H, 0.08f * W, 0.026667f * H, kTextDefault,
                                   &VZ_UI_GrassDlg::OnDefaultColour, 0, this, i));
@@ -138,7 +159,8 @@ VZ_UI_GrassDlg::VZ_UI_GrassDlg(VZ_Line* pxLine)
     for (int i = 0; i < 4; ++i) {
         m_axRecords[i] = {0.1f, 1.0f, afValue[i], 1.0f, 10.0f};
         m_afSeen[i] = afValue[i];
-        AddChild(new VZ_UI_StaticText(x + 0.02f * W, y + afLabel[i] * H, 0.08f * W, 0.023333f * H, aiLabel[i], dwText, 0));
+        AddChild(
+            new VZ_UI_StaticText(x + 0.02f * W, y + afLabel[i] * H, 0.08f * W, 0.023333f * H, aiLabel[i], dwText, 0));
         AddChild(new VZ_UI_SliderBar(x + 0.04f * W, y + (afLabel[i] + 0.04f) * H, 0.42f * W, 0.026042f * H,
                                      &m_axRecords[i], kGrassTwoDecimals));
     }
@@ -197,14 +219,16 @@ int VZ_UI_GrassDlg::OnChangeColour(int, void* data, int argument)
 {
     auto* d = static_cast<VZ_UI_GrassDlg*>(data);
     if (argument < 0 || argument > 2) return 1;
-    VZ_UI_ColourRequester xRequester(kTextChangeGrassColour, d->m_adwColours[argument], 0, static_cast<DWORD>(-1), 0, 0);
+    VZ_UI_ColourRequester xRequester(kTextChangeGrassColour, d->m_adwColours[argument], 0, static_cast<DWORD>(-1), 0,
+                                     0);
     if (RunModalDialog(xRequester)) d->m_adwColours[argument] = xRequester.colour;
     return 1;
 }
 
 int VZ_UI_GrassDlg::OnDefaultColour(int, void* data, int argument)
 {
-    if (argument >= 0 && argument <= 2) static_cast<VZ_UI_GrassDlg*>(data)->m_adwColours[argument] = kDefaultColours[argument];
+    if (argument >= 0 && argument <= 2)
+        static_cast<VZ_UI_GrassDlg*>(data)->m_adwColours[argument] = kDefaultColours[argument];
     return 1;
 }
 
@@ -227,10 +251,10 @@ VZ_UI_GrassObjsDlg::VZ_UI_GrassObjsDlg(VZ_Line* pxLine)
                                       &m_iEnabled, 0);
     pxTick->VSetCallback(&VZ_UI_GrassObjsDlg::OnEnabledTick, this, 0);
     AddChild(pxTick);
-    AddChild(new VZ_UI_StaticText(x + 0.02002f * W, y + 0.05575f * H, 0.160156f * W, 0.024804f * H, kGrassTextObjectToForest,
-                                  TemplateColour(5), 0));
-    auto* pxChange = new VZ_UI_Button(x + 0.333499f * W, y + 0.218781f * H, 0.125245f * W, 0.031332f * H, kGrassTextChange,
-                                      &VZ_UI_GrassObjsDlg::OnChangeObject, 0, this, 0);
+    AddChild(new VZ_UI_StaticText(x + 0.02002f * W, y + 0.05575f * H, 0.160156f * W, 0.024804f * H,
+                                  kGrassTextObjectToForest, TemplateColour(5), 0));
+    auto* pxChange = new VZ_UI_Button(x + 0.333499f * W, y + 0.218781f * H, 0.125245f * W, 0.031332f * H,
+                                      kGrassTextChange, &VZ_UI_GrassObjsDlg::OnChangeObject, 0, this, 0);
     AddChild(pxChange);
     m_xSwitched.push_back(pxChange);
     const float afFirst[4] = {0.75f, 1.25f, 1.0f, 2.0f};
@@ -252,7 +276,10 @@ VZ_UI_GrassObjsDlg::VZ_UI_GrassObjsDlg(VZ_Line* pxLine)
     UpdateEnabledItems();
 }
 
-VZ_UI_GrassObjsDlg::~VZ_UI_GrassObjsDlg() { ReleaseObject(); }
+VZ_UI_GrassObjsDlg::~VZ_UI_GrassObjsDlg()
+{
+    ReleaseObject();
+}
 
 void VZ_UI_GrassObjsDlg::SetObject(const WCHAR* szPath)
 {
@@ -413,8 +440,9 @@ void VZ_UI_GrassObjsDlg::Preview()
 
 // --- The live preview's hint ------------------------------------------------------------------
 
-VZ_UI_PreviewGrassObjsDlg::VZ_UI_PreviewGrassObjsDlg() : VZ_UI_EditorHintDlg({kTextPreviewGrassObjects, kEscapeText}, 0.08138033f)
+VZ_UI_PreviewGrassObjsDlg::VZ_UI_PreviewGrassObjsDlg()
+    : VZ_UI_EditorHintDlg({kTextPreviewGrassObjects, kEscapeText}, 0.08138033f)
 {
     state |= kNoTint;  // the course stays in full view
 }
-} // namespace VZR
+}  // namespace VZR

@@ -126,4 +126,4 @@ public:
 
 // Gives the line a seed when it has none: (r << 16) | r from the running generator.
 void EnsureGrassObjectSeed(VZ_Line& xLine);
-} // namespace VZR
+}  // namespace VZR

@@ -50,9 +50,13 @@ TEST_F(GrassDialogs, EachMinimumStaysAtOrBelowItsMaximum)
         float fMin, fMax;  // both ends afterwards
     };
     // Grass: heights 0.3..0.5, densities 0.5..1.0. Grass objects: scales 0.75..1.25, spacings 1..2.
-    const Case axGrass[] = {{0, true, 0.8f, 0.8f, 0.8f}, {0, false, 0.2f, 0.2f, 0.2f}, {1, true, 0.7f, 0.7f, 1.0f},
+    const Case axGrass[] = {{0, true, 0.8f, 0.8f, 0.8f},
+                            {0, false, 0.2f, 0.2f, 0.2f},
+                            {1, true, 0.7f, 0.7f, 1.0f},
                             {1, false, 0.4f, 0.4f, 0.4f}};
-    const Case axObjects[] = {{0, true, 1.5f, 1.5f, 1.5f}, {0, false, 0.6f, 0.6f, 0.6f}, {1, true, 4.0f, 4.0f, 4.0f},
+    const Case axObjects[] = {{0, true, 1.5f, 1.5f, 1.5f},
+                              {0, false, 0.6f, 0.6f, 0.6f},
+                              {1, true, 4.0f, 4.0f, 4.0f},
                               {1, false, 0.7f, 0.7f, 0.7f}};
     auto run = [&](auto& xDialog, const Case& c) {
         GetUIManager().Push(&xDialog);
@@ -209,5 +213,5 @@ TEST_F(GrassDialogs, OkGivesASeedAndKeepsAStoredObjectThatDoesNotLoadHere)
     }
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -16,7 +16,7 @@ namespace VZR {
 namespace {
 enum : int { kTextTitle = 244, kRotScaleTextPreview = 131, kTextRotate = 48, kTextScale = 49 };
 constexpr uint32_t kWholeNumbers = 0x1D, kRotScaleTwoDecimals = 0xD;
-} // namespace
+}  // namespace
 
 VZ_UI_TextureRotScale::VZ_UI_TextureRotScale(const float afValues[2], VZ_Texture* pxTexture)
     : VZ_UI_DlgOkCancel(0.0f, 0.0f, UI::ScreenWidth() * 0.5f, UI::ScreenHeight() * 0.800781f, GetUIString(kTextTitle),
@@ -26,8 +26,8 @@ VZ_UI_TextureRotScale::VZ_UI_TextureRotScale(const float afValues[2], VZ_Texture
     const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
     m_xRotation = {0.0f, 360.0f, afValues[0] * 180.0f / VZ_PI, 1.0f, 10.0f};
     m_xScale = {0.1f, 10.0f, afValues[1], 1.0f, 10.0f};
-    AddChild(new VZ_UI_StaticText(x + 0.019531f * W, y + 0.050781f * H, 0.132813f * W, 0.02474f * H, kRotScaleTextPreview,
-                                  TemplateColour(5), 0));
+    AddChild(new VZ_UI_StaticText(x + 0.019531f * W, y + 0.050781f * H, 0.132813f * W, 0.02474f * H,
+                                  kRotScaleTextPreview, TemplateColour(5), 0));
     AddChild(new VZ_UI_StaticText(x + 0.019531f * W, y + 0.467448f * H, 0.130859f * W, 0.02474f * H, kTextRotate,
                                   TemplateColour(5), 0));
     AddChild(new VZ_UI_SliderBar(x + 0.049805f * W, y + 0.509115f * H, 0.400391f * W, 0.022135f * H, &m_xRotation,
@@ -81,4 +81,4 @@ bool RotateAndScaleTexture(VZ_Line& xLine)
     xLine.Rebuild(1);
     return true;
 }
-} // namespace VZR
+}  // namespace VZR

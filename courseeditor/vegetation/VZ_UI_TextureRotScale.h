@@ -32,4 +32,4 @@ private:
 
 // Runs the dialog for the line (the texture of its surface template); true on OK.
 bool RotateAndScaleTexture(VZ_Line& xLine);
-} // namespace VZR
+}  // namespace VZR

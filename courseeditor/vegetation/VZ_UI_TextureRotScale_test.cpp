@@ -21,7 +21,7 @@ TEST_F(TextureRotScale, PreviewCoordinatesFollowScaleAndTurn)
         float fDegrees, fScale;
         float afU[4], afV[4];  // top-left, top-right, bottom-right, bottom-left
     } const axCases[] = {
-        {0, 1, {0, 1, 1, 0}, {0, 0, 1, 1}},          // the texture once, upright
+        {0, 1, {0, 1, 1, 0}, {0, 0, 1, 1}},              // the texture once, upright
         {0, 2, {0, 0.5f, 0.5f, 0}, {0, 0, 0.5f, 0.5f}},  // a quarter of it, enlarged
     };
     for (const Case& c : axCases) {
@@ -41,7 +41,8 @@ TEST_F(TextureRotScale, PreviewCoordinatesFollowScaleAndTurn)
     for (int i = 0; i < 4; ++i) {
         bool bFound = false;
         for (int j = 0; j < 4; ++j)
-            bFound |= j != i && std::abs(b.axUVs[i].x - a.axUVs[j].x) < 1e-4f && std::abs(b.axUVs[i].y - a.axUVs[j].y) < 1e-4f;
+            bFound |= j != i && std::abs(b.axUVs[i].x - a.axUVs[j].x) < 1e-4f &&
+                      std::abs(b.axUVs[i].y - a.axUVs[j].y) < 1e-4f;
         EXPECT_TRUE(bFound) << "corner " << i;
     }
     EXPECT_EQ(xTurned.m_xRotation.minimum, 0.0f);
@@ -49,5 +50,5 @@ TEST_F(TextureRotScale, PreviewCoordinatesFollowScaleAndTurn)
     EXPECT_EQ(xTurned.m_xScale.minimum, 0.1f);
     EXPECT_EQ(xTurned.m_xScale.maximum, 10.0f);
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

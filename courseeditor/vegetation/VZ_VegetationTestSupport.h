@@ -44,4 +44,4 @@ protected:
     std::unique_ptr<VZ_ModelManager> models;
     std::vector<VZ_Model*> held;
 };
-} // namespace VZR::VegetationTest
+}  // namespace VZR::VegetationTest

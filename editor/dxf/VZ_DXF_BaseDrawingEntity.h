@@ -37,9 +37,23 @@ struct VZ_DXF_Group;
 class VZ_DXF_BaseDrawingEntity {
 public:
     enum Type {
-        kLine = 0, kArc = 1, kCircle = 2, kPoint = 3, kLWPolyLine = 4, kSolid = 5, kInsert = 6, kText = 7,
-        kPolyLine = 10, kMText = 11, kSpline = 12, kRText = 13, kHatch = 14, kEllipse = 15, kLeader = 16,
-        k3DFace = 17, kBase = 18,
+        kLine = 0,
+        kArc = 1,
+        kCircle = 2,
+        kPoint = 3,
+        kLWPolyLine = 4,
+        kSolid = 5,
+        kInsert = 6,
+        kText = 7,
+        kPolyLine = 10,
+        kMText = 11,
+        kSpline = 12,
+        kRText = 13,
+        kHatch = 14,
+        kEllipse = 15,
+        kLeader = 16,
+        k3DFace = 17,
+        kBase = 18,
     };
     static constexpr int kTextSize = 64;  // text fields hold 63 characters
 
@@ -58,7 +72,9 @@ public:
     // drawingScale.
     virtual size_t VGetFaceTriangleCount() const { return 0; }
     virtual void VEmitFaceTriangles(VZ_DXF_PointBuffer& buffer, const VZ_DXF_Placement& placement,
-                                    float drawingScale) const {}
+                                    float drawingScale) const
+    {
+    }
 
     // One of the entity's own groups (the common ones are taken by the drawing first).
     virtual void VReadGroup(const VZ_DXF_Group& group, VZ_DXF_GroupReader& reader) {}
@@ -68,12 +84,12 @@ public:
     virtual void VFinishReading() {}
 
     int m_iType;
-    DWORD m_dwHandle = 0;           // group 5
+    DWORD m_dwHandle = 0;              // group 5
     VZ_DXF_Layer* m_pLayer = nullptr;  // group 8, or the default layer of the kind; not owned
-    bool m_bLayerRead = false;      // a group 8 was met
-    int m_iPaperSpace = 0;          // group 67
-    float m_fLineTypeScale = 0.0f;  // group 48
-    int m_iVisibility = 0;          // group 60
+    bool m_bLayerRead = false;         // a group 8 was met
+    int m_iPaperSpace = 0;             // group 67
+    float m_fLineTypeScale = 0.0f;     // group 48
+    int m_iVisibility = 0;             // group 60
 
     VZ_Vector3 PlaceRuleA(const VZ_Vector3& p, const VZ_DXF_Placement& placement) const;
     VZ_Vector3 PlaceRuleB(const VZ_Vector3& p, const VZ_DXF_Placement& placement) const;

@@ -32,19 +32,19 @@ public:
     VZ_DXF_Block(const VZ_DXF_Block&) = delete;
     VZ_DXF_Block& operator=(const VZ_DXF_Block&) = delete;
 
-    DWORD m_dwEndHandle = 0;                  // ENDBLK group 5
-    char m_szEndOwner[kOwnerSize] = {};       // ENDBLK group 330
-    char m_szEndLayer[kNameSize] = {};        // ENDBLK group 8
-    DWORD m_dwHandle = 0;                     // BLOCK group 5
-    char m_szName[kNameSize] = {};            // group 2
-    DWORD m_dwNameKey = 0;                    // DXFNameKey of the name, set as it is read
-    char m_szSecondName[kNameSize] = {};      // group 3
-    char m_szOwner[kOwnerSize] = {};          // group 330
-    char m_szLayer[kNameSize] = {};           // group 8
-    char m_szXrefPath[kNameSize] = {};        // group 1
-    int m_iFlags = 0;                         // group 70
-    int m_iGroup71 = 0;                       // group 71
-    VZ_Vector3 m_vBasePoint{0, 0, 0};         // groups 10/20/30; kept, not applied by INSERT
+    DWORD m_dwEndHandle = 0;                                             // ENDBLK group 5
+    char m_szEndOwner[kOwnerSize] = {};                                  // ENDBLK group 330
+    char m_szEndLayer[kNameSize] = {};                                   // ENDBLK group 8
+    DWORD m_dwHandle = 0;                                                // BLOCK group 5
+    char m_szName[kNameSize] = {};                                       // group 2
+    DWORD m_dwNameKey = 0;                                               // DXFNameKey of the name, set as it is read
+    char m_szSecondName[kNameSize] = {};                                 // group 3
+    char m_szOwner[kOwnerSize] = {};                                     // group 330
+    char m_szLayer[kNameSize] = {};                                      // group 8
+    char m_szXrefPath[kNameSize] = {};                                   // group 1
+    int m_iFlags = 0;                                                    // group 70
+    int m_iGroup71 = 0;                                                  // group 71
+    VZ_Vector3 m_vBasePoint{0, 0, 0};                                    // groups 10/20/30; kept, not applied by INSERT
     std::vector<std::unique_ptr<VZ_DXF_BaseDrawingEntity>> m_xEntities;  // in file order
 
     // Sums over every entity of the block (an INSERT among them gives its whole block).
@@ -61,8 +61,8 @@ private:
     friend class VZ_DXF_Document;
 
     // Set by VZ_DXF_Document::LinkBlocks.
-    int m_iLinkState = 0;     // 0 not visited, 1 being linked, 2 linked
-    int m_iNestHeight = 0;    // 0 without INSERTs, else 1 + the highest inserted block's
+    int m_iLinkState = 0;   // 0 not visited, 1 being linked, 2 linked
+    int m_iNestHeight = 0;  // 0 without INSERTs, else 1 + the highest inserted block's
     size_t m_uSegmentCount = 0;
     size_t m_uPointCount = 0;
     size_t m_uTriangleCount = 0;

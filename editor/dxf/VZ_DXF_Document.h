@@ -43,9 +43,9 @@ struct VZ_DXF_Group;
 class VZ_DXF_Document {
 public:
     static constexpr int kDefaultLayerCount = 7;
-    static constexpr int kMaxLayers = 4096;           // layer records read from one table
-    static constexpr int kMaxInsertNesting = 8;       // blocks within blocks through INSERTs
-    static constexpr size_t kMaxLayerPoints = kMaxDXFPoints;  // points of one layer's geometry
+    static constexpr int kMaxLayers = 4096;                         // layer records read from one table
+    static constexpr int kMaxInsertNesting = 8;                     // blocks within blocks through INSERTs
+    static constexpr size_t kMaxLayerPoints = kMaxDXFPoints;        // points of one layer's geometry
     static constexpr size_t kMaxDrawingPoints = 4 * kMaxDXFPoints;  // of all layers together
 
     VZ_DXF_Document();
@@ -112,22 +112,22 @@ public:
     // A section ended with the file instead of its ENDSEC: the drawing holds what came before.
     bool IsIncomplete() const { return m_bIncomplete; }
 
-    DWORD m_dwLayerTableHandle = 0;                  // group 5 of the LAYER table's head
-    char m_szLayerTableMarker[64] = {};              // group 100 of the head
-    int m_iLayerCapacity = 0;                        // group 70 of the head, capped by kMaxLayers
+    DWORD m_dwLayerTableHandle = 0;                        // group 5 of the LAYER table's head
+    char m_szLayerTableMarker[64] = {};                    // group 100 of the head
+    int m_iLayerCapacity = 0;                              // group 70 of the head, capped by kMaxLayers
     std::vector<std::unique_ptr<VZ_DXF_Layer>> m_xLayers;  // the records filled, in table order
     VZ_DXF_Header m_xHeader;
-    VZ_Vector3 m_vCentre{0, 0, 0};                   // drawing units
-    float m_fClosingDistance = 5.0f;                 // import dialog settings for the line
-    float m_fPointSpacing = 5.0f;                    //   conversion, in metres
+    VZ_Vector3 m_vCentre{0, 0, 0};    // drawing units
+    float m_fClosingDistance = 5.0f;  // import dialog settings for the line
+    float m_fPointSpacing = 5.0f;     //   conversion, in metres
     std::vector<VZ_DXF_Class> m_xClasses;
     std::vector<std::unique_ptr<VZ_DXF_Block>> m_xBlocks;
     std::vector<std::unique_ptr<VZ_DXF_BaseDrawingEntity>> m_xEntities;
-    bool m_bImporting = false;                       // from the start of an import to its end
-    float m_fScale = 1.0f;                           // overlay and height import: set by the
-    float m_fOffsetX = 0.0f;                         //   import dialog every update
+    bool m_bImporting = false;  // from the start of an import to its end
+    float m_fScale = 1.0f;      // overlay and height import: set by the
+    float m_fOffsetX = 0.0f;    //   import dialog every update
     float m_fOffsetZ = 0.0f;
-    float m_fUnitFactor = 1.0f;                      // metres per drawing unit, by $INSUNITS
+    float m_fUnitFactor = 1.0f;  // metres per drawing unit, by $INSUNITS
 
 private:
     void ReadEntityGroups(VZ_DXF_GroupReader& reader, VZ_DXF_BaseDrawingEntity& entity);

@@ -24,8 +24,8 @@ namespace VZR {
 
 namespace {
 
-template <class T>
-std::unique_ptr<VZ_DXF_BaseDrawingEntity> Make(const VZ_DXF_Document& document) {
+template <class T> std::unique_ptr<VZ_DXF_BaseDrawingEntity> Make(const VZ_DXF_Document& document)
+{
     return std::make_unique<T>(document);
 }
 
@@ -58,22 +58,31 @@ constexpr EntityKind kEntityKinds[] = {
 
 // The layer an entity of a kind lands on when its own layer is not found (a drawing without
 // tables has these among its default layers).
-const char* DefaultLayerName(int type) {
+const char* DefaultLayerName(int type)
+{
     switch (type) {
-    case VZ_DXF_BaseDrawingEntity::kLine: return "LineLayer";
-    case VZ_DXF_BaseDrawingEntity::kPoint: return "PointLayer";
-    case VZ_DXF_BaseDrawingEntity::kLWPolyLine: return "LWPolyLineLayer";
-    case VZ_DXF_BaseDrawingEntity::kText: return "TextLayer";
-    case VZ_DXF_BaseDrawingEntity::kPolyLine: return "PolyLineLayer";
-    case VZ_DXF_BaseDrawingEntity::kSpline: return "SplineLayer";
-    default: return "DefaultLayer";
+    case VZ_DXF_BaseDrawingEntity::kLine:
+        return "LineLayer";
+    case VZ_DXF_BaseDrawingEntity::kPoint:
+        return "PointLayer";
+    case VZ_DXF_BaseDrawingEntity::kLWPolyLine:
+        return "LWPolyLineLayer";
+    case VZ_DXF_BaseDrawingEntity::kText:
+        return "TextLayer";
+    case VZ_DXF_BaseDrawingEntity::kPolyLine:
+        return "PolyLineLayer";
+    case VZ_DXF_BaseDrawingEntity::kSpline:
+        return "SplineLayer";
+    default:
+        return "DefaultLayer";
     }
 }
 
 }  // namespace
 
 std::unique_ptr<VZ_DXF_BaseDrawingEntity> VZ_DXF_Document::ReadEntity(VZ_DXF_GroupReader& reader,
-                                                                      const VZ_DXF_Group& group) {
+                                                                      const VZ_DXF_Group& group)
+{
     for (const EntityKind& kind : kEntityKinds) {
         if (!group.Is(kind.keyword)) continue;
         std::unique_ptr<VZ_DXF_BaseDrawingEntity> entity = kind.make(*this);
@@ -83,7 +92,8 @@ std::unique_ptr<VZ_DXF_BaseDrawingEntity> VZ_DXF_Document::ReadEntity(VZ_DXF_Gro
     return nullptr;
 }
 
-void VZ_DXF_Document::ReadEntityGroups(VZ_DXF_GroupReader& reader, VZ_DXF_BaseDrawingEntity& entity) {
+void VZ_DXF_Document::ReadEntityGroups(VZ_DXF_GroupReader& reader, VZ_DXF_BaseDrawingEntity& entity)
+{
     VZ_DXF_Group group;
     while (reader.Read(group)) {
         if (group.m_iCode == 0) {
@@ -96,20 +106,35 @@ void VZ_DXF_Document::ReadEntityGroups(VZ_DXF_GroupReader& reader, VZ_DXF_BaseDr
     if (!entity.m_bLayerRead) entity.m_pLayer = FindLayer(DXFNameKey(DefaultLayerName(entity.m_iType)));
 }
 
-bool VZ_DXF_Document::ReadCommonEntityGroup(const VZ_DXF_Group& group, VZ_DXF_BaseDrawingEntity& entity) {
+bool VZ_DXF_Document::ReadCommonEntityGroup(const VZ_DXF_Group& group, VZ_DXF_BaseDrawingEntity& entity)
+{
     const char* v = group.m_szValue;
     switch (group.m_iCode) {
-    case 5: entity.m_dwHandle = DXFToHex(v); return true;
+    case 5:
+        entity.m_dwHandle = DXFToHex(v);
+        return true;
     case 8:
         entity.m_bLayerRead = true;
         entity.m_pLayer = FindLayer(DXFNameKey(v));
         if (!entity.m_pLayer) entity.m_pLayer = FindLayer(DXFNameKey(DefaultLayerName(entity.m_iType)));
         return true;
-    case 48: entity.m_fLineTypeScale = DXFToFloat(v); return true;
-    case 60: entity.m_iVisibility = DXFToInt(v); return true;
-    case 67: entity.m_iPaperSpace = DXFToInt(v); return true;
-    case 330: case 6: case 62: case 370: case 410: return true;  // accepted, not kept
-    default: return false;
+    case 48:
+        entity.m_fLineTypeScale = DXFToFloat(v);
+        return true;
+    case 60:
+        entity.m_iVisibility = DXFToInt(v);
+        return true;
+    case 67:
+        entity.m_iPaperSpace = DXFToInt(v);
+        return true;
+    case 330:
+    case 6:
+    case 62:
+    case 370:
+    case 410:
+        return true;  // accepted, not kept
+    default:
+        return false;
     }
 }
 

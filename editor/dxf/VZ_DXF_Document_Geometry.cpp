@@ -12,12 +12,14 @@ namespace VZR {
 
 namespace {
 
-const VZ_DXF_DrawEntity_Insert* AsInsert(const VZ_DXF_BaseDrawingEntity& entity) {
+const VZ_DXF_DrawEntity_Insert* AsInsert(const VZ_DXF_BaseDrawingEntity& entity)
+{
     return entity.m_iType == VZ_DXF_BaseDrawingEntity::kInsert ? static_cast<const VZ_DXF_DrawEntity_Insert*>(&entity)
                                                                : nullptr;
 }
 
-const VZ_DXF_DrawEntity_3DFace* AsTriangleFace(const VZ_DXF_BaseDrawingEntity& entity) {
+const VZ_DXF_DrawEntity_3DFace* AsTriangleFace(const VZ_DXF_BaseDrawingEntity& entity)
+{
     if (entity.m_iType != VZ_DXF_BaseDrawingEntity::k3DFace) return nullptr;
     const auto* face = static_cast<const VZ_DXF_DrawEntity_3DFace*>(&entity);
     return face->IsTriangle() ? face : nullptr;
@@ -25,7 +27,8 @@ const VZ_DXF_DrawEntity_3DFace* AsTriangleFace(const VZ_DXF_BaseDrawingEntity& e
 
 // Does the entity, at the top level of the drawing, give anything to the layer: its own when it
 // lies on it, or, for an INSERT, the part of its block that does.
-bool ServesLayer(const VZ_DXF_BaseDrawingEntity& entity, const VZ_DXF_Layer* layer) {
+bool ServesLayer(const VZ_DXF_BaseDrawingEntity& entity, const VZ_DXF_Layer* layer)
+{
     const VZ_DXF_DrawEntity_Insert* insert = AsInsert(entity);
     if (!insert) return entity.m_pLayer == layer;
     if (!insert->m_pBlock) return false;
@@ -36,7 +39,8 @@ bool ServesLayer(const VZ_DXF_BaseDrawingEntity& entity, const VZ_DXF_Layer* lay
 
 }  // namespace
 
-void VZ_DXF_Document::LinkBlocks() {
+void VZ_DXF_Document::LinkBlocks()
+{
     for (const auto& block : m_xBlocks) {
         block->m_iLinkState = 0;
         block->m_iNestHeight = 0;
@@ -76,11 +80,11 @@ void VZ_DXF_Document::LinkBlocks() {
             ++stack[top].next;
         }
     }
-    if (refused > 0)
-        LogMessage(u"DXF: %d INSERTs refused (their block contains itself or nests too deep)\n", refused);
+    if (refused > 0) LogMessage(u"DXF: %d INSERTs refused (their block contains itself or nests too deep)\n", refused);
 }
 
-void VZ_DXF_Document::LinkBlock(VZ_DXF_Block& block) {
+void VZ_DXF_Document::LinkBlock(VZ_DXF_Block& block)
+{
     block.m_uSegmentCount = block.m_uPointCount = block.m_uTriangleCount = 0;
     block.m_iNestHeight = 0;
     for (const auto& entity : block.m_xEntities) {
@@ -93,7 +97,8 @@ void VZ_DXF_Document::LinkBlock(VZ_DXF_Block& block) {
     block.m_iLinkState = 2;
 }
 
-void VZ_DXF_Document::MarkHeightLayers() {
+void VZ_DXF_Document::MarkHeightLayers()
+{
     for (const auto& entity : m_xEntities) {
         if (const VZ_DXF_DrawEntity_3DFace* face = AsTriangleFace(*entity)) {
             if (face->m_pLayer) face->m_pLayer->m_bHeightLayer = true;
@@ -107,25 +112,43 @@ void VZ_DXF_Document::MarkHeightLayers() {
     }
 }
 
-void VZ_DXF_Document::ComputeCentreAndUnits() {
+void VZ_DXF_Document::ComputeCentreAndUnits()
+{
     const VZ_Vector3 a = m_xHeader.GetPoint("$EXTMIN");
     const VZ_Vector3 b = m_xHeader.GetPoint("$EXTMAX");
     m_vCentre = {(std::min(a.x, b.x) + std::max(a.x, b.x)) * 0.5f, (std::min(a.y, b.y) + std::max(a.y, b.y)) * 0.5f,
                  std::min(a.z, b.z)};
     switch (m_xHeader.GetInteger("$INSUNITS")) {
-    case 1: m_fUnitFactor = 0.0254f; break;
-    case 2: m_fUnitFactor = 0.3048f; break;
-    case 3: m_fUnitFactor = 1609.344f; break;
-    case 4: m_fUnitFactor = 0.001f; break;
-    case 5: m_fUnitFactor = 0.01f; break;
-    case 7: m_fUnitFactor = 1000.0f; break;
-    case 10: m_fUnitFactor = 0.9144f; break;
-    default: m_fUnitFactor = 1.0f; break;
+    case 1:
+        m_fUnitFactor = 0.0254f;
+        break;
+    case 2:
+        m_fUnitFactor = 0.3048f;
+        break;
+    case 3:
+        m_fUnitFactor = 1609.344f;
+        break;
+    case 4:
+        m_fUnitFactor = 0.001f;
+        break;
+    case 5:
+        m_fUnitFactor = 0.01f;
+        break;
+    case 7:
+        m_fUnitFactor = 1000.0f;
+        break;
+    case 10:
+        m_fUnitFactor = 0.9144f;
+        break;
+    default:
+        m_fUnitFactor = 1.0f;
+        break;
     }
     m_iAngleUnit = m_xHeader.GetInteger("$DIMAUNIT");
 }
 
-void VZ_DXF_Document::BuildLayerGeometry() {
+void VZ_DXF_Document::BuildLayerGeometry()
+{
     ComputeCentreAndUnits();
     // One pass sorts the entities by the layers they serve, so that each layer looks only at
     // its own instead of at the whole drawing.
@@ -154,7 +177,8 @@ void VZ_DXF_Document::BuildLayerGeometry() {
 }
 
 void VZ_DXF_Document::BuildLineMesh(VZ_DXF_Layer& layer, const std::vector<const VZ_DXF_BaseDrawingEntity*>& entities,
-                                    size_t& budget) const {
+                                    size_t& budget) const
+{
     size_t segments = 0;
     for (const VZ_DXF_BaseDrawingEntity* entity : entities) {
         const VZ_DXF_DrawEntity_Insert* insert = AsInsert(*entity);
@@ -173,53 +197,59 @@ void VZ_DXF_Document::BuildLineMesh(VZ_DXF_Layer& layer, const std::vector<const
     layer.m_xLineMesh = buffer.TakePoints();
 }
 
-std::vector<const VZ_DXF_BaseDrawingEntity*> VZ_DXF_Document::CollectLayerEntities(const VZ_DXF_Layer& layer) const {
+std::vector<const VZ_DXF_BaseDrawingEntity*> VZ_DXF_Document::CollectLayerEntities(const VZ_DXF_Layer& layer) const
+{
     std::vector<const VZ_DXF_BaseDrawingEntity*> entities;
     for (const auto& entity : m_xEntities)
         if (ServesLayer(*entity, &layer)) entities.push_back(entity.get());
     return entities;
 }
 
-size_t VZ_DXF_Document::CountFaceVertices(const VZ_DXF_Layer& layer) const {
+size_t VZ_DXF_Document::CountFaceVertices(const VZ_DXF_Layer& layer) const
+{
     return CountFaceVertices(layer, CollectLayerEntities(layer));
 }
 
 size_t VZ_DXF_Document::CountFaceVertices(const VZ_DXF_Layer& layer,
-                                          const std::vector<const VZ_DXF_BaseDrawingEntity*>& entities) const {
+                                          const std::vector<const VZ_DXF_BaseDrawingEntity*>& entities) const
+{
     size_t triangles = 0;
     for (const VZ_DXF_BaseDrawingEntity* entity : entities) {
         const VZ_DXF_DrawEntity_Insert* insert = AsInsert(*entity);
-        triangles = AddDXFCounts(triangles, insert ? insert->CountLayerFaceTriangles(&layer)
-                                                   : entity->VGetFaceTriangleCount());
+        triangles =
+            AddDXFCounts(triangles, insert ? insert->CountLayerFaceTriangles(&layer) : entity->VGetFaceTriangleCount());
     }
     return std::min(3 * triangles, kMaxLayerPoints / 3 * 3);
 }
 
-void VZ_DXF_Document::EmitFaceVertices(const VZ_DXF_Layer& layer, VZ_DXF_PointBuffer& buffer,
-                                       float drawingScale) const {
+void VZ_DXF_Document::EmitFaceVertices(const VZ_DXF_Layer& layer, VZ_DXF_PointBuffer& buffer, float drawingScale) const
+{
     EmitFaceVertices(layer, CollectLayerEntities(layer), buffer, drawingScale);
 }
 
 void VZ_DXF_Document::EmitFaceVertices(const VZ_DXF_Layer& layer,
                                        const std::vector<const VZ_DXF_BaseDrawingEntity*>& entities,
-                                       VZ_DXF_PointBuffer& buffer, float drawingScale) const {
+                                       VZ_DXF_PointBuffer& buffer, float drawingScale) const
+{
     const VZ_DXF_Placement origin;
     for (const VZ_DXF_BaseDrawingEntity* entity : entities) {
         if (buffer.IsFull()) return;
         if (const VZ_DXF_DrawEntity_Insert* insert = AsInsert(*entity))
             insert->EmitLayerFaceTriangles(buffer, drawingScale, &layer);
-        else
-            entity->VEmitFaceTriangles(buffer, origin, drawingScale);
+        else entity->VEmitFaceTriangles(buffer, origin, drawingScale);
     }
 }
 
-std::unique_ptr<VZ_DXF_FaceMesh> VZ_DXF_Document::BuildFaceMesh(const VZ_DXF_Layer& layer) const {
+std::unique_ptr<VZ_DXF_FaceMesh> VZ_DXF_Document::BuildFaceMesh(const VZ_DXF_Layer& layer) const
+{
     size_t budget = kMaxLayerPoints;
     return BuildFaceMesh(layer, CollectLayerEntities(layer), budget);
 }
 
-std::unique_ptr<VZ_DXF_FaceMesh> VZ_DXF_Document::BuildFaceMesh(
-    const VZ_DXF_Layer& layer, const std::vector<const VZ_DXF_BaseDrawingEntity*>& entities, size_t& budget) const {
+std::unique_ptr<VZ_DXF_FaceMesh>
+VZ_DXF_Document::BuildFaceMesh(const VZ_DXF_Layer& layer, const std::vector<const VZ_DXF_BaseDrawingEntity*>& entities,
+                               size_t& budget) const
+{
     const size_t count = std::min(CountFaceVertices(layer, entities), budget / 3 * 3);
     if (count == 0) return nullptr;
     budget -= count;

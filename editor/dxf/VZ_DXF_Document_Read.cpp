@@ -14,7 +14,8 @@ namespace VZR {
 namespace {
 
 // The first blank-delimited word of a value.
-void CopyFirstWord(char* field, int size, const char* value) {
+void CopyFirstWord(char* field, int size, const char* value)
+{
     while (*value == ' ' || *value == '\t') ++value;
     int i = 0;
     for (; i < size - 1 && value[i] && value[i] != ' ' && value[i] != '\t'; ++i) field[i] = value[i];
@@ -23,7 +24,8 @@ void CopyFirstWord(char* field, int size, const char* value) {
 
 }  // namespace
 
-bool VZ_DXF_Document::Import(const WCHAR* path, VZ_DXF_ImportProgress* progress) {
+bool VZ_DXF_Document::Import(const WCHAR* path, VZ_DXF_ImportProgress* progress)
+{
     m_bImporting = true;
     if (progress) progress->VBegin();
     VZ_FileStream stream;
@@ -54,7 +56,8 @@ bool VZ_DXF_Document::Import(const WCHAR* path, VZ_DXF_ImportProgress* progress)
     return true;
 }
 
-bool VZ_DXF_Document::ReadHeader(VZ_DXF_GroupReader& reader) {
+bool VZ_DXF_Document::ReadHeader(VZ_DXF_GroupReader& reader)
+{
     if (!FindDXFSection(reader.GetStream(), "HEADER")) return false;
     char pending[VZ_DXF_Group::kValueSize] = {};
     VZ_DXF_Header::Accumulator& value = m_xHeader.m_xValue;
@@ -73,22 +76,43 @@ bool VZ_DXF_Document::ReadHeader(VZ_DXF_GroupReader& reader) {
             CopyDXFText(pending, sizeof pending, v);
             m_xHeader.ClearValue();
             break;
-        case 1: case 3: case 5: case 6: case 7: case 8:
+        case 1:
+        case 3:
+        case 5:
+        case 6:
+        case 7:
+        case 8:
             CopyFirstWord(value.text, VZ_DXF_Header::kTextSize, v);
             break;
-        case 10: value.x = DXFToFloat(v); break;
-        case 20: value.y = DXFToFloat(v); break;
-        case 30: value.z = DXFToFloat(v); break;
-        case 40: case 50: value.real = DXFToFloat(v); break;
-        case 62: case 70: case 280: case 370: value.integer = DXFToInt(v); break;
-        default: break;
+        case 10:
+            value.x = DXFToFloat(v);
+            break;
+        case 20:
+            value.y = DXFToFloat(v);
+            break;
+        case 30:
+            value.z = DXFToFloat(v);
+            break;
+        case 40:
+        case 50:
+            value.real = DXFToFloat(v);
+            break;
+        case 62:
+        case 70:
+        case 280:
+        case 370:
+            value.integer = DXFToInt(v);
+            break;
+        default:
+            break;
         }
     }
     m_bIncomplete = true;  // the section ended with the file; its last variable is lost
     return true;
 }
 
-bool VZ_DXF_Document::ReadClasses(VZ_DXF_GroupReader& reader) {
+bool VZ_DXF_Document::ReadClasses(VZ_DXF_GroupReader& reader)
+{
     if (!FindDXFSection(reader.GetStream(), "CLASSES")) return true;
     VZ_DXF_Group group;
     while (reader.Read(group)) {
@@ -101,21 +125,37 @@ bool VZ_DXF_Document::ReadClasses(VZ_DXF_GroupReader& reader) {
         VZ_DXF_Class& c = m_xClasses.back();
         const char* v = group.m_szValue;
         switch (group.m_iCode) {
-        case 1: CopyDXFText(c.m_szRecordName, VZ_DXF_Class::kTextSize, v); break;
-        case 2: CopyDXFText(c.m_szClassName, VZ_DXF_Class::kTextSize, v); break;
-        case 3: CopyDXFText(c.m_szAppName, VZ_DXF_Class::kTextSize, v); break;
-        case 90: c.m_iProxyFlags = DXFToInt(v); break;
-        case 91: c.m_iInstanceCount = DXFToInt(v); break;
-        case 280: c.m_iWasProxy = DXFToInt(v); break;
-        case 281: c.m_iIsEntity = DXFToInt(v); break;
-        default: break;
+        case 1:
+            CopyDXFText(c.m_szRecordName, VZ_DXF_Class::kTextSize, v);
+            break;
+        case 2:
+            CopyDXFText(c.m_szClassName, VZ_DXF_Class::kTextSize, v);
+            break;
+        case 3:
+            CopyDXFText(c.m_szAppName, VZ_DXF_Class::kTextSize, v);
+            break;
+        case 90:
+            c.m_iProxyFlags = DXFToInt(v);
+            break;
+        case 91:
+            c.m_iInstanceCount = DXFToInt(v);
+            break;
+        case 280:
+            c.m_iWasProxy = DXFToInt(v);
+            break;
+        case 281:
+            c.m_iIsEntity = DXFToInt(v);
+            break;
+        default:
+            break;
         }
     }
     m_bIncomplete = true;
     return true;
 }
 
-bool VZ_DXF_Document::ReadTables(VZ_DXF_GroupReader& reader) {
+bool VZ_DXF_Document::ReadTables(VZ_DXF_GroupReader& reader)
+{
     if (!FindDXFSection(reader.GetStream(), "TABLES")) return false;
     VZ_DXF_Group group;
     while (reader.Read(group)) {
@@ -128,7 +168,8 @@ bool VZ_DXF_Document::ReadTables(VZ_DXF_GroupReader& reader) {
     return true;
 }
 
-void VZ_DXF_Document::ReadLayer(VZ_DXF_GroupReader& reader) {
+void VZ_DXF_Document::ReadLayer(VZ_DXF_GroupReader& reader)
+{
     VZ_DXF_Group group;
     bool headEnded = false;
     int capacity = 0;
@@ -163,21 +204,37 @@ void VZ_DXF_Document::ReadLayer(VZ_DXF_GroupReader& reader) {
         } else if (current) {
             const char* v = group.m_szValue;
             switch (group.m_iCode) {
-            case 2: CopyDXFText(current->m_szName, VZ_DXF_Layer::kNameSize, v); break;
-            case 5: current->m_dwHandle = DXFToHex(v); break;
-            case 6: CopyDXFText(current->m_szLineType, VZ_DXF_Layer::kNameSize, v); break;
-            case 62: current->m_iColourNumber = DXFToInt(v); break;
-            case 70: current->m_iFlags = DXFToInt(v); break;
-            case 290: current->m_iPlotFlag = DXFToInt(v); break;
-            case 370: current->m_iLineWeight = DXFToInt(v); break;
-            default: break;
+            case 2:
+                CopyDXFText(current->m_szName, VZ_DXF_Layer::kNameSize, v);
+                break;
+            case 5:
+                current->m_dwHandle = DXFToHex(v);
+                break;
+            case 6:
+                CopyDXFText(current->m_szLineType, VZ_DXF_Layer::kNameSize, v);
+                break;
+            case 62:
+                current->m_iColourNumber = DXFToInt(v);
+                break;
+            case 70:
+                current->m_iFlags = DXFToInt(v);
+                break;
+            case 290:
+                current->m_iPlotFlag = DXFToInt(v);
+                break;
+            case 370:
+                current->m_iLineWeight = DXFToInt(v);
+                break;
+            default:
+                break;
             }
         }
         if (!reader.Read(group)) return;
     }
 }
 
-bool VZ_DXF_Document::ReadBlocks(VZ_DXF_GroupReader& reader) {
+bool VZ_DXF_Document::ReadBlocks(VZ_DXF_GroupReader& reader)
+{
     if (!FindDXFSection(reader.GetStream(), "BLOCKS")) return false;
     VZ_DXF_Block* block = nullptr;
     bool afterEnd = false;
@@ -201,16 +258,24 @@ bool VZ_DXF_Document::ReadBlocks(VZ_DXF_GroupReader& reader) {
         }
         if (!block) continue;
         switch (group.m_iCode) {
-        case 5: (afterEnd ? block->m_dwEndHandle : block->m_dwHandle) = DXFToHex(v); break;
-        case 330: CopyDXFText(afterEnd ? block->m_szEndOwner : block->m_szOwner, VZ_DXF_Block::kOwnerSize, v); break;
-        case 8: CopyDXFText(afterEnd ? block->m_szEndLayer : block->m_szLayer, VZ_DXF_Block::kNameSize, v); break;
-        default: break;
+        case 5:
+            (afterEnd ? block->m_dwEndHandle : block->m_dwHandle) = DXFToHex(v);
+            break;
+        case 330:
+            CopyDXFText(afterEnd ? block->m_szEndOwner : block->m_szOwner, VZ_DXF_Block::kOwnerSize, v);
+            break;
+        case 8:
+            CopyDXFText(afterEnd ? block->m_szEndLayer : block->m_szLayer, VZ_DXF_Block::kNameSize, v);
+            break;
+        default:
+            break;
         }
         if (afterEnd) continue;
         switch (group.m_iCode) {
-        case 1: CopyDXFText(block->m_szXrefPath, VZ_DXF_Block::kNameSize, v); break;
-        case 2:
-        {
+        case 1:
+            CopyDXFText(block->m_szXrefPath, VZ_DXF_Block::kNameSize, v);
+            break;
+        case 2: {
             // The block being read is the last one: when it holds its old key's entry, no
             // earlier block has that key, so the entry goes; an earlier block keeps a new key.
             CopyDXFText(block->m_szName, VZ_DXF_Block::kNameSize, v);
@@ -220,20 +285,34 @@ bool VZ_DXF_Document::ReadBlocks(VZ_DXF_GroupReader& reader) {
             m_xBlocksByKey.emplace(block->m_dwNameKey, block);
             break;
         }
-        case 3: CopyDXFText(block->m_szSecondName, VZ_DXF_Block::kNameSize, v); break;
-        case 10: block->m_vBasePoint.x = DXFToFloat(v); break;
-        case 20: block->m_vBasePoint.y = DXFToFloat(v); break;
-        case 30: block->m_vBasePoint.z = DXFToFloat(v); break;
-        case 70: block->m_iFlags = DXFToInt(v); break;
-        case 71: block->m_iGroup71 = DXFToInt(v); break;
-        default: break;
+        case 3:
+            CopyDXFText(block->m_szSecondName, VZ_DXF_Block::kNameSize, v);
+            break;
+        case 10:
+            block->m_vBasePoint.x = DXFToFloat(v);
+            break;
+        case 20:
+            block->m_vBasePoint.y = DXFToFloat(v);
+            break;
+        case 30:
+            block->m_vBasePoint.z = DXFToFloat(v);
+            break;
+        case 70:
+            block->m_iFlags = DXFToInt(v);
+            break;
+        case 71:
+            block->m_iGroup71 = DXFToInt(v);
+            break;
+        default:
+            break;
         }
     }
     m_bIncomplete = true;
     return true;
 }
 
-bool VZ_DXF_Document::ReadEntities(VZ_DXF_GroupReader& reader) {
+bool VZ_DXF_Document::ReadEntities(VZ_DXF_GroupReader& reader)
+{
     if (!FindDXFSection(reader.GetStream(), "ENTITIES")) return false;
     VZ_DXF_Group group;
     while (reader.Read(group)) {

@@ -12,8 +12,7 @@ namespace VZR {
 
 class VZ_DXF_DrawEntity_3DFace : public VZ_DXF_BaseDrawingEntity {
 public:
-    explicit VZ_DXF_DrawEntity_3DFace(const VZ_DXF_Document& document)
-        : VZ_DXF_BaseDrawingEntity(document, k3DFace) {}
+    explicit VZ_DXF_DrawEntity_3DFace(const VZ_DXF_Document& document) : VZ_DXF_BaseDrawingEntity(document, k3DFace) {}
 
     size_t VGetSecondVertexCount() const override { return static_cast<size_t>(m_iCornerCount); }
     void VEmitSecondVertices(VZ_DXF_PointBuffer* buffer, const VZ_DXF_Placement& placement) const override;

@@ -9,7 +9,8 @@
 
 namespace VZR {
 
-void VZ_DXF_DrawEntity_Arc::GetSweep(float& start, float& end) const {
+void VZ_DXF_DrawEntity_Arc::GetSweep(float& start, float& end) const
+{
     start = ToRadians(m_fStartAngle);
     end = ToRadians(m_fEndAngle);
     // Whole turns one at a time, as the sweep is usually less than one; a wild angle from a
@@ -23,33 +24,46 @@ void VZ_DXF_DrawEntity_Arc::GetSweep(float& start, float& end) const {
     }
 }
 
-void VZ_DXF_DrawEntity_Arc::VEmitLineVertices(VZ_DXF_PointBuffer& buffer, const VZ_DXF_Placement& placement) const {
+void VZ_DXF_DrawEntity_Arc::VEmitLineVertices(VZ_DXF_PointBuffer& buffer, const VZ_DXF_Placement& placement) const
+{
     float start, end;
     GetSweep(start, end);
     EmitDXFArcSegments(*this, buffer, placement, m_vCentre, m_fRadius, start, (end - start) / kSegments, kSegments);
 }
 
-void VZ_DXF_DrawEntity_Arc::VEmitSecondVertices(VZ_DXF_PointBuffer* buffer, const VZ_DXF_Placement& placement) const {
+void VZ_DXF_DrawEntity_Arc::VEmitSecondVertices(VZ_DXF_PointBuffer* buffer, const VZ_DXF_Placement& placement) const
+{
     if (!buffer) return;
     float start, end;
     GetSweep(start, end);
     EmitDXFArcPoints(*this, *buffer, placement, m_vCentre, m_fRadius, start, (end - start) / kSegments, kSegments);
 }
 
-void VZ_DXF_DrawEntity_Arc::VReadGroup(const VZ_DXF_Group& group, VZ_DXF_GroupReader&) {
+void VZ_DXF_DrawEntity_Arc::VReadGroup(const VZ_DXF_Group& group, VZ_DXF_GroupReader&)
+{
     if (ReadDXFPointGroup(group, 10, m_vCentre)) return;
     switch (group.m_iCode) {
-    case 39: m_fThickness = DXFToFloat(group.m_szValue); break;
-    case 40: m_fRadius = DXFToFloat(group.m_szValue); break;
-    case 50: m_fStartAngle = DXFToFloat(group.m_szValue); break;
-    case 51: m_fEndAngle = DXFToFloat(group.m_szValue); break;
-    default: break;
+    case 39:
+        m_fThickness = DXFToFloat(group.m_szValue);
+        break;
+    case 40:
+        m_fRadius = DXFToFloat(group.m_szValue);
+        break;
+    case 50:
+        m_fStartAngle = DXFToFloat(group.m_szValue);
+        break;
+    case 51:
+        m_fEndAngle = DXFToFloat(group.m_szValue);
+        break;
+    default:
+        break;
     }
 }
 
 void EmitDXFArcPoints(const VZ_DXF_BaseDrawingEntity& entity, VZ_DXF_PointBuffer& buffer,
                       const VZ_DXF_Placement& placement, const VZ_Vector3& centre, float radius, float start,
-                      float step, int count) {
+                      float step, int count)
+{
     const float c = Cosine(step), s = Sine(step);
     float ox = radius * Cosine(start), oy = radius * Sine(start);
     for (int i = 0; i <= count && !buffer.IsFull(); ++i) {
@@ -62,7 +76,8 @@ void EmitDXFArcPoints(const VZ_DXF_BaseDrawingEntity& entity, VZ_DXF_PointBuffer
 
 void EmitDXFArcSegments(const VZ_DXF_BaseDrawingEntity& entity, VZ_DXF_PointBuffer& buffer,
                         const VZ_DXF_Placement& placement, const VZ_Vector3& centre, float radius, float start,
-                        float step, int count) {
+                        float step, int count)
+{
     const float c = Cosine(step), s = Sine(step);
     float angle = start;
     for (int i = 0; i < count && !buffer.IsFull(); ++i) {

@@ -12,8 +12,7 @@ public:
     static constexpr int kSegments = 24;
     static constexpr float kStep = 0.2617994f;  // pi / 12
 
-    explicit VZ_DXF_DrawEntity_Circle(const VZ_DXF_Document& document)
-        : VZ_DXF_BaseDrawingEntity(document, kCircle) {}
+    explicit VZ_DXF_DrawEntity_Circle(const VZ_DXF_Document& document) : VZ_DXF_BaseDrawingEntity(document, kCircle) {}
 
     size_t VGetVertexCount() const override { return kSegments; }
     size_t VGetSecondVertexCount() const override { return kSegments + 1; }

@@ -14,7 +14,8 @@ namespace VZR {
 namespace {
 
 // The next count values as floats; false when they ran out.
-bool ReadFloats(VZ_DXF_GroupReader& reader, float* values, int count) {
+bool ReadFloats(VZ_DXF_GroupReader& reader, float* values, int count)
+{
     VZ_DXF_Group group;
     for (int i = 0; i < count; ++i) {
         if (!reader.ReadValue(group)) return false;
@@ -27,38 +28,63 @@ bool ReadFloats(VZ_DXF_GroupReader& reader, float* values, int count) {
 
 VZ_DXF_DrawEntity_Hatch::~VZ_DXF_DrawEntity_Hatch() = default;
 
-size_t VZ_DXF_DrawEntity_Hatch::VGetVertexCount() const {
+size_t VZ_DXF_DrawEntity_Hatch::VGetVertexCount() const
+{
     size_t count = 0;
     for (const auto& edge : m_xEdges) count = AddDXFCounts(count, edge->VGetVertexCount());
     return count;
 }
 
-void VZ_DXF_DrawEntity_Hatch::VEmitLineVertices(VZ_DXF_PointBuffer& buffer, const VZ_DXF_Placement& placement) const {
+void VZ_DXF_DrawEntity_Hatch::VEmitLineVertices(VZ_DXF_PointBuffer& buffer, const VZ_DXF_Placement& placement) const
+{
     for (const auto& edge : m_xEdges) {
         if (buffer.IsFull()) return;
         edge->VEmitLineVertices(buffer, placement);
     }
 }
 
-void VZ_DXF_DrawEntity_Hatch::VReadGroup(const VZ_DXF_Group& group, VZ_DXF_GroupReader& reader) {
+void VZ_DXF_DrawEntity_Hatch::VReadGroup(const VZ_DXF_Group& group, VZ_DXF_GroupReader& reader)
+{
     if (ReadDXFPointGroup(group, 10, m_vElevation)) return;
     const char* v = group.m_szValue;
     switch (group.m_iCode) {
-    case 2: m_sPattern = v; break;
-    case 41: m_fPatternScale = DXFToFloat(v); break;
-    case 52: m_fPatternAngle = DXFToFloat(v); break;
-    case 70: m_iSolid = DXFToInt(v); break;
-    case 71: m_iAssociative = DXFToInt(v); break;
-    case 75: m_iStyle = DXFToInt(v); break;
-    case 76: m_iPatternType = DXFToInt(v); break;
-    case 98: m_iSeedCount = DXFToInt(v); break;
-    case 78: ReadPatternLines(DXFToInt(v), reader); break;
-    case 91: ReadBoundaryPaths(DXFToInt(v), reader); break;
-    default: break;
+    case 2:
+        m_sPattern = v;
+        break;
+    case 41:
+        m_fPatternScale = DXFToFloat(v);
+        break;
+    case 52:
+        m_fPatternAngle = DXFToFloat(v);
+        break;
+    case 70:
+        m_iSolid = DXFToInt(v);
+        break;
+    case 71:
+        m_iAssociative = DXFToInt(v);
+        break;
+    case 75:
+        m_iStyle = DXFToInt(v);
+        break;
+    case 76:
+        m_iPatternType = DXFToInt(v);
+        break;
+    case 98:
+        m_iSeedCount = DXFToInt(v);
+        break;
+    case 78:
+        ReadPatternLines(DXFToInt(v), reader);
+        break;
+    case 91:
+        ReadBoundaryPaths(DXFToInt(v), reader);
+        break;
+    default:
+        break;
     }
 }
 
-void VZ_DXF_DrawEntity_Hatch::ReadPatternLines(int count, VZ_DXF_GroupReader& reader) {
+void VZ_DXF_DrawEntity_Hatch::ReadPatternLines(int count, VZ_DXF_GroupReader& reader)
+{
     VZ_DXF_Group group;
     for (int line = 0; line < count; ++line) {
         for (int i = 0; i < 6; ++i)
@@ -69,7 +95,8 @@ void VZ_DXF_DrawEntity_Hatch::ReadPatternLines(int count, VZ_DXF_GroupReader& re
     }
 }
 
-void VZ_DXF_DrawEntity_Hatch::ReadBoundaryPaths(int count, VZ_DXF_GroupReader& reader) {
+void VZ_DXF_DrawEntity_Hatch::ReadBoundaryPaths(int count, VZ_DXF_GroupReader& reader)
+{
     VZ_DXF_Group group;
     for (int path = 0; path < count; ++path) {
         if (!reader.ReadValue(group)) return;
@@ -88,7 +115,8 @@ void VZ_DXF_DrawEntity_Hatch::ReadBoundaryPaths(int count, VZ_DXF_GroupReader& r
     }
 }
 
-bool VZ_DXF_DrawEntity_Hatch::ReadPolylinePath(VZ_DXF_GroupReader& reader) {
+bool VZ_DXF_DrawEntity_Hatch::ReadPolylinePath(VZ_DXF_GroupReader& reader)
+{
     auto edge = std::make_unique<VZ_DXF_DrawEntity_LWPolyLine>(m_xDocument);
     VZ_DXF_DrawEntity_LWPolyLine& polyline = *edge;
     m_xEdges.push_back(std::move(edge));
@@ -96,21 +124,29 @@ bool VZ_DXF_DrawEntity_Hatch::ReadPolylinePath(VZ_DXF_GroupReader& reader) {
     size_t i = 0;
     while (reader.ReadValue(group)) {
         switch (group.m_iCode) {
-        case 93: polyline.Allocate(DXFToInt(group.m_szValue), reader); break;
-        case 73: polyline.m_iFlags = DXFToInt(group.m_szValue) != 0 ? 1 : 0; break;
-        case 10: polyline.SetX(i, DXFToFloat(group.m_szValue)); break;
+        case 93:
+            polyline.Allocate(DXFToInt(group.m_szValue), reader);
+            break;
+        case 73:
+            polyline.m_iFlags = DXFToInt(group.m_szValue) != 0 ? 1 : 0;
+            break;
+        case 10:
+            polyline.SetX(i, DXFToFloat(group.m_szValue));
+            break;
         case 20:
             polyline.SetY(i, DXFToFloat(group.m_szValue));
             if (i + 1 == polyline.m_xVertices.size()) return true;
             ++i;
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return false;
 }
 
-bool VZ_DXF_DrawEntity_Hatch::ReadEdgePath(VZ_DXF_GroupReader& reader) {
+bool VZ_DXF_DrawEntity_Hatch::ReadEdgePath(VZ_DXF_GroupReader& reader)
+{
     VZ_DXF_Group group;
     if (!reader.ReadValue(group)) return false;
     if (group.m_iCode != 93) return false;
@@ -123,7 +159,8 @@ bool VZ_DXF_DrawEntity_Hatch::ReadEdgePath(VZ_DXF_GroupReader& reader) {
     return true;
 }
 
-bool VZ_DXF_DrawEntity_Hatch::ReadEdge(int type, VZ_DXF_GroupReader& reader) {
+bool VZ_DXF_DrawEntity_Hatch::ReadEdge(int type, VZ_DXF_GroupReader& reader)
+{
     float f[8];
     switch (type) {
     case 1: {
@@ -185,7 +222,8 @@ bool VZ_DXF_DrawEntity_Hatch::ReadEdge(int type, VZ_DXF_GroupReader& reader) {
         if (group.m_iCode != 42) reader.GiveBack();
         return true;
     }
-    default: return true;  // an edge of another type reads nothing further
+    default:
+        return true;  // an edge of another type reads nothing further
     }
 }
 

@@ -21,8 +21,7 @@ class VZ_DXF_Block;
 
 class VZ_DXF_DrawEntity_Insert : public VZ_DXF_BaseDrawingEntity {
 public:
-    explicit VZ_DXF_DrawEntity_Insert(const VZ_DXF_Document& document)
-        : VZ_DXF_BaseDrawingEntity(document, kInsert) {}
+    explicit VZ_DXF_DrawEntity_Insert(const VZ_DXF_Document& document) : VZ_DXF_BaseDrawingEntity(document, kInsert) {}
 
     size_t VGetVertexCount() const override;
     size_t VGetSecondVertexCount() const override;
@@ -44,15 +43,15 @@ public:
     // Position, scale and rotation (in radians).
     VZ_DXF_Placement GetPlacement() const;
 
-    std::string m_sBlockName;            // 2
-    VZ_DXF_Block* m_pBlock = nullptr;    // found by the name; null when missing or refused
-    VZ_Vector3 m_vPosition{0, 0, 0};     // 10/20/30
-    VZ_Vector3 m_vScale{1, 1, 1};        // 41/42/43
-    float m_fRotation = 0.0f;            // 50, drawing angle unit
-    int m_iColumns = 0;                  // 70
-    int m_iRows = 1;                     // 71
-    float m_fColumnSpacing = 0.0f;       // 44
-    float m_fRowSpacing = 0.0f;          // 45
+    std::string m_sBlockName;          // 2
+    VZ_DXF_Block* m_pBlock = nullptr;  // found by the name; null when missing or refused
+    VZ_Vector3 m_vPosition{0, 0, 0};   // 10/20/30
+    VZ_Vector3 m_vScale{1, 1, 1};      // 41/42/43
+    float m_fRotation = 0.0f;          // 50, drawing angle unit
+    int m_iColumns = 0;                // 70
+    int m_iRows = 1;                   // 71
+    float m_fColumnSpacing = 0.0f;     // 44
+    float m_fRowSpacing = 0.0f;        // 45
 
 private:
     using CountFunction = size_t (VZ_DXF_BaseDrawingEntity::*)() const;

@@ -16,7 +16,9 @@ namespace VZR {
 class VZ_DXF_DrawEntity_LWPolyLine : public VZ_DXF_BaseDrawingEntity {
 public:
     explicit VZ_DXF_DrawEntity_LWPolyLine(const VZ_DXF_Document& document)
-        : VZ_DXF_BaseDrawingEntity(document, kLWPolyLine) {}
+        : VZ_DXF_BaseDrawingEntity(document, kLWPolyLine)
+    {
+    }
 
     size_t VGetVertexCount() const override { return m_xVertices.empty() ? 0 : m_xVertices.size() - 1; }
     size_t VGetSecondVertexCount() const override { return m_xVertices.size(); }

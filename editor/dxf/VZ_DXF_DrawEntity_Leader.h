@@ -14,22 +14,21 @@ class VZ_DXF_DrawEntity_Leader : public VZ_DXF_BaseDrawingEntity {
 public:
     static constexpr int kHandleSize = 32;
 
-    explicit VZ_DXF_DrawEntity_Leader(const VZ_DXF_Document& document)
-        : VZ_DXF_BaseDrawingEntity(document, kLeader) {}
+    explicit VZ_DXF_DrawEntity_Leader(const VZ_DXF_Document& document) : VZ_DXF_BaseDrawingEntity(document, kLeader) {}
 
     void VReadGroup(const VZ_DXF_Group& group, VZ_DXF_GroupReader& reader) override;
 
-    std::string m_sStyle;                  // 3
-    float m_fTextHeight = 0.0f;            // 40
-    float m_fTextWidth = 0.0f;             // 41
+    std::string m_sStyle;                      // 3
+    float m_fTextHeight = 0.0f;                // 40
+    float m_fTextWidth = 0.0f;                 // 41
     int m_aiFlags71To75[5] = {0, 0, 3, 0, 0};  // 71 to 75 (73 defaults to 3)
-    int m_iColour = 0;                     // 77
-    std::vector<VZ_Vector3> m_xVertices;   // 76 and the groups after it
-    VZ_Vector3 m_vNormal{0, 0, 0};         // 210/220/230
-    VZ_Vector3 m_vHorizontal{0, 0, 0};     // 211/221/231
-    VZ_Vector3 m_vBlockOffset{0, 0, 0};    // 212/222/232
-    VZ_Vector3 m_vAnnotationOffset{0, 0, 0};  // 213/223/233
-    std::string m_sAnnotationHandle;       // 340, 31 characters
+    int m_iColour = 0;                         // 77
+    std::vector<VZ_Vector3> m_xVertices;       // 76 and the groups after it
+    VZ_Vector3 m_vNormal{0, 0, 0};             // 210/220/230
+    VZ_Vector3 m_vHorizontal{0, 0, 0};         // 211/221/231
+    VZ_Vector3 m_vBlockOffset{0, 0, 0};        // 212/222/232
+    VZ_Vector3 m_vAnnotationOffset{0, 0, 0};   // 213/223/233
+    std::string m_sAnnotationHandle;           // 340, 31 characters
 };
 
 }  // namespace VZR

@@ -16,15 +16,15 @@ public:
 
     void VReadGroup(const VZ_DXF_Group& group, VZ_DXF_GroupReader& reader) override;
 
-    std::vector<std::string> m_xChunks;   // groups 1 and 3
-    std::string m_sStyle;                 // 7
-    VZ_Vector3 m_vInsertion{0, 0, 0};     // 10/20/30
-    VZ_Vector3 m_vDirection{1, 0, 0};     // 11/21/31
-    float m_fHeight = 0.0f;               // 40
-    float m_fReferenceWidth = 0.0f;       // 41
-    float m_fRotation = 0.0f;             // 50
-    int m_iAttachment = 0;                // 71
-    int m_iDrawingDirection = 0;          // 72
+    std::vector<std::string> m_xChunks;  // groups 1 and 3
+    std::string m_sStyle;                // 7
+    VZ_Vector3 m_vInsertion{0, 0, 0};    // 10/20/30
+    VZ_Vector3 m_vDirection{1, 0, 0};    // 11/21/31
+    float m_fHeight = 0.0f;              // 40
+    float m_fReferenceWidth = 0.0f;      // 41
+    float m_fRotation = 0.0f;            // 50
+    int m_iAttachment = 0;               // 71
+    int m_iDrawingDirection = 0;         // 72
 };
 
 }  // namespace VZR

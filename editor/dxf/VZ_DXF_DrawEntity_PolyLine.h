@@ -14,8 +14,9 @@ namespace VZR {
 
 class VZ_DXF_DrawEntity_PolyLine : public VZ_DXF_BaseDrawingEntity {
 public:
-    explicit VZ_DXF_DrawEntity_PolyLine(const VZ_DXF_Document& document)
-        : VZ_DXF_BaseDrawingEntity(document, kPolyLine) {}
+    explicit VZ_DXF_DrawEntity_PolyLine(const VZ_DXF_Document& document) : VZ_DXF_BaseDrawingEntity(document, kPolyLine)
+    {
+    }
 
     size_t VGetVertexCount() const override { return m_xVertices.empty() ? 0 : m_xVertices.size() - 1; }
     size_t VGetSecondVertexCount() const override { return m_xVertices.size(); }
@@ -27,14 +28,14 @@ public:
     void VReadFollowing(const VZ_DXF_Group& group, VZ_DXF_GroupReader& reader) override;
 
     VZ_Vector3 m_vElevation{0, 0, 0};  // 10/20/30
-    float m_fThickness = 0.0f;          // 39
-    int m_iFlags = 0;                   // 70
-    float m_fStartWidth = 0.0f;         // 40
-    float m_fEndWidth = 0.0f;           // 41
-    int m_iMeshCountM = 0;              // 71
-    int m_iMeshCountN = 0;              // 72
-    int m_iSmoothDensity = 0;           // 73 and 74, both into this field
-    int m_iCurveType = 0;               // 75
+    float m_fThickness = 0.0f;         // 39
+    int m_iFlags = 0;                  // 70
+    float m_fStartWidth = 0.0f;        // 40
+    float m_fEndWidth = 0.0f;          // 41
+    int m_iMeshCountM = 0;             // 71
+    int m_iMeshCountN = 0;             // 72
+    int m_iSmoothDensity = 0;          // 73 and 74, both into this field
+    int m_iCurveType = 0;              // 75
     std::vector<VZ_DXF_Vertex> m_xVertices;
 
 private:

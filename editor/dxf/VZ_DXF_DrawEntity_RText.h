@@ -14,12 +14,12 @@ public:
 
     void VReadGroup(const VZ_DXF_Group& group, VZ_DXF_GroupReader& reader) override;
 
-    std::string m_sText;               // 1
-    std::string m_sStyle;              // 7
-    VZ_Vector3 m_vPosition{0, 0, 0};   // 10/20/30
-    float m_fHeight = 0.0f;            // 40
-    float m_fRotation = 0.0f;          // 50
-    int m_iFlags = 0;                  // 70
+    std::string m_sText;              // 1
+    std::string m_sStyle;             // 7
+    VZ_Vector3 m_vPosition{0, 0, 0};  // 10/20/30
+    float m_fHeight = 0.0f;           // 40
+    float m_fRotation = 0.0f;         // 50
+    int m_iFlags = 0;                 // 70
 };
 
 }  // namespace VZR

@@ -20,8 +20,7 @@ class VZ_DXF_DrawEntity_Spline : public VZ_DXF_BaseDrawingEntity {
 public:
     static constexpr int kStepsPerPiece = 8;
 
-    explicit VZ_DXF_DrawEntity_Spline(const VZ_DXF_Document& document)
-        : VZ_DXF_BaseDrawingEntity(document, kSpline) {}
+    explicit VZ_DXF_DrawEntity_Spline(const VZ_DXF_Document& document) : VZ_DXF_BaseDrawingEntity(document, kSpline) {}
 
     size_t VGetVertexCount() const override;
     size_t VGetSecondVertexCount() const override { return m_xControlPoints.size(); }
@@ -41,20 +40,20 @@ public:
     // Axis 0, 1, 2 of control point i; ignored beyond the array.
     void SetControl(size_t i, int axis, float value);
 
-    int m_iFlags = 0;        // 70
-    int m_iDegree = 0;       // 71
+    int m_iFlags = 0;   // 70
+    int m_iDegree = 0;  // 71
     std::vector<float> m_xKnots;
     std::vector<VZ_Vector3> m_xControlPoints;
     std::vector<VZ_Vector3> m_xFitPoints;
     size_t m_uNextKnot = 0, m_uNextControl = 0, m_uNextFit = 0;
-    float m_fKnotTolerance = 1e-7f;     // 42
-    float m_fControlTolerance = 1e-7f;  // 43
-    float m_fFitTolerance = 1e-10f;     // 44
+    float m_fKnotTolerance = 1e-7f;       // 42
+    float m_fControlTolerance = 1e-7f;    // 43
+    float m_fFitTolerance = 1e-10f;       // 44
     VZ_Vector3 m_vStartTangent{0, 0, 0};  // 12/22/32
     VZ_Vector3 m_vEndTangent{0, 0, 0};    // 13/23/33
     VZ_Vector3 m_vNormal{0, 0, 0};        // 210/220/230
-    int m_iRational = 0;   // hatch edges only
-    int m_iPeriodic = 0;   // hatch edges only
+    int m_iRational = 0;                  // hatch edges only
+    int m_iPeriodic = 0;                  // hatch edges only
 };
 
 }  // namespace VZR

@@ -11,24 +11,33 @@ namespace VZR {
 namespace {
 
 // The triangle's box with (x, z) overlapping the node's box; touching counts.
-bool OverlapsXZ(const VZ_AABB& triangle, const VZ_AABB& node) {
+bool OverlapsXZ(const VZ_AABB& triangle, const VZ_AABB& node)
+{
     return !(triangle.m_vMin.x > node.m_vMax.x || triangle.m_vMin.z > node.m_vMax.z ||
              triangle.m_vMax.x < node.m_vMin.x || triangle.m_vMax.z < node.m_vMin.z);
 }
 
 }  // namespace
 
-float TrianglePlaneHeight(float x, float z, const VZ_Vector3& corner, const VZ_Vector3& normal) {
+float TrianglePlaneHeight(float x, float z, const VZ_Vector3& corner, const VZ_Vector3& normal)
+{
     VZ_Vector3 n = normal;
     if (n.y < 0.0f) n = -n;
     return corner.y + (n.x * (corner.x - x) + n.z * (corner.z - z)) / n.y;
 }
 
-VZ_DXF_FaceMesh::VZ_DXF_FaceMesh() { m_xTriangles.reserve(256); }
+VZ_DXF_FaceMesh::VZ_DXF_FaceMesh()
+{
+    m_xTriangles.reserve(256);
+}
 
-VZ_DXF_FaceMesh::~VZ_DXF_FaceMesh() { FreeQuadTree(); }
+VZ_DXF_FaceMesh::~VZ_DXF_FaceMesh()
+{
+    FreeQuadTree();
+}
 
-void VZ_DXF_FaceMesh::AddTriangles(const std::vector<VZ_Vector3>& points) {
+void VZ_DXF_FaceMesh::AddTriangles(const std::vector<VZ_Vector3>& points)
+{
     for (size_t i = 0; i + 2 < points.size(); i += 3) {
         const VZ_Vector3& p = points[i];
         VZ_Vector3 q = points[i + 1];
@@ -46,12 +55,14 @@ void VZ_DXF_FaceMesh::AddTriangles(const std::vector<VZ_Vector3>& points) {
     }
 }
 
-VZ_DXF_QuadNode* VZ_DXF_FaceMesh::AllocateNode() {
+VZ_DXF_QuadNode* VZ_DXF_FaceMesh::AllocateNode()
+{
     if (m_iNextFreeNode >= static_cast<int>(m_xNodes.size())) return nullptr;
     return &m_xNodes[static_cast<size_t>(m_iNextFreeNode++)];
 }
 
-void VZ_DXF_FaceMesh::BuildQuadTree() {
+void VZ_DXF_FaceMesh::BuildQuadTree()
+{
     FreeQuadTree();
     m_xNodes.resize(kNodeCount);
     m_iNextFreeNode = 1;
@@ -69,7 +80,8 @@ void VZ_DXF_FaceMesh::BuildQuadTree() {
     Distribute(0, all);
 }
 
-void VZ_DXF_FaceMesh::Subdivide(int node, int level) {
+void VZ_DXF_FaceMesh::Subdivide(int node, int level)
+{
     int children[4];
     for (int c = 0; c < 4; ++c) {
         VZ_DXF_QuadNode* child = AllocateNode();
@@ -88,7 +100,8 @@ void VZ_DXF_FaceMesh::Subdivide(int node, int level) {
 }
 
 // Inner nodes pass their candidates down and keep nothing: only leaves answer queries.
-void VZ_DXF_FaceMesh::Distribute(int node, std::vector<DWORD>& candidates) {
+void VZ_DXF_FaceMesh::Distribute(int node, std::vector<DWORD>& candidates)
+{
     VZ_DXF_QuadNode& n = m_xNodes[static_cast<size_t>(node)];
     if (candidates.empty()) return;
     if (n.IsLeaf()) {
@@ -105,13 +118,15 @@ void VZ_DXF_FaceMesh::Distribute(int node, std::vector<DWORD>& candidates) {
     }
 }
 
-void VZ_DXF_FaceMesh::FreeQuadTree() {
+void VZ_DXF_FaceMesh::FreeQuadTree()
+{
     std::vector<VZ_DXF_QuadNode>().swap(m_xNodes);
     std::vector<VZ_AABB>().swap(m_xTriangleBoxes);
     m_iNextFreeNode = 0;
 }
 
-const VZ_DXF_QuadNode* VZ_DXF_FaceMesh::FindLeaf(float x, float z) const {
+const VZ_DXF_QuadNode* VZ_DXF_FaceMesh::FindLeaf(float x, float z) const
+{
     if (m_xNodes.empty()) return nullptr;
     const VZ_DXF_QuadNode* node = &m_xNodes[0];
     while (node->m_xBox.ContainsPoint2D(x, z)) {
@@ -121,7 +136,8 @@ const VZ_DXF_QuadNode* VZ_DXF_FaceMesh::FindLeaf(float x, float z) const {
     return nullptr;
 }
 
-bool VZ_DXF_FaceMesh::TriangleHeight(size_t k, float x, float z, float& height) const {
+bool VZ_DXF_FaceMesh::TriangleHeight(size_t k, float x, float z, float& height) const
+{
     const VZ_Vector3& p = m_xTriangles[3 * k];
     const VZ_Vector3& q = m_xTriangles[3 * k + 1];
     const VZ_Vector3& r = m_xTriangles[3 * k + 2];
@@ -134,12 +150,14 @@ bool VZ_DXF_FaceMesh::TriangleHeight(size_t k, float x, float z, float& height) 
     return true;
 }
 
-float VZ_DXF_FaceMesh::GetHeight(float x, float z) const {
+float VZ_DXF_FaceMesh::GetHeight(float x, float z) const
+{
     float height = 0.0f;
     return FindHeight(x, z, height) ? height : 0.0f;
 }
 
-bool VZ_DXF_FaceMesh::FindHeight(float x, float z, float& height) const {
+bool VZ_DXF_FaceMesh::FindHeight(float x, float z, float& height) const
+{
     if (m_xTriangles.empty()) return false;
     if (HasQuadTree()) {
         const VZ_DXF_QuadNode* leaf = FindLeaf(x, z);

@@ -14,14 +14,16 @@ namespace {
 
 // The plane y = 3 + 0.5 x + 0.25 z over the square [0, 10] x [0, 10], in two triangles, the
 // second written clockwise.
-std::vector<VZ_Vector3> SlopedSquare() {
+std::vector<VZ_Vector3> SlopedSquare()
+{
     auto h = [](float x, float z) { return VZ_Vector3(x, 3.0f + 0.5f * x + 0.25f * z, z); };
     return {h(0, 0), h(10, 0), h(10, 10), h(0, 0), h(0, 10), h(10, 10)};
 }
 
 }  // namespace
 
-TEST(DXFFaceMeshTest, HeightsOnASmallMeshWithAndWithoutTheQuadtree) {
+TEST(DXFFaceMeshTest, HeightsOnASmallMeshWithAndWithoutTheQuadtree)
+{
     VZ_DXF_FaceMesh mesh;
     mesh.AddTriangles(SlopedSquare());
     ASSERT_EQ(mesh.GetTriangleCount(), 2u);
@@ -40,15 +42,24 @@ TEST(DXFFaceMeshTest, HeightsOnASmallMeshWithAndWithoutTheQuadtree) {
     mesh.FreeQuadTree();  // twice is harmless
 }
 
-TEST(DXFFaceMeshTest, SharedEdgeHolesAndVerticalFaces) {
+TEST(DXFFaceMeshTest, SharedEdgeHolesAndVerticalFaces)
+{
     VZ_DXF_FaceMesh mesh;
     // Two triangles meeting along x = 5 at different heights (a step), a vertical face, and a
     // hole: nothing covers x in (20, 30).
-    mesh.AddTriangles({{0, 1, 0}, {5, 1, 10}, {5, 1, 0},       // height 1, lower index
-                       {5, 2, 0}, {5, 2, 10}, {10, 2, 0},      // height 2
-                       {12, 0, 0}, {12, 5, 0}, {14, 0, 0},     // vertical (z constant): dropped by the
-                                                               // height test, not by the mesh
-                       {30, 4, 0}, {40, 4, 0}, {30, 4, 10}});
+    mesh.AddTriangles({{0, 1, 0},
+                       {5, 1, 10},
+                       {5, 1, 0},  // height 1, lower index
+                       {5, 2, 0},
+                       {5, 2, 10},
+                       {10, 2, 0},  // height 2
+                       {12, 0, 0},
+                       {12, 5, 0},
+                       {14, 0, 0},  // vertical (z constant): dropped by the
+                                    // height test, not by the mesh
+                       {30, 4, 0},
+                       {40, 4, 0},
+                       {30, 4, 10}});
     ASSERT_EQ(mesh.GetTriangleCount(), 4u);
     mesh.BuildQuadTree();
     EXPECT_FLOAT_EQ(mesh.GetHeight(5.0f, 2.0f), 1.0f);
@@ -58,7 +69,8 @@ TEST(DXFFaceMeshTest, SharedEdgeHolesAndVerticalFaces) {
     EXPECT_FLOAT_EQ(mesh.GetHeight(31.0f, 1.0f), 4.0f);
 }
 
-TEST(DXFFaceMeshTest, TriplesDegenerateAndEmptyMeshes) {
+TEST(DXFFaceMeshTest, TriplesDegenerateAndEmptyMeshes)
+{
     VZ_DXF_FaceMesh mesh;
     // Seven points: two triangles, the seventh dropped; a triangle with a 0.5 mm edge dropped.
     mesh.AddTriangles({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 0, 0}, {0.0005f, 0, 0}, {0, 0, 1}, {9, 9, 9}});
@@ -76,7 +88,8 @@ TEST(DXFFaceMeshTest, TriplesDegenerateAndEmptyMeshes) {
     EXPECT_EQ(empty.FindLeaf(0.0f, 0.0f), nullptr);
 }
 
-TEST(DXFFaceMeshTest, QuadtreeLeavesAndTheirTriangles) {
+TEST(DXFFaceMeshTest, QuadtreeLeavesAndTheirTriangles)
+{
     VZ_DXF_FaceMesh mesh;
     mesh.AddTriangles(SlopedSquare());
     // A small triangle whose box touches the leaf [0, 10/128] only along x = 10/128.
@@ -98,7 +111,8 @@ TEST(DXFFaceMeshTest, QuadtreeLeavesAndTheirTriangles) {
     EXPECT_EQ(mesh.FindLeaf(11.0f, 5.0f), nullptr);
 }
 
-TEST(DXFFaceMeshTest, PlaneHeight) {
+TEST(DXFFaceMeshTest, PlaneHeight)
+{
     const VZ_Vector3 corner(1, 2, 3);
     // The same plane with the normal up or down.
     EXPECT_FLOAT_EQ(TrianglePlaneHeight(1, 3, corner, {0, 1, 0}), 2.0f);
@@ -110,7 +124,8 @@ namespace {
 class DXFFaceStreamTest : public DrawingFileTest {};
 }  // namespace
 
-TEST_F(DXFFaceStreamTest, QuadsBecomeTwoTrianglesAndScaleGrowsTheMesh) {
+TEST_F(DXFFaceStreamTest, QuadsBecomeTwoTrianglesAndScaleGrowsTheMesh)
+{
     DrawingWriter w;
     w.Layers({"GROUND", "EMPTY"}).BeginSection("ENTITIES");
     const double a[3] = {0, 0, 1}, b[3] = {10, 0, 1}, c[3] = {10, 10, 3}, d[3] = {0, 10, 3};

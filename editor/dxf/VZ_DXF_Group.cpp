@@ -13,25 +13,34 @@ namespace VZR {
 
 namespace {
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperAscii(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
-const char* SkipBlanks(const char* text) {
+const char* SkipBlanks(const char* text)
+{
     while (*text == ' ' || *text == '\t') ++text;
     return text;
 }
 
 }  // namespace
 
-bool DXFNamesEqual(const char* a, const char* b) {
+bool DXFNamesEqual(const char* a, const char* b)
+{
     for (;; ++a, ++b) {
         if (UpperAscii(*a) != UpperAscii(*b)) return false;
         if (*a == 0) return true;
     }
 }
 
-bool VZ_DXF_Group::Is(const char* keyword) const { return DXFNamesEqual(m_szValue, keyword); }
+bool VZ_DXF_Group::Is(const char* keyword) const
+{
+    return DXFNamesEqual(m_szValue, keyword);
+}
 
-bool ReadDXFGroup(VZ_FileStream& stream, VZ_DXF_Group& group) {
+bool ReadDXFGroup(VZ_FileStream& stream, VZ_DXF_Group& group)
+{
     char code[VZ_DXF_Group::kValueSize];
     if (stream.IsEOF()) return false;
     stream.ReadLineNarrow(code, sizeof code);
@@ -42,7 +51,8 @@ bool ReadDXFGroup(VZ_FileStream& stream, VZ_DXF_Group& group) {
     return true;
 }
 
-bool FindDXFSection(VZ_FileStream& stream, const char* name) {
+bool FindDXFSection(VZ_FileStream& stream, const char* name)
+{
     stream.Seek(0);
     VZ_DXF_Group group;
     while (ReadDXFGroup(stream, group)) {
@@ -53,7 +63,8 @@ bool FindDXFSection(VZ_FileStream& stream, const char* name) {
     return false;
 }
 
-int DXFToInt(const char* text) {
+int DXFToInt(const char* text)
+{
     const char* p = SkipBlanks(text);
     bool negative = false;
     if (*p == '-' || *p == '+') negative = (*p++ == '-');
@@ -67,7 +78,8 @@ int DXFToInt(const char* text) {
     return static_cast<int>(value);
 }
 
-DWORD DXFToHex(const char* text) {
+DWORD DXFToHex(const char* text)
+{
     const char* p = SkipBlanks(text);
     DWORD value = 0;
     for (;; ++p) {
@@ -81,7 +93,8 @@ DWORD DXFToHex(const char* text) {
     return value;
 }
 
-float DXFToFloat(const char* text) {
+float DXFToFloat(const char* text)
+{
     const char* p = SkipBlanks(text);
     if (*p == '+') ++p;
     float value = 0.0f;
@@ -90,14 +103,16 @@ float DXFToFloat(const char* text) {
     return value;
 }
 
-void CopyDXFText(char* field, int size, const char* text) {
+void CopyDXFText(char* field, int size, const char* text)
+{
     if (size <= 0) return;
     int i = 0;
     for (; i < size - 1 && text[i]; ++i) field[i] = text[i];
     field[i] = 0;
 }
 
-DWORD DXFNameKey(const char* name) {
+DWORD DXFNameKey(const char* name)
+{
     char stripped[VZ_DXF_Group::kValueSize];
     char bounded[VZ_DXF_Group::kValueSize];
     CopyDXFText(bounded, sizeof bounded, name);

@@ -231,7 +231,8 @@ static_assert(sizeof kVariables / sizeof kVariables[0] == VZ_DXF_Header::kVariab
 
 }  // namespace
 
-int VZ_DXF_Header::FindSlot(const char* name) {
+int VZ_DXF_Header::FindSlot(const char* name)
+{
     char upper[VZ_DXF_Group::kValueSize];
     int n = 0;
     for (; n < VZ_DXF_Group::kValueSize - 1 && name[n]; ++n)
@@ -248,37 +249,58 @@ int VZ_DXF_Header::FindSlot(const char* name) {
     return -1;
 }
 
-VZ_DXF_Header::Kind VZ_DXF_Header::GetKind(int slot) { return kVariables[slot].kind; }
-const char* VZ_DXF_Header::GetName(int slot) { return kVariables[slot].name; }
+VZ_DXF_Header::Kind VZ_DXF_Header::GetKind(int slot)
+{
+    return kVariables[slot].kind;
+}
+const char* VZ_DXF_Header::GetName(int slot)
+{
+    return kVariables[slot].name;
+}
 
-void VZ_DXF_Header::SetVariable(const char* name) {
+void VZ_DXF_Header::SetVariable(const char* name)
+{
     const int slot = FindSlot(name);
     if (slot >= 0) StoreValue(slot, kVariables[slot].kind);
 }
 
-void VZ_DXF_Header::StoreValue(int slot, Kind kind) {
+void VZ_DXF_Header::StoreValue(int slot, Kind kind)
+{
     if (slot < 0 || slot >= kVariableCount) return;
     Slot& s = m_axSlots[slot];
     switch (kind) {
-    case kInteger: s.integer = m_xValue.integer; break;
-    case kReal: s.v[0] = m_xValue.real; break;
-    case kPoint3D: s.v[2] = m_xValue.z; [[fallthrough]];
-    case kPoint2D: s.v[0] = m_xValue.x; s.v[1] = m_xValue.y; break;
-    case kText: break;  // text values are recognised, not kept
+    case kInteger:
+        s.integer = m_xValue.integer;
+        break;
+    case kReal:
+        s.v[0] = m_xValue.real;
+        break;
+    case kPoint3D:
+        s.v[2] = m_xValue.z;
+        [[fallthrough]];
+    case kPoint2D:
+        s.v[0] = m_xValue.x;
+        s.v[1] = m_xValue.y;
+        break;
+    case kText:
+        break;  // text values are recognised, not kept
     }
 }
 
-int VZ_DXF_Header::GetInteger(const char* name) const {
+int VZ_DXF_Header::GetInteger(const char* name) const
+{
     const int slot = FindSlot(name);
     return (slot >= 0 && kVariables[slot].kind == kInteger) ? m_axSlots[slot].integer : 0;
 }
 
-float VZ_DXF_Header::GetReal(const char* name) const {
+float VZ_DXF_Header::GetReal(const char* name) const
+{
     const int slot = FindSlot(name);
     return (slot >= 0 && kVariables[slot].kind == kReal) ? m_axSlots[slot].v[0] : 0.0f;
 }
 
-VZ_Vector3 VZ_DXF_Header::GetPoint(const char* name) const {
+VZ_Vector3 VZ_DXF_Header::GetPoint(const char* name) const
+{
     const int slot = FindSlot(name);
     if (slot < 0 || (kVariables[slot].kind != kPoint2D && kVariables[slot].kind != kPoint3D)) return {0, 0, 0};
     const Slot& s = m_axSlots[slot];

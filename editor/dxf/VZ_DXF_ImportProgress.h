@@ -8,8 +8,8 @@ namespace VZR {
 
 class VZ_DXF_ImportProgress {
 public:
-    static constexpr int kLoading = 277;          // the box's title
-    static constexpr int kImportDXF = 279;        // the first step (the header)
+    static constexpr int kLoading = 277;    // the box's title
+    static constexpr int kImportDXF = 279;  // the first step (the header)
     static constexpr int kReadingClasses = 283;
     static constexpr int kReadingTables = 284;
     static constexpr int kReadingBlocks = 285;

@@ -6,11 +6,13 @@
 namespace VZR {
 
 VZ_DXF_ImportScope::VZ_DXF_ImportScope(VZ_FileStream& stream, bool& importing, VZ_DXF_ImportProgress* progress)
-    : m_xStream(stream), m_bImporting(importing), m_pProgress(progress) {
+    : m_xStream(stream), m_bImporting(importing), m_pProgress(progress)
+{
     m_bImporting = true;
 }
 
-VZ_DXF_ImportScope::~VZ_DXF_ImportScope() {
+VZ_DXF_ImportScope::~VZ_DXF_ImportScope()
+{
     m_xStream.Close();
     m_bImporting = false;
     if (m_pProgress) m_pProgress->VEnd();

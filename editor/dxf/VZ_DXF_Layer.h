@@ -29,18 +29,18 @@ public:
     VZ_DXF_Layer(const VZ_DXF_Layer&) = delete;
     VZ_DXF_Layer& operator=(const VZ_DXF_Layer&) = delete;
 
-    char m_szName[kNameSize] = {};       // group 2
-    DWORD m_dwHandle = 0;                // group 5
-    int m_iFlags = 0;                    // group 70
-    int m_iColourNumber = 0;             // group 62; kept, not used for drawing
-    char m_szLineType[kNameSize] = {};   // group 6
-    int m_iPlotFlag = 0;                 // group 290
-    int m_iLineWeight = 0;               // group 370
-    DWORD m_dwDisplayColour = 0;         // ARGB, alpha 0xFF
-    DWORD m_dwNameKey = 0;               // DXFNameKey of the name, set once the tables are read
-    bool m_bHeightLayer = false;         // holds a three-cornered 3DFACE
+    char m_szName[kNameSize] = {};      // group 2
+    DWORD m_dwHandle = 0;               // group 5
+    int m_iFlags = 0;                   // group 70
+    int m_iColourNumber = 0;            // group 62; kept, not used for drawing
+    char m_szLineType[kNameSize] = {};  // group 6
+    int m_iPlotFlag = 0;                // group 290
+    int m_iLineWeight = 0;              // group 370
+    DWORD m_dwDisplayColour = 0;        // ARGB, alpha 0xFF
+    DWORD m_dwNameKey = 0;              // DXFNameKey of the name, set once the tables are read
+    bool m_bHeightLayer = false;        // holds a three-cornered 3DFACE
     std::unique_ptr<VZ_DXF_FaceMesh> m_pFaceMesh;
-    std::vector<VZ_Vector3> m_xLineMesh; // segment end points in pairs; empty: no line mesh
+    std::vector<VZ_Vector3> m_xLineMesh;  // segment end points in pairs; empty: no line mesh
 
     bool HasLineMesh() const { return !m_xLineMesh.empty(); }
     bool HasFaceMesh() const { return m_pFaceMesh != nullptr; }

@@ -17,12 +17,15 @@ struct VZ_DXF_Placement {
 
     VZ_DXF_Placement() = default;
     VZ_DXF_Placement(const VZ_Vector3& position, const VZ_Vector3& scale, float angle)
-        : m_vPosition(position), m_vScale(scale), m_fAngle(angle), m_fCos(Cosine(angle)), m_fSin(Sine(angle)) {}
+        : m_vPosition(position), m_vScale(scale), m_fAngle(angle), m_fCos(Cosine(angle)), m_fSin(Sine(angle))
+    {
+    }
 
     // S(scale)(Rz(angle)(p)) + position.
     VZ_Vector3 Apply(const VZ_Vector3& p) const { return TurnAndScale(p) + m_vPosition; }
     // S(scale)(Rz(angle)(p)).
-    VZ_Vector3 TurnAndScale(const VZ_Vector3& p) const {
+    VZ_Vector3 TurnAndScale(const VZ_Vector3& p) const
+    {
         const float x = p.x * m_fCos - p.y * m_fSin;
         const float y = p.x * m_fSin + p.y * m_fCos;
         return {x * m_vScale.x, y * m_vScale.y, p.z * m_vScale.z};

@@ -16,7 +16,8 @@ namespace VZR {
 inline constexpr size_t kMaxDXFPoints = size_t(1) << 22;
 
 // a + b, at most kMaxDXFPoints.
-inline size_t AddDXFCounts(size_t a, size_t b) {
+inline size_t AddDXFCounts(size_t a, size_t b)
+{
     return (a >= kMaxDXFPoints || b >= kMaxDXFPoints - a) ? kMaxDXFPoints : a + b;
 }
 
@@ -25,7 +26,8 @@ public:
     explicit VZ_DXF_PointBuffer(size_t capacity) : m_uCapacity(capacity) { m_xPoints.reserve(capacity); }
 
     // False (the point dropped) once the buffer is full.
-    bool Append(const VZ_Vector3& point) {
+    bool Append(const VZ_Vector3& point)
+    {
         if (m_xPoints.size() >= m_uCapacity) return false;
         m_xPoints.push_back(point);
         return true;

@@ -20,7 +20,8 @@ namespace {
 
 class DXFReaderTest : public DrawingFileTest {};
 
-std::string TwoLines(bool crlf) {
+std::string TwoLines(bool crlf)
+{
     DrawingWriter w(crlf);
     w.BeginSection("ENTITIES");
     w.Line("0", 0, 0, 0, 10, 0, 0).Line("0", 10, 0, 0, 10, 5, 2);
@@ -29,7 +30,8 @@ std::string TwoLines(bool crlf) {
 
 }  // namespace
 
-TEST(DXFGroupTest, ValueConversions) {
+TEST(DXFGroupTest, ValueConversions)
+{
     EXPECT_EQ(DXFToInt("  0"), 0);
     EXPECT_EQ(DXFToInt(" 70abc"), 70);
     EXPECT_EQ(DXFToInt("-12"), -12);
@@ -49,7 +51,8 @@ TEST(DXFGroupTest, ValueConversions) {
     EXPECT_FALSE(DXFNamesEqual(" ENDSEC", "ENDSEC"));
 }
 
-TEST_F(DXFReaderTest, RightAlignedCodesAndBlankValues) {
+TEST_F(DXFReaderTest, RightAlignedCodesAndBlankValues)
+{
     // " SECTION" with a leading blank is no section; the real one after it is found.
     const std::string text = "  0\n SECTION\n  2\nENTITIES\n  0\nLINE\n 10\n1\n  0\nENDSEC\n"
                              "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 11\n2\n  0\nENDSEC\n  0\nEOF\n";
@@ -58,7 +61,8 @@ TEST_F(DXFReaderTest, RightAlignedCodesAndBlankValues) {
     EXPECT_FLOAT_EQ(static_cast<VZ_DXF_DrawEntity_Line&>(*document->m_xEntities[0]).m_vEnd.x, 2.0f);
 }
 
-TEST_F(DXFReaderTest, CrLfReadsLikeLf) {
+TEST_F(DXFReaderTest, CrLfReadsLikeLf)
+{
     auto lf = Import(TwoLines(false));
     auto crlf = Import(TwoLines(true));
     ASSERT_EQ(lf->m_xEntities.size(), 2u);
@@ -70,11 +74,13 @@ TEST_F(DXFReaderTest, CrLfReadsLikeLf) {
     EXPECT_EQ(a->m_xLineMesh.size(), 4u);
 }
 
-TEST_F(DXFReaderTest, MixedCaseKeywordsAndSectionsInAnyOrder) {
-    const std::string text = "0\nsection\n2\nEntities\n0\nline\n8\nFairway\n10\n1\n0\nEndSec\n"
-                             "0\nSECTION\n2\nheader\n9\n$insunits\n70\n4\n0\nENDSEC\n"
-                             "0\nSection\n2\nTABLES\n0\nTABLE\n2\nLayer\n70\n1\n0\nLAYER\n2\nFairway\n0\nENDTAB\n0\nENDSEC\n"
-                             "0\nEOF\n";
+TEST_F(DXFReaderTest, MixedCaseKeywordsAndSectionsInAnyOrder)
+{
+    const std::string text =
+        "0\nsection\n2\nEntities\n0\nline\n8\nFairway\n10\n1\n0\nEndSec\n"
+        "0\nSECTION\n2\nheader\n9\n$insunits\n70\n4\n0\nENDSEC\n"
+        "0\nSection\n2\nTABLES\n0\nTABLE\n2\nLayer\n70\n1\n0\nLAYER\n2\nFairway\n0\nENDTAB\n0\nENDSEC\n"
+        "0\nEOF\n";
     auto document = Import(text);
     ASSERT_EQ(document->m_xEntities.size(), 1u);
     EXPECT_EQ(document->m_xHeader.GetInteger("$INSUNITS"), 4);
@@ -83,17 +89,19 @@ TEST_F(DXFReaderTest, MixedCaseKeywordsAndSectionsInAnyOrder) {
     EXPECT_EQ(document->m_xEntities[0]->m_pLayer, document->GetLayer(0));
 }
 
-TEST_F(DXFReaderTest, WithoutTablesEntitiesLandOnDefaultLayers) {
+TEST_F(DXFReaderTest, WithoutTablesEntitiesLandOnDefaultLayers)
+{
     const std::string text = "0\nSECTION\n2\nENTITIES\n"
-                             "0\nLINE\n10\n0\n11\n1\n"               // no layer group
-                             "0\nLINE\n8\nNoSuchLayer\n11\n1\n"      // a layer nobody has
+                             "0\nLINE\n10\n0\n11\n1\n"           // no layer group
+                             "0\nLINE\n8\nNoSuchLayer\n11\n1\n"  // a layer nobody has
                              "0\nARC\n8\nNoSuchLayer\n40\n1\n"
                              "0\nENDSEC\n0\nEOF\n";
     auto document = Import(text);
     ASSERT_EQ(document->GetLayerCount(), VZ_DXF_Document::kDefaultLayerCount);
-    const char* names[] = {"DefaultLayer", "TextLayer", "LineLayer", "PointLayer", "LWPolyLineLayer",
-                           "PolyLineLayer", "SplineLayer"};
-    for (int i = 0; i < VZ_DXF_Document::kDefaultLayerCount; ++i) EXPECT_STREQ(document->GetLayer(i)->m_szName, names[i]);
+    const char* names[] = {"DefaultLayer",    "TextLayer",     "LineLayer",  "PointLayer",
+                           "LWPolyLineLayer", "PolyLineLayer", "SplineLayer"};
+    for (int i = 0; i < VZ_DXF_Document::kDefaultLayerCount; ++i)
+        EXPECT_STREQ(document->GetLayer(i)->m_szName, names[i]);
     ASSERT_EQ(document->m_xEntities.size(), 3u);
     EXPECT_EQ(document->m_xEntities[0]->m_pLayer, Layer(*document, "LineLayer"));
     EXPECT_EQ(document->m_xEntities[1]->m_pLayer, Layer(*document, "LineLayer"));
@@ -102,7 +110,8 @@ TEST_F(DXFReaderTest, WithoutTablesEntitiesLandOnDefaultLayers) {
     EXPECT_EQ(Layer(*document, "DefaultLayer")->m_xLineMesh.size(), 20u);
 }
 
-TEST_F(DXFReaderTest, LayerTableNamesCapacityAndMissingLayers) {
+TEST_F(DXFReaderTest, LayerTableNamesCapacityAndMissingLayers)
+{
     const std::string text = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n5\n2\n100\nAcDbSymbolTable\n70\n3\n"
                              "0\nLAYER\n2\nRoad 1\n62\n3\n0\nLAYER\n2\nRoad1\n0\nLAYER\n2\nroad1\n"
                              "0\nLAYER\n2\nBeyond\n0\nENDTAB\n0\nENDSEC\n"
@@ -119,7 +128,8 @@ TEST_F(DXFReaderTest, LayerTableNamesCapacityAndMissingLayers) {
     EXPECT_EQ(document->m_xEntities[2]->m_pLayer, nullptr);                // not in the table
 }
 
-TEST_F(DXFReaderTest, LayerTableAnnouncingNoneOrAHugeNumber) {
+TEST_F(DXFReaderTest, LayerTableAnnouncingNoneOrAHugeNumber)
+{
     for (const char* capacity : {"0", "-5", "2000000000"}) {
         SCOPED_TRACE(capacity);
         const std::string text = std::string("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n") + capacity +
@@ -130,13 +140,14 @@ TEST_F(DXFReaderTest, LayerTableAnnouncingNoneOrAHugeNumber) {
     }
 }
 
-TEST_F(DXFReaderTest, HeaderVariables) {
+TEST_F(DXFReaderTest, HeaderVariables)
+{
     const std::string text = "0\nSECTION\n2\nHEADER\n"
                              "9\n$EXTMIN\n10\n1\n20\n2\n30\n3\n"
                              "9\n$limmax\n10\n7\n20\n8\n"
                              "9\n$DIMSCALE\n40\n2.5\n"
                              "9\n$ACADVER\n1\nAC1015\n"
-                             "9\n$DIMAUNIT\n290\n1\n"           // a group the header does not take
+                             "9\n$DIMAUNIT\n290\n1\n"  // a group the header does not take
                              "9\n$NOTAVARIABLE\n70\n9\n"
                              "9\n$INSUNITS\n70\n2\n"
                              "0\nENDSEC\n0\nEOF\n";
@@ -152,7 +163,8 @@ TEST_F(DXFReaderTest, HeaderVariables) {
     EXPECT_EQ(VZ_DXF_Header::GetKind(VZ_DXF_Header::FindSlot("$acadver")), VZ_DXF_Header::kText);
 }
 
-TEST_F(DXFReaderTest, LongValueShiftsTheFollowingGroups) {
+TEST_F(DXFReaderTest, LongValueShiftsTheFollowingGroups)
+{
     // 70 characters: the first 63 are the value, the other 7 come as the next line (a code),
     // so the pairs after it are shifted by one line.
     const std::string longName(70, 'A');
@@ -173,7 +185,8 @@ TEST_F(DXFReaderTest, LongValueShiftsTheFollowingGroups) {
     EXPECT_EQ(std::string(group.m_szValue), longName.substr(0, 63));
 }
 
-TEST_F(DXFReaderTest, EmptyAndForeignFilesGiveNoEntities) {
+TEST_F(DXFReaderTest, EmptyAndForeignFilesGiveNoEntities)
+{
     for (const std::string& text : {std::string(), std::string("hello\nworld\n"), std::string("\x01\x02\x03", 3)}) {
         auto document = Import(text);
         EXPECT_TRUE(document->m_xEntities.empty());
@@ -182,7 +195,8 @@ TEST_F(DXFReaderTest, EmptyAndForeignFilesGiveNoEntities) {
     }
 }
 
-TEST_F(DXFReaderTest, MissingFileFailsAndReportsTheSteps) {
+TEST_F(DXFReaderTest, MissingFileFailsAndReportsTheSteps)
+{
     struct Recorder : VZ_DXF_ImportProgress {
         std::vector<int> steps;
         void VBegin() override { steps.push_back(VZ_DXF_ImportProgress::kImportDXF); }
@@ -201,7 +215,8 @@ TEST_F(DXFReaderTest, MissingFileFailsAndReportsTheSteps) {
     EXPECT_EQ(recorder.steps, (std::vector<int>{279, 283, 284, 285, 286, -1}));
 }
 
-TEST_F(DXFReaderTest, TruncatedFilesEndTheReadAndKeepWhatCameBefore) {
+TEST_F(DXFReaderTest, TruncatedFilesEndTheReadAndKeepWhatCameBefore)
+{
     const std::string full = "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1\n11\n2\n0\nPOLYLINE\n8\n0\n"
                              "0\nVERTEX\n10\n1\n0\nVERTEX\n10\n2\n0\nVERTEX\n10\n3\n0\nSEQEND\n0\nENDSEC\n0\nEOF\n";
     // Cut after every line in turn: no read may spin, and the complete entities stay.
@@ -219,7 +234,8 @@ TEST_F(DXFReaderTest, TruncatedFilesEndTheReadAndKeepWhatCameBefore) {
     EXPECT_TRUE(document->IsIncomplete());
 }
 
-TEST_F(DXFReaderTest, LyingCountsAreCappedByTheFile) {
+TEST_F(DXFReaderTest, LyingCountsAreCappedByTheFile)
+{
     const std::string text = "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\n2000000000\n10\n1\n20\n2\n10\n3\n20\n4\n"
                              "0\nSPLINE\n72\n2000000000\n73\n2000000000\n74\n2000000000\n"
                              "0\nLEADER\n76\n2000000000\n10\n1\n"
@@ -231,7 +247,8 @@ TEST_F(DXFReaderTest, LyingCountsAreCappedByTheFile) {
     EXPECT_FLOAT_EQ(polyline.m_xVertices[1].y, 4.0f);
 }
 
-TEST_F(DXFReaderTest, SelfInsertingBlocksAreRefused) {
+TEST_F(DXFReaderTest, SelfInsertingBlocksAreRefused)
+{
     // Block "A" places itself; "B" is renamed to "C" after an unread record and then places
     // "C", that is itself; "D" places "A" and so keeps its INSERT (A's own one is refused).
     const std::string text = "0\nSECTION\n2\nBLOCKS\n"
@@ -254,7 +271,8 @@ TEST_F(DXFReaderTest, SelfInsertingBlocksAreRefused) {
     EXPECT_EQ(Layer(*document, "DefaultLayer")->m_xLineMesh.size(), 2u);
 }
 
-TEST_F(DXFReaderTest, DeepNestingIsCappedAndWideNestingBounded) {
+TEST_F(DXFReaderTest, DeepNestingIsCappedAndWideNestingBounded)
+{
     // A chain of blocks each placing the one before it twice: the depth past the cap is cut,
     // and the doubling cannot make the geometry grow beyond its bound.
     std::string text = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB0\n0\nLINE\n10\n0\n11\n1\n0\nENDBLK\n";
@@ -274,7 +292,8 @@ TEST_F(DXFReaderTest, DeepNestingIsCappedAndWideNestingBounded) {
     EXPECT_LE(layer->m_xLineMesh.size(), VZ_DXF_Document::kMaxLayerPoints);
 }
 
-TEST_F(DXFReaderTest, BlocksAreFoundByNameInALongChain) {
+TEST_F(DXFReaderTest, BlocksAreFoundByNameInALongChain)
+{
     // Two blocks share a name (the first is the one placed), and a long chain of blocks each
     // places the one before it: every INSERT finds its block by name, whatever its place.
     const int chain = 50000;
@@ -299,7 +318,8 @@ TEST_F(DXFReaderTest, BlocksAreFoundByNameInALongChain) {
     EXPECT_EQ(document->m_xBlocks[4]->CountLineVertices(), 1u);
 }
 
-TEST_F(DXFReaderTest, GeometryOfAllLayersIsBounded) {
+TEST_F(DXFReaderTest, GeometryOfAllLayersIsBounded)
+{
     // A block whose nesting multiplies a few lines into millions of segments, placed on forty
     // layers at once: each layer is capped, and all of them together.
     const int layers = 40;
@@ -328,7 +348,8 @@ TEST_F(DXFReaderTest, GeometryOfAllLayersIsBounded) {
     EXPECT_EQ(total, VZ_DXF_Document::kMaxDrawingPoints);
 }
 
-TEST_F(DXFReaderTest, CurrentDrawingIsReplacedAndFreed) {
+TEST_F(DXFReaderTest, CurrentDrawingIsReplacedAndFreed)
+{
     SetCurrentDXFDocument(Import(TwoLines(false)));
     ASSERT_NE(GetCurrentDXFDocument(), nullptr);
     EXPECT_EQ(GetCurrentDXFDocument()->m_xEntities.size(), 2u);

@@ -14,7 +14,8 @@ namespace {
 class DXFSampleDrawingTest : public DrawingFileTest {};
 }  // namespace
 
-TEST_F(DXFSampleDrawingTest, CourseRoutingReadsBack) {
+TEST_F(DXFSampleDrawingTest, CourseRoutingReadsBack)
+{
     const SampleRouting routing;
     auto document = Import(WriteSampleRouting(routing));
     EXPECT_FALSE(document->IsIncomplete());

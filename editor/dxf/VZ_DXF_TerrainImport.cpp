@@ -14,7 +14,7 @@ float DiagonalXZ(const VZ_AABB& xBox)
     if (xBox.IsEmptyX()) return 0.0f;
     return std::hypot(xBox.m_vMax.x - xBox.m_vMin.x, xBox.m_vMax.z - xBox.m_vMin.z);
 }
-} // namespace
+}  // namespace
 
 float DXFTerrainRefinementSize(const VZ_AABB& xCourseBox, const VZ_AABB& xMeshBox)
 {
@@ -41,4 +41,4 @@ bool ImportDXFTerrainHeights(VZ_QTNode& xRoot, const VZ_AABB& xCourseBox, VZ_DXF
     return bRefined;
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -26,4 +26,4 @@ float DXFTerrainRefinementSize(const VZ_AABB& xCourseBox, const VZ_AABB& xMeshBo
 bool ImportDXFTerrainHeights(VZ_QTNode& xRoot, const VZ_AABB& xCourseBox, VZ_DXF_FaceMesh& xMesh, float fOffsetX,
                              float fOffsetZ, const std::function<void()>& fnRefined = {});
 
-} // namespace VZR
+}  // namespace VZR

@@ -19,14 +19,16 @@ protected:
     DrawingFileTest() : ScratchFileTest("vzdxf") {}
 
     // Writes the text and imports it into a new drawing; the import must succeed.
-    std::unique_ptr<VZ_DXF_Document> Import(const std::string& text) {
+    std::unique_ptr<VZ_DXF_Document> Import(const std::string& text)
+    {
         FileTest::WriteBytes(file, text.data(), text.size());
         auto document = std::make_unique<VZ_DXF_Document>();
         EXPECT_TRUE(document->Import(Path().c_str()));
         return document;
     }
 
-    static VZ_DXF_Layer* Layer(const VZ_DXF_Document& document, const char* name) {
+    static VZ_DXF_Layer* Layer(const VZ_DXF_Document& document, const char* name)
+    {
         return document.FindLayer(DXFNameKey(name));
     }
 };

@@ -9,15 +9,30 @@
 
 namespace VZR {
 
-float VZ_AIHudRound::GetAimAngle() const { return m_xHud.GetAimAngle(); }
+float VZ_AIHudRound::GetAimAngle() const
+{
+    return m_xHud.GetAimAngle();
+}
 
-int VZ_AIHudRound::GetShotType() const { return m_xHud.GetShotType(); }
+int VZ_AIHudRound::GetShotType() const
+{
+    return m_xHud.GetShotType();
+}
 
-void VZ_AIHudRound::SetAimFromDirection(const VZ_Vector3& v) { m_xHud.SetAimFromDirection(v); }
+void VZ_AIHudRound::SetAimFromDirection(const VZ_Vector3& v)
+{
+    m_xHud.SetAimFromDirection(v);
+}
 
-void VZ_AIHudRound::RotateByAim(VZ_Vector3* v) const { m_xHud.RotateByAim(v, false, 0.0f); }
+void VZ_AIHudRound::RotateByAim(VZ_Vector3* v) const
+{
+    m_xHud.RotateByAim(v, false, 0.0f);
+}
 
-void VZ_AIHudRound::AlignToGroundPlane(VZ_Vector3* v) const { m_xHud.AlignToGroundPlane(v); }
+void VZ_AIHudRound::AlignToGroundPlane(VZ_Vector3* v) const
+{
+    m_xHud.AlignToGroundPlane(v);
+}
 
 void VZ_AIHudRound::GetFullPowerVelocity(VZ_Vector3* velocity, float* spin)
 {

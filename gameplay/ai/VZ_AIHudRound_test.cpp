@@ -30,7 +30,8 @@ TEST(AIHudRound, AnswersAsTheHeadlessStandIn)
     VZ_AIHudRound real(hud);
     AITest::Round& standIn = *h.round;
 
-    for (const VZ_Vector3& d : {VZ_Vector3(1.0f, 0.0f, 0.0f), VZ_Vector3(-3.0f, 2.0f, 4.0f), VZ_Vector3(0.0f, 0.0f, -1.0f)}) {
+    for (const VZ_Vector3& d :
+         {VZ_Vector3(1.0f, 0.0f, 0.0f), VZ_Vector3(-3.0f, 2.0f, 4.0f), VZ_Vector3(0.0f, 0.0f, -1.0f)}) {
         real.SetAimFromDirection(d);
         standIn.SetAimFromDirection(d);
         EXPECT_NEAR(std::remainder(real.GetAimAngle() - standIn.GetAimAngle(), 2.0f * VZ_PI), 0.0f, 1e-5f);

@@ -58,8 +58,7 @@ public:
     void GetFullPowerVelocity(VZ_Vector3* velocity, float* spin) override
     {
         const VZ_GolfBall* ball = golfer.GetBall();
-        const SurfaceProperties lie =
-            ball != nullptr ? VZ_ComputerGolfer::LieValues(*ball, 1.0f) : SurfaceProperties{};
+        const SurfaceProperties lie = ball != nullptr ? VZ_ComputerGolfer::LieValues(*ball, 1.0f) : SurfaceProperties{};
         VZ_Vector3 v = VZ_ComputerGolfer::InitialVelocity(golfer, shotType, 1.0f, lie) * 1.1f;
         RotateByAim(&v);
         const float p = golfer.Profile.Personal.PwrAcc;
@@ -92,7 +91,8 @@ inline bool PlayShot(VZ_Golfer& golfer, Round& round, VZ_PhysicsWorld& world)
     const float toPin = ball.DistanceToPin();
     const float height = std::fabs(ball.HeightAbovePin());
     round.shotType = VZ_SHOT_NORMAL;
-    if (VZ_ComputerGolfer::BallFeature(ball) == SurfaceFeatureBunker) round.shotType = toPin < 27.432f ? VZ_SHOT_BLAST : 0;
+    if (VZ_ComputerGolfer::BallFeature(ball) == SurfaceFeatureBunker)
+        round.shotType = toPin < 27.432f ? VZ_SHOT_BLAST : 0;
     else if (!ball.IsOnGreen() && toPin < 27.432f && golfer.GetSelectedClubType() != VZ_Golfer::kClubPutter &&
              height < 0.9144f)
         round.shotType = VZ_SHOT_CHIP;
@@ -239,7 +239,10 @@ public:
         golfer.GetBall()->Place(mode, point, identity, false);
         golfer.GetBall()->BallInCup = golfer.GetBall()->BallInWater = 0;
     }
-    void PlaceOnTee(const VZ_Hole& hole) { Place(VZ_GolfBall::PLACE_ON_TEE, hole.m_xTees.front().pxTeeBox->GetCentroid()); }
+    void PlaceOnTee(const VZ_Hole& hole)
+    {
+        Place(VZ_GolfBall::PLACE_ON_TEE, hole.m_xTees.front().pxTeeBox->GetCentroid());
+    }
     // A point on the ground at that distance from the pin, inside (or outside) the green.
     bool PointFromPin(const VZ_Hole& hole, float distance, bool onGreen, VZ_Vector3* out) const
     {

@@ -30,9 +30,15 @@ constexpr float kDegree = 0.017453292f;
 constexpr float kPutterLo[] = {0.99f, 0.98f, 0.97f, 0.96f, 0.95f};
 constexpr float kPutterBands[] = {1.0f, 2.0f, 5.0f, 10.0f, 15.0f};
 
-float Draw() { return static_cast<float>(RandomNext()) / 32767.0f; }
+float Draw()
+{
+    return static_cast<float>(RandomNext()) / 32767.0f;
+}
 
-VZ_Vector3 Horizontal(const VZ_Vector3& v) { return VZ_Vector3(v.x, 0.0f, v.z); }
+VZ_Vector3 Horizontal(const VZ_Vector3& v)
+{
+    return VZ_Vector3(v.x, 0.0f, v.z);
+}
 
 float HorizontalDistance(const VZ_Vector3& a, const VZ_Vector3& b)
 {
@@ -46,10 +52,16 @@ VZ_Vector3 UnitOr(VZ_Vector3 v, const VZ_Vector3& fallback)
     return l > 0.0f ? v * (1.0f / l) : fallback;
 }
 
-float Dot(const VZ_Vector3& a, const VZ_Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float Dot(const VZ_Vector3& a, const VZ_Vector3& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 // atan(a / b) in degrees; 0 when b is 0 (a normal lying flat on its side has no meaning here).
-float AtanDegrees(float a, float b) { return b != 0.0f ? std::atan(a / b) / kDegree : 0.0f; }
+float AtanDegrees(float a, float b)
+{
+    return b != 0.0f ? std::atan(a / b) / kDegree : 0.0f;
+}
 
 struct Sample {
     VZ_Vector3 V;
@@ -97,9 +109,8 @@ int VZ_ComputerGolfer::FeatureOf(const VZ_Line& line)
 {
     // The surface the ball would find there: the play layer's template source decides.
     const VZ_SurfaceTemplateSource* source = VZ_GolfBall::GetContext().m_pxTemplates;
-    const VZ_GolfTemplate* golf = source != nullptr
-                                      ? source->GetSurfaceTemplate(const_cast<VZ_Line*>(&line))
-                                      : dynamic_cast<const VZ_GolfTemplate*>(line.GetTemplate());
+    const VZ_GolfTemplate* golf = source != nullptr ? source->GetSurfaceTemplate(const_cast<VZ_Line*>(&line))
+                                                    : dynamic_cast<const VZ_GolfTemplate*>(line.GetTemplate());
     return golf != nullptr ? golf->GetFeature() : -1;
 }
 
@@ -249,8 +260,7 @@ VZ_AIShotModel VZ_ComputerGolfer::ChooseModel(VZ_Golfer& golfer, IVZ_AIRound& ro
 {
     const VZ_GolfBall* ball = golfer.GetBall();
     if (ball == nullptr) return VZ_AIShotModel::Fairway;
-    if (BallOnHoleGreen(*ball) && golfer.GetSelectedClubType() == VZ_Golfer::kClubPutter)
-        return VZ_AIShotModel::Green;
+    if (BallOnHoleGreen(*ball) && golfer.GetSelectedClubType() == VZ_Golfer::kClubPutter) return VZ_AIShotModel::Green;
     const int type = round.GetShotType();
     if (type == VZ_SHOT_CHIP || type == VZ_SHOT_CHIP_AND_RUN || BallFeature(*ball) == SurfaceFeatureBunker)
         return VZ_AIShotModel::Chip;

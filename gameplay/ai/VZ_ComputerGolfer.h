@@ -96,8 +96,7 @@ public:
     static float FullCarry(int club, const SurfaceProperties& lie);
     // The launch velocity of the golfer's selected club at a power, in the club frame (z along
     // the aim).
-    static VZ_Vector3 InitialVelocity(const VZ_Golfer& golfer, int shotType, float power,
-                                      const SurfaceProperties& lie);
+    static VZ_Vector3 InitialVelocity(const VZ_Golfer& golfer, int shotType, float power, const SurfaceProperties& lie);
     static VZ_ClubLie ClubLieOf(const VZ_GolfBall& ball);
     static VZ_Hole* CurrentHole();
     static VZ_Vector3 PinOf(const VZ_Hole* hole);

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-
 #include "course/VZ_Hole.h"
 #include "features/VZ_Line.h"
 #include "foundation/VZ_Random.h"
@@ -37,9 +36,9 @@ protected:
     void TearDown() override { sample.reset(); }
 
     struct HoleResult {
-        int strokes = 0;        // penalties counted
-        int toGreen = 0;        // strokes until the ball first rests on the green (or is holed)
-        bool forfeited = false; // not holed after the round's stroke limit
+        int strokes = 0;         // penalties counted
+        int toGreen = 0;         // strokes until the ball first rests on the green (or is holed)
+        bool forfeited = false;  // not holed after the round's stroke limit
     };
 
     HoleResult PlayHole(int number)
@@ -104,7 +103,9 @@ TEST_F(ComputerSampleRound, PlannerHeatMapOverTheParFive)
     // The target lies ahead, towards the pin, within a drive.
     const VZ_Vector3 toPin = hole->GetPinPosition() - ball.GetPos();
     const VZ_Vector3 toTarget = target - ball.GetPos();
-    EXPECT_GT((toPin.x * toTarget.x + toPin.z * toTarget.z) / (std::hypot(toPin.x, toPin.z) * std::hypot(toTarget.x, toTarget.z)), 0.3f);
+    EXPECT_GT((toPin.x * toTarget.x + toPin.z * toTarget.z) /
+                  (std::hypot(toPin.x, toPin.z) * std::hypot(toTarget.x, toTarget.z)),
+              0.3f);
     EXPECT_LT(std::hypot(toTarget.x, toTarget.z), 330.0f);
 
     const int k = 5;  // pixels a cell

@@ -17,7 +17,10 @@ namespace {
 using AI = VZ_ComputerGolfer;
 constexpr float kDeg = 0.017453292f;
 
-float HeadingDegrees(const VZ_Vector3& v) { return std::atan2(v.x, v.z) / kDeg; }
+float HeadingDegrees(const VZ_Vector3& v)
+{
+    return std::atan2(v.x, v.z) / kDeg;
+}
 
 float TurnDegrees(const VZ_Vector3& from, const VZ_Vector3& to)
 {
@@ -59,8 +62,8 @@ TEST(ComputerGolferErrors, RangesBySituation)
         float toPin, lo, hi;
     };
     const Row rows[] = {
-        {VZ_AIShotModel::Green, 0, 16, 12.0f, 0.95f, 1.01f}, {VZ_AIShotModel::Green, 0, 16, 0.5f, 0.99f, 1.01f},
-        {VZ_AIShotModel::Green, 0, 16, 1.5f, 0.98f, 1.01f},  {VZ_AIShotModel::Green, 0, 16, 20.0f, 0.94f, 1.01f},
+        {VZ_AIShotModel::Green, 0, 16, 12.0f, 0.95f, 1.01f},  {VZ_AIShotModel::Green, 0, 16, 0.5f, 0.99f, 1.01f},
+        {VZ_AIShotModel::Green, 0, 16, 1.5f, 0.98f, 1.01f},   {VZ_AIShotModel::Green, 0, 16, 20.0f, 0.94f, 1.01f},
         {VZ_AIShotModel::Fairway, 0, 0, 300.0f, 0.95f, 1.0f}, {VZ_AIShotModel::Fairway, 0, 11, 150.0f, 0.95f, 1.05f},
         {VZ_AIShotModel::Fairway, 0, 14, 90.0f, 0.95f, 1.0f}, {VZ_AIShotModel::Chip, 1, 14, 30.0f, 0.9f, 1.0f},
         {VZ_AIShotModel::Chip, 4, 14, 30.0f, 0.9f, 1.0f},     {VZ_AIShotModel::Chip, 0, 15, 30.0f, 0.95f, 1.05f},
@@ -112,7 +115,7 @@ TEST(ComputerGolferErrors, DrawsCoverTheRangesOverSeeds)
         const VZ_AIShotModel model = AI::ChooseModel(h.golfer, *h.round);
         const VZ_AIShot base = model == VZ_AIShotModel::Green  ? AI::GetGreenAIVelocity(h.golfer, *h.round)
                                : model == VZ_AIShotModel::Chip ? AI::GetChipVelocity(h.golfer, *h.round)
-                                                                : AI::GetFairwayAIVelocity(h.golfer, *h.round);
+                                                               : AI::GetFairwayAIVelocity(h.golfer, *h.round);
         ASSERT_GT(base.Velocity.Length(), 0.0f) << c.name;
         float minF = 10.0f, maxF = -10.0f, minT = 10.0f, maxT = -10.0f, minH = 10.0f, maxH = -10.0f;
         for (uint32_t seed = 1; seed <= 120; ++seed) {
@@ -158,9 +161,8 @@ TEST(ComputerGolferAim, SlopeAndWindTurns)
     const float cUp = std::sqrt(35.0f * 35.0f + 28.0f * 28.0f) / 274.32f;
     const Case cases[] = {
         {0.8f, 35.0f, 0.0f, 0.0f, 0.0f, 20.0f * cUp},  // steep along the line: clamped at 20 degrees
-        {0.8f, 0.0f, 35.0f, 0.0f, 0.0f, 30.0f * c},  // steep across it: 1.5 x 20 degrees
-        {0.0f, 0.0f, 35.0f, 1.0f, VZ_HALF_PI, 9.0f},
-        {0.0f, 0.0f, 35.0f, 0.5f, VZ_HALF_PI, 4.5f},
+        {0.8f, 0.0f, 35.0f, 0.0f, 0.0f, 30.0f * c},    // steep across it: 1.5 x 20 degrees
+        {0.0f, 0.0f, 35.0f, 1.0f, VZ_HALF_PI, 9.0f},  {0.0f, 0.0f, 35.0f, 0.5f, VZ_HALF_PI, 4.5f},
         {0.0f, 0.0f, 35.0f, 1.0f, 0.0f, 0.0f},
     };
     for (const Case& k : cases) {

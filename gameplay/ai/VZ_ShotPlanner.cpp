@@ -27,7 +27,10 @@ namespace {
 
 using AI = VZ_ComputerGolfer;
 
-float PlannerDraw() { return static_cast<float>(RandomNext()) / 32767.0f; }
+float PlannerDraw()
+{
+    return static_cast<float>(RandomNext()) / 32767.0f;
+}
 
 bool Overlaps(const VZ_AABB& box, const VZ_Vector3& min, const VZ_Vector3& max)
 {
@@ -35,7 +38,10 @@ bool Overlaps(const VZ_AABB& box, const VZ_Vector3& min, const VZ_Vector3& max)
            box.m_vMax.z >= min.z;
 }
 
-bool Finite(const VZ_Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const VZ_Vector3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // A polyline as a ring in millimetres that runs out and back, so its closing edge adds nothing.
 VZ_SimpleLine PathRing(const std::vector<VZ_Vector3>& path)
@@ -65,7 +71,10 @@ bool RingsCross(const VZ_SimpleLine& a, const VZ_Line& line)
 
 VZ_ShotPlanner::VZ_ShotPlanner(VZ_Golfer& golfer, IVZ_AIRound& round) : Golfer(golfer), Round(round) {}
 
-VZ_Vector3 VZ_ShotPlanner::PinPosition() const { return AI::PinOf(AI::CurrentHole()); }
+VZ_Vector3 VZ_ShotPlanner::PinPosition() const
+{
+    return AI::PinOf(AI::CurrentHole());
+}
 
 VZ_Vector3 VZ_ShotPlanner::BallPosition() const
 {
@@ -137,8 +146,7 @@ float VZ_ShotPlanner::MaxShotDistance()
     VZ_GolfBall* ball = Golfer.GetBall();
     if (ball == nullptr) return 0.0f;
     const SurfaceProperties lie = AI::LieValues(*ball, 1.0f);
-    VZ_Vector3 v =
-        AI::InitialVelocity(Golfer, Round.GetShotType(), (lie.MaxPower + lie.MinPower) * 0.5f, lie) * 1.1f;
+    VZ_Vector3 v = AI::InitialVelocity(Golfer, Round.GetShotType(), (lie.MaxPower + lie.MinPower) * 0.5f, lie) * 1.1f;
     Round.RotateByAim(&v);
     const float p = Golfer.Profile.Personal.PwrAcc;
     v = v * (0.3f * p * p + 0.8f);
@@ -316,8 +324,8 @@ bool VZ_ShotPlanner::BuildGrid()
             const float x0 = static_cast<float>(FirstColumn + j) * CellSize;
             const float z0 = static_cast<float>(FirstRow + i) * CellSize;
             const float x1 = x0 + CellSize, z1 = z0 + CellSize;
-            const float values[kCellFloats] = {kBlocked, x0, z0, x1, z1, x0, z0, x1, z1,
-                                               (x0 + x1) * 0.5f, (z0 + z1) * 0.5f, x0, z1, x1, z0};
+            const float values[kCellFloats] = {kBlocked,         x0, z0, x1, z1, x0, z0, x1, z1, (x0 + x1) * 0.5f,
+                                               (z0 + z1) * 0.5f, x0, z1, x1, z0};
             std::copy(values, values + kCellFloats, c);
         }
     GridMin = VZ_Vector3(static_cast<float>(FirstColumn) * CellSize, 0.0f, static_cast<float>(FirstRow) * CellSize);
@@ -366,8 +374,10 @@ void VZ_ShotPlanner::ValueLines()
             feature == SurfaceFeatureHazard || feature == SurfaceFeatureOutOfBounds)
             value = kBlocked;
         else if (feature == SurfaceFeatureOther) value = kOtherGreen;
-        else if (feature == SurfaceFeatureFairway) value = !onRoute(line) ? kOtherGreen : (holdsPin(line) ? kPinFairway : kRouteFairway);
-        else if (feature == SurfaceFeatureGreen) value = hole != nullptr && hole->m_pxGreen == line ? kThisGreen : kOtherGreen;
+        else if (feature == SurfaceFeatureFairway)
+            value = !onRoute(line) ? kOtherGreen : (holdsPin(line) ? kPinFairway : kRouteFairway);
+        else if (feature == SurfaceFeatureGreen)
+            value = hole != nullptr && hole->m_pxGreen == line ? kThisGreen : kOtherGreen;
         else continue;
         MarkLineCells(*line, value);
     }
@@ -435,7 +445,8 @@ template <class F> void VZ_ShotPlanner::Walk(int from, int to, int extra, F visi
     const float stride = std::sqrt(sx * sx + sz * sz);
     for (int i = 0; i <= steps; ++i) {
         const float walked = static_cast<float>(i) * stride;
-        const int cell = CellAt(VZ_Vector3(a.x + sx * static_cast<float>(i), 0.0f, a.z + sz * static_cast<float>(i)), false);
+        const int cell =
+            CellAt(VZ_Vector3(a.x + sx * static_cast<float>(i), 0.0f, a.z + sz * static_cast<float>(i)), false);
         if (!visit(cell, walked)) return;
     }
 }

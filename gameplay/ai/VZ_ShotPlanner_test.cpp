@@ -113,10 +113,10 @@ TEST(ShotPlannerGrid, CellValuesBySurface)
         float x, z, value;
     };
     const Row rows[] = {
-        {"water", 30, 40, -10000},          {"bunker", -75, 0, -10000},       {"hazard", -10, 40, -10000},
-        {"out of bounds", 0, 110, -10000},  {"rough", -30, 20, -5000},        {"off-route fairway", -20, 85, -5000},
-        {"other green", -10, -25, -5000},   {"this green", 85, 10, 5000},     {"fairway with a pin", -30, 5, 2000},
-        {"route fairway", -105, 85, 10},    {"the pin", 75, 0, 10000},
+        {"water", 30, 40, -10000},         {"bunker", -75, 0, -10000},   {"hazard", -10, 40, -10000},
+        {"out of bounds", 0, 110, -10000}, {"rough", -30, 20, -5000},    {"off-route fairway", -20, 85, -5000},
+        {"other green", -10, -25, -5000},  {"this green", 85, 10, 5000}, {"fairway with a pin", -30, 5, 2000},
+        {"route fairway", -105, 85, 10},   {"the pin", 75, 0, 10000},
     };
     for (const Row& r : rows) EXPECT_EQ(ValueAt(planner, r.x, r.z), r.value) << r.name;
 
@@ -151,9 +151,9 @@ TEST(ShotPlannerGrid, CellsTooNearTooFarOrOffLineNeverScore)
         EXPECT_GE(cell, 0) << distance << " m at " << degrees;
         return cell >= 0 ? planner.ScoreCell(cell, ball, reach) : NAN;
     };
-    EXPECT_EQ(score(10.0f, 0.0f), Planner::kBlocked);    // too near
-    EXPECT_EQ(score(135.0f, 0.0f), Planner::kBlocked);   // beyond reach
-    EXPECT_EQ(score(45.0f, 80.0f), Planner::kBlocked);   // too far off the line, either side
+    EXPECT_EQ(score(10.0f, 0.0f), Planner::kBlocked);   // too near
+    EXPECT_EQ(score(135.0f, 0.0f), Planner::kBlocked);  // beyond reach
+    EXPECT_EQ(score(45.0f, 80.0f), Planner::kBlocked);  // too far off the line, either side
     EXPECT_EQ(score(45.0f, -80.0f), Planner::kBlocked);
     EXPECT_NE(score(45.0f, 65.0f), Planner::kBlocked);  // scored (flight over bad cells may go lower)
     EXPECT_NE(score(45.0f, -65.0f), Planner::kBlocked);

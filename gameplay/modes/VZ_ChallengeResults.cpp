@@ -21,7 +21,10 @@ void StoreChallengeResult(const VZ_ChallengeResult& xEntry, VZ_ChallengeResultLi
     else xList.push_back(xEntry);
 }
 
-void ClearChallengeResults(VZ_ChallengeResultList& xList) { xList.clear(); }
+void ClearChallengeResults(VZ_ChallengeResultList& xList)
+{
+    xList.clear();
+}
 
 VZ_ChallengeMarker::VZ_ChallengeMarker(VZ_EntityRegistry* pxRegistry, VZ_Texture* pxTexture)
     : VZ_Obj2D(pxRegistry, VZ_Vector3{}, pxTexture)
@@ -78,4 +81,4 @@ void VZ_ChallengeMarker::Render(DWORD)
     Draw();
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -70,4 +70,4 @@ private:
     int m_iHole = 0;
 };
 
-} // namespace VZR
+}  // namespace VZR

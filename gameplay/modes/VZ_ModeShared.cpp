@@ -38,5 +38,5 @@ void ConcedeAndRestartHole(Zorvik2GameModeController& xController)
     xController.RestartHole();
 }
 
-} // namespace ModeRules
-} // namespace VZR
+}  // namespace ModeRules
+}  // namespace VZR

@@ -10,9 +10,9 @@
 namespace VZR {
 
 struct VZ_RememberedShot {
-    int valid = 0;          // set when a shot is struck
+    int valid = 0;  // set when a shot is struck
     float aimAngle = 0.0f;
-    float stance[2] = {};   // the HUD stance control's pair
+    float stance[2] = {};  // the HUD stance control's pair
     int shotType = 0;
     int club = VZ_Golfer::kNoClub;
 
@@ -26,6 +26,6 @@ namespace ModeRules {
 // The conceded putt counts, the golfer ends the hole on it, the ball is hidden and every golfer
 // goes back to the tee.
 void ConcedeAndRestartHole(Zorvik2GameModeController& xController);
-} // namespace ModeRules
+}  // namespace ModeRules
 
-} // namespace VZR
+}  // namespace VZR

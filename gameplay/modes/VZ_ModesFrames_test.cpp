@@ -193,7 +193,8 @@ TEST_F(ModesFrame, NearestThePinMarkerAtTheBestBallSeenFromTheTee)
     // Far from the tee the marker grows to be seen.
     const float d = (vBest - vEye).Length();
     EXPECT_GT(m_xMarker->GetScale().x, 0.5f) << d;
-    EXPECT_FLOAT_EQ(m_xMarker->GetScale().x, VZ_ChallengeMarker::ScaleForDistance((m_xMarker->GetPosition() - vEye).Length()));
+    EXPECT_FLOAT_EQ(m_xMarker->GetScale().x,
+                    VZ_ChallengeMarker::ScaleForDistance((m_xMarker->GetPosition() - vEye).Length()));
 }
 
 TEST_F(ModesFrame, ChippingPracticeWithItsMarks)
@@ -214,7 +215,8 @@ TEST_F(ModesFrame, ChippingPracticeWithItsMarks)
     }
     // Earlier chips left their marks round the flag.
     const float kMarks[][2] = {{2.5f, 1.0f}, {-1.8f, 3.2f}, {4.0f, -2.2f}, {-3.1f, -1.4f}, {0.9f, 5.1f}};
-    for (const auto& m : kMarks) m_xMarks.push_back(VZ_Vector3(vPin.x + m[0], Ground(vPin.x + m[0], vPin.z + m[1]), vPin.z + m[1]));
+    for (const auto& m : kMarks)
+        m_xMarks.push_back(VZ_Vector3(vPin.x + m[0], Ground(vPin.x + m[0], vPin.z + m[1]), vPin.z + m[1]));
 
     // Behind the first ball, looking at the flag.
     const VZ_Vector3 vBall = m_xGolfers.front()->GetBall()->GetPositionMetres();
@@ -242,7 +244,8 @@ TEST_F(ModesFrame, TheRoundShadesTheGroundRoundTheCurrentBallOnly)
         apxGolfers[i] = xData.Players.back().get();
         apxGolfers[i]->CreateBall(m_xCourse.GetRegistry());
         // Resting on a flat green of height 0.
-        apxGolfers[i]->GetBall()->Place(2, VZ_Vector3(0.6f * static_cast<float>(i), VZ_GolfBall::kRadius - 0.001f, 0.0f),
+        apxGolfers[i]->GetBall()->Place(2,
+                                        VZ_Vector3(0.6f * static_cast<float>(i), VZ_GolfBall::kRadius - 0.001f, 0.0f),
                                         VZ_Matrix::Identity(m_xIdentity), false);
     }
     apxGolfers[1]->ShotsTaken = 1;  // drawn too: it has played on this hole
@@ -314,7 +317,8 @@ protected:
         VZ_Rendering::GetFontTable().CreateFonts(VZ_Font2::DefaultCharacterList());
         m_bFonts = true;
         const std::u16string sAtlas = Platform::ToUtf16(std::string(VZ_UI_ART_DIR) + "/Kitparts.png");
-        GetUIManager().Initialise(m_xTextures.Get(sAtlas.c_str(), VZ_TextureManager::kOneLevel | VZ_TextureManager::kNoAverageColour));
+        GetUIManager().Initialise(
+            m_xTextures.Get(sAtlas.c_str(), VZ_TextureManager::kOneLevel | VZ_TextureManager::kNoAverageColour));
         VZ_UI_GameSkin::ApplyGameLayout();
         SetUISkinHooks(&m_xSkin);
     }
@@ -375,7 +379,8 @@ TEST_F(NetLeaderboardFrame, TheRankingTheSizeAndTheLinesOfThePanel)
 
     panel.FitSize();
     const float H = UI::ScreenHeight();
-    EXPECT_FLOAT_EQ(panel.h, 2.0f * (4.0f / 768.0f * H) + 20.0f / 768.0f * H + 160.0f / 768.0f * H + std::round(0.0025f * H));
+    EXPECT_FLOAT_EQ(panel.h,
+                    2.0f * (4.0f / 768.0f * H) + 20.0f / 768.0f * H + 160.0f / 768.0f * H + std::round(0.0025f * H));
     EXPECT_GE(panel.w, 175.0f / 1024.0f * UI::ScreenWidth());
 
     EXPECT_EQ(panel.StrokeLine(*b), u"Shot 4");
@@ -427,5 +432,5 @@ TEST_F(NetLeaderboardFrame, OverAnotherGolfersLineUp)
     EXPECT_EQ(panel.GetRanking().size(), 3u);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

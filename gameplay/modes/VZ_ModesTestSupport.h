@@ -17,15 +17,18 @@ namespace VZR::ModesTest {
 template <class Mode> class Counting : public Mode {
 public:
     std::vector<RoundPhase> begun;
-#define VZ_COUNT_PHASE(name)               \
-    void VBegin##name() override           \
-    {                                      \
-        begun.push_back(RoundPhase::name); \
-        Mode::VBegin##name();              \
+#define VZ_COUNT_PHASE(name)                                                                                           \
+    void VBegin##name() override                                                                                       \
+    {                                                                                                                  \
+        begun.push_back(RoundPhase::name);                                                                             \
+        Mode::VBegin##name();                                                                                          \
     }
     VZ_ROUND_PHASES(VZ_COUNT_PHASE)
 #undef VZ_COUNT_PHASE
-    int Count(RoundPhase e) const { return static_cast<int>(std::count(begun.begin(), begun.end(), e)); }
+    int Count(RoundPhase e) const
+    {
+        return static_cast<int>(std::count(begun.begin(), begun.end(), e));
+    }
 };
 
 template <class Mode, class Data> class ModeRound : public ::testing::Test {
@@ -95,6 +98,9 @@ protected:
     bool swing = true;
 };
 
-inline RoundTest::Outcome RestAt(float x, float z) { return RoundTest::Outcome{VZ_Vector3(x, 0.0f, z)}; }
+inline RoundTest::Outcome RestAt(float x, float z)
+{
+    return RoundTest::Outcome{VZ_Vector3(x, 0.0f, z)};
+}
 
-} // namespace VZR::ModesTest
+}  // namespace VZR::ModesTest

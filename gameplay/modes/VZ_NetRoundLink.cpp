@@ -5,7 +5,10 @@
 
 namespace VZR {
 
-DWORD VZ_ClientServerLink::VOwnPlayerID() const { return m_pxClient ? m_pxClient->GetOwnPlayerID() : 0; }
+DWORD VZ_ClientServerLink::VOwnPlayerID() const
+{
+    return m_pxClient ? m_pxClient->GetOwnPlayerID() : 0;
+}
 
 void VZ_ClientServerLink::VSend(const VZ_NetMessage& xMessage)
 {
@@ -22,7 +25,10 @@ void VZ_ClientServerLink::VSendAim(DWORD uPlayerID, float fAngle, bool bFinal)
     if (m_pxClient) m_pxClient->SendAim(uPlayerID, fAngle, bFinal);
 }
 
-bool VZ_ClientServerLink::VAllAtStage(VZ_PlayerStage eStage) { return m_pxServer && m_pxServer->AllPlayersAtStage(eStage); }
+bool VZ_ClientServerLink::VAllAtStage(VZ_PlayerStage eStage)
+{
+    return m_pxServer && m_pxServer->AllPlayersAtStage(eStage);
+}
 
 void VZ_ClientServerLink::VBroadcast(const VZ_NetMessage& xMessage)
 {
@@ -34,4 +40,4 @@ void VZ_ClientServerLink::VBroadcastPlayerToPlay(const VZ_NetBallPlacement& xPla
     if (m_pxServer) m_pxServer->BroadcastPlayerToPlay(xPlacement);
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -37,7 +37,10 @@ public:
 // The link over the process's game client and, on the host, its game server (both borrowed).
 class VZ_ClientServerLink : public IVZ_NetRoundLink {
 public:
-    VZ_ClientServerLink(VZ_Zorvik2Client* pxClient, VZ_Zorvik2Server* pxServer) : m_pxClient(pxClient), m_pxServer(pxServer) {}
+    VZ_ClientServerLink(VZ_Zorvik2Client* pxClient, VZ_Zorvik2Server* pxServer)
+        : m_pxClient(pxClient), m_pxServer(pxServer)
+    {
+    }
     DWORD VOwnPlayerID() const override;
     void VSend(const VZ_NetMessage& xMessage) override;
     void VSendTarget(const float point[3]) override;
@@ -52,4 +55,4 @@ private:
     VZ_Zorvik2Server* m_pxServer;
 };
 
-} // namespace VZR
+}  // namespace VZR

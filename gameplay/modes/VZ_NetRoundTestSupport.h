@@ -78,32 +78,43 @@ public:
     void FromClient(DWORD sender, VZ_NetMessage m)
     {
         switch (m.GetID()) {
-            case MSGID_COURSE_READY: stages[sender] = VZ_STAGE_COURSE_READY; return;
-            case MSGID_HOLE_READY: stages[sender] = VZ_STAGE_HOLE_READY; return;
-            case MSGID_ADDRESSING: stages[sender] = VZ_STAGE_ADDRESSING; return;
-            case MSGID_BALL_AT_REST: stages[sender] = VZ_STAGE_BALL_AT_REST; return;
-            case MSGID_PLAYER_SELECTED: stages[sender] = VZ_STAGE_PLAYER_SELECTED; return;
-            case MSGID_CLUB_CHANGE:
-            case MSGID_BALL_STATE:
-            case MSGID_MULLIGAN: {
-                BYTE bytes[4];
-                EncodeRecord(VZ_NetValue{sender}, bytes);
-                m.Append(bytes, 4);
-                Broadcast(m);
-                return;
-            }
-            case MSGID_AIM:
-            case MSGID_TARGET: {
-                VZ_NetValue named;
-                DecodeRecord(named, m.GetPayload(), 4);
-                if (named.m_uValue == sender) Broadcast(m);
-                return;
-            }
-            case MSGID_BALL_RELIEF:
-            case MSGID_REPLAY_STROKE:
-                if (sender == onTurn) Broadcast(m);
-                return;
-            default: return;
+        case MSGID_COURSE_READY:
+            stages[sender] = VZ_STAGE_COURSE_READY;
+            return;
+        case MSGID_HOLE_READY:
+            stages[sender] = VZ_STAGE_HOLE_READY;
+            return;
+        case MSGID_ADDRESSING:
+            stages[sender] = VZ_STAGE_ADDRESSING;
+            return;
+        case MSGID_BALL_AT_REST:
+            stages[sender] = VZ_STAGE_BALL_AT_REST;
+            return;
+        case MSGID_PLAYER_SELECTED:
+            stages[sender] = VZ_STAGE_PLAYER_SELECTED;
+            return;
+        case MSGID_CLUB_CHANGE:
+        case MSGID_BALL_STATE:
+        case MSGID_MULLIGAN: {
+            BYTE bytes[4];
+            EncodeRecord(VZ_NetValue{sender}, bytes);
+            m.Append(bytes, 4);
+            Broadcast(m);
+            return;
+        }
+        case MSGID_AIM:
+        case MSGID_TARGET: {
+            VZ_NetValue named;
+            DecodeRecord(named, m.GetPayload(), 4);
+            if (named.m_uValue == sender) Broadcast(m);
+            return;
+        }
+        case MSGID_BALL_RELIEF:
+        case MSGID_REPLAY_STROKE:
+            if (sender == onTurn) Broadcast(m);
+            return;
+        default:
+            return;
         }
     }
 
@@ -115,8 +126,14 @@ public:
     }
 };
 
-inline void Machine::VSend(const VZ_NetMessage& m) { relay->FromClient(id, m); }
-inline bool Machine::VAllAtStage(VZ_PlayerStage e) { return host && relay->AllAt(e); }
+inline void Machine::VSend(const VZ_NetMessage& m)
+{
+    relay->FromClient(id, m);
+}
+inline bool Machine::VAllAtStage(VZ_PlayerStage e)
+{
+    return host && relay->AllAt(e);
+}
 inline void Machine::VBroadcast(const VZ_NetMessage& m)
 {
     if (host) relay->Broadcast(m);
@@ -199,7 +216,8 @@ protected:
     {
         for (int i = 0; i < n; ++i) {
             Frame();
-            if (a.ctl.GetPhase() == e && b.ctl.GetPhase() == e && !a.ctl.HasPending() && !b.ctl.HasPending()) return true;
+            if (a.ctl.GetPhase() == e && b.ctl.GetPhase() == e && !a.ctl.HasPending() && !b.ctl.HasPending())
+                return true;
         }
         return false;
     }
@@ -207,4 +225,4 @@ protected:
     bool swing = true;
 };
 
-} // namespace VZR::NetTest
+}  // namespace VZR::NetTest

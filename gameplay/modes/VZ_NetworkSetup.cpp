@@ -28,7 +28,7 @@ const WCHAR* FileNamePart(const WCHAR* pszPath)
     return pszName;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<int> HolesFromMask(QWORD uMask)
 {
@@ -166,4 +166,4 @@ void CreateNetworkPlayers(VZ_NetworkPlayData& d, VZ_Zorvik2Client& xClient, cons
     d.ApplyGenreClubs();
 }
 
-} // namespace VZR
+}  // namespace VZR

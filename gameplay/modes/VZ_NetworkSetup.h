@@ -36,4 +36,4 @@ std::unique_ptr<VZ_Golfer> MakeNetworkGolfer(const VZ_NetPlayerInfo& xRecord);
 // is shuffled and the genre's bag applied. Nothing without players.
 void CreateNetworkPlayers(VZ_NetworkPlayData& xData, VZ_Zorvik2Client& xClient, const WCHAR* pszLocalProfile);
 
-} // namespace VZR
+}  // namespace VZR

@@ -9,13 +9,16 @@ namespace VZR::PracticeSpots {
 namespace {
 constexpr float kTwoPi = 6.2831855f;
 
-float Unit() { return static_cast<float>(RandomNext()) / 32767.0f; }
+float Unit()
+{
+    return static_cast<float>(RandomNext()) / 32767.0f;
+}
 
 VZ_Vector3 OnGround(const IVZ_RoundWorld& xWorld, float x, float z)
 {
     return VZ_Vector3(x, xWorld.VTerrainHeight(x, z), z);
 }
-} // namespace
+}  // namespace
 
 VZ_Vector3 PuttPosition(const IVZ_RoundWorld& xWorld, const VZ_Vector3& vPin)
 {
@@ -49,4 +52,4 @@ VZ_Vector3 ChipPosition(const IVZ_RoundWorld& xWorld, const VZ_Vector3& vPin)
     return PuttPosition(xWorld, vPin);
 }
 
-} // namespace VZR::PracticeSpots
+}  // namespace VZR::PracticeSpots

@@ -9,14 +9,14 @@ namespace VZR {
 class IVZ_RoundWorld;
 
 namespace PracticeSpots {
-constexpr float kChipNearest = 22.86f;   // 25 yards
-constexpr float kChipSpread = 18.288f;   // to 45 yards
-constexpr float kChipSphere = 2.0f;      // the first round's clearance; halved each round
+constexpr float kChipNearest = 22.86f;  // 25 yards
+constexpr float kChipSpread = 18.288f;  // to 45 yards
+constexpr float kChipSphere = 2.0f;     // the first round's clearance; halved each round
 constexpr int kChipRounds = 4;
 constexpr int kChipSteps = 16;
 constexpr float kChipStepAngle = 0.3926991f;  // pi / 8
-constexpr float kPuttNearest = 0.9144f;  // a yard
-constexpr float kPuttSpread = 1.8288f;   // the fallback reaches 3 yards
+constexpr float kPuttNearest = 0.9144f;       // a yard
+constexpr float kPuttSpread = 1.8288f;        // the fallback reaches 3 yards
 constexpr int kPuttTries = 20;
 
 // A spot on the current hole's green, at least kPuttNearest from the pin; after kPuttTries
@@ -25,6 +25,6 @@ VZ_Vector3 PuttPosition(const IVZ_RoundWorld& xWorld, const VZ_Vector3& vPin);
 // A clear spot on a ring around the pin; the putting rule when every candidate is blocked, off
 // the course or in water.
 VZ_Vector3 ChipPosition(const IVZ_RoundWorld& xWorld, const VZ_Vector3& vPin);
-} // namespace PracticeSpots
+}  // namespace PracticeSpots
 
-} // namespace VZR
+}  // namespace VZR

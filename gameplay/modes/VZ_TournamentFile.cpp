@@ -86,7 +86,10 @@ void Holes(const char* p, std::vector<int>& xHoles)
     }
 }
 
-void Put16(BYTE* p, unsigned v) { p[0] = static_cast<BYTE>(v), p[1] = static_cast<BYTE>(v >> 8); }
+void Put16(BYTE* p, unsigned v)
+{
+    p[0] = static_cast<BYTE>(v), p[1] = static_cast<BYTE>(v >> 8);
+}
 
 void Put32(BYTE* p, unsigned v)
 {
@@ -100,7 +103,7 @@ void PutText(BYTE* p, int iLength, const WCHAR* pszText)
     CopyCut(sz, std::min(iLength, kTextLength), pszText ? std::u16string_view(pszText) : std::u16string_view());
     for (int i = 0; i < iLength; ++i) Put16(p + 2 * i, sz[i]);
 }
-} // namespace
+}  // namespace
 
 void CopyCut(WCHAR* pszOut, int iCapacity, std::u16string_view sText)
 {
@@ -118,37 +121,75 @@ void ReadSetup(const TiXmlElement& xSetup, VZ_TournamentPlayData& d)
         const char* pszName = e->Value();
         const char* v = e->GetText() ? e->GetText() : "";
         switch (Crc32(pszName, std::strlen(pszName))) {
-            case kName: CopyCut(d.TournamentName, kTextLength, Platform::ToUtf16(v)); break;
-            case kCourse: CopyCut(d.TourCourseName, kTextLength, Platform::ToUtf16(v)); break;
-            case kTee: d.Tee = std::atoi(v); break;
-            case kPin: d.Pin = Upper(v, 2); break;
-            case kPinRand: d.PinRand = std::atoi(v); break;
-            case kScoring: {
-                const int s = std::atoi(v);
-                d.Scoring = s >= 0 && s <= 2 ? s : VZ_BaseGameModeData::kScoringStroke;
-                break;
-            }
-            case kCourseSetup: d.CourseSetup = Upper(v, 2); break;
-            case kMulligans: d.Mulligans = Upper(v, 4); break;
-            case kGimmies: d.Gimmies = Upper(v, 5); break;
-            case kTime: d.Time = Clamped(v, kMinTime, kMaxTime); break;
-            case kWeather: d.Weather = Upper(v, 3); break;
-            case kTournamentWind: d.Wind = Upper(v, 3); break;
-            case kWindSpeed: d.WindSpeed = Clamped(v, 0.0f, kMaxWindSpeed); break;
-            case kWindAngle: d.WindAngle = static_cast<float>(std::atof(v)); break;
-            case kHoles: Holes(v, d.SelectedHoles); break;
-            case kIdentity: d.TournamentID.FromString(v); break;
-            case kFirstDate: Date(v, d.TourDates[0]); break;
-            case kFirstTime: Time(v, d.TourDates[1]); break;
-            case kSecondDate: Date(v, d.TourDates[2]); break;
-            case kSecondTime: Time(v, d.TourDates[3]); break;
-            default: break;
+        case kName:
+            CopyCut(d.TournamentName, kTextLength, Platform::ToUtf16(v));
+            break;
+        case kCourse:
+            CopyCut(d.TourCourseName, kTextLength, Platform::ToUtf16(v));
+            break;
+        case kTee:
+            d.Tee = std::atoi(v);
+            break;
+        case kPin:
+            d.Pin = Upper(v, 2);
+            break;
+        case kPinRand:
+            d.PinRand = std::atoi(v);
+            break;
+        case kScoring: {
+            const int s = std::atoi(v);
+            d.Scoring = s >= 0 && s <= 2 ? s : VZ_BaseGameModeData::kScoringStroke;
+            break;
+        }
+        case kCourseSetup:
+            d.CourseSetup = Upper(v, 2);
+            break;
+        case kMulligans:
+            d.Mulligans = Upper(v, 4);
+            break;
+        case kGimmies:
+            d.Gimmies = Upper(v, 5);
+            break;
+        case kTime:
+            d.Time = Clamped(v, kMinTime, kMaxTime);
+            break;
+        case kWeather:
+            d.Weather = Upper(v, 3);
+            break;
+        case kTournamentWind:
+            d.Wind = Upper(v, 3);
+            break;
+        case kWindSpeed:
+            d.WindSpeed = Clamped(v, 0.0f, kMaxWindSpeed);
+            break;
+        case kWindAngle:
+            d.WindAngle = static_cast<float>(std::atof(v));
+            break;
+        case kHoles:
+            Holes(v, d.SelectedHoles);
+            break;
+        case kIdentity:
+            d.TournamentID.FromString(v);
+            break;
+        case kFirstDate:
+            Date(v, d.TourDates[0]);
+            break;
+        case kFirstTime:
+            Time(v, d.TourDates[1]);
+            break;
+        case kSecondDate:
+            Date(v, d.TourDates[2]);
+            break;
+        case kSecondTime:
+            Time(v, d.TourDates[3]);
+            break;
+        default:
+            break;
         }
     }
     std::u16string sKey = d.TournamentName;
     const WCHAR* const apszParts[] = {d.TourCourseName, d.TourDates[0], d.TourDates[1], d.TourDates[2], d.TourDates[3]};
-    for (const WCHAR* psz : apszParts)
-        sKey += u"@" + std::u16string(psz);
+    for (const WCHAR* psz : apszParts) sKey += u"@" + std::u16string(psz);
     sKey += u".xml";
     CopyCut(d.KeyText, kTextLength, sKey);
     d.SetGenre(VZ_BaseGameModeData::kGenreGolf);
@@ -215,4 +256,4 @@ std::array<BYTE, kRecordSize> BuildResultRecord(const VZ_TournamentPlayData& xDa
     return r;
 }
 
-} // namespace VZR::Tournament
+}  // namespace VZR::Tournament

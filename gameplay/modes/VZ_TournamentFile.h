@@ -46,6 +46,6 @@ std::u16string PathFromCommandLine(std::string_view sCommandLine);
 // and each hole's strokes and strokes over par (-1 and 999 for holes not played).
 std::array<BYTE, kRecordSize> BuildResultRecord(const VZ_TournamentPlayData& xData, const WCHAR* pszAccount,
                                                 const VZ_Golfer& xGolfer);
-} // namespace Tournament
+}  // namespace Tournament
 
-} // namespace VZR
+}  // namespace VZR

@@ -36,13 +36,20 @@ TEST(TournamentFile, ElementsAreMatchedByTheirNamesCrcAndKeptInTheirLimits)
         {"<time>20</time>", [](auto& d) { return d.Time == 18.0f; }},
         {"<time>4</time>", [](auto& d) { return d.Time == 6.0f; }},
         {"<time>9.5</time>", [](auto& d) { return d.Time == 9.5f; }},
-        {"<holes>1,2,3</holes>", [](auto& d) { return d.SelectedHoles == std::vector<int>{1, 2, 3}; }},
-        {"<holes>4,5, 6</holes>", [](auto& d) { return d.SelectedHoles == std::vector<int>{4, 5}; }},
+        {"<holes>1,2,3</holes>",
+         [](auto& d) {
+             return d.SelectedHoles == std::vector<int>{1, 2, 3};
+         }},
+        {"<holes>4,5, 6</holes>",
+         [](auto& d) {
+             return d.SelectedHoles == std::vector<int>{4, 5};
+         }},
         {"<mulligans>9</mulligans>", [](auto& d) { return d.Mulligans == 4; }},
         {"<mulligans>-2</mulligans>", [](auto& d) { return d.Mulligans == 4; }},  // unsigned: the top
         {"<gimmies>7</gimmies>", [](auto& d) { return d.Gimmies == 5; }},
         {"<weather>5</weather><wind>2</wind>", [](auto& d) { return d.Weather == 3 && d.Wind == 2; }},
-        {"<pinDifficulty>8</pinDifficulty><pinRand>17</pinRand>", [](auto& d) { return d.Pin == 2 && d.PinRand == 17; }},
+        {"<pinDifficulty>8</pinDifficulty><pinRand>17</pinRand>",
+         [](auto& d) { return d.Pin == 2 && d.PinRand == 17; }},
         {"<courseSetup>3</courseSetup><tee>4</tee>", [](auto& d) { return d.CourseSetup == 2 && d.Tee == 4; }},
         {"<windSpeed>30</windSpeed><windAngle>1.5</windAngle>",
          [](auto& d) { return d.WindSpeed == 10.728f && d.WindAngle == 1.5f; }},
@@ -120,7 +127,9 @@ TEST(TournamentFile, TheResultRecordByteForByte)
         return s;
     };
     const auto word = [&](size_t at) { return static_cast<short>(r[at] | r[at + 1] << 8); };
-    const auto dword = [&](size_t at) { return static_cast<int>(r[at] | r[at + 1] << 8 | r[at + 2] << 16 | r[at + 3] << 24); };
+    const auto dword = [&](size_t at) {
+        return static_cast<int>(r[at] | r[at + 1] << 8 | r[at + 2] << 16 | r[at + 3] << 24);
+    };
     EXPECT_EQ(text(2, 260), u"N@C@@@@.xml");
     EXPECT_EQ(r[2 + 2 * 11], 0);  // the rest of the field is zero
     EXPECT_EQ(text(522, 64), u"acct");
@@ -138,5 +147,5 @@ TEST(TournamentFile, TheResultRecordByteForByte)
     EXPECT_EQ(word(746 + 2 * 26), 999);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -73,7 +73,10 @@ void Zorvik2GameModeChallenge::VBeginHoleFinished()
     SetPending(RoundPhase::InitHole);
 }
 
-void Zorvik2GameModeChallenge::VBeginGimmie() { ModeRules::ConcedeAndRestartHole(*m_pxController); }
+void Zorvik2GameModeChallenge::VBeginGimmie()
+{
+    ModeRules::ConcedeAndRestartHole(*m_pxController);
+}
 
 bool Zorvik2GameModeNearestPin::Measure(const VZ_Golfer& xGolfer, float* pfResult) const
 {
@@ -97,4 +100,4 @@ bool Zorvik2GameModeLongestDrive::Measure(const VZ_Golfer& xGolfer, float* pfRes
     return true;
 }
 
-} // namespace VZR
+}  // namespace VZR

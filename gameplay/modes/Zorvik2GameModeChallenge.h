@@ -63,4 +63,4 @@ protected:
     bool IsBetter(float fNew, float fOld) const override { return fNew > fOld; }
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -24,10 +24,7 @@ protected:
         marker.SetSource(VZ_ChallengeMarker::Source{&this->data, {&results, &results}, &this->ctl});
         this->mode.SetResults(&results, &marker);
     }
-    const VZ_ChallengeResult* Best(const VZ_Golfer* g, int hole = 3)
-    {
-        return FindChallengeResult(results, hole, g);
-    }
+    const VZ_ChallengeResult* Best(const VZ_Golfer* g, int hole = 3) { return FindChallengeResult(results, hole, g); }
 
     VZ_ChallengeResultList results;
     VZ_ChallengeMarker marker{nullptr, nullptr};
@@ -186,10 +183,10 @@ TEST_F(LongestDrive, OnlyDrivesOnTheFairwayOrGreenCount)
 
 TEST(ChallengeMarker, GrowsWithDistanceFromTheViewer)
 {
-    const std::pair<float, float> table[] = {{0.0f, 0.5f}, {9.9f, 0.5f}, {10.0f, 0.5f}, {105.0f, 2.25f},
-                                             {200.0f, 4.0f}, {250.0f, 4.0f}};
+    const std::pair<float, float> table[] = {{0.0f, 0.5f},    {9.9f, 0.5f},   {10.0f, 0.5f},
+                                             {105.0f, 2.25f}, {200.0f, 4.0f}, {250.0f, 4.0f}};
     for (const auto& [d, s] : table) EXPECT_FLOAT_EQ(VZ_ChallengeMarker::ScaleForDistance(d), s) << d;
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

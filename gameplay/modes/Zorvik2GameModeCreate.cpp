@@ -54,6 +54,9 @@ void Zorvik2GameModeCreatePlay::VBeginHoleFinished()
     SetPending(RoundPhase::InitHole);
 }
 
-void Zorvik2GameModeCreatePlay::VBeginGimmie() { ModeRules::ConcedeAndRestartHole(*m_pxController); }
+void Zorvik2GameModeCreatePlay::VBeginGimmie()
+{
+    ModeRules::ConcedeAndRestartHole(*m_pxController);
+}
 
-} // namespace VZR
+}  // namespace VZR

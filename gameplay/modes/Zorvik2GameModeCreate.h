@@ -36,4 +36,4 @@ public:
     RoundExit VGetExitState() override { return RoundExit::CourseEditor; }
 };
 
-} // namespace VZR
+}  // namespace VZR

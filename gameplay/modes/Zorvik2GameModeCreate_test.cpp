@@ -85,5 +85,5 @@ TEST_F(EditorTestRound, TheWalkStartsAtOnceAndEscapeLeavesOnItsRelease)
     EXPECT_EQ(view.walkersDeleted, 1);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

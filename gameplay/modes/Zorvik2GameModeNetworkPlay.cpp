@@ -47,7 +47,7 @@ VZ_Matrix MatrixOf(const float m[16])
     return x;
 }
 
-} // namespace
+}  // namespace
 
 bool Zorvik2GameModeNetworkPlay::IsPlausibleLaunch(const VZ_Vector3& v, const VZ_Vector3& s)
 {
@@ -79,9 +79,15 @@ void Zorvik2GameModeNetworkPlay::SendClub(int iClub)
     Link().VSend(xMessage);
 }
 
-bool Zorvik2GameModeNetworkPlay::VKeepsStatisticsFor(const VZ_Golfer& g) const { return IsOwnPlayer(g); }
+bool Zorvik2GameModeNetworkPlay::VKeepsStatisticsFor(const VZ_Golfer& g) const
+{
+    return IsOwnPlayer(g);
+}
 
-void Zorvik2GameModeNetworkPlay::Send(WORD id) { Link().VSend(VZ_NetMessage(id)); }
+void Zorvik2GameModeNetworkPlay::Send(WORD id)
+{
+    Link().VSend(VZ_NetMessage(id));
+}
 
 void Zorvik2GameModeNetworkPlay::Drop(const char16_t* pszWhy, int iId)
 {
@@ -304,24 +310,45 @@ void Zorvik2GameModeNetworkPlay::HandleMessage(const VZ_NetMessage& xMessage)
 {
     if (!m_pxController || !m_pxLink || !m_pxController->IsBegun()) return;
     switch (xMessage.GetID()) {
-        case MSGID_PLAYER_LEFT: OnPlayerLeft(xMessage); break;
-        case MSGID_START_HOLE:
-            if (InPhase({RoundPhase::InitCourse})) SetPending(RoundPhase::InitHole);
-            break;
-        case MSGID_PLAYER_AT_BALL: OnPlayerToPlay(xMessage); break;
-        case MSGID_CLUB_CHANGE: OnClubChange(xMessage); break;
-        case MSGID_BALL_STATE: OnBallState(xMessage); break;
-        case MSGID_BALL_RESULT: OnBallResult(xMessage); break;
-        case MSGID_ROUND_OVER:
-            View().VShowCursor(true);
-            m_bRoundOver = true;
-            break;
-        case MSGID_BALL_RELIEF: OnRelief(xMessage); break;
-        case MSGID_AIM: OnAim(xMessage); break;
-        case MSGID_REPLAY_STROKE: OnReplay(xMessage); break;
-        case MSGID_TARGET: OnTarget(xMessage); break;
-        case MSGID_MULLIGAN: OnMulligan(xMessage); break;
-        default: break;
+    case MSGID_PLAYER_LEFT:
+        OnPlayerLeft(xMessage);
+        break;
+    case MSGID_START_HOLE:
+        if (InPhase({RoundPhase::InitCourse})) SetPending(RoundPhase::InitHole);
+        break;
+    case MSGID_PLAYER_AT_BALL:
+        OnPlayerToPlay(xMessage);
+        break;
+    case MSGID_CLUB_CHANGE:
+        OnClubChange(xMessage);
+        break;
+    case MSGID_BALL_STATE:
+        OnBallState(xMessage);
+        break;
+    case MSGID_BALL_RESULT:
+        OnBallResult(xMessage);
+        break;
+    case MSGID_ROUND_OVER:
+        View().VShowCursor(true);
+        m_bRoundOver = true;
+        break;
+    case MSGID_BALL_RELIEF:
+        OnRelief(xMessage);
+        break;
+    case MSGID_AIM:
+        OnAim(xMessage);
+        break;
+    case MSGID_REPLAY_STROKE:
+        OnReplay(xMessage);
+        break;
+    case MSGID_TARGET:
+        OnTarget(xMessage);
+        break;
+    case MSGID_MULLIGAN:
+        OnMulligan(xMessage);
+        break;
+    default:
+        break;
     }
 }
 
@@ -336,7 +363,8 @@ void Zorvik2GameModeNetworkPlay::OnPlayerToPlay(const VZ_NetMessage& xMessage)
     m_xAim.active = false;
     if (g) {
         const VZ_Vector3 v(xPlacement.m_Position[0], xPlacement.m_Position[1], xPlacement.m_Position[2]);
-        const VZ_BallPlacement eKind = xPlacement.m_uOnTee ? VZ_BallPlacement::TeedAtHeight : VZ_BallPlacement::AtHeight;
+        const VZ_BallPlacement eKind =
+            xPlacement.m_uOnTee ? VZ_BallPlacement::TeedAtHeight : VZ_BallPlacement::AtHeight;
         if (!AllFinite(xPlacement.m_Orientation, 16) ||
             !World().VSetBallState(*g, eKind, v, MatrixOf(xPlacement.m_Orientation)))
             return Drop(u"ball state refused", MSGID_PLAYER_AT_BALL);
@@ -414,20 +442,22 @@ void Zorvik2GameModeNetworkPlay::OnRelief(const VZ_NetMessage& xMessage)
     VZ_NetBallRelief xRelief;
     if (!ParseRecordMessage(xMessage, xRelief) || !Current()) return;
     switch (xRelief.m_uChoice) {
-        case 0:
-            // The golfer's own machine went to the drop when it asked.
-            if (IsLocalTurn() || !InPhase({RoundPhase::AddressBall})) return;
-            View().VSkipNextRender();
-            SetPending(RoundPhase::DropBall);
-            return;
-        case 1: return;  // the mulligan follows as 46
-        case 2: {
-            const bool bDrop = InPhase({RoundPhase::DropBall});
-            if (!bDrop && !InPhase({RoundPhase::AddressBall})) return Drop(u"out of turn", MSGID_BALL_RELIEF);
-            if (!Replay(xRelief.m_Point, bDrop)) Drop(u"point refused", MSGID_BALL_RELIEF);
-            return;
-        }
-        default: Drop(u"unknown choice", MSGID_BALL_RELIEF);
+    case 0:
+        // The golfer's own machine went to the drop when it asked.
+        if (IsLocalTurn() || !InPhase({RoundPhase::AddressBall})) return;
+        View().VSkipNextRender();
+        SetPending(RoundPhase::DropBall);
+        return;
+    case 1:
+        return;  // the mulligan follows as 46
+    case 2: {
+        const bool bDrop = InPhase({RoundPhase::DropBall});
+        if (!bDrop && !InPhase({RoundPhase::AddressBall})) return Drop(u"out of turn", MSGID_BALL_RELIEF);
+        if (!Replay(xRelief.m_Point, bDrop)) Drop(u"point refused", MSGID_BALL_RELIEF);
+        return;
+    }
+    default:
+        Drop(u"unknown choice", MSGID_BALL_RELIEF);
     }
 }
 
@@ -443,7 +473,8 @@ void Zorvik2GameModeNetworkPlay::OnAim(const VZ_NetMessage& xMessage)
 {
     VZ_NetAim xAim;
     if (!ParseRecordMessage(xMessage, xAim) || !RemoteCurrent(xAim.m_uPlayerID)) return;
-    if (!std::isfinite(xAim.m_fAngle) || std::fabs(xAim.m_fAngle) > 4.0f * kPi) return Drop(u"aim out of range", MSGID_AIM);
+    if (!std::isfinite(xAim.m_fAngle) || std::fabs(xAim.m_fAngle) > 4.0f * kPi)
+        return Drop(u"aim out of range", MSGID_AIM);
     m_xAim = AimEasing{true, View().VGetAim(), xAim.m_fAngle, 0.0f};
 }
 
@@ -504,4 +535,4 @@ void Zorvik2GameModeNetworkPlay::UpdateRemoteTarget(float fDt)
     VComputeStandPoint();
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -35,7 +35,7 @@ public:
     static constexpr float kMaxLaunchSpeed = 120.0f;  // m/s
     static constexpr float kMaxLaunchSpin = 1500.0f;  // rad/s
     // A replayed stroke starts where the ball was struck; a peer's point may differ this much.
-    static constexpr float kReplayTolerance = 1.0f;   // m
+    static constexpr float kReplayTolerance = 1.0f;  // m
 
     void SetLink(IVZ_NetRoundLink* pxLink) { m_pxLink = pxLink; }
     // Told the name of a golfer who left the game, before he is removed (the chat line).
@@ -123,4 +123,4 @@ private:
     VZ_NetBallState m_xRemoteBall;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -85,7 +85,9 @@ TEST_F(NetRound, TwoMachinesPlayAHoleInStepAndBothEndTheRound)
     for (Machine* m : {&a, &b}) EXPECT_TRUE(m->view.VIsCameraOn(VZ_RoundCamera::TeeSlideShow));
     for (int i = 0; i < 2000 && !(a.mode.IsRoundOverReceived() && b.mode.IsRoundOverReceived()); ++i) {
         Frame();
-        if (b.ctl.GetPhase() == RoundPhase::AddressBall) { EXPECT_EQ(b.view.statusText, 0); }
+        if (b.ctl.GetPhase() == RoundPhase::AddressBall) {
+            EXPECT_EQ(b.view.statusText, 0);
+        }
         // After every shot the client holds the host's ball for the golfer who struck.
         if (b.ctl.GetPhase() == RoundPhase::ShotOver) {
             const VZ_Golfer* gb = b.ctl.GetCurrentGolfer();
@@ -106,10 +108,10 @@ TEST_F(NetRound, TwoMachinesPlayAHoleInStepAndBothEndTheRound)
     // One 32, one 34 per turn, one 38 per stroke, one 40, in that order on both machines.
     EXPECT_EQ(relay.playerToPlayCount, 4);
     for (Machine* m : {&a, &b}) {
-        const std::vector<WORD> expected = {MSGID_START_HOLE,   MSGID_PLAYER_AT_BALL, MSGID_BALL_STATE, MSGID_BALL_RESULT,
-                                            MSGID_PLAYER_AT_BALL, MSGID_BALL_STATE,   MSGID_BALL_RESULT, MSGID_PLAYER_AT_BALL,
-                                            MSGID_BALL_STATE,   MSGID_BALL_RESULT,    MSGID_PLAYER_AT_BALL, MSGID_BALL_STATE,
-                                            MSGID_BALL_RESULT,  MSGID_ROUND_OVER};
+        const std::vector<WORD> expected = {
+            MSGID_START_HOLE,     MSGID_PLAYER_AT_BALL, MSGID_BALL_STATE,     MSGID_BALL_RESULT, MSGID_PLAYER_AT_BALL,
+            MSGID_BALL_STATE,     MSGID_BALL_RESULT,    MSGID_PLAYER_AT_BALL, MSGID_BALL_STATE,  MSGID_BALL_RESULT,
+            MSGID_PLAYER_AT_BALL, MSGID_BALL_STATE,     MSGID_BALL_RESULT,    MSGID_ROUND_OVER};
         EXPECT_EQ(m->received, expected) << m->id;
     }
 }
@@ -271,5 +273,5 @@ TEST(NetworkPlayLaunch, OnlyWhatAClubCanLaunchIsPlausible)
     EXPECT_FALSE(Zorvik2GameModeNetworkPlay::IsPlausibleLaunch(VZ_Vector3(kNaN, 0, 0), VZ_Vector3()));
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -89,7 +89,10 @@ void Zorvik2GameModePracticePlay::VComputeDefaultAim()
     else Zorvik2GameModeBase::VComputeDefaultAim();
 }
 
-void Zorvik2GameModePracticePlay::VBeginLineUpShot() { ShowLineUp(true, false); }
+void Zorvik2GameModePracticePlay::VBeginLineUpShot()
+{
+    ShowLineUp(true, false);
+}
 
 void Zorvik2GameModePracticePlay::VBeginShot()
 {
@@ -104,7 +107,10 @@ void Zorvik2GameModePracticePlay::VBeginShotOver()
     if (VZ_Golfer* pxGolfer = Current()) World().VDeleteTee(*pxGolfer);
 }
 
-void Zorvik2GameModePracticePlay::VBeginGimmie() { ModeRules::ConcedeAndRestartHole(*m_pxController); }
+void Zorvik2GameModePracticePlay::VBeginGimmie()
+{
+    ModeRules::ConcedeAndRestartHole(*m_pxController);
+}
 
 void Zorvik2GameModePracticePlay::VBeginHoleFinished()
 {
@@ -124,4 +130,4 @@ void Zorvik2GameModePracticePlay::VBeginHoleFinished()
     m_pxController->RequestExit(RoundExit::MainMenu);
 }
 
-} // namespace VZR
+}  // namespace VZR

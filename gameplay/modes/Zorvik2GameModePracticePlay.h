@@ -46,4 +46,4 @@ private:
     VZ_RememberedShot m_xLastShot;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -12,7 +12,10 @@ namespace VZR {
 namespace {
 using ModesTest::RestAt;
 
-float Flat(const VZ_Vector3& a, const VZ_Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float Flat(const VZ_Vector3& a, const VZ_Vector3& b)
+{
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 class Practice : public ModesTest::ModeRound<Zorvik2GameModePracticePlay, VZ_PracticePlayData> {
 protected:
@@ -139,5 +142,5 @@ TEST_F(Practice, TheNextShotRepeatsClubAimStanceAndShotTypeAndEachShotLeavesAMar
     EXPECT_EQ(mode.Count(RoundPhase::HoleFinished), 0);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

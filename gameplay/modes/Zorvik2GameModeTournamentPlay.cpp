@@ -24,4 +24,4 @@ void Zorvik2GameModeTournamentPlay::VBeginHoleFinished()
     m_pxController->RequestExit(RoundExit::MainMenu);
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -21,4 +21,4 @@ private:
     std::function<void()> m_fnEnded;
 };
 
-} // namespace VZR
+}  // namespace VZR

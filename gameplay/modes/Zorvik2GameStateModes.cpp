@@ -34,7 +34,7 @@ int ResolvedPar(const VZ_Hole& xHole, const VZ_BaseGameModeData& xData)
     return VZ_BaseGameModeData::ResolvePar(xHole.m_iPar, xHole.GetLength(xData.Tee));
 }
 
-} // namespace
+}  // namespace
 
 // --- Practice ---
 
@@ -48,9 +48,8 @@ int Zorvik2GameStatePracticePlay::VChooseFirstHole(const VZ_BaseGameModeData&)
 int Zorvik2GameStateChallenge::VChooseFirstHole(const VZ_BaseGameModeData& xData)
 {
     const bool bPar3 = m_iKind == 0;
-    return FirstHoleWhere(m_xHost.VGetCourse(), [&](const VZ_Hole& h) {
-        return h.m_iNumber >= 0 && (ResolvedPar(h, xData) == 3) == bPar3;
-    });
+    return FirstHoleWhere(m_xHost.VGetCourse(),
+                          [&](const VZ_Hole& h) { return h.m_iNumber >= 0 && (ResolvedPar(h, xData) == 3) == bPar3; });
 }
 
 void Zorvik2GameStateChallenge::VBeforeBegin()
@@ -94,7 +93,8 @@ bool BeginEditorRound(IVZ_PlayHost& xHost, std::unique_ptr<IVZ_RoundWorld>& pxWo
     xController.SetModeData(&xData);
     xController.SetCurrentMode(&xMode);
     xController.SetWorld(pxWorld.get());
-    if (auto* pxCourseWorld = dynamic_cast<VZ_CourseRoundWorld*>(pxWorld.get())) pxCourseWorld->SetController(&xController);
+    if (auto* pxCourseWorld = dynamic_cast<VZ_CourseRoundWorld*>(pxWorld.get()))
+        pxCourseWorld->SetController(&xController);
     xController.SetView(xHost.VGetView());
     xController.SetEditorTest(bEditorTest);
     return xController.OnBegin(nullptr);
@@ -109,7 +109,7 @@ void EndEditorRound(IVZ_PlayHost& xHost, std::unique_ptr<IVZ_RoundWorld>& pxWorl
     pxWorld.reset();
 }
 
-} // namespace
+}  // namespace
 
 void Zorvik2GameStateCreateTest::VEnter()
 {
@@ -117,7 +117,10 @@ void Zorvik2GameStateCreateTest::VEnter()
     BeginEditorRound(m_xHost, m_pxWorld, m_xData, m_xMode, true);
 }
 
-void Zorvik2GameStateCreateTest::VExit() { EndEditorRound(m_xHost, m_pxWorld); }
+void Zorvik2GameStateCreateTest::VExit()
+{
+    EndEditorRound(m_xHost, m_pxWorld);
+}
 
 void Zorvik2GameStateCreatePlay::VEnter()
 {
@@ -149,7 +152,7 @@ void Zorvik2GameStateCreatePlay::VExit()
     EndEditorRound(m_xHost, m_pxWorld);
 }
 
-} // namespace VZR
+}  // namespace VZR
 
 // --- Tournaments ---
 
@@ -173,7 +176,10 @@ void Zorvik2GameStateTournamentPlay::Fail(int iTextId)
     m_xHost.VQuit();
 }
 
-void Zorvik2GameStateTournamentPlay::ErrorExit() { Fail(kErrorWithFileText); }
+void Zorvik2GameStateTournamentPlay::ErrorExit()
+{
+    Fail(kErrorWithFileText);
+}
 
 bool Zorvik2GameStateTournamentPlay::RequireDefaultPlayer()
 {
@@ -267,4 +273,4 @@ void Zorvik2GameStateTournamentPlay::UploadTournamentResult()
     }
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -44,7 +44,9 @@ private:
 class Zorvik2GameStateChallenge : public Zorvik2GameStateBasePlay {
 public:
     Zorvik2GameStateChallenge(IVZ_PlayHost& xHost, VZ_ChallengeData& xData, Zorvik2GameModeChallenge& xMode, int iKind)
-        : Zorvik2GameStateBasePlay(xHost), m_xData(xData), m_xMode(xMode), m_iKind(iKind) {}
+        : Zorvik2GameStateBasePlay(xHost), m_xData(xData), m_xMode(xMode), m_iKind(iKind)
+    {
+    }
     void VEnter() override;
     // The list and the marker emptied, then the full exit.
     void VExit() override;
@@ -66,7 +68,9 @@ private:
 class Zorvik2GameStateNearestPin : public Zorvik2GameStateChallenge {
 public:
     Zorvik2GameStateNearestPin(IVZ_PlayHost& xHost, VZ_ChallengeData& xData)
-        : Zorvik2GameStateChallenge(xHost, xData, m_xNearestPin, 0) {}
+        : Zorvik2GameStateChallenge(xHost, xData, m_xNearestPin, 0)
+    {
+    }
 
 private:
     Zorvik2GameModeNearestPin m_xNearestPin;
@@ -75,7 +79,9 @@ private:
 class Zorvik2GameStateLongestDrive : public Zorvik2GameStateChallenge {
 public:
     Zorvik2GameStateLongestDrive(IVZ_PlayHost& xHost, VZ_ChallengeData& xData)
-        : Zorvik2GameStateChallenge(xHost, xData, m_xLongestDrive, 1) {}
+        : Zorvik2GameStateChallenge(xHost, xData, m_xLongestDrive, 1)
+    {
+    }
 
 private:
     Zorvik2GameModeLongestDrive m_xLongestDrive;
@@ -150,4 +156,4 @@ private:
     Zorvik2GameModeTournamentPlay m_xMode;
 };
 
-} // namespace VZR
+}  // namespace VZR

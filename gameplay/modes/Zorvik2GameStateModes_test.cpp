@@ -72,9 +72,10 @@ TEST_F(ModeStates, ChallengesStartOnTheirKindOfHoleAndEmptyTheirListWhenLeft)
         ASSERT_TRUE(state.IsRoundRunning());
         const VZ_Hole* hole = host.course.GetCurrentHole();
         const int par = VZ_BaseGameModeData::ResolvePar(hole->m_iPar, hole->GetLength(data.Tee));
-        const bool anyPar3 = std::any_of(host.course.GetHoles().begin(), host.course.GetHoles().end(), [&](const auto& h) {
-            return h->m_iNumber >= 0 && VZ_BaseGameModeData::ResolvePar(h->m_iPar, h->GetLength(data.Tee)) == 3;
-        });
+        const bool anyPar3 =
+            std::any_of(host.course.GetHoles().begin(), host.course.GetHoles().end(), [&](const auto& h) {
+                return h->m_iNumber >= 0 && VZ_BaseGameModeData::ResolvePar(h->m_iPar, h->GetLength(data.Tee)) == 3;
+            });
         EXPECT_TRUE(anyPar3 ? par == 3 : hole->m_iNumber == 1);
         EXPECT_EQ(data.m_iChallengeType, 0);
         ASSERT_NE(state.GetMarker(), nullptr);
@@ -169,8 +170,8 @@ TEST_F(ModeStates, WithoutThePortalATournamentSaysSoAndQuits)
     host.portalStatus = 3;
     state.Enter(nullptr);
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0], std::make_pair(Zorvik2GameStateTournamentPlay::kNeedPortalText,
-                                               Zorvik2GameStateBasePlay::kErrorTitle));
+    EXPECT_EQ(host.messages[0],
+              std::make_pair(Zorvik2GameStateTournamentPlay::kNeedPortalText, Zorvik2GameStateBasePlay::kErrorTitle));
     EXPECT_EQ(host.quits, 1);
     EXPECT_EQ(host.loads, 0);
 }
@@ -233,10 +234,10 @@ TEST_F(Tournament, ARoundFromItsSetUpFileEndsInTheResultRecord)
     EXPECT_EQ(host.sent[2], 'S');
     EXPECT_EQ(host.sent[522], 'a');
     EXPECT_EQ(host.sent[650], 'A');
-    EXPECT_EQ(host.sent[684], 1);                      // swing type
-    EXPECT_EQ(host.sent[688], 4);                      // total
-    EXPECT_EQ(host.sent[694], 4);                      // hole 2
-    EXPECT_EQ(host.sent[692], 0xFF);                   // hole 1 not played: -1
+    EXPECT_EQ(host.sent[684], 1);     // swing type
+    EXPECT_EQ(host.sent[688], 4);     // total
+    EXPECT_EQ(host.sent[694], 4);     // hole 2
+    EXPECT_EQ(host.sent[692], 0xFF);  // hole 1 not played: -1
     EXPECT_EQ(host.sent[746] | host.sent[747] << 8, 999);
     ASSERT_FALSE(host.exits.empty());
     EXPECT_EQ(host.exits.back(), RoundExit::MainMenu);
@@ -273,5 +274,5 @@ TEST_F(Tournament, AMissingCourseOrPlayerStopsTheStart)
     EXPECT_EQ(host.quits, 1);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -121,7 +121,8 @@ bool Zorvik2GameStateNetworkPlay::ShowsNetLeaderboard() const
            xController.GetCurrentGolfer() && !m_xMode.IsLocalTurn();
 }
 
-VZ_NetLeaderboardView Zorvik2GameStateNetworkPlay::MakeNetLeaderboardView(std::function<std::u16string(float, int)> fnFormat) const
+VZ_NetLeaderboardView
+Zorvik2GameStateNetworkPlay::MakeNetLeaderboardView(std::function<std::u16string(float, int)> fnFormat) const
 {
     Zorvik2GameModeController& xController = m_xHost.VGetController();
     VZ_NetLeaderboardView v;
@@ -150,4 +151,4 @@ VZ_NetLeaderboardView Zorvik2GameStateNetworkPlay::MakeNetLeaderboardView(std::f
     return v;
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -94,4 +94,4 @@ private:
     IVZ_NetRoundWatcher* m_pxWatcher = nullptr;
 };
 
-} // namespace VZR
+}  // namespace VZR

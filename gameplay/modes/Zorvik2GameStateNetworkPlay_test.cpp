@@ -196,5 +196,5 @@ TEST_F(NetworkPlayState, TheHostsRoundOverShowsTheResultsAndLeavesForTheMainMenu
     state.Exit();
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -35,7 +35,7 @@ bool Receive(VZ_SocketWrapper& socket, VZ_NetMessage& message, DWORD& from, WORD
     return true;
 }
 
-} // namespace
+}  // namespace
 
 VZ_LanSettings VZ_LanSettings::Load()
 {
@@ -94,7 +94,7 @@ std::u16string ListingRow(const VZ_GameListing& listing)
     return row + u" [ " + AddressText(listing.uAddress) + u" (" + ToUtf16(port) + u") ]";
 }
 
-} // namespace Lan
+}  // namespace Lan
 
 bool VZ_LanSearch::SendQuery()
 {
@@ -184,4 +184,4 @@ int VZ_LanAnswerer::Answer(const VZ_GameListing& listing, double now)
     return answered;
 }
 
-} // namespace VZR
+}  // namespace VZR

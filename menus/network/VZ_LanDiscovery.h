@@ -63,7 +63,7 @@ bool IsUnicastAddress(DWORD address);
 std::u16string AddressText(DWORD address);
 // "%s [ %s (%d) ]": the listing's row in a server list.
 std::u16string ListingRow(const VZ_GameListing& listing);
-} // namespace Lan
+}  // namespace Lan
 
 // The searching side.
 class VZ_LanSearch {
@@ -73,8 +73,8 @@ public:
     // Opens the query socket the first time, then broadcasts a query; false when it could not
     // be sent.
     bool SendQuery();
-    // Takes the next answer (skipping at most kMaxQueriesPerUpdate stray datagrams); a valid answer of a game not listed yet joins the list (while
-    // it is shorter than kMaxListings). True when a listing was added.
+    // Takes the next answer (skipping at most kMaxQueriesPerUpdate stray datagrams); a valid answer of a game not
+    // listed yet joins the list (while it is shorter than kMaxListings). True when a listing was added.
     bool Poll(VZ_ClientSock& list);
     bool IsOpen() const { return m_pxSocket != nullptr; }
 
@@ -90,7 +90,11 @@ public:
 
     // Binds the host port on any address; false when it could not.
     bool Open();
-    void Close() { m_pxSocket.reset(); m_Senders.clear(); }
+    void Close()
+    {
+        m_pxSocket.reset();
+        m_Senders.clear();
+    }
     bool IsOpen() const { return m_pxSocket != nullptr; }
     // Reads up to kMaxQueriesPerUpdate datagrams and answers each query the rules allow; now is
     // seconds on any steady clock. The number of answers sent.
@@ -109,4 +113,4 @@ private:
     std::vector<Sender> m_Senders;
 };
 
-} // namespace VZR
+}  // namespace VZR

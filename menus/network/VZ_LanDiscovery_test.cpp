@@ -15,8 +15,8 @@
 namespace VZR {
 namespace {
 
-constexpr DWORD kLoopback = 0x0100007Fu;        // 127.0.0.1, network order
-constexpr DWORD kLoopbackBroadcast = 0xFFFFFF7Fu; // 127.255.255.255
+constexpr DWORD kLoopback = 0x0100007Fu;           // 127.0.0.1, network order
+constexpr DWORD kLoopbackBroadcast = 0xFFFFFF7Fu;  // 127.255.255.255
 
 VZ_LanSettings TestSettings()
 {
@@ -38,8 +38,7 @@ VZ_GameListing Listing(const char16_t* name, DWORD port)
 
 // Steps fn until it holds or about two seconds have passed (loopback delivery is immediate;
 // the bound only keeps a broken run from hanging).
-template <class Fn>
-bool Eventually(Fn fn)
+template <class Fn> bool Eventually(Fn fn)
 {
     for (int i = 0; i < 400; ++i) {
         if (fn()) return true;
@@ -107,9 +106,9 @@ TEST(LanDiscovery, AddressClasses)
         bool neighbour;
         bool unicast;
     } cases[] = {
-        {"127.0.0.1", true, true},       {"10.1.2.3", true, true},       {"172.16.0.9", true, true},
-        {"172.31.255.1", true, true},    {"172.32.0.1", false, true},    {"192.168.0.4", true, true},
-        {"169.254.3.3", true, true},     {"8.8.8.8", false, true},       {"0.0.0.0", false, false},
+        {"127.0.0.1", true, true},         {"10.1.2.3", true, true},    {"172.16.0.9", true, true},
+        {"172.31.255.1", true, true},      {"172.32.0.1", false, true}, {"192.168.0.4", true, true},
+        {"169.254.3.3", true, true},       {"8.8.8.8", false, true},    {"0.0.0.0", false, false},
         {"255.255.255.255", false, false}, {"224.0.0.1", false, false}, {"240.1.1.1", false, false},
     };
     for (const Case& c : cases) {
@@ -138,7 +137,10 @@ TEST(LanDiscovery, TwoHostsAnswerOneQueryAndEachGameIsListedOnce)
         answered += first.Answer(Listing(u"First", 60020), now) + second.Answer(Listing(u"Second", 60030), now);
         return answered >= 2;
     }));
-    ASSERT_TRUE(Eventually([&] { search.Poll(list); return list.GetGameCount() >= 2; }));
+    ASSERT_TRUE(Eventually([&] {
+        search.Poll(list);
+        return list.GetGameCount() >= 2;
+    }));
     for (size_t i = 0; i < 2; ++i) {
         VZ_GameListing got;
         ASSERT_TRUE(list.GetGame(i, got));
@@ -173,7 +175,8 @@ TEST(LanDiscovery, HostAnswersOnlyEmptyQueriesAFewTimesASecondPerSender)
     EXPECT_EQ(host.Answer(listing, 0.0), 0);
 
     // A burst of ten queries in one second: the limit's worth answered, the rest dropped.
-    for (int i = 0; i < 10; ++i) ASSERT_TRUE(asker.SendTo(VZ_NetMessage(Lan::kMessageId), kLoopback, settings.uHostPort));
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(asker.SendTo(VZ_NetMessage(Lan::kMessageId), kLoopback, settings.uHostPort));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     int answered = 0;
     for (int i = 0; i < 3; ++i) answered += host.Answer(listing, 0.5);
@@ -215,5 +218,5 @@ TEST(LanDiscovery, TheListStopsGrowingAtItsCap)
     EXPECT_EQ(list.GetGameCount(), Lan::kMaxListings);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -31,10 +31,16 @@ public:
         // the test the block can be read.
         // It also ends when the test process is gone: a crashed test must not leave the launcher
         // holding the test runner's output open.
-        std::string script = ": > '" + m_Started + "'; while [ ! -e '" + m_Go + "' ] && kill -0 " + std::to_string(::getpid()) +
-                             " 2>/dev/null; do sleep 0.02; done; exit " + std::to_string(exitCode);
-        char* argv[] = {const_cast<char*>(launcher), const_cast<char*>("--game"), const_cast<char*>("/bin/sh"),
-                        const_cast<char*>("--"), const_cast<char*>("-c"), script.data(), nullptr};
+        std::string script = ": > '" + m_Started + "'; while [ ! -e '" + m_Go + "' ] && kill -0 " +
+                             std::to_string(::getpid()) + " 2>/dev/null; do sleep 0.02; done; exit " +
+                             std::to_string(exitCode);
+        char* argv[] = {const_cast<char*>(launcher),
+                        const_cast<char*>("--game"),
+                        const_cast<char*>("/bin/sh"),
+                        const_cast<char*>("--"),
+                        const_cast<char*>("-c"),
+                        script.data(),
+                        nullptr};
         posix_spawn_file_actions_t output;
         posix_spawn_file_actions_init(&output);
         posix_spawn_file_actions_addopen(&output, 1, m_Printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

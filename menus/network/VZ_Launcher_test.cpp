@@ -185,5 +185,5 @@ TEST_F(LauncherTest, JunkDoesNotCrowdOutTheGamesNotice)
 #endif
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -35,7 +35,7 @@ VZ_UI_StaticText* AddLabel(VZ_BaseMenuScreen& page, float x, float y, float w, f
     return label;
 }
 
-} // namespace
+}  // namespace
 
 // --- Server options ---
 
@@ -48,7 +48,8 @@ VZ_UI_NetworkPlayServerOptions::VZ_UI_NetworkPlayServerOptions(const VZ_MenuScre
     if (m_pxNextButton != nullptr) m_pxNextButton->VSetText(GetUIString(NetText::kStart));
     const float sw = Setup::ScreenW(), sh = Setup::ScreenH();
     VZ_NetworkPlayData& data = context.pxPlay->GetData();
-    Platform::WideCopy(m_szName, kNameChars, data.GameName[0] != 0 ? data.GameName : GetUIString(NetText::kServerDefaultName));
+    Platform::WideCopy(m_szName, kNameChars,
+                       data.GameName[0] != 0 ? data.GameName : GetUIString(NetText::kServerDefaultName));
 
     AddLabel(*this, 0.046875f * sw, 0.125f * sh, 0.09765625f * sw, 0.052083332f * sh, NetText::kServerName, kBlack);
     auto* name = new VZ_UI_EditBox(0.046875f * sw, 0.16875f * sh, 0.3125f * sw, 0.052083332f * sh, m_szName, kNameChars,
@@ -75,7 +76,8 @@ VZ_UI_NetworkPlayServerOptions::VZ_UI_NetworkPlayServerOptions(const VZ_MenuScre
         m_xPlayers.value = 2.0f;
         m_xPlayers.minimum = m_xPlayers.maximum = 2.0f;
         m_pxSlider->SetEnabled(false);
-        AddLabel(*this, 0.09765625f * sw, 0.5859375f * sh, 0.6f * sw, 0.052083332f * sh, NetText::kMatchPlayPlayers, kBlack);
+        AddLabel(*this, 0.09765625f * sw, 0.5859375f * sh, 0.6f * sw, 0.052083332f * sh, NetText::kMatchPlayPlayers,
+                 kBlack);
     }
 }
 
@@ -85,7 +87,8 @@ VZ_UI_NetworkPlayServerOptions::~VZ_UI_NetworkPlayServerOptions()
     m_szName[kNameChars - 1] = 0;
     // An emptied entry keeps the default name: a game listed without a name could not be told
     // apart from the others in the server lists.
-    Platform::WideCopy(data.GameName, kNameChars, IsBlankText(m_szName) ? GetUIString(NetText::kServerDefaultName) : m_szName);
+    Platform::WideCopy(data.GameName, kNameChars,
+                       IsBlankText(m_szName) ? GetUIString(NetText::kServerDefaultName) : m_szName);
     data.Setting = GetTypeChoice();
     data.MaxPlayers = int(m_xPlayers.value);
 }
@@ -118,27 +121,30 @@ VZ_UI_NetworkPlayLobby::VZ_UI_NetworkPlayLobby(const VZ_MenuScreenFolders& folde
     Setup::ShowNext(this, IsHost());
     AddLabel(*this, 0.0390625f * sw, 0.1f * sh, 0.146484375f * sw, 0.052083332f * sh, NetText::kPlayers, kBlack);
     AddLabel(*this, 0.296875f * sw, 0.1f * sh, 0.146484375f * sw, 0.052083332f * sh, NetText::kChat, kBlack);
-    m_pxPlayerList = new VZ_UI_PlayerListBox(Setup::ListPos(0.0390625f * sw), Setup::ListPos(0.15f * sh),
-                                             Setup::Floor(0.224609375f * sw), Setup::Floor(0.5729167f * sh), nullptr, 24, this);
+    m_pxPlayerList =
+        new VZ_UI_PlayerListBox(Setup::ListPos(0.0390625f * sw), Setup::ListPos(0.15f * sh),
+                                Setup::Floor(0.224609375f * sw), Setup::Floor(0.5729167f * sh), nullptr, 24, this);
     AddChild(m_pxPlayerList);
     m_pxChatList = new VZ_UI_ListBox(Setup::ListPos(0.296875f * sw), Setup::ListPos(0.15f * sh),
                                      Setup::Floor(0.6396484375f * sw), Setup::Floor(0.475f * sh), nullptr, 0, this);
     AddChild(m_pxChatList);
-    m_pxChatEntry = new VZ_UI_EditBox(0.296875f * sw, 0.65f * sh, 0.576171875f * sw, 0.071614586f * sh, m_szChat, kChatChars,
-                                      0xffffffffu, VZ_UI_EditBox::kKeepFocus,
-                                      [](int, void* page, int) {
-                                          static_cast<VZ_UI_NetworkPlayLobby*>(page)->OnSendChat();
-                                          return 1;
-                                      },
-                                      this, 0);
+    m_pxChatEntry = new VZ_UI_EditBox(
+        0.296875f * sw, 0.65f * sh, 0.576171875f * sw, 0.071614586f * sh, m_szChat, kChatChars, 0xffffffffu,
+        VZ_UI_EditBox::kKeepFocus,
+        [](int, void* page, int) {
+            static_cast<VZ_UI_NetworkPlayLobby*>(page)->OnSendChat();
+            return 1;
+        },
+        this, 0);
     m_pxChatEntry->font = 2;
     AddChild(m_pxChatEntry);
-    auto* send = new VZ_UI_Button(0.8828125f * sw, 0.65f * sh, 0.075f * sw, 0.075f * sh, NetText::kSend,
-                                  [](int, void* page, int) {
-                                      static_cast<VZ_UI_NetworkPlayLobby*>(page)->OnSendChat();
-                                      return 1;
-                                  },
-                                  0, this, 0);
+    auto* send = new VZ_UI_Button(
+        0.8828125f * sw, 0.65f * sh, 0.075f * sw, 0.075f * sh, NetText::kSend,
+        [](int, void* page, int) {
+            static_cast<VZ_UI_NetworkPlayLobby*>(page)->OnSendChat();
+            return 1;
+        },
+        0, this, 0);
     send->font = 2;
     AddChild(send);
     if (IsHost()) m_xLan.Open();
@@ -229,12 +235,15 @@ void VZ_UI_NetworkPlayLobby::VUpdateContents()
             break;
         }
         case MSGID_PLAYER_INFO:
-        case MSGID_PLAYER_LEFT: SyncPlayers(); break;
+        case MSGID_PLAYER_LEFT:
+            SyncPlayers();
+            break;
         case MSGID_GAME_STARTING:
             m_bStarting = true;
             m_iResult = kNext;
             break;
-        default: break;
+        default:
+            break;
         }
     }
     if (IsHost()) {
@@ -288,4 +297,4 @@ void VZ_UI_NetworkPlayLobby::StartGame()
     server->Broadcast(VZ_NetMessage(MSGID_GAME_STARTING));
 }
 
-} // namespace VZR
+}  // namespace VZR

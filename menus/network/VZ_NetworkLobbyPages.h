@@ -32,7 +32,7 @@ constexpr int kPlayers = 1001025;
 constexpr int kChat = 1000569;
 constexpr int kSend = 1000559;
 constexpr int kServerDisconnected = 1000806;
-} // namespace NetText
+}  // namespace NetText
 
 class VZ_UI_NetworkPlayServerOptions : public VZ_BaseNetworkPlayScreen {
 public:
@@ -110,4 +110,4 @@ private:
     bool m_bReported = false;
 };
 
-} // namespace VZR
+}  // namespace VZR

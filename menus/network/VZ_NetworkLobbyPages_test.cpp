@@ -30,8 +30,7 @@ namespace {
 
 const std::u16string kGameCourses = Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Courses");
 
-template <class Fn>
-bool WaitFor(Fn fn, int ms = 10000)
+template <class Fn> bool WaitFor(Fn fn, int ms = 10000)
 {
     for (int i = 0; i < ms / 5; ++i) {
         if (fn()) return true;
@@ -248,7 +247,8 @@ TEST_F(LobbyTest, AJoinedPlayersPictureShowsInTheHostsPlayerList)
     const auto rowOf = [&](const char16_t* name) -> const VZ_UI_ListBoxPlayerElement* {
         const VZ_UI_PlayerListBox& list = *hostLobby.GetPlayerList();
         for (size_t i = 0; i < list.GetRowCount(); ++i)
-            if (const VZ_UI_ListBoxPlayerElement* row = list.GetPlayerRow(i); row && std::u16string(row->GetText()) == name)
+            if (const VZ_UI_ListBoxPlayerElement* row = list.GetPlayerRow(i);
+                row && std::u16string(row->GetText()) == name)
                 return row;
         return nullptr;
     };
@@ -323,7 +323,9 @@ TEST_F(LobbyTest, AHostedLanGameIsFoundJoinedChattedInAndStarted)
     for (Zorvik2GameStateNetworkPlay* p : {&hostPlay, &guestPlay}) p->SetCoursesFolder(kGameCourses.c_str());
     hostPlay.SetLocalProfile(MakePlayer(u"Anna").c_str());
     guestPlay.SetLocalProfile(MakePlayer(u"Bob").c_str());
-    { VZ_UI_NetworkPlayServerOptions options(folders, hostContext); }
+    {
+        VZ_UI_NetworkPlayServerOptions options(folders, hostContext);
+    }
     hostPlay.SetPorts(0, 0);
     ASSERT_TRUE(hostPlay.CreateServer());
     hostPlay.SetLocalServerAddress();
@@ -403,5 +405,5 @@ TEST_F(LobbyTest, OnlyAnInternetGameIsListedWithTheServiceEverySixtySeconds)
     EXPECT_EQ(internet.Registrations(), 2);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -45,7 +45,7 @@ std::u16string Field(const WCHAR* text, size_t capacity)
     return std::u16string(text, std::find(text, text + capacity, u'\0'));
 }
 
-} // namespace
+}  // namespace
 
 bool IsBlankText(const WCHAR* text)
 {
@@ -81,8 +81,8 @@ void DrawServerInfo(const VZ_NetServerInfo& info, float x, float y, int layer, b
     const int labels[3] = {NetText::kServerName, NetText::kMaxPlayers, NetText::kCourse};
     for (int i = 0; i < 3; ++i) {
         const WCHAR* text = GetUIString(DWORD(labels[i]));
-        VZ_Rendering::DrawText(nullptr, x - VZ_Rendering::GetTextWidth(text, 2, 1.0f, 0.0f), y, label, 0, text, layer + 1, 0,
-                               2, 1.0f, 1.0f);
+        VZ_Rendering::DrawText(nullptr, x - VZ_Rendering::GetTextWidth(text, 2, 1.0f, 0.0f), y, label, 0, text,
+                               layer + 1, 0, 2, 1.0f, 1.0f);
         const std::u16string line = u" : " + values[i];
         VZ_Rendering::DrawText(nullptr, x, y, value, 0, line.c_str(), layer + 1, 0, 2, 1.0f, 1.0f);
         y += GetFontLineHeight(2);
@@ -112,15 +112,17 @@ VZ_UI_NetworkPlayServerSelect::VZ_UI_NetworkPlayServerSelect(const VZ_MenuScreen
         Setup::AddStickyButton(*this, (0.046875f + float(i) * (0.15234375f + 0.0078125f)) * sw, 0.16875f * sh,
                                0.15234375f * sw, 0.065104164f * sh, GetUIString(DWORD(types[i])), &m_abSearchType[i],
                                &TypeCallback, this, i);
-    m_pxServerList = new VZ_UI_ListBox(Setup::ListPos(0.046875f * sw), Setup::ListPos(0.26250002f * sh),
-                                       Setup::Floor(0.48828125f * sw), Setup::Floor(0.44270834f * sh), &ListCallback, 0, this);
+    m_pxServerList =
+        new VZ_UI_ListBox(Setup::ListPos(0.046875f * sw), Setup::ListPos(0.26250002f * sh),
+                          Setup::Floor(0.48828125f * sw), Setup::Floor(0.44270834f * sh), &ListCallback, 0, this);
     AddChild(m_pxServerList);
-    auto* refresh = new VZ_UI_Button(0.1953125f * sw, 0.7421875f * sh, 0.15625f * sw, 0.065104164f * sh, NetText::kRefresh,
-                                     [](int, void* page, int) {
-                                         static_cast<VZ_UI_NetworkPlayServerSelect*>(page)->Refresh();
-                                         return 1;
-                                     },
-                                     0, this, 0);
+    auto* refresh = new VZ_UI_Button(
+        0.1953125f * sw, 0.7421875f * sh, 0.15625f * sw, 0.065104164f * sh, NetText::kRefresh,
+        [](int, void* page, int) {
+            static_cast<VZ_UI_NetworkPlayServerSelect*>(page)->Refresh();
+            return 1;
+        },
+        0, this, 0);
     refresh->font = 2;
     AddChild(refresh);
     const int kept = context.pxPlay != nullptr ? context.pxPlay->GetData().Setting : 0;
@@ -246,8 +248,8 @@ void VZ_UI_NetworkPlayServerSelect::VDrawContents(int, int layer)
         DrawServerInfo(m_xServerInfo, 0.7f * sw, 0.4f * sh, layer, true);
     } else if (m_bShowMessage) {
         const WCHAR* text = GetUIString(DWORD(m_iMessageId));
-        VZ_Rendering::DrawText(nullptr, 0.7f * sw - 0.5f * VZ_Rendering::GetTextWidth(text, 2, 1.0f, 0.0f), 0.4f * sh, kPagesBlack,
-                               0, text, layer + 1, 0, 2, 1.0f, 1.0f);
+        VZ_Rendering::DrawText(nullptr, 0.7f * sw - 0.5f * VZ_Rendering::GetTextWidth(text, 2, 1.0f, 0.0f), 0.4f * sh,
+                               kPagesBlack, 0, text, layer + 1, 0, 2, 1.0f, 1.0f);
     }
 }
 
@@ -261,10 +263,18 @@ VZ_ConnectOutcome DecideConnectOutcome(int status, int error, float connectedSec
         outcome.bDisconnect = true;
         outcome.iResult = VZ_BaseMenuScreen::kBack;
         switch (error) {
-        case VZ_CLIENT_COURSE_MISSING: outcome.iMessageId = NetText::kCourseMissing; break;
-        case VZ_CLIENT_COURSE_DIFFERS: outcome.iMessageId = NetText::kCourseDiffers; break;
-        case VZ_CLIENT_SERVER_FULL: outcome.iMessageId = NetText::kServerFull; break;
-        default: outcome.iMessageId = NetText::kCannotConnect; break;
+        case VZ_CLIENT_COURSE_MISSING:
+            outcome.iMessageId = NetText::kCourseMissing;
+            break;
+        case VZ_CLIENT_COURSE_DIFFERS:
+            outcome.iMessageId = NetText::kCourseDiffers;
+            break;
+        case VZ_CLIENT_SERVER_FULL:
+            outcome.iMessageId = NetText::kServerFull;
+            break;
+        default:
+            outcome.iMessageId = NetText::kCannotConnect;
+            break;
         }
         return outcome;
     }
@@ -276,12 +286,24 @@ VZ_ConnectOutcome DecideConnectOutcome(int status, int error, float connectedSec
     switch (error) {
     case VZ_CLIENT_NO_WELCOME:
     case VZ_CLIENT_BAD_VERSION:
-    case VZ_CLIENT_NO_DATA_CHANNEL: outcome.iMessageId = NetText::kOtherVersion; break;
-    case VZ_CLIENT_COURSE_MISSING: outcome.iMessageId = NetText::kFileNotFound; break;
-    case VZ_CLIENT_COURSE_DIFFERS: outcome.iMessageId = NetText::kCourseDiffers; break;
-    case 7: outcome.iMessageId = NetText::kServerTerminated; break;
-    case VZ_CLIENT_SERVER_FULL: outcome.iMessageId = NetText::kServerFull; break;
-    default: outcome.iMessageId = NetText::kConnectionLost; break;
+    case VZ_CLIENT_NO_DATA_CHANNEL:
+        outcome.iMessageId = NetText::kOtherVersion;
+        break;
+    case VZ_CLIENT_COURSE_MISSING:
+        outcome.iMessageId = NetText::kFileNotFound;
+        break;
+    case VZ_CLIENT_COURSE_DIFFERS:
+        outcome.iMessageId = NetText::kCourseDiffers;
+        break;
+    case 7:
+        outcome.iMessageId = NetText::kServerTerminated;
+        break;
+    case VZ_CLIENT_SERVER_FULL:
+        outcome.iMessageId = NetText::kServerFull;
+        break;
+    default:
+        outcome.iMessageId = NetText::kConnectionLost;
+        break;
     }
     return outcome;
 }
@@ -305,7 +327,8 @@ void VZ_UI_NetworkPlayConnectToServer::VUpdateContents()
 {
     VZ_Zorvik2Client* client = m_pxContext->pxPlay != nullptr ? m_pxContext->pxPlay->GetClient() : nullptr;
     if (client == nullptr || m_bReported) return;
-    const VZ_ConnectOutcome outcome = DecideConnectOutcome(client->GetStatus(), client->GetError(), client->GetConnectedTime());
+    const VZ_ConnectOutcome outcome =
+        DecideConnectOutcome(client->GetStatus(), client->GetError(), client->GetConnectedTime());
     if (outcome.iResult == kNone) return;
     if (outcome.bDisconnect) client->Disconnect();
     m_bReported = true;
@@ -329,8 +352,8 @@ void VZ_UI_NetworkPlayConnectToServer::VDrawContents(int active, int layer)
     const int dots = DotCount(m_fDotTime);
     if (dots == 0) return;
     const WCHAR text[4] = {u'.', dots > 1 ? u'.' : u'\0', dots > 2 ? u'.' : u'\0', u'\0'};
-    VZ_Rendering::DrawText(nullptr, 0.544921875f * Setup::ScreenW(), 0.5f * Setup::ScreenH(), UIColour(0, 0xffu), 0, text,
-                           layer + 1, 0, 2, 1.0f, 1.0f);
+    VZ_Rendering::DrawText(nullptr, 0.544921875f * Setup::ScreenW(), 0.5f * Setup::ScreenH(), UIColour(0, 0xffu), 0,
+                           text, layer + 1, 0, 2, 1.0f, 1.0f);
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -50,7 +50,7 @@ constexpr int kOtherVersion = 1000938;
 constexpr int kFileNotFound = 1000126;
 constexpr int kServerTerminated = 1000564;
 constexpr int kConnectionLost = 1000563;
-} // namespace NetText
+}  // namespace NetText
 
 // Fetches one server's set-up. The real one is a game client's RetrieveServerInfo.
 class IVZ_ServerProbe {
@@ -70,7 +70,7 @@ struct VZ_NetworkPlayContext {
     VZ_OnlineSettings xOnline;
     VZ_LanSettings xLan;
     std::function<std::unique_ptr<IVZ_ServerProbe>()> fnMakeProbe;  // null: MakeClientProbe
-    std::function<double()> fnNow;  // seconds on a steady clock; null: a steady clock
+    std::function<double()> fnNow;                                  // seconds on a steady clock; null: a steady clock
     std::function<void()> fnBeforeEnter;  // run as a network wizard is entered (the own player)
 
     std::unique_ptr<IVZ_ServerProbe> MakeProbe() const { return fnMakeProbe ? fnMakeProbe() : MakeClientProbe(); }
@@ -134,8 +134,8 @@ private:
 
 // What the connect page does with the joining client's state.
 struct VZ_ConnectOutcome {
-    int iResult = 0;       // the page's result: 0 keep waiting, 1 back, 2 next, 3 quit
-    int iMessageId = 0;    // the error box's text, 0 for none
+    int iResult = 0;     // the page's result: 0 keep waiting, 1 back, 2 next, 3 quit
+    int iMessageId = 0;  // the error box's text, 0 for none
     bool bDisconnect = false;
 };
 VZ_ConnectOutcome DecideConnectOutcome(int status, int error, float connectedSeconds);
@@ -159,4 +159,4 @@ private:
     bool m_bReported = false;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -266,5 +266,5 @@ TEST_F(NetworkPagesTest, TheConnectPageReachesALoopbackServerAndGoesOn)
     EXPECT_EQ(answers.texts.back(), GetUIString(NetText::kFileNotFound));
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -32,10 +32,11 @@ std::u16string Bounded(const WCHAR* text, size_t capacity)
 // is put back as the width of a narrow letter.
 float AfterLabel(float x, const std::u16string& label, int font)
 {
-    return x + VZ_Rendering::GetTextWidth(label.c_str(), font, 1.0f, 0.0f) + 0.5f * VZ_Rendering::GetTextWidth(u"n", font, 1.0f, 0.0f);
+    return x + VZ_Rendering::GetTextWidth(label.c_str(), font, 1.0f, 0.0f) +
+           0.5f * VZ_Rendering::GetTextWidth(u"n", font, 1.0f, 0.0f);
 }
 
-} // namespace
+}  // namespace
 
 bool VZ_ClientChatPeer::FindPlayerName(DWORD playerID, std::u16string& name)
 {
@@ -67,7 +68,8 @@ VZ_UI_ChatBox::~VZ_UI_ChatBox() = default;
 
 double VZ_UI_ChatBox::Now() const
 {
-    return m_fnNow ? m_fnNow() : double(VZ_GameClock::GetCounter()) / std::max(1.0, double(VZ_GameClock::GetCounterFrequency()));
+    return m_fnNow ? m_fnNow()
+                   : double(VZ_GameClock::GetCounter()) / std::max(1.0, double(VZ_GameClock::GetCounterFrequency()));
 }
 
 void VZ_UI_ChatBox::Push(Line line)
@@ -166,20 +168,21 @@ void VZ_UI_ChatBox::VDraw(int, int layer)
         const DWORD alpha = DWORD(AlphaForAge(now - line.fStamp)) << 24;
         if (line.uPlayerID != 0) {
             const std::u16string name = line.sName + u": ";
-            VZ_Rendering::DrawText(nullptr, x0, y, alpha | kNameColour, 4, name.c_str(), layer + 1, 0, smallFont, 1.0f, 1.0f);
-            VZ_Rendering::DrawText(nullptr, AfterLabel(x0, name, smallFont), y,
-                                   alpha | kTextColour, 4, line.sText.c_str(), layer + 1, 0, smallFont, 1.0f, 1.0f);
+            VZ_Rendering::DrawText(nullptr, x0, y, alpha | kNameColour, 4, name.c_str(), layer + 1, 0, smallFont, 1.0f,
+                                   1.0f);
+            VZ_Rendering::DrawText(nullptr, AfterLabel(x0, name, smallFont), y, alpha | kTextColour, 4,
+                                   line.sText.c_str(), layer + 1, 0, smallFont, 1.0f, 1.0f);
         } else {
-            VZ_Rendering::DrawText(nullptr, x0, y, alpha | kNoticeColour, 4, line.sText.c_str(), layer + 1, 0, smallFont,
-                                   1.0f, 1.0f);
+            VZ_Rendering::DrawText(nullptr, x0, y, alpha | kNoticeColour, 4, line.sText.c_str(), layer + 1, 0,
+                                   smallFont, 1.0f, 1.0f);
         }
         y += h;
     }
     if (!m_bOpen) return;
     const std::u16string prompt = std::u16string(GetUIString(kChatText)) + u": ";
     VZ_Rendering::DrawText(nullptr, x0, 4.0f * h, kEntryColour, 4, prompt.c_str(), layer + 1, 0, smallFont, 1.0f, 1.0f);
-    VZ_Rendering::DrawText(nullptr, AfterLabel(x0, prompt, smallFont), 4.0f * h,
-                           kEntryColour, 4, m_szEntry, layer + 1, 0, smallFont, 1.0f, 1.0f);
+    VZ_Rendering::DrawText(nullptr, AfterLabel(x0, prompt, smallFont), 4.0f * h, kEntryColour, 4, m_szEntry, layer + 1,
+                           0, smallFont, 1.0f, 1.0f);
 }
 
 void VZ_NetworkRoundChat::VOnRoundEnter(VZ_Zorvik2Client* pxClient)
@@ -208,7 +211,8 @@ void VZ_NetworkRoundChat::RememberPlayers()
     VZ_NetPlayerInfo record;
     for (int i = 0; m_pxClient->GetPlayerInfoAt(i, &record); ++i) {
         const std::u16string name = Bounded(record.m_szName, VZ_NetPlayerInfo::kNameChars);
-        auto it = std::find_if(m_Names.begin(), m_Names.end(), [&](const auto& n) { return n.first == record.m_uPlayerID; });
+        auto it =
+            std::find_if(m_Names.begin(), m_Names.end(), [&](const auto& n) { return n.first == record.m_uPlayerID; });
         if (it != m_Names.end()) it->second = name;
         else m_Names.emplace_back(record.m_uPlayerID, name);
     }
@@ -220,12 +224,14 @@ void VZ_NetworkRoundChat::VOnMessage(const VZ_NetMessage& xMessage)
     if (xMessage.GetID() == MSGID_CHAT) {
         DWORD sender = 0;
         WCHAR text[VZ_NetMessage::kMaxPayload / 2] = {};
-        if (ParseChatMessage(xMessage, &sender, text, VZ_NetMessage::kMaxPayload / 2)) m_pxBox->AddPlayerLine(sender, text);
+        if (ParseChatMessage(xMessage, &sender, text, VZ_NetMessage::kMaxPayload / 2))
+            m_pxBox->AddPlayerLine(sender, text);
     } else if (xMessage.GetID() == MSGID_PLAYER_LEFT) {
         VZ_NetValue value;
-        auto it = ParseRecordMessage(xMessage, value)
-                      ? std::find_if(m_Names.begin(), m_Names.end(), [&](const auto& n) { return n.first == value.m_uValue; })
-                      : m_Names.end();
+        auto it =
+            ParseRecordMessage(xMessage, value)
+                ? std::find_if(m_Names.begin(), m_Names.end(), [&](const auto& n) { return n.first == value.m_uValue; })
+                : m_Names.end();
         if (it != m_Names.end()) {
             WCHAR line[VZ_UI_ChatBox::kTextChars];
             Platform::FormatWideBuffer(line, VZ_UI_ChatBox::kTextChars, GetUIString(kLeftText), it->second.c_str());
@@ -236,4 +242,4 @@ void VZ_NetworkRoundChat::VOnMessage(const VZ_NetMessage& xMessage)
     RememberPlayers();
 }
 
-} // namespace VZR
+}  // namespace VZR

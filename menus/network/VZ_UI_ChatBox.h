@@ -125,4 +125,4 @@ private:
     std::vector<std::pair<DWORD, std::u16string>> m_Names;
 };
 
-} // namespace VZR
+}  // namespace VZR

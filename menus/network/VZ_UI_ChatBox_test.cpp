@@ -161,5 +161,5 @@ TEST_F(ChatBoxTest, FrameOfChatOverTheGame)
     GetUIManager().Remove(&box);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

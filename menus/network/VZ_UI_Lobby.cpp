@@ -27,7 +27,7 @@ namespace {
 
 constexpr DWORD kLobbyBlack = 0xff000000u;
 
-} // namespace
+}  // namespace
 
 void VZ_UI_LobbyUserRow::VDraw(float x, float y, int layer, int)
 {
@@ -61,21 +61,22 @@ VZ_UI_Lobby::VZ_UI_Lobby(const VZ_MenuScreenFolders& folders, VZ_NetworkPlayCont
     label(0.2265625f, NetText::kChat);
     label(0.7890625f, NetText::kUsers);
     auto list = [&](float x, float y, float w, float h, VZ_UI_ListBox::Callback callback) {
-        auto* made = new VZ_UI_ListBox(Setup::ListPos(x * sw), Setup::ListPos(y * sh), Setup::Floor(w * sw), Setup::Floor(h * sh),
-                                       callback, 0, this);
+        auto* made = new VZ_UI_ListBox(Setup::ListPos(x * sw), Setup::ListPos(y * sh), Setup::Floor(w * sw),
+                                       Setup::Floor(h * sh), callback, 0, this);
         AddChild(made);
         return made;
     };
     m_pxGames = list(0.0390625f, 0.15f, 0.1625f, 0.5875f, &GamesCallback);
     m_pxUsers = list(0.7890625f, 0.15f, 0.1625f, 0.625f, nullptr);
     m_pxChat = list(0.2265625f, 0.15f, 0.53125f, 0.5f, nullptr);
-    m_pxChatEntry = new VZ_UI_EditBox(0.215f * sw + 4.0f, 0.66f * sh + 2.0f, 0.49f * sw - 8.0f, 0.075f * sh - 4.0f, m_szChat,
-                                      kChatChars, 0xffffffffu, VZ_UI_EditBox::kKeepFocus,
-                                      [](int, void* page, int) {
-                                          static_cast<VZ_UI_Lobby*>(page)->OnSendChat();
-                                          return 1;
-                                      },
-                                      this, 0);
+    m_pxChatEntry = new VZ_UI_EditBox(
+        0.215f * sw + 4.0f, 0.66f * sh + 2.0f, 0.49f * sw - 8.0f, 0.075f * sh - 4.0f, m_szChat, kChatChars, 0xffffffffu,
+        VZ_UI_EditBox::kKeepFocus,
+        [](int, void* page, int) {
+            static_cast<VZ_UI_Lobby*>(page)->OnSendChat();
+            return 1;
+        },
+        this, 0);
     m_pxChatEntry->font = 2;
     AddChild(m_pxChatEntry);
     auto button = [&](float x, float y, float w, float h, int id, VZ_UI_Callback callback) {
@@ -152,10 +153,11 @@ void VZ_UI_Lobby::PollUserList()
     switch (m_iUserState) {
     case 2:
         if (client.GetResult() == VZ_ClientSock::kPending) return;
-        m_iUserState = client.GetResult() == VZ_ClientSock::kSucceeded &&
-                               (m_uUserCounter == 0 || client.GetUserCount() == 0 || client.GetUserCount() != m_uUserCounter)
-                           ? 3
-                           : 1;
+        m_iUserState =
+            client.GetResult() == VZ_ClientSock::kSucceeded &&
+                    (m_uUserCounter == 0 || client.GetUserCount() == 0 || client.GetUserCount() != m_uUserCounter)
+                ? 3
+                : 1;
         break;
     case 3:
         client.RequestList50();
@@ -237,8 +239,7 @@ void VZ_UI_Lobby::PollRevisionList()
         const DWORD revision = client.GetChatRevision();
         if (result != VZ_ClientSock::kSucceeded || (m_uRevision != 0 && revision == m_uRevision && revision != 0))
             m_iChatState = 1;
-        else
-            m_iChatState = 3;
+        else m_iChatState = 3;
         break;
     }
     case 3:
@@ -351,9 +352,9 @@ void VZ_UI_Lobby::VDrawContents(int, int layer)
         DrawServerInfo(m_xSetup, 0.35f * sw, 0.775f * sh, layer, false);
     } else if (m_bStatus) {
         const WCHAR* text = GetUIString(DWORD(m_iStatusId));
-        VZ_Rendering::DrawText(nullptr, 0.35f * sw - 0.5f * VZ_Rendering::GetTextWidth(text, 2, 1.0f, 0.0f), 0.775f * sh, kLobbyBlack,
-                               0, text, layer + 1, 0, 2, 1.0f, 1.0f);
+        VZ_Rendering::DrawText(nullptr, 0.35f * sw - 0.5f * VZ_Rendering::GetTextWidth(text, 2, 1.0f, 0.0f),
+                               0.775f * sh, kLobbyBlack, 0, text, layer + 1, 0, 2, 1.0f, 1.0f);
     }
 }
 
-} // namespace VZR
+}  // namespace VZR

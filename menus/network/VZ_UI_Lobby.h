@@ -28,7 +28,7 @@ constexpr int kGamesAvailable = 1001127;
 constexpr int kUsers = 1001242;
 constexpr int kHostGame = 1000087;
 constexpr int kJoinGameLobby = 1000089;
-} // namespace NetText
+}  // namespace NetText
 
 // A users-list row in its own colour.
 class VZ_UI_LobbyUserRow : public VZ_UI_ListBoxElement {
@@ -90,7 +90,7 @@ private:
     int m_iChatState = 1;
     DWORD m_uRevision = 0;
     double m_fChatStamp = 0.0, m_fChatInterval = 0.2;
-    bool m_bChatSent = false;  // a line was sent; the poll fetches once the send has ended
+    bool m_bChatSent = false;            // a line was sent; the poll fetches once the send has ended
     VZ_UI_ListBox* m_pxGames = nullptr;  // children
     VZ_UI_ListBox* m_pxUsers = nullptr;
     VZ_UI_ListBox* m_pxChat = nullptr;
@@ -104,4 +104,4 @@ private:
     int m_iStatusId = 0;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -79,8 +79,7 @@ protected:
     }
     // Frames of the page with the clock moved on by step seconds each, until done holds. The
     // service is another process: on a busy machine its answers may take seconds.
-    template <class Fn>
-    bool Run(VZ_UI_Lobby& page, double step, Fn done)
+    template <class Fn> bool Run(VZ_UI_Lobby& page, double step, Fn done)
     {
         for (const auto until = Patience(); std::chrono::steady_clock::now() < until;) {
             now += step;
@@ -90,8 +89,14 @@ protected:
         }
         return false;
     }
-    static std::chrono::steady_clock::time_point Patience() { return std::chrono::steady_clock::now() + std::chrono::seconds(60); }
-    std::unique_ptr<VZ_ClientSock> Client() { return std::make_unique<VZ_ClientSock>(context.xOnline); }
+    static std::chrono::steady_clock::time_point Patience()
+    {
+        return std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    }
+    std::unique_ptr<VZ_ClientSock> Client()
+    {
+        return std::make_unique<VZ_ClientSock>(context.xOnline);
+    }
 
     Testing::ServicePeerProcess peer;
     std::string peerDir;
@@ -171,7 +176,8 @@ TEST_F(OnlineLobbyTest, ChatKeepsFiftyLinesUsersInPlayAreRedAndOwnLinesShowAtOnc
     VZ_UI_ListBox& users = *page.GetUsersList();
     VZ_UI_ListBox& games = *page.GetGamesList();
     ASSERT_TRUE(Run(page, 0.25, [&] {
-        return chat.GetRowCount() == 50 && users.GetRowCount() == 2 && games.GetRowCount() == 1 && games.GetRow(0)->value == 0;
+        return chat.GetRowCount() == 50 && users.GetRowCount() == 2 && games.GetRowCount() == 1 &&
+               games.GetRow(0)->value == 0;
     }));
     EXPECT_EQ(std::u16string(chat.GetRow(0)->GetText()), u"walker: line 2");
     EXPECT_EQ(std::u16string(chat.GetRow(49)->GetText()), u"walker: line 51");
@@ -222,5 +228,5 @@ TEST_F(OnlineLobbyTest, ChatKeepsFiftyLinesUsersInPlayAreRedAndOwnLinesShowAtOnc
     GetUIManager().Remove(&page);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -13,7 +13,7 @@ namespace VZR {
 namespace {
 constexpr int kMainMenuPlayPage = static_cast<int>(VZ_MainMenuPage::Play);
 constexpr int kMainMenuCommunicatePage = static_cast<int>(VZ_MainMenuPage::Communicate);
-} // namespace
+}  // namespace
 
 void Zorvik2GameStateNetworkWizard::SetContext(VZ_NetworkPlayContext* context)
 {
@@ -64,13 +64,19 @@ VZ_BaseMenuScreen* Zorvik2GameStateHostGameMenu::VCreateFirstScreen()
 void Zorvik2GameStateHostGameMenu::VNextScreen(int pageNumber)
 {
     switch (pageNumber) {
-    case 0: Show<VZ_UI_NetworkPlayPlayerSelect>(); break;
+    case 0:
+        Show<VZ_UI_NetworkPlayPlayerSelect>();
+        break;
     case 2:
         if (GameOptionsShown()) Show<VZ_UI_NetworkPlayGameOptions>();
         else Show<VZ_UI_NetworkPlayPlayConditions>();
         break;
-    case 3: Show<VZ_UI_NetworkPlayPlayConditions>(); break;
-    case 4: ShowNet<VZ_UI_NetworkPlayServerOptions>(); break;
+    case 3:
+        Show<VZ_UI_NetworkPlayPlayConditions>();
+        break;
+    case 4:
+        ShowNet<VZ_UI_NetworkPlayServerOptions>();
+        break;
     case 5:
         // The options page commits its choices as it goes; the server is made from them.
         ShowScreen([this]() -> VZ_BaseMenuScreen* {
@@ -81,29 +87,43 @@ void Zorvik2GameStateHostGameMenu::VNextScreen(int pageNumber)
             return new VZ_UI_NetworkPlayConnectToServer(Folders(), *m_pxContext);
         });
         break;
-    case 6: ShowNet<VZ_UI_NetworkPlayLobby>(); break;
-    case 7: StartNetworkPlay(); break;
-    default: break;
+    case 6:
+        ShowNet<VZ_UI_NetworkPlayLobby>();
+        break;
+    case 7:
+        StartNetworkPlay();
+        break;
+    default:
+        break;
     }
 }
 
 void Zorvik2GameStateHostGameMenu::VPreviousScreen(int pageNumber)
 {
     switch (pageNumber) {
-    case 0: ReturnToMainMenu(kMainMenuPlayPage); break;
-    case 2: Show<VZ_UI_NetworkPlayCourseSelect>(); break;
-    case 3: Show<VZ_UI_NetworkPlayPlayerSelect>(); break;
+    case 0:
+        ReturnToMainMenu(kMainMenuPlayPage);
+        break;
+    case 2:
+        Show<VZ_UI_NetworkPlayCourseSelect>();
+        break;
+    case 3:
+        Show<VZ_UI_NetworkPlayPlayerSelect>();
+        break;
     case 4:
         if (GameOptionsShown()) Show<VZ_UI_NetworkPlayGameOptions>();
         else Show<VZ_UI_NetworkPlayPlayerSelect>();
         break;
-    case 5: Show<VZ_UI_NetworkPlayPlayConditions>(); break;
+    case 5:
+        Show<VZ_UI_NetworkPlayPlayConditions>();
+        break;
     case 6:
     case 7:
         StopClientAndServer();
         ShowNet<VZ_UI_NetworkPlayServerOptions>();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -123,25 +143,37 @@ void Zorvik2GameStateJoinGameMenu::VNextScreen(int pageNumber)
         if (m_bServerChosen) ShowNet<VZ_UI_NetworkPlayConnectToServer>();
         else ShowNet<VZ_UI_NetworkPlayServerSelect>();
         break;
-    case 8: ShowNet<VZ_UI_NetworkPlayConnectToServer>(); break;
-    case 6: ShowNet<VZ_UI_NetworkPlayLobby>(); break;
-    case 7: StartNetworkPlay(); break;
-    default: break;
+    case 8:
+        ShowNet<VZ_UI_NetworkPlayConnectToServer>();
+        break;
+    case 6:
+        ShowNet<VZ_UI_NetworkPlayLobby>();
+        break;
+    case 7:
+        StartNetworkPlay();
+        break;
+    default:
+        break;
     }
 }
 
 void Zorvik2GameStateJoinGameMenu::VPreviousScreen(int pageNumber)
 {
     switch (pageNumber) {
-    case 2: ReturnToMainMenu(kMainMenuPlayPage); break;
-    case 8: Show<VZ_UI_NetworkPlayPlayerSelect>(); break;
+    case 2:
+        ReturnToMainMenu(kMainMenuPlayPage);
+        break;
+    case 8:
+        Show<VZ_UI_NetworkPlayPlayerSelect>();
+        break;
     case 6:
     case 7:
         StopClient();
         if (m_bServerChosen) Show<VZ_UI_NetworkPlayPlayerSelect>();
         else ShowNet<VZ_UI_NetworkPlayServerSelect>();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -156,8 +188,9 @@ void Zorvik2GameStateJoinGameMenu::VExit()
 VZ_BaseMenuScreen* Zorvik2GameStateLobbyMenu::VCreateFirstScreen()
 {
     IVZ_FrontEndHost* host = GetHost();
-    const VZ_MenuScreenFolders folders =
-        host != nullptr ? VZ_MenuScreenFolders{host->VGetInterfaceFolder(), host->VGetDataRoot()} : VZ_MenuScreenFolders{};
+    const VZ_MenuScreenFolders folders = host != nullptr
+                                             ? VZ_MenuScreenFolders{host->VGetInterfaceFolder(), host->VGetDataRoot()}
+                                             : VZ_MenuScreenFolders{};
     return new VZ_UI_Lobby(folders, *m_pxContext);
 }
 
@@ -180,4 +213,4 @@ void Zorvik2GameStateLobbyMenu::VQuitMenu(int)
     ReturnToMainMenu(kMainMenuCommunicatePage);
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -31,8 +31,7 @@ public:
     void VQuitMenu(int) override;
 
 protected:
-    template <class Page>
-    void ShowNet()
+    template <class Page> void ShowNet()
     {
         ShowScreen([this] { return new Page(Folders(), *m_pxContext); });
     }
@@ -81,4 +80,4 @@ private:
     Zorvik2GameStateJoinGameMenu* m_pxJoinMenu = nullptr;
 };
 
-} // namespace VZR
+}  // namespace VZR

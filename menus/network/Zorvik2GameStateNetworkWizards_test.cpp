@@ -172,5 +172,5 @@ TEST_F(NetworkWizardsTest, TheOnlineLobbyJoinsWithTheServerChosenOrHosts)
     EXPECT_EQ(VZ_NewMainMenuDlg::s_eMainMenuStartPage, VZ_MainMenuPage::Communicate);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

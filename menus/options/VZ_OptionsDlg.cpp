@@ -23,7 +23,7 @@ int DeviceShaderLevel()
     if (device == nullptr || FAILED(device->GetDeviceCaps(&caps))) return -1;
     return GetShaderModelLevel(&caps);
 }
-} // namespace
+}  // namespace
 
 VZ_OptionsDlg::VZ_OptionsDlg(const VZ_OptionsContext& context) : VZ_TabbedDlg(kTitleText)
 {
@@ -41,4 +41,4 @@ VZ_OptionsDlg::VZ_OptionsDlg(const VZ_OptionsContext& context) : VZ_TabbedDlg(kT
     BalanceRows();
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -21,8 +21,8 @@ class IVZ_GameOptionsTarget;
 
 // What the pages need of the program around them.
 struct VZ_OptionsContext {
-    IVZ_FrontEndHost* host = nullptr;        // the active camera, the interface folder
-    IVZ_GameOptionsTarget* target = nullptr; // takes the volumes live; null: the record only
+    IVZ_FrontEndHost* host = nullptr;         // the active camera, the interface folder
+    IVZ_GameOptionsTarget* target = nullptr;  // takes the volumes live; null: the record only
     std::vector<int> allowedLanguages;
     // A course is loaded and running: brightness and contrast follow their sliders live.
     bool courseRunning = false;
@@ -40,4 +40,4 @@ public:
     explicit VZ_OptionsDlg(const VZ_OptionsContext& context);
 };
 
-} // namespace VZR
+}  // namespace VZR

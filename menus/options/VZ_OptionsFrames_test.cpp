@@ -56,5 +56,5 @@ TEST_P(OptionsFramesTest, EveryTab)
 INSTANTIATE_TEST_SUITE_P(Sizes, OptionsFramesTest,
                          ::testing::Values(std::pair<UINT, UINT>{1024, 768}, std::pair<UINT, UINT>{800, 600}));
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -58,4 +58,4 @@ VZ_UI_RadioButtons* OptionsLayout::Group()
     return group;
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -46,4 +46,4 @@ private:
     VZ_UI_Dialog& m_xPage;
 };
 
-} // namespace VZR
+}  // namespace VZR

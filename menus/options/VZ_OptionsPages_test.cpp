@@ -248,5 +248,5 @@ TEST_F(OptionsPagesTest, AudioOkWritesTheTicks)
     EXPECT_FLOAT_EQ(target.sound, 0.25f);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

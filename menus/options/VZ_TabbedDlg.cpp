@@ -14,11 +14,26 @@ namespace VZR {
 
 namespace {
 
-float OuterMargin() { return UI::ScreenWidth() * 0.0078125f; }
-float InnerMargin() { return std::floor(UI::ScreenWidth() * 0.009765625f + 0.5f); }
-float TopMargin() { return UI::ScreenHeight() * 0.010416667f; }
-float ButtonRoom() { return UI::ScreenHeight() * 0.052083332f; }
-float Border() { return std::floor(UI::ScreenHeight() * 0.0025f + 0.5f); }
+float OuterMargin()
+{
+    return UI::ScreenWidth() * 0.0078125f;
+}
+float InnerMargin()
+{
+    return std::floor(UI::ScreenWidth() * 0.009765625f + 0.5f);
+}
+float TopMargin()
+{
+    return UI::ScreenHeight() * 0.010416667f;
+}
+float ButtonRoom()
+{
+    return UI::ScreenHeight() * 0.052083332f;
+}
+float Border()
+{
+    return std::floor(UI::ScreenHeight() * 0.0025f + 0.5f);
+}
 
 float TabWidth(const VZ_UI_Dialog& page)
 {
@@ -26,9 +41,12 @@ float TabWidth(const VZ_UI_Dialog& page)
            UI::ScreenWidth() * 0.025f;
 }
 
-} // namespace
+}  // namespace
 
-float VZ_TabbedDlg::TabHeight() { return UI::ScreenHeight() * 0.0390625f; }
+float VZ_TabbedDlg::TabHeight()
+{
+    return UI::ScreenHeight() * 0.0390625f;
+}
 
 VZ_TabbedDlg::VZ_TabbedDlg(int titleId)
     : VZ_UI_DlgOkCancel(0.0f, 0.0f, 0.0f, 0.0f, GetUIString(static_cast<DWORD>(titleId)), kStyle)
@@ -40,7 +58,10 @@ VZ_TabbedDlg::~VZ_TabbedDlg()
     for (VZ_UI_Dialog* page : m_apxPages) delete page;
 }
 
-float VZ_TabbedDlg::RowLimit() const { return w - 2.0f * OuterMargin() - 2.0f * InnerMargin(); }
+float VZ_TabbedDlg::RowLimit() const
+{
+    return w - 2.0f * OuterMargin() - 2.0f * InnerMargin();
+}
 
 void VZ_TabbedDlg::AddPage(VZ_UI_Dialog* page)
 {
@@ -190,8 +211,7 @@ void VZ_TabbedDlg::DrawTabs(int layer)
             tx += tab.w;
             const bool current = tab.page == m_pxCurrent;
             DWORD outer = 0xFF000000u, inner = 0xFF404040u;
-            if (current)
-                inner = 0xFFC0C0C0u;
+            if (current) inner = 0xFFC0C0C0u;
             else if (UI_IsMouseInRect(tab.x, tab.y, tab.w + 1.0f, T + 1.0f)) {
                 outer = 0xFFFFFFFFu;
                 inner = 0xFFC0C0C0u;
@@ -227,4 +247,4 @@ void VZ_TabbedDlg::VOnCancel()
     VZ_UI_DlgOkCancel::VOnCancel();
 }
 
-} // namespace VZR
+}  // namespace VZR

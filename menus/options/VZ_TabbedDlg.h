@@ -72,4 +72,4 @@ private:
     int m_iRowCount = 0;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -176,5 +176,5 @@ TEST_F(TabbedDlgTest, OkAsksEveryPageFirstAndCancelReachesEveryPage)
     EXPECT_EQ(a->GetCancelButton(), nullptr);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -12,8 +12,8 @@
 namespace VZR {
 
 VZ_UI_AudioOptionsDlg::VZ_UI_AudioOptionsDlg(IVZ_GameOptionsTarget* target)
-    : VZ_UI_OptionsPage(0.0f, 0.0f, 0.5f * UI::ScreenWidth(), 0.517578f * UI::ScreenHeight(),
-                        GetUIString(kTitleText), 63),
+    : VZ_UI_OptionsPage(0.0f, 0.0f, 0.5f * UI::ScreenWidth(), 0.517578f * UI::ScreenHeight(), GetUIString(kTitleText),
+                        63),
       m_pxTarget(target)
 {
     const VZ_GameOptions& options = GetGameOptions();
@@ -34,7 +34,10 @@ VZ_UI_AudioOptionsDlg::VZ_UI_AudioOptionsDlg(IVZ_GameOptionsTarget* target)
     m_pxTestSound = VZ_SoundEffectTable::GetSound(kTestSoundRow);
 }
 
-VZ_UI_AudioOptionsDlg::~VZ_UI_AudioOptionsDlg() { StopTestSound(); }
+VZ_UI_AudioOptionsDlg::~VZ_UI_AudioOptionsDlg()
+{
+    StopTestSound();
+}
 
 void VZ_UI_AudioOptionsDlg::StopTestSound()
 {
@@ -89,4 +92,4 @@ int VZ_UI_AudioOptionsDlg::VOnOk()
     return VZ_UI_DlgOkCancel::VOnOk();
 }
 
-} // namespace VZR
+}  // namespace VZR

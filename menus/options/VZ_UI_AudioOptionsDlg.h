@@ -42,9 +42,9 @@ private:
     int m_iCrowdSounds = 0;
     int m_i3DSound = 0;
     float m_fSoundApplied = 0.0f, m_fMusicApplied = 0.0f;
-    VZ_SoundWrapper* m_pxTestSound = nullptr;      // of the effect table, not owned
-    IDirectSoundBuffer8* m_pxTestBuffer = nullptr; // playing while the slider is worked
+    VZ_SoundWrapper* m_pxTestSound = nullptr;       // of the effect table, not owned
+    IDirectSoundBuffer8* m_pxTestBuffer = nullptr;  // playing while the slider is worked
     IVZ_GameOptionsTarget* m_pxTarget;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -27,31 +27,149 @@ struct KeyName {
 
 // By DirectInput key code.
 constexpr KeyName kKeyNames[] = {
-    {0x01, u"Esc"}, {0x02, u"1"}, {0x03, u"2"}, {0x04, u"3"}, {0x05, u"4"}, {0x06, u"5"}, {0x07, u"6"},
-    {0x08, u"7"}, {0x09, u"8"}, {0x0A, u"9"}, {0x0B, u"0"}, {0x0C, u"-"}, {0x0D, u"="}, {0x0E, u"BkSpc"},
-    {0x0F, u"Tab"}, {0x10, u"Q"}, {0x11, u"W"}, {0x12, u"E"}, {0x13, u"R"}, {0x14, u"T"}, {0x15, u"Y"},
-    {0x16, u"U"}, {0x17, u"I"}, {0x18, u"O"}, {0x19, u"P"}, {0x1A, u"["}, {0x1B, u"]"}, {0x1C, u"Return"},
-    {0x1D, u"Left Ctrl"}, {0x1E, u"A"}, {0x1F, u"S"}, {0x20, u"D"}, {0x21, u"F"}, {0x22, u"G"}, {0x23, u"H"},
-    {0x24, u"J"}, {0x25, u"K"}, {0x26, u"L"}, {0x27, u";"}, {0x28, u"'"}, {0x29, u"#"}, {0x2A, u"Left Shift"},
-    {0x2B, u"\\"}, {0x2C, u"Z"}, {0x2D, u"X"}, {0x2E, u"C"}, {0x2F, u"V"}, {0x30, u"B"}, {0x31, u"N"},
-    {0x32, u"M"}, {0x33, u","}, {0x34, u"."}, {0x35, u"/"}, {0x36, u"Right Shift"}, {0x38, u"Left Menu"},
-    {0x39, u"Space"}, {0x3A, u"Caps Lock"}, {0x3B, u"F1"}, {0x3C, u"F2"}, {0x3D, u"F3"}, {0x3E, u"F4"},
-    {0x3F, u"F5"}, {0x40, u"F6"}, {0x41, u"F7"}, {0x42, u"F8"}, {0x43, u"F9"}, {0x44, u"F10"},
-    {0x45, u"Num Lock"}, {0x46, u"Scroll"}, {0x47, u"NumPad 7"}, {0x48, u"NumPad 8"}, {0x49, u"NumPad 9"},
-    {0x4A, u"NumPad -"}, {0x4B, u"NumPad 4"}, {0x4C, u"NumPad 5"}, {0x4D, u"NumPad 6"}, {0x4E, u"NumPad +"},
-    {0x4F, u"NumPad 1"}, {0x50, u"NumPad 2"}, {0x51, u"NumPad 3"}, {0x52, u"NumPad 0"}, {0x53, u"NumPad ."},
-    {0x56, u"OEM 102"}, {0x57, u"F11"}, {0x58, u"F12"}, {0x64, u"F13"}, {0x65, u"F14"}, {0x66, u"F15"},
-    {0x70, u"Kana"}, {0x73, u"Abnt C1"}, {0x79, u"Convert"}, {0x7B, u"No Convert"}, {0x7D, u"Yen"},
-    {0x7E, u"Abnt C2"}, {0x8D, u"NumPad ="}, {0x90, u"Prev Track"}, {0x91, u"At"}, {0x92, u"Colon"},
-    {0x93, u"Underline"}, {0x94, u"Kanji"}, {0x95, u"Stop"}, {0x96, u"Ax"}, {0x97, u"Unlabeled"},
-    {0x99, u"Next Track"}, {0x9C, u"NumPad Enter"}, {0x9D, u"Rigth Ctrl"}, {0xA0, u"Mute"}, {0xA1, u"Calc"},
-    {0xA2, u"Play/Pause"}, {0xA4, u"Media Stop"}, {0xAE, u"Vol Down"}, {0xB0, u"Vol Up"}, {0xB2, u"Web Home"},
-    {0xB3, u"NumPad ,"}, {0xB5, u"Divide"}, {0xB7, u"SysRq"}, {0xB8, u"Right Menu"}, {0xC5, u"Pause"},
-    {0xC7, u"Home"}, {0xC8, u"Up"}, {0xC9, u"Prior"}, {0xCB, u"Left"}, {0xCD, u"Right"}, {0xCF, u"End"},
-    {0xD0, u"Down"}, {0xD1, u"Next"}, {0xD2, u"Insert"}, {0xD3, u"Delete"}, {0xDB, u"Left Win"},
-    {0xDC, u"Rigth Win"}, {0xDD, u"Apps"}, {0xDE, u"Power"}, {0xDF, u"Sleep"}, {0xE3, u"Wake"},
-    {0xE5, u"WebSearch"}, {0xE6, u"WebFavourites"}, {0xE7, u"WebRefresh"}, {0xE8, u"WebStop"},
-    {0xE9, u"WebForward"}, {0xEA, u"WebBack"}, {0xEB, u"My Computer"}, {0xEC, u"Mail"}, {0xED, u"Media Select"},
+    {0x01, u"Esc"},
+    {0x02, u"1"},
+    {0x03, u"2"},
+    {0x04, u"3"},
+    {0x05, u"4"},
+    {0x06, u"5"},
+    {0x07, u"6"},
+    {0x08, u"7"},
+    {0x09, u"8"},
+    {0x0A, u"9"},
+    {0x0B, u"0"},
+    {0x0C, u"-"},
+    {0x0D, u"="},
+    {0x0E, u"BkSpc"},
+    {0x0F, u"Tab"},
+    {0x10, u"Q"},
+    {0x11, u"W"},
+    {0x12, u"E"},
+    {0x13, u"R"},
+    {0x14, u"T"},
+    {0x15, u"Y"},
+    {0x16, u"U"},
+    {0x17, u"I"},
+    {0x18, u"O"},
+    {0x19, u"P"},
+    {0x1A, u"["},
+    {0x1B, u"]"},
+    {0x1C, u"Return"},
+    {0x1D, u"Left Ctrl"},
+    {0x1E, u"A"},
+    {0x1F, u"S"},
+    {0x20, u"D"},
+    {0x21, u"F"},
+    {0x22, u"G"},
+    {0x23, u"H"},
+    {0x24, u"J"},
+    {0x25, u"K"},
+    {0x26, u"L"},
+    {0x27, u";"},
+    {0x28, u"'"},
+    {0x29, u"#"},
+    {0x2A, u"Left Shift"},
+    {0x2B, u"\\"},
+    {0x2C, u"Z"},
+    {0x2D, u"X"},
+    {0x2E, u"C"},
+    {0x2F, u"V"},
+    {0x30, u"B"},
+    {0x31, u"N"},
+    {0x32, u"M"},
+    {0x33, u","},
+    {0x34, u"."},
+    {0x35, u"/"},
+    {0x36, u"Right Shift"},
+    {0x38, u"Left Menu"},
+    {0x39, u"Space"},
+    {0x3A, u"Caps Lock"},
+    {0x3B, u"F1"},
+    {0x3C, u"F2"},
+    {0x3D, u"F3"},
+    {0x3E, u"F4"},
+    {0x3F, u"F5"},
+    {0x40, u"F6"},
+    {0x41, u"F7"},
+    {0x42, u"F8"},
+    {0x43, u"F9"},
+    {0x44, u"F10"},
+    {0x45, u"Num Lock"},
+    {0x46, u"Scroll"},
+    {0x47, u"NumPad 7"},
+    {0x48, u"NumPad 8"},
+    {0x49, u"NumPad 9"},
+    {0x4A, u"NumPad -"},
+    {0x4B, u"NumPad 4"},
+    {0x4C, u"NumPad 5"},
+    {0x4D, u"NumPad 6"},
+    {0x4E, u"NumPad +"},
+    {0x4F, u"NumPad 1"},
+    {0x50, u"NumPad 2"},
+    {0x51, u"NumPad 3"},
+    {0x52, u"NumPad 0"},
+    {0x53, u"NumPad ."},
+    {0x56, u"OEM 102"},
+    {0x57, u"F11"},
+    {0x58, u"F12"},
+    {0x64, u"F13"},
+    {0x65, u"F14"},
+    {0x66, u"F15"},
+    {0x70, u"Kana"},
+    {0x73, u"Abnt C1"},
+    {0x79, u"Convert"},
+    {0x7B, u"No Convert"},
+    {0x7D, u"Yen"},
+    {0x7E, u"Abnt C2"},
+    {0x8D, u"NumPad ="},
+    {0x90, u"Prev Track"},
+    {0x91, u"At"},
+    {0x92, u"Colon"},
+    {0x93, u"Underline"},
+    {0x94, u"Kanji"},
+    {0x95, u"Stop"},
+    {0x96, u"Ax"},
+    {0x97, u"Unlabeled"},
+    {0x99, u"Next Track"},
+    {0x9C, u"NumPad Enter"},
+    {0x9D, u"Rigth Ctrl"},
+    {0xA0, u"Mute"},
+    {0xA1, u"Calc"},
+    {0xA2, u"Play/Pause"},
+    {0xA4, u"Media Stop"},
+    {0xAE, u"Vol Down"},
+    {0xB0, u"Vol Up"},
+    {0xB2, u"Web Home"},
+    {0xB3, u"NumPad ,"},
+    {0xB5, u"Divide"},
+    {0xB7, u"SysRq"},
+    {0xB8, u"Right Menu"},
+    {0xC5, u"Pause"},
+    {0xC7, u"Home"},
+    {0xC8, u"Up"},
+    {0xC9, u"Prior"},
+    {0xCB, u"Left"},
+    {0xCD, u"Right"},
+    {0xCF, u"End"},
+    {0xD0, u"Down"},
+    {0xD1, u"Next"},
+    {0xD2, u"Insert"},
+    {0xD3, u"Delete"},
+    {0xDB, u"Left Win"},
+    {0xDC, u"Rigth Win"},
+    {0xDD, u"Apps"},
+    {0xDE, u"Power"},
+    {0xDF, u"Sleep"},
+    {0xE3, u"Wake"},
+    {0xE5, u"WebSearch"},
+    {0xE6, u"WebFavourites"},
+    {0xE7, u"WebRefresh"},
+    {0xE8, u"WebStop"},
+    {0xE9, u"WebForward"},
+    {0xEA, u"WebBack"},
+    {0xEB, u"My Computer"},
+    {0xEC, u"Mail"},
+    {0xED, u"Media Select"},
 };
 
 // The rows of the page: action name, rebindable.
@@ -67,7 +185,7 @@ constexpr int kResetText = 91;
 constexpr int kControlsErrorTitle = 358;
 constexpr uint32_t kMessageFlags = 16;
 
-} // namespace
+}  // namespace
 
 void GetKeyName(INT binding, WCHAR* buffer, size_t capacity)
 {
@@ -77,10 +195,17 @@ void GetKeyName(INT binding, WCHAR* buffer, size_t capacity)
         name = u"";
     } else if (code == 0xFF) {
         switch ((binding >> 16) & 0xFFFF) {
-        case 1: name = u"Left Mouse"; break;
-        case 2: name = u"Right Mouse"; break;
-        case 3: name = u"Middle Mouse"; break;
-        default: break;
+        case 1:
+            name = u"Left Mouse";
+            break;
+        case 2:
+            name = u"Right Mouse";
+            break;
+        case 3:
+            name = u"Middle Mouse";
+            break;
+        default:
+            break;
         }
     } else {
         for (const KeyName& k : kKeyNames)
@@ -95,8 +220,7 @@ void GetKeyName(INT binding, WCHAR* buffer, size_t capacity)
 // --- The capture dialog --------------------------------------------------------------------
 
 VZ_UI_GetKeyDlg::VZ_UI_GetKeyDlg(const WCHAR* actionName)
-    : VZ_UI_DlgOkCancel(0.0f, 0.0f, 0.3f * UI::ScreenWidth(), 0.2f * UI::ScreenHeight(),
-                        GetUIString(kTitleText), 39)
+    : VZ_UI_DlgOkCancel(0.0f, 0.0f, 0.3f * UI::ScreenWidth(), 0.2f * UI::ScreenHeight(), GetUIString(kTitleText), 39)
 {
     // A click inside the dialog that no button takes is captured.
     swallowClicks = 0;
@@ -157,10 +281,8 @@ VZ_UI_ControlsDlg::VZ_UI_ControlsDlg(IVZ_GameOptionsTarget* target)
         at.Text(label, 0.02f, y, 0.25f, kRowPitch, UIColour(0, 0xFF), 0, 2);
         WCHAR name[1024];
         GetKeyName(row.binding, name, 1024);
-        if (row.rebindable != 0)
-            row.button = at.Button(name, &CallRebind, this, i, 0.275f, y, 0.15f, 0.03125f);
-        else
-            at.Text(name, 0.275f, y, 0.15f, 0.03125f, 0xFF000000u, VZ_UI_StaticText::kCentreX, 0);
+        if (row.rebindable != 0) row.button = at.Button(name, &CallRebind, this, i, 0.275f, y, 0.15f, 0.03125f);
+        else at.Text(name, 0.275f, y, 0.15f, 0.03125f, 0xFF000000u, VZ_UI_StaticText::kCentreX, 0);
     }
     // Reset sits a little below the last row, inside the page the options dialog gives it.
     y += 0.04f - kRowPitch;
@@ -248,4 +370,4 @@ int VZ_UI_ControlsDlg::VOnOk()
     return VZ_UI_DlgOkCancel::VOnOk();
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -48,8 +48,8 @@ private:
 
 class VZ_UI_ControlsDlg : public VZ_UI_OptionsPage {
 public:
-    static constexpr int kTitleText = 1000779;     // "Controls"
-    static constexpr int kUnboundText = 1001179;   // "Please assign a key to all controls."
+    static constexpr int kTitleText = 1000779;    // "Controls"
+    static constexpr int kUnboundText = 1001179;  // "Please assign a key to all controls."
     static constexpr int kRowCount = 20;
     static constexpr int kFixedRows = 4;
 
@@ -84,4 +84,4 @@ private:
     IVZ_GameOptionsTarget* m_pxTarget;
 };
 
-} // namespace VZR
+}  // namespace VZR

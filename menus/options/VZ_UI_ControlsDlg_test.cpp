@@ -26,10 +26,19 @@ std::u16string Name(INT binding)
 TEST(GetKeyName, NamesKeysAndMouseButtons)
 {
     const std::pair<INT, std::u16string> cases[] = {
-        {0x1E, u"A"},          {0x21, u"F"},          {0x9D, u"Rigth Ctrl"}, {0xDC, u"Rigth Win"},
-        {0x37, u""},           {0x00, u""},           {0x000100FF, u"Left Mouse"},
-        {0x000200FF, u"Right Mouse"},                 {0x000300FF, u"Middle Mouse"},
-        {0x000400FF, u"---"},  {0x54, u"---"},        {0x39, u"Space"},      {0xED, u"Media Select"},
+        {0x1E, u"A"},
+        {0x21, u"F"},
+        {0x9D, u"Rigth Ctrl"},
+        {0xDC, u"Rigth Win"},
+        {0x37, u""},
+        {0x00, u""},
+        {0x000100FF, u"Left Mouse"},
+        {0x000200FF, u"Right Mouse"},
+        {0x000300FF, u"Middle Mouse"},
+        {0x000400FF, u"---"},
+        {0x54, u"---"},
+        {0x39, u"Space"},
+        {0xED, u"Media Select"},
     };
     for (const auto& [binding, name] : cases) EXPECT_EQ(Name(binding), name) << std::hex << binding;
 }
@@ -70,7 +79,8 @@ TEST_F(ControlsTest, TakingAKeyUnbindsItsActionAndOkRefuses)
     const VZ_GameOptions& o = GetGameOptions();
     EXPECT_EQ(o.m_xKeyBindings.m_aiKeys[kToggleGrid], 0x21);
     EXPECT_EQ(o.m_xKeyBindings.m_aiKeys[kRemovePin], 0x22);
-    for (int i = VZ_UI_ControlsDlg::kRowCount; i < VZ_KeyBindings::kEntries; ++i) EXPECT_EQ(o.m_xKeyBindings.m_aiKeys[i], 0);
+    for (int i = VZ_UI_ControlsDlg::kRowCount; i < VZ_KeyBindings::kEntries; ++i)
+        EXPECT_EQ(o.m_xKeyBindings.m_aiKeys[i], 0);
     EXPECT_EQ(o.m_fMouseSensitivity, 3.5f);
 }
 
@@ -101,9 +111,11 @@ TEST_F(ControlsTest, RebindingRunsTheCaptureDialog)
         auto* capture = dynamic_cast<VZ_UI_GetKeyDlg*>(&dialog);
         ASSERT_NE(capture, nullptr);
         // The middle button's release inside the dialog.
-        GetMouse().OnMouseMessage(false, false, true, 0, static_cast<int>(dialog.x + 10), static_cast<int>(dialog.y + 10));
+        GetMouse().OnMouseMessage(false, false, true, 0, static_cast<int>(dialog.x + 10),
+                                  static_cast<int>(dialog.y + 10));
         GetMouse().Poll(nullptr, nullptr);
-        GetMouse().OnMouseMessage(false, false, false, 0, static_cast<int>(dialog.x + 10), static_cast<int>(dialog.y + 10));
+        GetMouse().OnMouseMessage(false, false, false, 0, static_cast<int>(dialog.x + 10),
+                                  static_cast<int>(dialog.y + 10));
         GetMouse().Poll(nullptr, nullptr);
         EXPECT_EQ(capture->VUpdate(), 1);
         answers.answerYes = capture->ok != 0;
@@ -141,5 +153,5 @@ TEST_F(ControlsTest, FixedKeysCannotBeCaptured)
     ShutdownInput();
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -19,7 +19,7 @@ namespace VZR {
 namespace {
 constexpr int kLoftFont = 2;
 constexpr int kLoftTable = 24;  // adjustments by club id
-} // namespace
+}  // namespace
 
 VZ_UI_EditClubLoftsDlg::VZ_UI_EditClubLoftsDlg(VZ_Golfer& golfer, std::function<bool(VZ_Golfer&)> save)
     : VZ_UI_DlgOkCancel(0.0f, 0.0f, 0.5f * UI::ScreenWidth(), 0.75f * UI::ScreenHeight(), GetUIString(kTitleText), 31),
@@ -47,7 +47,10 @@ VZ_UI_EditClubLoftsDlg::VZ_UI_EditClubLoftsDlg(VZ_Golfer& golfer, std::function<
     }
 }
 
-float VZ_UI_EditClubLoftsDlg::Pitch() const { return GetFontLineHeight(kLoftFont) / UI::ScreenHeight() + 0.0078125f; }
+float VZ_UI_EditClubLoftsDlg::Pitch() const
+{
+    return GetFontLineHeight(kLoftFont) / UI::ScreenHeight() + 0.0078125f;
+}
 
 void VZ_UI_EditClubLoftsDlg::Adjust(int club, float step)
 {
@@ -101,4 +104,4 @@ int VZ_UI_EditClubLoftsDlg::VOnOk()
     return VZ_UI_DlgOkCancel::VOnOk();
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -42,4 +42,4 @@ private:
     std::function<bool(VZ_Golfer&)> m_xSave;
 };
 
-} // namespace VZR
+}  // namespace VZR

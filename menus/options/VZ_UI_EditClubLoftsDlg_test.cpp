@@ -84,5 +84,5 @@ TEST_F(ClubLoftsTest, Frame)
     GetUIManager().Remove(&dialog);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

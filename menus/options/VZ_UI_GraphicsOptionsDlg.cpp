@@ -40,13 +40,16 @@ constexpr SliderRange kRanges[VZ_UI_GraphicsOptionsDlg::kSliderCount] = {
     {0.2f, 5.0f, 0.1f, 0.5f},
 };
 
-float FromOption(const SliderRange& r, float f) { return r.minimum + (r.maximum - r.minimum) * f; }
+float FromOption(const SliderRange& r, float f)
+{
+    return r.minimum + (r.maximum - r.minimum) * f;
+}
 float ToOption(const VZ_UI_SliderValue& v)
 {
     return std::clamp((v.value - v.minimum) / (v.maximum - v.minimum), 0.0f, 1.0f);
 }
 
-} // namespace
+}  // namespace
 
 VZ_UI_GraphicsOptionsDlg::VZ_UI_GraphicsOptionsDlg(int supportedShaderLevel, bool courseRunning)
     : VZ_UI_OptionsPage(0.0161f * UI::ScreenWidth(), 0.0521f * UI::ScreenHeight(), 0.8458f * UI::ScreenWidth(),
@@ -125,7 +128,8 @@ VZ_UI_GraphicsOptionsDlg::VZ_UI_GraphicsOptionsDlg(int supportedShaderLevel, boo
     heading(1000011, 0.2939f, 0.2145f);  // Max. Texture Size
     VZ_UI_RadioButtons* textureGroup = at.Group();
     for (int i = 0; i < 3; ++i)
-        at.Tick(355 + i, &m_aiTexture[i], 0.2939f, 0.2545f + 0.04f * static_cast<float>(i), kTickW, kTickH, textureGroup, i);
+        at.Tick(355 + i, &m_aiTexture[i], 0.2939f, 0.2545f + 0.04f * static_cast<float>(i), kTickW, kTickH,
+                textureGroup, i);
 
     heading(1001090, 0.5739f, 0.2145f);  // Tree LOD Distance
     slider(kTreeLod, 0.5739f, 0.2545f, OptionsLayout::kWholeNumber);
@@ -170,9 +174,18 @@ int VZ_UI_GraphicsOptionsDlg::CallQuickSelect(int, void* data, int argument)
     return 0;
 }
 
-bool VZ_UI_GraphicsOptionsDlg::IsShaderLevelShown(int level) const { return m_apxShaderTicks[level]->IsVisible(); }
-bool VZ_UI_GraphicsOptionsDlg::IsShadowTickShown(int shadows) const { return m_apxShadowTicks[shadows]->IsVisible(); }
-bool VZ_UI_GraphicsOptionsDlg::IsBloomShown() const { return m_pxBloomTick->IsVisible(); }
+bool VZ_UI_GraphicsOptionsDlg::IsShaderLevelShown(int level) const
+{
+    return m_apxShaderTicks[level]->IsVisible();
+}
+bool VZ_UI_GraphicsOptionsDlg::IsShadowTickShown(int shadows) const
+{
+    return m_apxShadowTicks[shadows]->IsVisible();
+}
+bool VZ_UI_GraphicsOptionsDlg::IsBloomShown() const
+{
+    return m_pxBloomTick->IsVisible();
+}
 
 void VZ_UI_GraphicsOptionsDlg::ApplyShaderLimits()
 {
@@ -265,4 +278,4 @@ int VZ_UI_GraphicsOptionsDlg::VOnOk()
     return VZ_UI_DlgOkCancel::VOnOk();
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -21,8 +21,16 @@ class VZ_UI_GraphicsOptionsDlg : public VZ_UI_OptionsPage {
 public:
     static constexpr int kTitleText = 1000057;  // "Graphics Options"
     enum Preset { kMinimum = 40, kBalanced = 41, kMaximum = 42 };
-    enum Slider { kObjectDistance, kTreeLod, kGrassDistance, kTerrainDetail, kReflectionDistance, kBrightness,
-                  kContrast, kSliderCount };
+    enum Slider {
+        kObjectDistance,
+        kTreeLod,
+        kGrassDistance,
+        kTerrainDetail,
+        kReflectionDistance,
+        kBrightness,
+        kContrast,
+        kSliderCount
+    };
 
     // supportedShaderLevel: 2 shader 3.0, 1 shader 2.0, 0 neither; -1 when the device's
     // capabilities cannot be read (every level offered). courseRunning: brightness and
@@ -72,4 +80,4 @@ private:
     VZ_UI_Item* m_pxBloomTick = nullptr;
 };
 
-} // namespace VZR
+}  // namespace VZR

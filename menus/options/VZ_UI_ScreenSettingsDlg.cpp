@@ -42,7 +42,7 @@ bool SameStored(const Platform::VZDeviceSettings& a, const Platform::VZDeviceSet
     return std::memcmp(x, y, sizeof x) == 0;
 }
 
-} // namespace
+}  // namespace
 
 int VZ_UI_ScreenSettingsDlg::GetAspectClass(int w, int h)
 {
@@ -85,8 +85,8 @@ VZ_UI_ScreenSettingsDlg::VZ_UI_ScreenSettingsDlg(IDirect3D9* d3d, const Platform
     at.Heading(1000942, 0.0164f, 0.0279f, 0.1797f, kScreenHeadingH);  // Display Adapter
     m_pxScreenHeading = at.Heading(1000944, 0.2664f, 0.2412f, 0.1797f, kScreenHeadingH);
     moving.push_back(m_pxScreenHeading);
-    m_pxResolutions = new VZ_UI_ListBox(at.X(0.0364f), at.Y(0.4145f), at.W(0.17f), at.H(0.28f), &OnResolutionPicked, 0,
-                                        this);
+    m_pxResolutions =
+        new VZ_UI_ListBox(at.X(0.0364f), at.Y(0.4145f), at.W(0.17f), at.H(0.28f), &OnResolutionPicked, 0, this);
     AddChild(m_pxResolutions);
     moving.push_back(m_pxResolutions);
     moving.push_back(at.Heading(1000941, 0.0264f, 0.2812f, 0.14f, kScreenHeadingH, 0));  // Aspect Ratio
@@ -94,13 +94,14 @@ VZ_UI_ScreenSettingsDlg::VZ_UI_ScreenSettingsDlg(IDirect3D9* d3d, const Platform
     const WCHAR* aspectTexts[3] = {u"4:3", u"16:9", u"16:10"};
     const float aspectAt[4][2] = {{0.0464f, 0.3212f}, {0.1264f, 0.3212f}, {0.0464f, 0.3612f}, {0.1264f, 0.3612f}};
     for (int i = 0; i < 4; ++i) {
-        VZ_UI_TickItem* tick = at.Tick(298, &m_aiAspect[i], aspectAt[i][0], aspectAt[i][1], 0.06f, kScreenTickH, aspects, i);
+        VZ_UI_TickItem* tick =
+            at.Tick(298, &m_aiAspect[i], aspectAt[i][0], aspectAt[i][1], 0.06f, kScreenTickH, aspects, i);
         if (i < 3) tick->VSetText(aspectTexts[i]);
     }
     moving.push_back(aspects);
     moving.push_back(at.Heading(373, 0.2664f, 0.3745f, 0.1797f, kScreenHeadingH));  // Anti-Aliasing
-    m_pxAntiAliasing = new VZ_UI_ListBox(at.X(0.2864f), at.Y(0.4279f), at.W(0.14f), at.H(0.1867f),
-                                         &OnAntiAliasingPicked, 0, this);
+    m_pxAntiAliasing =
+        new VZ_UI_ListBox(at.X(0.2864f), at.Y(0.4279f), at.W(0.14f), at.H(0.1867f), &OnAntiAliasingPicked, 0, this);
     AddChild(m_pxAntiAliasing);
     moving.push_back(m_pxAntiAliasing);
     moving.push_back(at.Tick(364, &m_iVsync, 0.2864f, 0.6812f, 0.07f, kScreenTickH));
@@ -115,8 +116,8 @@ VZ_UI_ScreenSettingsDlg::VZ_UI_ScreenSettingsDlg(IDirect3D9* d3d, const Platform
         d3d->GetAdapterIdentifier(n, 0, &id);
         const std::u16string text = Platform::FormatWide(u"%s - %s", Platform::ToUtf16(id.Description).c_str(),
                                                          Platform::ToUtf16(id.DeviceName).c_str());
-        VZ_UI_TickItem* tick =
-            at.Tick(0, &m_aiAdapter[n], 0.0364f, 0.0679f + 0.04f * static_cast<float>(n), 0.45f, kScreenTickH, adapters, n);
+        VZ_UI_TickItem* tick = at.Tick(0, &m_aiAdapter[n], 0.0364f, 0.0679f + 0.04f * static_cast<float>(n), 0.45f,
+                                       kScreenTickH, adapters, n);
         tick->VSetText(text.c_str());
     }
     // Missing adapter rows leave no gap.
@@ -255,7 +256,10 @@ int VZ_UI_ScreenSettingsDlg::VUpdate()
     return 1;
 }
 
-bool VZ_UI_ScreenSettingsDlg::VCanAccept() { return m_pxResolutions->GetSelected() != nullptr; }
+bool VZ_UI_ScreenSettingsDlg::VCanAccept()
+{
+    return m_pxResolutions->GetSelected() != nullptr;
+}
 
 int VZ_UI_ScreenSettingsDlg::VOnOk()
 {
@@ -270,8 +274,8 @@ int VZ_UI_ScreenSettingsDlg::VOnOk()
         SUCCEEDED(m_pxD3D->EnumAdapterModes(adapter, D3DFMT_X8R8G8B8, static_cast<UINT>(row->userData), &mode))) {
         s.pp.BackBufferWidth = mode.Width;
         s.pp.BackBufferHeight = mode.Height;
-        s.pp.FullScreen_RefreshRateInHz =
-            static_cast<UINT>(GetMaxRefreshRate(static_cast<int>(mode.Width), static_cast<int>(mode.Height), mode.Format));
+        s.pp.FullScreen_RefreshRateInHz = static_cast<UINT>(
+            GetMaxRefreshRate(static_cast<int>(mode.Width), static_cast<int>(mode.Height), mode.Format));
         s.AdapterFormat = mode.Format;
     }
     if (m_iAntiAliasing < 0 || m_iAntiAliasing >= kAntiAliasingCount) m_iAntiAliasing = 0;
@@ -296,4 +300,4 @@ int VZ_UI_ScreenSettingsDlg::VOnOk()
     return VZ_UI_DlgOkCancel::VOnOk();
 }
 
-} // namespace VZR
+}  // namespace VZR

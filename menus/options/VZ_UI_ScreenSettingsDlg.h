@@ -85,4 +85,4 @@ private:
     VZ_UI_Item* m_pxScreenHeading = nullptr;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -55,7 +55,10 @@ public:
         *out = modes.front();
         return D3D_OK;
     }
-    HRESULT CheckDeviceFormat(UINT, D3DDEVTYPE, D3DFORMAT, DWORD, D3DRESOURCETYPE, D3DFORMAT) override { return D3D_OK; }
+    HRESULT CheckDeviceFormat(UINT, D3DDEVTYPE, D3DFORMAT, DWORD, D3DRESOURCETYPE, D3DFORMAT) override
+    {
+        return D3D_OK;
+    }
     HRESULT CheckDeviceMultiSampleType(UINT, D3DDEVTYPE, D3DFORMAT format, BOOL windowed, D3DMULTISAMPLE_TYPE type,
                                        DWORD* levels) override
     {
@@ -135,7 +138,8 @@ TEST_F(ScreenSettingsTest, ListsFollowTheAspectAndTheDisplay)
 {
     if (real == nullptr) return;
     Page page(&display, Windowed(1024, 768), Recorder());
-    EXPECT_EQ(Rows(*page.GetResolutionList()), (std::vector<std::u16string>{u"800 x 600", u"1024 x 768", u"1280 x 1024"}));
+    EXPECT_EQ(Rows(*page.GetResolutionList()),
+              (std::vector<std::u16string>{u"800 x 600", u"1024 x 768", u"1280 x 1024"}));
     EXPECT_EQ(Selected(*page.GetResolutionList()), u"1024 x 768");
     // Each size once, with its first mode; 640 wide is not offered.
     std::fill_n(page.AspectTicks(), 4, 0);
@@ -281,8 +285,8 @@ TEST_F(ScreenSettingsTest, OptionsDialogFramesWithTheScreenTab)
     EXPECT_TRUE(recreated.empty());
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR
 
 namespace VZR {
 namespace {
@@ -334,5 +338,5 @@ TEST_F(ScreenSettingsTest, ChoicesSurviveARestart)
     EXPECT_EQ(device.pp.BackBufferHeight, 1024u);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -68,11 +68,7 @@ protected:
         page->m_iResult = result;
         machine.Update(0.016f);
     }
-    template <class Page>
-    Page* Current()
-    {
-        return dynamic_cast<Page*>(editor.GetScreen());
-    }
+    template <class Page> Page* Current() { return dynamic_cast<Page*>(editor.GetScreen()); }
     VZ_UI_ViewPlayers* ViewScreen() { return dynamic_cast<VZ_UI_ViewPlayers*>(view.GetScreen()); }
 
     // Opens the list, creates a player of that name through the four pages and finishes.
@@ -162,7 +158,8 @@ TEST_F(PlayerEditor, AppearanceModelsAndTextureSets)
     // Models by sex, sorted; texture folders only with all three pictures, no dot folders.
     const std::string chars = root + "/Characters";
     const std::vector<BYTE> junk = {1};
-    for (const char* model : {"Male 02.VQ2", "Male 01.VQ2", "Female 01.VQ2"}) PlayersTest::WriteBytes(chars + "/" + model, junk);
+    for (const char* model : {"Male 02.VQ2", "Male 01.VQ2", "Female 01.VQ2"})
+        PlayersTest::WriteBytes(chars + "/" + model, junk);
     for (const char* folder : {"Sunday", "Rain", ".Hidden"})
         for (const char* file : {"Male 01.PNG", "Male 01 Normal.PNG", "Male 01 Spec.PNG"})
             if (std::string(folder) != "Rain" || std::string(file) != "Male 01 Spec.PNG")
@@ -331,8 +328,7 @@ TEST_F(PlayerEditor, NewUserCreatesPlayersAndFindsThemListed)
     Type(*personal->GetNameBox(), u"Ann");
     answers.answerYes = true;
     answers.beforeAnswer = [](VZ_UI_DlgOkCancel& dialog) {
-        if (auto* chooser = dynamic_cast<VZ_UI_FileRequester*>(&dialog))
-            chooser->GetList()->FindRow(u"Photo.tga");
+        if (auto* chooser = dynamic_cast<VZ_UI_FileRequester*>(&dialog)) chooser->GetList()->FindRow(u"Photo.tga");
     };
     personal->LoadImage();
     answers.beforeAnswer = nullptr;
@@ -354,7 +350,8 @@ TEST_F(PlayerEditor, NewUserCreatesPlayersAndFindsThemListed)
     EXPECT_EQ(std::u16string(GetGameOptions().m_szDefaultPlayer), u"ANN_00000.PLR");
     // She chose no picture: she keeps the default one, in her file and in her row.
     std::vector<BYTE> picture;
-    EXPECT_TRUE(VZ_PlayerProfile::ReadPictureBytes(Platform::ToUtf16(PlayersPath() + "/ANN_00001.PLR").c_str(), picture));
+    EXPECT_TRUE(
+        VZ_PlayerProfile::ReadPictureBytes(Platform::ToUtf16(PlayersPath() + "/ANN_00001.PLR").c_str(), picture));
     EXPECT_FALSE(picture.empty());
     for (size_t i = 0; i < list->GetRowCount(); ++i) EXPECT_NE(list->GetPlayerRow(i)->m_pxPicture, nullptr) << i;
 

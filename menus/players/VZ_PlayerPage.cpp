@@ -62,22 +62,31 @@ VZ_PlayerPage::VZ_PlayerPage(const VZ_MenuScreenFolders& folders, VZ_PlayerEditD
     m_iPageNumber = pageNumber;
 }
 
-float VZ_PlayerPage::W() { return UI::ScreenWidth(); }
-float VZ_PlayerPage::H() { return UI::ScreenHeight(); }
-DWORD VZ_PlayerPage::CaptionColour() { return UIColour(0, 0xFF); }
+float VZ_PlayerPage::W()
+{
+    return UI::ScreenWidth();
+}
+float VZ_PlayerPage::H()
+{
+    return UI::ScreenHeight();
+}
+DWORD VZ_PlayerPage::CaptionColour()
+{
+    return UIColour(0, 0xFF);
+}
 
 VZ_UI_StaticText* VZ_PlayerPage::Caption(int textId, float x, float y, float w, float h, int font, uint32_t style,
                                          DWORD colour)
 {
-    auto* text = new VZ_UI_StaticText(x * W(), y * H(), w * W(), h * H(), textId,
-                                      colour != 0 ? colour : CaptionColour(), style);
+    auto* text =
+        new VZ_UI_StaticText(x * W(), y * H(), w * W(), h * H(), textId, colour != 0 ? colour : CaptionColour(), style);
     text->SetFont(font);
     AddChild(text);
     return text;
 }
 
 VZ_UI_StickyButton* VZ_PlayerPage::Sticky(int textId, float x, float y, float w, float h, int* bound,
-                                           VZ_UI_Callback callback, int argument, int font)
+                                          VZ_UI_Callback callback, int argument, int font)
 {
     auto* button = new VZ_UI_StickyButton(x * W(), y * H(), w * W(), h * H(), textId, 0, bound);
     button->font = font;
@@ -103,4 +112,4 @@ VZ_UI_TickItem* VZ_PlayerPage::Tick(int textId, float x, float y, float w, float
     return tick;
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -70,4 +70,4 @@ protected:
     VZ_MenuScreenFolders m_xFolders;
 };
 
-} // namespace VZR
+}  // namespace VZR

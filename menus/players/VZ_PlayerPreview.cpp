@@ -72,4 +72,4 @@ void VZ_PreviewView::QueueOverlay(float x, float y, float w, float h, int layer)
     DrawSolidRect(x + w, y, m, h, 0xFF000000u, layer + 1);
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -32,4 +32,4 @@ private:
     VZ_Vector3 m_vEye{0.0f, 0.0f, 0.0f};
 };
 
-} // namespace VZR
+}  // namespace VZR

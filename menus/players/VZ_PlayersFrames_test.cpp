@@ -152,7 +152,8 @@ TEST_F(PlayersFrames, ViewPlayersWithStatistics)
         VZ_PlayerProfile profile;
         profile.Reset();
         Platform::WideCopy(profile.Personal.Name, 16, Platform::ToUtf16(names[i]).c_str());
-        const std::string file = Portrait(("Portrait " + std::to_string(i + 1) + ".png").c_str(), 0xFF305080u + 0x203010u * i);
+        const std::string file =
+            Portrait(("Portrait " + std::to_string(i + 1) + ".png").c_str(), 0xFF305080u + 0x203010u * i);
         IDirect3DTexture9* picture = PlayerPicture::SetPictureFromFile(profile, Platform::ToUtf16(file).c_str());
         PlayerPicture::ReleasePicture(picture);
         profile.Stats.Rounds = 12 + i;
@@ -168,7 +169,9 @@ TEST_F(PlayersFrames, ViewPlayersWithStatistics)
         profile.Stats.Drives = 150;
         profile.Stats.DriveTotal = 150 * 221.0f;
         ASSERT_TRUE(profile.Save());
-        if (i == 2) Platform::WideCopy(GetGameOptions().m_szDefaultPlayer, VZ_GameOptions::kTextLength, u"KITHOLLOWAY_00000.PLR");
+        if (i == 2)
+            Platform::WideCopy(GetGameOptions().m_szDefaultPlayer, VZ_GameOptions::kTextLength,
+                               u"KITHOLLOWAY_00000.PLR");
     }
     VZ_UI_ViewPlayers screen(folders, &machine);
     VZ_UI_PlayerListBox* list = screen.GetPlayerList();

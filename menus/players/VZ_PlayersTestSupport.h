@@ -45,8 +45,8 @@ inline std::vector<BYTE> MakeTga(int width, int height, DWORD argb)
 inline void WriteBytes(const std::filesystem::path& path, const std::vector<BYTE>& bytes)
 {
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 class PlayersFixture : public MenusTest::MenusFixture {

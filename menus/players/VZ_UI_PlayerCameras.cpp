@@ -21,9 +21,9 @@ namespace VZR {
 
 namespace {
 
-constexpr int kCameraText[VZ_UI_PlayerCameras::kCameraCount] = {
-    1000536, 1000537, 1000538, 1000539, 1000540, 1000541, 1000545,
-    1000721, 1000542, 1000543, 1000544, 1001309, 1001310, 1001311};
+constexpr int kCameraText[VZ_UI_PlayerCameras::kCameraCount] = {1000536, 1000537, 1000538, 1000539, 1000540,
+                                                                1000541, 1000545, 1000721, 1000542, 1000543,
+                                                                1000544, 1001309, 1001310, 1001311};
 constexpr float kTick = 0.01953125f;
 
 int FirstTicked(const int (&column)[VZ_UI_PlayerCameras::kCameraCount])
@@ -88,10 +88,8 @@ void VZ_UI_PlusMinusButton::VDraw(int active, int layer)
     const float b = UI::Trunc(h / 2.0f);
     const float m = UI::Round(0.0025f * UI::ScreenHeight() + 0.5f);
     const bool hot = active != 0 && IsEnabled() && VHitTest() != 0;
-    if (m_iDirection == kPlus)
-        DrawSkinArrowButtonRight(x, y, w - b, 2.0f * b, layer - 2, hot, 0xFFFFFFFFu, false);
-    else
-        DrawSkinArrowButtonLeft(x, y, w - b, 2.0f * b, layer - 2, hot, 0xFFFFFFFFu, false);
+    if (m_iDirection == kPlus) DrawSkinArrowButtonRight(x, y, w - b, 2.0f * b, layer - 2, hot, 0xFFFFFFFFu, false);
+    else DrawSkinArrowButtonLeft(x, y, w - b, 2.0f * b, layer - 2, hot, 0xFFFFFFFFu, false);
     const DWORD colour = hot ? 0xFF000000u : 0xFFFFFFFFu;
     const float ty = y + b + m / 2.0f;
     const float sx = VZ_Rendering::GetTextScaleX(), sy = VZ_Rendering::GetTextScaleY();
@@ -119,7 +117,8 @@ VZ_UI_PlayerCameras::VZ_UI_PlayerCameras(const VZ_MenuScreenFolders& folders, VZ
 
     const float pitch = Pitch(), w = W();
     float widest = 0.0f;
-    for (int text : kCameraText) widest = std::max(widest, VZ_Rendering::GetTextWidth(GetUIString(text), 2, 1.0f, 0.0f));
+    for (int text : kCameraText)
+        widest = std::max(widest, VZ_Rendering::GetTextWidth(GetUIString(text), 2, 1.0f, 0.0f));
     const float left = 0.75f - widest / (2.0f * w) - kTick - 0.048828125f;
     const float right = 0.75f + widest / (2.0f * w) + 0.048828125f;
     auto* normal = new VZ_UI_RadioButtons(0, 0, 0, 0, nullptr, 0, this);
@@ -129,10 +128,10 @@ VZ_UI_PlayerCameras::VZ_UI_PlayerCameras(const VZ_MenuScreenFolders& folders, VZ
         const float top = 0.29296875f + r * pitch;
         Caption(kCameraText[id], 0.5f, top + 0.005f, 0.5f, pitch, 2,
                 VZ_UI_StaticText::kCentreX | VZ_UI_StaticText::kCentreY, 0xFF000000u);
-        auto* leftTick = new VZ_UI_TickItem(left * w, (top + 0.0078125f) * H(), kTick * w, kTick * H(), u"",
-                                            &m_aiNormal[id], 0);
-        auto* rightTick = new VZ_UI_TickItem(right * w, (top + 0.0078125f) * H(), kTick * w, kTick * H(), u"",
-                                             &m_aiPutt[id], 0);
+        auto* leftTick =
+            new VZ_UI_TickItem(left * w, (top + 0.0078125f) * H(), kTick * w, kTick * H(), u"", &m_aiNormal[id], 0);
+        auto* rightTick =
+            new VZ_UI_TickItem(right * w, (top + 0.0078125f) * H(), kTick * w, kTick * H(), u"", &m_aiPutt[id], 0);
         normal->AddOption(leftTick, r, VZ_UI_RadioButtons::kOwned);
         putt->AddOption(rightTick, r, VZ_UI_RadioButtons::kOwned);
     }
@@ -174,8 +173,14 @@ VZ_UI_PlayerCameras::~VZ_UI_PlayerCameras()
     m_xEdit.m_xEditProfile.Personal.PuttShotCam = GetPuttCamera();
 }
 
-int VZ_UI_PlayerCameras::GetNormalCamera() const { return FirstTicked(m_aiNormal); }
-int VZ_UI_PlayerCameras::GetPuttCamera() const { return FirstTicked(m_aiPutt); }
+int VZ_UI_PlayerCameras::GetNormalCamera() const
+{
+    return FirstTicked(m_aiNormal);
+}
+int VZ_UI_PlayerCameras::GetPuttCamera() const
+{
+    return FirstTicked(m_aiPutt);
+}
 
 float VZ_UI_PlayerCameras::ShownLoft(int club) const
 {
@@ -215,4 +220,4 @@ void VZ_UI_PlayerCameras::VDrawContents(int, int layer)
     }
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -64,4 +64,4 @@ private:
 // The club's long or short name from the club table ("" for an id outside 0..18).
 std::u16string ClubName(int club, bool shortName);
 
-} // namespace VZR
+}  // namespace VZR

@@ -142,7 +142,8 @@ void VZ_UI_PlayerCharacter::FillTextureList()
     if (m_szTextureFolder[0] != 0)
         for (size_t i = 0; i < m_pxTextures->GetRowCount() && chosen == nullptr; ++i) {
             VZ_UI_ListBoxElement* row = m_pxTextures->GetRow(i);
-            if (row->value == kFolderRow && Platform::WideCompareNoCase(row->text, m_szTextureFolder) == 0) chosen = row;
+            if (row->value == kFolderRow && Platform::WideCompareNoCase(row->text, m_szTextureFolder) == 0)
+                chosen = row;
         }
     if (chosen == nullptr) chosen = m_pxTextures->GetRow(0);
     m_pxTextures->SelectOnly(chosen);
@@ -162,7 +163,10 @@ void VZ_UI_PlayerCharacter::ApplyTextureRow(VZ_UI_ListBoxElement* row)
                             Platform::FormatWide(u"%s\\%s Spec.%s", folder, model.c_str(), u"PNG").c_str());
 }
 
-float VZ_UI_PlayerCharacter::GetPreviewTurn() { return 0.5f * VZ_GameClock::GetTotalTime(); }
+float VZ_UI_PlayerCharacter::GetPreviewTurn()
+{
+    return 0.5f * VZ_GameClock::GetTotalTime();
+}
 
 void VZ_UI_PlayerCharacter::VUpdateContents()
 {
@@ -192,9 +196,10 @@ void VZ_UI_PlayerCharacter::VDrawContents(int, int layer)
 {
     const float w = W(), h = H();
     const float sx = VZ_Rendering::GetTextScaleX(), sy = VZ_Rendering::GetTextScaleY();
-    VZ_Rendering::DrawText(nullptr, 0.046875f * w, 0.125f * h, 0xFF000000u, 0, GetUIString(1001052), layer + 1, 0, 3, sx,
+    VZ_Rendering::DrawText(nullptr, 0.046875f * w, 0.125f * h, 0xFF000000u, 0, GetUIString(1001052), layer + 1, 0, 3,
+                           sx, sy);
+    VZ_Rendering::DrawText(nullptr, 0.046875f * w, 0.475f * h, 0xFF000000u, 0, GetUIString(288), layer + 1, 0, 3, sx,
                            sy);
-    VZ_Rendering::DrawText(nullptr, 0.046875f * w, 0.475f * h, 0xFF000000u, 0, GetUIString(288), layer + 1, 0, 3, sx, sy);
     DrawPreviewCharacter(kPreviewX * w, kPreviewY * h, kPreviewW * w, kPreviewH * h, layer);
     if (m_pxGolfer != nullptr)
         if (VZ_UI_ListBoxElement* row = m_pxModels->GetSelected())
@@ -202,4 +207,4 @@ void VZ_UI_PlayerCharacter::VDrawContents(int, int layer)
                                    sx, sy);
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -55,4 +55,4 @@ private:
     VZ_UI_ListBox* m_pxTextures = nullptr;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -37,7 +37,8 @@ namespace {
 constexpr float kRowX = 0.146484375f, kFirstRowY = 0.1875f, kButtonW = 0.078125f, kButtonH = 0.052083332f;
 constexpr float kButtonGap = 0.005859375f, kEquipmentRowPitch = 0.065104165f, kWideButton = 0.162109375f;
 // The preview's rectangle.
-constexpr float kEquipmentPreviewX = 0.09765625f, kEquipmentPreviewY = 0.546875f, kEquipmentPreviewW = 0.29296875f, kEquipmentPreviewH = 0.28645834f;
+constexpr float kEquipmentPreviewX = 0.09765625f, kEquipmentPreviewY = 0.546875f, kEquipmentPreviewW = 0.29296875f,
+                kEquipmentPreviewH = 0.28645834f;
 constexpr float kTwoPi = 6.2831855f;
 // The eye sits this far from the ball, a little above it: the ball fills most of the preview.
 constexpr float kEyeDistance = 0.062f, kEyeHeight = 0.007f;
@@ -58,7 +59,8 @@ VZ_UI_PlayerEquipment::VZ_UI_PlayerEquipment(const VZ_MenuScreenFolders& folders
     auto place = [this](int club, int row, int column, bool wide) {
         const float width = wide ? kWideButton : kButtonW;
         const float x = kRowX + column * ((wide ? kWideButton : kButtonW) + kButtonGap);
-        auto* button = Sticky(0, x, kFirstRowY + row * kEquipmentRowPitch, width, kButtonH, &m_aiClubs[club], &OnClub, club);
+        auto* button =
+            Sticky(0, x, kFirstRowY + row * kEquipmentRowPitch, width, kButtonH, &m_aiClubs[club], &OnClub, club);
         button->VSetText(ClubName(club, !wide).c_str());
         button->rightClick = 1;
         m_apxButtons[club] = button;
@@ -117,11 +119,20 @@ int VZ_UI_PlayerEquipment::OnButton(int, void* page, int argument)
     switch (argument) {
     case 0:
     case 1:
-    case 2: self->OnChooseLogo(argument); break;
-    case kColour: self->OnChangeColour(); break;
-    case kSpinTumble: self->m_iSpinMode = 1; break;
-    case kSpinTurn: self->m_iSpinMode = 0; break;
-    default: break;
+    case 2:
+        self->OnChooseLogo(argument);
+        break;
+    case kColour:
+        self->OnChangeColour();
+        break;
+    case kSpinTumble:
+        self->m_iSpinMode = 1;
+        break;
+    case kSpinTurn:
+        self->m_iSpinMode = 0;
+        break;
+    default:
+        break;
     }
     return 1;
 }
@@ -216,7 +227,8 @@ void VZ_UI_PlayerEquipment::OnChooseLogo(int side)
     files.root = folder;
     VZ_TextureManager::GetBrowseMasks(files.patterns);
     WCHAR current[MAX_PATH] = {};
-    Platform::FormatWideBuffer(current, MAX_PATH, u"%s\\%s", folder, m_xEdit.m_xEditProfile.BallData.LogoTextures[side]);
+    Platform::FormatWideBuffer(current, MAX_PATH, u"%s\\%s", folder,
+                               m_xEdit.m_xEditProfile.BallData.LogoTextures[side]);
     VZ_UI_TexturePreview chooser(files, current);
     VZ_UI_Manager& manager = GetUIManager();
     manager.Push(&chooser);
@@ -252,7 +264,8 @@ void VZ_UI_PlayerEquipment::DrawPreviewBall(float x, float y, float w, float h, 
 void VZ_UI_PlayerEquipment::VDrawContents(int, int layer)
 {
     const float w = W(), h = H();
-    DrawPreviewBall(kEquipmentPreviewX * w, kEquipmentPreviewY * h, kEquipmentPreviewW * w, kEquipmentPreviewH * h, layer);
+    DrawPreviewBall(kEquipmentPreviewX * w, kEquipmentPreviewY * h, kEquipmentPreviewW * w, kEquipmentPreviewH * h,
+                    layer);
 
     const float sx = VZ_Rendering::GetTextScaleX(), sy = VZ_Rendering::GetTextScaleY();
     const int uiFont = VZ_Rendering::GetDefaultFont();
@@ -264,8 +277,8 @@ void VZ_UI_PlayerEquipment::VDrawContents(int, int layer)
         VZ_Rendering::DrawText(nullptr, end.x, 0.14f * h - 0.0075f * h, 0xFFFFFFFFu, VZ_TextRecord::kShadow,
                                GetUIString(1001055), layer, 0, 2, sx, sy);
 
-    const std::u16string chipping = Platform::FormatWide(u"%s = %s (%s)", GetUIString(1001312),
-                                                         ClubName(m_iChippingClub, false).c_str(), GetUIString(1001313));
+    const std::u16string chipping = Platform::FormatWide(
+        u"%s = %s (%s)", GetUIString(1001312), ClubName(m_iChippingClub, false).c_str(), GetUIString(1001313));
     VZ_Rendering::DrawText(nullptr, 0.3173828125f * w, 0.4f * h, CaptionColour(), 0, chipping.c_str(), layer, 0, uiFont,
                            sx, sy);
     const float logoY[3] = {0.6380208f, 0.7161458f, 0.7942708f};
@@ -274,4 +287,4 @@ void VZ_UI_PlayerEquipment::VDrawContents(int, int layer)
                                m_xEdit.m_xEditProfile.BallData.LogoTextures[side], layer, 0, 2, sx, sy);
 }
 
-} // namespace VZR
+}  // namespace VZR

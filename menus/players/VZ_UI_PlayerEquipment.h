@@ -66,4 +66,4 @@ private:
     int m_iSpinMode = 0;
 };
 
-} // namespace VZR
+}  // namespace VZR

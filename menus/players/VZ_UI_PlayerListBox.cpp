@@ -25,8 +25,8 @@ namespace VZR {
 
 namespace {
 
-constexpr float kPictureW = 0.0390625f;   // of W
-constexpr float kPictureH = 0.065104164f; // of H
+constexpr float kPictureW = 0.0390625f;    // of W
+constexpr float kPictureH = 0.065104164f;  // of H
 constexpr float kGap = 0.0052083335f;
 constexpr int kDefaultPlayerText = 1001062;
 
@@ -70,8 +70,8 @@ void VZ_UI_ListBoxPlayerElement::VDraw(float px, float py, int layer, int hot)
     PlayerPicture::DrawFrame(px, picY, pw, ph, layer + 2);
 
     const bool listHighlights = owner == nullptr || (owner->style & VZ_UI_ListBox::kNoHighlight) == 0;
-    const bool underMouse = hot != 0 && owner != nullptr && owner->VHitTest() != 0 &&
-                            UI_IsMouseInRect(px, py, owner->w, VGetHeight());
+    const bool underMouse =
+        hot != 0 && owner != nullptr && owner->VHitTest() != 0 && UI_IsMouseInRect(px, py, owner->w, VGetHeight());
     const DWORD colour = (IsSelected() && listHighlights) || underMouse ? 0xFFFFFFFFu : 0xFF000000u;
     const float tx = px + (kPictureW + kGap) * sw;
     const float middle = py + 0.032552082f * sh;
@@ -85,8 +85,8 @@ void VZ_UI_ListBoxPlayerElement::VDraw(float px, float py, int layer, int hot)
         VZ_Rendering::DrawText(nullptr, tx, nameY + line, colour, VZ_TextRecord::kVCentred,
                                GetUIString(kDefaultPlayerText), layer + 1, 0, 0, sx, sy);
     } else {
-        VZ_Rendering::DrawText(nullptr, tx, middle, colour, VZ_TextRecord::kVCentred, text, layer + 1, 0, VGetFont(), sx,
-                               sy);
+        VZ_Rendering::DrawText(nullptr, tx, middle, colour, VZ_TextRecord::kVCentred, text, layer + 1, 0, VGetFont(),
+                               sx, sy);
     }
 }
 
@@ -154,11 +154,12 @@ void VZ_UI_PlayerListBox::VSort(Compare)
     for (size_t i = 0; i < rows.size() && first == nullptr; ++i)
         if (GetPlayerRow(i) != nullptr && GetPlayerRow(i)->IsDefaultPlayer()) first = rows[i];
     std::vector<VZ_UI_ListBoxElement*> sorted = rows;
-    std::stable_sort(sorted.begin(), sorted.end(), [first](const VZ_UI_ListBoxElement* a, const VZ_UI_ListBoxElement* b) {
-        if (a == first) return b != first;
-        if (b == first) return false;
-        return Platform::WideCompareNoCase(a->text, b->text) < 0;
-    });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [first](const VZ_UI_ListBoxElement* a, const VZ_UI_ListBoxElement* b) {
+                         if (a == first) return b != first;
+                         if (b == first) return false;
+                         return Platform::WideCompareNoCase(a->text, b->text) < 0;
+                     });
     rows = sorted;
     for (size_t i = 0; i < rows.size(); ++i) rows[i]->index = static_cast<int>(i);
 }
@@ -276,4 +277,4 @@ VZ_UI_ListBoxPlayerElement* VZ_UI_PlayerListBox::GetSelectedPlayer() const
     return dynamic_cast<VZ_UI_ListBoxPlayerElement*>(GetSelected());
 }
 
-} // namespace VZR
+}  // namespace VZR

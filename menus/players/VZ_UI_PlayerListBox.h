@@ -74,4 +74,4 @@ public:
     VZ_UI_ListBoxPlayerElement* GetSelectedPlayer() const;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -32,16 +32,14 @@ constexpr float kLine = 0.052083332f, kPersonalButtonH = 0.065104164f;
 constexpr float kPicX = 0.6318359375f, kPicY = 0.48177084f, kPicW = 0.15625f, kPicH = 0.26041666f;
 
 // The index of the group's first set button (0 when none is).
-template <size_t N>
-int FirstSet(const int (&group)[N])
+template <size_t N> int FirstSet(const int (&group)[N])
 {
     for (size_t i = 0; i < N; ++i)
         if (group[i] != 0) return static_cast<int>(i);
     return 0;
 }
 
-template <size_t N>
-void SetOnly(int (&group)[N], int index)
+template <size_t N> void SetOnly(int (&group)[N], int index)
 {
     std::fill(std::begin(group), std::end(group), 0);
     group[index >= 0 && index < static_cast<int>(N) ? index : 0] = 1;
@@ -57,11 +55,10 @@ VZ_UI_PlayerPersonalInfo::VZ_UI_PlayerPersonalInfo(const VZ_MenuScreenFolders& f
     m_pxBackButton->SetVisible(false);
 
     Caption(1000161, kLeftX, 0.125f, kColumn, 0.065104164f);
-    auto* name = new VZ_UI_EditBox(kLeftX * W(), 0.16875f * H(), kColumn * W(), kLine * H(), m_szName, kNameCapacity,
-                                   0xFF000000u,
-                                   VZ_UI_EditBox::kCentred | VZ_UI_EditBox::kCentredVertically |
-                                       VZ_UI_EditBox::kNoReturnBreak,
-                                   nullptr, nullptr, 0);
+    auto* name = new VZ_UI_EditBox(
+        kLeftX * W(), 0.16875f * H(), kColumn * W(), kLine * H(), m_szName, kNameCapacity, 0xFF000000u,
+        VZ_UI_EditBox::kCentred | VZ_UI_EditBox::kCentredVertically | VZ_UI_EditBox::kNoReturnBreak, nullptr, nullptr,
+        0);
     name->font = 2;
     AddChild(name);
     m_pxNameBox = name;
@@ -225,4 +222,4 @@ void VZ_UI_PlayerPersonalInfo::VDrawContents(int, int layer)
     }
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -57,4 +57,4 @@ private:
     VZ_UI_EditBox* m_pxNameBox = nullptr;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -74,7 +74,8 @@ void VZ_UI_StatsListBox::AddLine(const WCHAR* text)
     if (AddElement(row) == nullptr) return;  // upper-cased by the list's style
     if (const WCHAR* tab = FindTab(row->text)) {
         const std::u16string label(row->text, static_cast<size_t>(tab - row->text));
-        const float text = label.empty() ? 0.0f : VZ_Rendering::GetTextWidth(label.c_str(), row->VGetFont(), 1.0f, 0.0f);
+        const float text =
+            label.empty() ? 0.0f : VZ_Rendering::GetTextWidth(label.c_str(), row->VGetFont(), 1.0f, 0.0f);
         const float width = text + kLabelGap * UI::ScreenWidth();
         if (width > m_fLabelWidth) {
             m_fLabelWidth = width;
@@ -105,4 +106,4 @@ std::u16string FormatStatsDistance(float metres, int)
     return Platform::FormatWide(u"%.1f yds", metres * 1.0936133f);
 }
 
-} // namespace VZR
+}  // namespace VZR

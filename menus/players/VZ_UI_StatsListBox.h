@@ -41,4 +41,4 @@ private:
 // "12.3 yds" or "11.2 m" by the options' units.
 std::u16string FormatStatsDistance(float metres, int flags);
 
-} // namespace VZR
+}  // namespace VZR

@@ -40,7 +40,8 @@ VZ_UI_ViewPlayers::VZ_UI_ViewPlayers(const VZ_MenuScreenFolders& folders, Zorvik
         AddChild(item);
     };
     auto button = [&](int text, float x, float y, int action) {
-        auto* item = new VZ_UI_Button(x * w, y * h, kViewButtonW * w, kViewButtonH * h, text, &OnButton, 0, this, action);
+        auto* item =
+            new VZ_UI_Button(x * w, y * h, kViewButtonW * w, kViewButtonH * h, text, &OnButton, 0, this, action);
         item->font = 2;
         AddChild(item);
         return item;
@@ -73,11 +74,20 @@ int VZ_UI_ViewPlayers::OnButton(int, void* screen, int action)
 {
     auto* self = static_cast<VZ_UI_ViewPlayers*>(screen);
     switch (action) {
-    case kCreate: self->CreatePlayer(); break;
-    case kEdit: self->EditPlayer(); break;
-    case kDelete: self->DeletePlayer(); break;
-    case kReset: self->ResetStats(); break;
-    default: break;
+    case kCreate:
+        self->CreatePlayer();
+        break;
+    case kEdit:
+        self->EditPlayer();
+        break;
+    case kDelete:
+        self->DeletePlayer();
+        break;
+    case kReset:
+        self->ResetStats();
+        break;
+    default:
+        break;
     }
     return 1;
 }
@@ -169,4 +179,4 @@ void VZ_UI_ViewPlayers::ResetStats()
     m_pxStats->FillFromPlayerFile(row->m_szPath);
 }
 
-} // namespace VZR
+}  // namespace VZR

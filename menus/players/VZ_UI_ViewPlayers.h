@@ -54,4 +54,4 @@ private:
     VZ_UI_Button* m_pxReset = nullptr;
 };
 
-} // namespace VZR
+}  // namespace VZR

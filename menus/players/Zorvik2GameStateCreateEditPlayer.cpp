@@ -52,11 +52,16 @@ VZ_BaseMenuScreen* Zorvik2GameStateCreateEditPlayer::MakePage(int pageNumber, in
 {
     const VZ_MenuScreenFolders folders = Folders();
     switch (pageNumber) {
-    case VZ_PlayerPage::kPersonal: return new VZ_UI_PlayerPersonalInfo(folders, m_xEdit, keepProfile);
-    case VZ_PlayerPage::kAppearance: return new VZ_UI_PlayerCharacter(folders, m_xEdit);
-    case VZ_PlayerPage::kEquipment: return new VZ_UI_PlayerEquipment(folders, m_xEdit);
-    case VZ_PlayerPage::kCameras: return new VZ_UI_PlayerCameras(folders, m_xEdit);
-    default: return nullptr;
+    case VZ_PlayerPage::kPersonal:
+        return new VZ_UI_PlayerPersonalInfo(folders, m_xEdit, keepProfile);
+    case VZ_PlayerPage::kAppearance:
+        return new VZ_UI_PlayerCharacter(folders, m_xEdit);
+    case VZ_PlayerPage::kEquipment:
+        return new VZ_UI_PlayerEquipment(folders, m_xEdit);
+    case VZ_PlayerPage::kCameras:
+        return new VZ_UI_PlayerCameras(folders, m_xEdit);
+    default:
+        return nullptr;
     }
 }
 
@@ -69,8 +74,7 @@ void Zorvik2GameStateCreateEditPlayer::VNextScreen(int pageNumber)
 {
     if (pageNumber >= VZ_PlayerPage::kPersonal && pageNumber < VZ_PlayerPage::kCameras)
         ShowScreen([this, pageNumber] { return MakePage(pageNumber + 1); });
-    else if (pageNumber == VZ_PlayerPage::kCameras)
-        Finish();
+    else if (pageNumber == VZ_PlayerPage::kCameras) Finish();
 }
 
 void Zorvik2GameStateCreateEditPlayer::VPreviousScreen(int pageNumber)
@@ -125,4 +129,4 @@ void Zorvik2GameStateCreateEditPlayer::Leave()
     if (Zorvik2GameStateMachine* machine = GetFrontEnd()) machine->PopState();
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -56,4 +56,4 @@ private:
 // The program's player editor, registered with the front-end machine at start-up.
 extern Zorvik2GameStateCreateEditPlayer g_xCreateEditPlayerState;
 
-} // namespace VZR
+}  // namespace VZR

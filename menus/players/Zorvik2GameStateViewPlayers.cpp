@@ -28,4 +28,4 @@ void Zorvik2GameStateViewPlayers::VQuitMenu(int)
     if (Zorvik2GameStateMachine* machine = GetFrontEnd()) machine->PopState();
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -25,4 +25,4 @@ public:
 // The program's player-list state, registered with the front-end machine at start-up.
 extern Zorvik2GameStateViewPlayers g_xViewPlayersState;
 
-} // namespace VZR
+}  // namespace VZR

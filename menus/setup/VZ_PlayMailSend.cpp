@@ -118,8 +118,7 @@ bool CourseNameBelowCoursesFolder(const WCHAR* path, std::u16string& name)
         auto fold = [](WCHAR c) -> WCHAR { return c == u'/' ? u'\\' : (c >= u'a' && c <= u'z') ? WCHAR(c - 32) : c; };
         return fold(a) == fold(b);
     };
-    if (full.size() > folder.size() + 1 &&
-        std::equal(folder.begin(), folder.end(), full.begin(), same) &&
+    if (full.size() > folder.size() + 1 && std::equal(folder.begin(), folder.end(), full.begin(), same) &&
         (full[folder.size()] == u'\\' || full[folder.size()] == u'/'))
         full.erase(0, folder.size() + 1);
     if (!IsRelativeGamePath(full.c_str())) return false;
@@ -187,8 +186,10 @@ int UploadPlayMail(const VZ_PlayMailData& data, VZ_UI_MessageBox* progress, cons
     if (!settings.HasService()) return 0;
     VZ_UploadHeader header;
     header.sRecipient = std::u16string(data.m_szTo, Platform::WideLengthBounded(data.m_szTo, std::size(data.m_szTo)));
-    header.sSender = std::u16string(data.m_szFrom, Platform::WideLengthBounded(data.m_szFrom, std::size(data.m_szFrom)));
-    header.sMessage = std::u16string(data.m_szMessage, Platform::WideLengthBounded(data.m_szMessage, std::size(data.m_szMessage)));
+    header.sSender =
+        std::u16string(data.m_szFrom, Platform::WideLengthBounded(data.m_szFrom, std::size(data.m_szFrom)));
+    header.sMessage =
+        std::u16string(data.m_szMessage, Platform::WideLengthBounded(data.m_szMessage, std::size(data.m_szMessage)));
     header.uFileSize = GetFileSizeByName(path.c_str());
     VZ_ClientSock client(settings);
     const bool queued = client.UploadFile(header, Platform::ToUtf8(path));

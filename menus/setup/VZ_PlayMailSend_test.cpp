@@ -62,7 +62,8 @@ protected:
         std::filesystem::create_directories(scratch.Join("run"));
         std::filesystem::permissions(scratch.Join("run"), std::filesystem::perms::owner_all);
         library.Initialise(&defaultTemplate, u"");
-        std::filesystem::copy_file(VZ_GAME_DIR "/Courses/Sample Links.VJP", scratch.Join("Courses/Golf/Sample Links.VJP"));
+        std::filesystem::copy_file(VZ_GAME_DIR "/Courses/Sample Links.VJP",
+                                   scratch.Join("Courses/Golf/Sample Links.VJP"));
         host.course = &course;
         Platform::WideCopy(mail.CoursePath, MAX_PATH, Golf(u"Sample Links.VJP").c_str());
         mail.SelectedHoles = {1, 2};
@@ -104,7 +105,10 @@ protected:
         std::ifstream in(scratch.Join("service/" + name), std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    bool TempFolderEmpty() const { return std::filesystem::is_empty(scratch.Join("tmp")); }
+    bool TempFolderEmpty() const
+    {
+        return std::filesystem::is_empty(scratch.Join("tmp"));
+    }
     bool Saw(DWORD text) const
     {
         for (const auto& t : sending.texts)
@@ -162,8 +166,8 @@ TEST_F(PlayMailSendTest, AHoleGoesToTheServiceAndTheLauncherHearsAfterwards)
     EXPECT_EQ(GetWideField(stored.data() + 1026, 1024), u"Your turn");
     EXPECT_EQ(stored[3076] | stored[3077] << 8 | stored[3078] << 16 | stored[3079] << 24, int(stored.size() - 3080));
     const std::string zip = scratch.Join("got.zip");
-    std::ofstream(zip, std::ios::binary).write(reinterpret_cast<const char*>(stored.data() + 3080),
-                                               std::streamsize(stored.size() - 3080));
+    std::ofstream(zip, std::ios::binary)
+        .write(reinterpret_cast<const char*>(stored.data() + 3080), std::streamsize(stored.size() - 3080));
     const auto entries = ZipTest::ReadWithPython(zip);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].name, "GOLF.PLAYMAIL2");
@@ -171,7 +175,8 @@ TEST_F(PlayMailSendTest, AHoleGoesToTheServiceAndTheLauncherHearsAfterwards)
     const std::string unpacked = scratch.Join("got.VJP");
     std::ofstream(unpacked, std::ios::binary) << entries[0].bytes;
     VZ_Course2 received;
-    ASSERT_EQ(received.LoadFile(Platform::ToUtf16(unpacked).c_str(), COURSE_KIND_PUBLISHED, true), CourseLoadResult::Ok);
+    ASSERT_EQ(received.LoadFile(Platform::ToUtf16(unpacked).c_str(), COURSE_KIND_PUBLISHED, true),
+              CourseLoadResult::Ok);
     ASSERT_EQ(received.GetHoles().size(), 1u);
     EXPECT_EQ(received.GetHoles()[0]->m_iNumber, 1);
     // Its boundary is the box of hole 1's focus band on the whole course.
@@ -200,7 +205,7 @@ TEST_F(PlayMailSendTest, EachFailureSaysSoAndLeavesNothingBehind)
         const char16_t* course;  // null: the sample
         std::vector<int> holes;
         const char* fault;
-        DWORD message;           // 0: no box (the loader reported it)
+        DWORD message;  // 0: no box (the loader reported it)
         bool noTempFolder = false;
         PlayMailPacker pack = nullptr;
     } cases[] = {
@@ -220,7 +225,7 @@ TEST_F(PlayMailSendTest, EachFailureSaysSoAndLeavesNothingBehind)
         SCOPED_TRACE(c.name);
         StartPeer(c.fault);
         sending.texts.clear();
-        const std::u16string path = !c.course                ? Golf(u"Sample Links.VJP")
+        const std::u16string path = !c.course             ? Golf(u"Sample Links.VJP")
                                     : c.course[0] == u'/' ? std::u16string(c.course)
                                                           : Courses() + u"\\" + c.course;
         Platform::WideCopy(mail.CoursePath, MAX_PATH, path.c_str());
@@ -231,8 +236,7 @@ TEST_F(PlayMailSendTest, EachFailureSaysSoAndLeavesNothingBehind)
         ::setenv("TMPDIR", scratch.Join("tmp").c_str(), 1);
         if (c.message == 0) {
             EXPECT_TRUE(sending.texts.empty());
-        }
-        else EXPECT_TRUE(Saw(c.message));
+        } else EXPECT_TRUE(Saw(c.message));
         EXPECT_FALSE(Saw(PlayMailText::kSent));
         EXPECT_TRUE(TempFolderEmpty());
         EXPECT_EQ(mail.m_szTo[0], 0);

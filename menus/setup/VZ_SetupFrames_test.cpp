@@ -25,7 +25,8 @@ protected:
         if (real == nullptr) return;
         folders = {host.VGetInterfaceFolder(), host.VGetDataRoot()};
 #ifdef VZ_GAME_DIR
-        std::filesystem::copy_file(VZ_GAME_DIR "/Courses/Sample Links.VJP", scratch.Join("Courses/Golf/Sample Links.VJP"));
+        std::filesystem::copy_file(VZ_GAME_DIR "/Courses/Sample Links.VJP",
+                                   scratch.Join("Courses/Golf/Sample Links.VJP"));
 #endif
         std::filesystem::create_directories(scratch.Join("Courses/Golf/Downloaded"));
         const std::u16string anna = MakePortraitPlayer(u"Anna", "Portrait 1.png");
@@ -57,8 +58,7 @@ protected:
         EXPECT_TRUE(profile.Save());
         return profile.FilePath;
     }
-    template <class Page, class Data>
-    std::string Show(const char* name, Data& setUp)
+    template <class Page, class Data> std::string Show(const char* name, Data& setUp)
     {
         auto* page = new Page(folders, setUp);
         GetUIManager().AddItem(page);
@@ -112,5 +112,5 @@ TEST_F(SetupFramesTest, ChallengeTypePage)
     EXPECT_FALSE((Show<VZ_UI_ChallengeTypeSelect>("setup_challenge_type", challenge)).empty());
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

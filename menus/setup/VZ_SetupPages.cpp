@@ -30,7 +30,7 @@ const VZ_CourseSelectPageKind kChallengeCourses{true, 0, 0, {1, 0, 0, 0}};
 const VZ_CourseSelectPageKind kTournamentCourses{false, 0, 1, {1, 0, 0, 0}};
 const VZ_CourseSelectPageKind kPlayMailCourses{true, 1, 1, {1, 1, 0, 0}};
 
-} // namespace
+}  // namespace
 
 const WCHAR* GenreSubFolder(int genre)
 {
@@ -168,7 +168,8 @@ VZ_UI_ChallengeTypeSelect::VZ_UI_ChallengeTypeSelect(const VZ_MenuScreenFolders&
     const int type = data.m_iChallengeType >= 0 && data.m_iChallengeType <= 1 ? data.m_iChallengeType : 0;
     Setup::SetOnly(m_abChallengeType, 2, type);
     for (int i = 0; i < 2; ++i)
-        Setup::AddStickyButton(*this, 0.09765625f * sw, (0.26041666f + static_cast<float>(i) * (0.078125f + 0.026041666f)) * sh,
+        Setup::AddStickyButton(*this, 0.09765625f * sw,
+                               (0.26041666f + static_cast<float>(i) * (0.078125f + 0.026041666f)) * sh,
                                0.244140625f * sw, 0.078125f * sh, GetUIString(static_cast<DWORD>(kTypeTexts[i])),
                                &m_abChallengeType[i], &TypeCallback, this, i);
     m_pxDescription = new VZ_UI_StaticText(0.5078125f * sw, 0.26041666f * sh, 0.29296875f * sw, 0.13020833f * sh,
@@ -265,9 +266,9 @@ VZ_UI_CreateTournamentGameOptions::VZ_UI_CreateTournamentGameOptions(const VZ_Me
     m_pxPanel = panel;
     if (panel->m_pxScoringList == nullptr) return;
     panel->m_pxScoringList->Clear();
-    VZ_UI_ListBoxElement* row = panel->m_pxScoringList->AddRow(
-        GetUIString(static_cast<DWORD>(VZ_UI_GameOptions::kScoringTexts[0])), static_cast<int>(0xff000000u),
-        VZ_BaseGameModeData::kScoringStroke);
+    VZ_UI_ListBoxElement* row =
+        panel->m_pxScoringList->AddRow(GetUIString(static_cast<DWORD>(VZ_UI_GameOptions::kScoringTexts[0])),
+                                       static_cast<int>(0xff000000u), VZ_BaseGameModeData::kScoringStroke);
     panel->m_pxScoringList->SelectOnly(row);
     panel->OnScoringRow(row);
 }
@@ -294,4 +295,4 @@ VZ_UI_PlayMailCourseSelect::VZ_UI_PlayMailCourseSelect(const VZ_MenuScreenFolder
     m_pxPanel = AttachCourseSelect(*this, data, kPlayMailCourses);
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -31,7 +31,7 @@ constexpr int kPlay = 2;
 constexpr int kErrorTitle = 358;
 constexpr int kMatchPlayPlayers = 1001238;
 constexpr int kSkinsPlayers = 1001162;
-} // namespace SetupText
+}  // namespace SetupText
 
 // What every panel page holds, whatever its family: the wizard reaches the panel through it.
 class VZ_SetupPanelHolder {
@@ -41,8 +41,7 @@ public:
 };
 
 // A page of a family with one panel.
-template <class Family>
-class VZ_SetupPanelPage : public Family, public VZ_SetupPanelHolder {
+template <class Family> class VZ_SetupPanelPage : public Family, public VZ_SetupPanelHolder {
 public:
     ~VZ_SetupPanelPage() override
     {
@@ -83,10 +82,10 @@ const WCHAR* GenreSubFolder(int genre);
 // set-up allows them.
 int CountSetupPlayers(const VZ_BaseGameModeData& data);
 
-#define VZ_SETUP_PAGE(Name, Family)                                                                    \
-    class Name : public VZ_SetupPanelPage<Family> {                                                    \
-    public:                                                                                            \
-        Name(const VZ_MenuScreenFolders& folders, VZ_BaseGameModeData& data);                          \
+#define VZ_SETUP_PAGE(Name, Family)                                                                                    \
+    class Name : public VZ_SetupPanelPage<Family> {                                                                    \
+    public:                                                                                                            \
+        Name(const VZ_MenuScreenFolders& folders, VZ_BaseGameModeData& data);                                          \
     };
 
 VZ_SETUP_PAGE(VZ_UI_TarvennCourseSelect, VZ_BaseTarvennScreen)
@@ -147,4 +146,4 @@ private:
     VZ_ChallengeData* m_pxData;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -61,4 +61,4 @@ bool IsNextShown(const VZ_BaseMenuScreen* page)
     return page != nullptr && page->GetNextButton() != nullptr && page->GetNextButton()->IsVisible();
 }
 
-} // namespace VZR::Setup
+}  // namespace VZR::Setup

@@ -56,5 +56,5 @@ VZ_UI_Item* AddCaption(VZ_BaseMenuScreen& page, float x, float y, float w, float
 void ShowNext(VZ_BaseMenuScreen* page, bool shown);
 bool IsNextShown(const VZ_BaseMenuScreen* page);
 
-} // namespace Setup
-} // namespace VZR
+}  // namespace Setup
+}  // namespace VZR

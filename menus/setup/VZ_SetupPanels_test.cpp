@@ -141,12 +141,16 @@ TEST_F(SetupPanelsTest, ConditionsShowAndCommitTheSetUp)
     EXPECT_FLOAT_EQ(data.Time, 15.0f);
     // Each leave draws a new wind for the same class.
     const float firstAngle = data.WindAngle, firstSpeed = data.WindSpeed;
-    { VZ_UI_PlayConditions panel(data, page); }
+    {
+        VZ_UI_PlayConditions panel(data, page);
+    }
     EXPECT_EQ(data.Wind, 2);
     EXPECT_TRUE(data.WindAngle != firstAngle || data.WindSpeed != firstSpeed);
     // Without the wind row the commit stores None, and no wind blows.
     data.WindChoiceOffered = 0;
-    { VZ_UI_PlayConditions panel(data, page); }
+    {
+        VZ_UI_PlayConditions panel(data, page);
+    }
     EXPECT_EQ(data.Wind, 0);
     EXPECT_FLOAT_EQ(data.WindSpeed, 0.0f);
 }
@@ -289,8 +293,8 @@ TEST_F(CourseSelectTest, FoldersPackagesAndTheNoCoursesText)
     // Folder rows in the skin's folder colour, unlit and unselectable, their icons centred.
     const VZ_UI_ListBoxElement* folder = panel->m_pxList->GetRow(0);
     EXPECT_EQ(static_cast<DWORD>(folder->value), TemplateColour(8));
-    constexpr uint32_t kFolderFlags = VZ_UI_ListBoxElement::kNoHighlight | VZ_UI_ListBoxElement::kNotSelectable |
-                                      VZ_UI_ListBoxElement::kIconCentred;
+    constexpr uint32_t kFolderFlags =
+        VZ_UI_ListBoxElement::kNoHighlight | VZ_UI_ListBoxElement::kNotSelectable | VZ_UI_ListBoxElement::kIconCentred;
     EXPECT_EQ(folder->flags & kFolderFlags, kFolderFlags);
     EXPECT_TRUE(panel->m_pxNoCoursesText->IsVisible());
     EXPECT_FALSE(Setup::IsNextShown(&page));
@@ -316,7 +320,8 @@ TEST_F(CourseSelectTest, AClickTakesTheCourseAndItsHoles)
         int holes;
     } cases[] = {{u"Links", 18}, {u"Nine", 9}, {u"Resort", 27}};
     for (const auto& c : cases)
-        ASSERT_TRUE(SetupTest::WriteInfoPackage(Golf((std::u16string(c.name) + u".VJP").c_str()), SetupTest::Holes(1, c.holes)));
+        ASSERT_TRUE(SetupTest::WriteInfoPackage(Golf((std::u16string(c.name) + u".VJP").c_str()),
+                                                SetupTest::Holes(1, c.holes)));
     auto panel = Make();
     std::vector<std::u16string> rows = Rows(*panel);
     std::sort(rows.begin(), rows.end());
@@ -406,5 +411,5 @@ TEST_F(CourseSelectTest, SwitchingTheGenreOpensItsFolder)
     EXPECT_EQ(panel->m_abGenre[0], 0);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -71,4 +71,4 @@ private:
     std::u16string m_sOldRoot, m_sOldCourses;
 };
 
-} // namespace VZR::SetupTest
+}  // namespace VZR::SetupTest

@@ -57,7 +57,7 @@ VZ_UI_StaticText* AddText(VZ_BaseMenuScreen& page, float x, float y, float w, fl
     return item;
 }
 
-} // namespace
+}  // namespace
 
 const WCHAR* const VZ_UI_CourseSelect::s_apszGenreFolders[kGenres] = {u"Golf", u"Par3", u"Mini", u"Crazy"};
 
@@ -123,18 +123,20 @@ void VZ_UI_CourseSelect::BuildHoleControls()
 {
     VZ_BaseMenuScreen& page = *m_pxPage;
     const float sw = Setup::ScreenW(), sh = Setup::ScreenH();
-    m_pxHoleCaption = AddText(page, kRightColumn * sw, 0.3375f * sh, 0.3875f * sw, 0.0375f * sh,
-                              GetUIString(kHoleCaptionText), 3, 0);
+    m_pxHoleCaption =
+        AddText(page, kRightColumn * sw, 0.3375f * sh, 0.3875f * sw, 0.0375f * sh, GetUIString(kHoleCaptionText), 3, 0);
     for (int n = 1; n <= kHoles; ++n) {
         const int column = (n - 1) % 9, row = (n - 1) / 9;
         WCHAR text[8];
         Platform::FormatWideBuffer(text, 8, u"%d", n);
-        m_apxHoleButtons[n] = Setup::AddStickyButton(
-            page, (kRightColumn + static_cast<float>(column) * (0.046875f + 0.00390625f)) * sw,
-            (0.4f + static_cast<float>(row) * (0.0625f + 0.015625f)) * sh, 0.046875f * sw, 0.0625f * sh, text,
-            &m_abHole[n], &HoleCallback, this, n);
+        m_apxHoleButtons[n] =
+            Setup::AddStickyButton(page, (kRightColumn + static_cast<float>(column) * (0.046875f + 0.00390625f)) * sw,
+                                   (0.4f + static_cast<float>(row) * (0.0625f + 0.015625f)) * sh, 0.046875f * sw,
+                                   0.0625f * sh, text, &m_abHole[n], &HoleCallback, this, n);
     }
-    const float positions[4][2] = {{kRightColumn, 0.6734375f}, {0.716796875f, 0.6734375f}, {kRightColumn, 0.76458335f},
+    const float positions[4][2] = {{kRightColumn, 0.6734375f},
+                                   {0.716796875f, 0.6734375f},
+                                   {kRightColumn, 0.76458335f},
                                    {0.716796875f, 0.76458335f}};
     VZ_UI_Button** buttons[4] = {&m_pxSelectAllButton, &m_pxClearButton, &m_pxFrontNineButton, &m_pxBackNineButton};
     for (int i = 0; i < 4; ++i) {
@@ -151,9 +153,9 @@ void VZ_UI_CourseSelect::HideHoleControls()
 {
     if (m_bHoleSelection == 0) return;
     for (int n = 1; n <= kHoles; ++n) m_apxHoleButtons[n]->SetVisible(false);
-    for (VZ_UI_Item* item : {static_cast<VZ_UI_Item*>(m_pxSelectAllButton), static_cast<VZ_UI_Item*>(m_pxClearButton),
-                             static_cast<VZ_UI_Item*>(m_pxFrontNineButton), static_cast<VZ_UI_Item*>(m_pxBackNineButton),
-                             m_pxHoleCaption})
+    for (VZ_UI_Item* item :
+         {static_cast<VZ_UI_Item*>(m_pxSelectAllButton), static_cast<VZ_UI_Item*>(m_pxClearButton),
+          static_cast<VZ_UI_Item*>(m_pxFrontNineButton), static_cast<VZ_UI_Item*>(m_pxBackNineButton), m_pxHoleCaption})
         item->SetVisible(false);
 }
 
@@ -180,8 +182,8 @@ void VZ_UI_CourseSelect::FillList()
     // reads at the text's size; found once a folder, not every frame.
     m_sFolderShown = ShownPathText(m_szFolder.c_str());
     const std::u16string root = GetRootFolder();
-    const float iconHeight = static_cast<float>(
-        static_cast<int>(GetFontLineHeight(VZ_Rendering::GetDefaultFont()) * 2.0f / 3.0f));
+    const float iconHeight =
+        static_cast<float>(static_cast<int>(GetFontLineHeight(VZ_Rendering::GetDefaultFont()) * 2.0f / 3.0f));
     // Folders in the skin's folder colour, packages in its file colour, as the file requester
     // lists them.
     auto addFolderRow = [&](const WCHAR* text, int kind, int sprite) {
@@ -271,7 +273,8 @@ void VZ_UI_CourseSelect::SelectSetupCourse()
         FillList();
         const std::u16string name = BaseName(course);
         for (VZ_UI_ListBoxElement* row : m_pxList->rows) {
-            if (row->userData != kRowPackage || Platform::WideCompareNoCase(row->GetText(), name.c_str()) != 0) continue;
+            if (row->userData != kRowPackage || Platform::WideCompareNoCase(row->GetText(), name.c_str()) != 0)
+                continue;
             m_pxList->SelectOnly(row);
             // The set-up's holes stay: the hole controls keep them when the course has them all.
             ChooseCourse(row->GetText());
@@ -300,7 +303,8 @@ void VZ_UI_CourseSelect::OnGenreButton(int genre)
 {
     Setup::SetOnly(m_abGenre, kGenres, genre);
     m_pxGameModeData->SetGenre(genre);
-    const int g = m_pxGameModeData->Genre >= 0 && m_pxGameModeData->Genre < kGenres ? m_pxGameModeData->Genre : kGenres - 1;
+    const int g =
+        m_pxGameModeData->Genre >= 0 && m_pxGameModeData->Genre < kGenres ? m_pxGameModeData->Genre : kGenres - 1;
     m_szSubFolder = s_apszGenreFolders[g];
     m_szFolder = GetRootFolder();
     FillList();
@@ -409,4 +413,4 @@ int VZ_UI_CourseSelect::HoleCallback(int, void* panel, int hole)
     return 1;
 }
 
-} // namespace VZR
+}  // namespace VZR

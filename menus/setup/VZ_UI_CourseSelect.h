@@ -106,4 +106,4 @@ private:
     static int HoleCallback(int code, void* panel, int hole);
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -38,20 +38,17 @@ void AddRow(VZ_BaseMenuScreen& page, float left, float top, float width, int cou
     const float sw = Setup::ScreenW(), sh = Setup::ScreenH();
     for (int i = 0; i < count; ++i) {
         VZ_UI_StickyButton* button =
-            Setup::AddStickyButton(page, (left + static_cast<float>(i) * (width + kOptionsGap)) * sw, top * sh, width * sw,
-                                   kOptionsButtonH * sh, texts[i], &flags[i], callback, panel, i);
+            Setup::AddStickyButton(page, (left + static_cast<float>(i) * (width + kOptionsGap)) * sw, top * sh,
+                                   width * sw, kOptionsButtonH * sh, texts[i], &flags[i], callback, panel, i);
         if (out != nullptr) out[i] = button;
     }
 }
 
-} // namespace
+}  // namespace
 
 const VZ_MulliganOption VZ_UI_GameOptions::s_axMulliganOptions[kMulligans] = {
-    {0, 0, kNoneText, nullptr, 0},
-    {1, 0, 0, u"1", 1001289},
-    {2, 0, 0, u"2", 1001289},
-    {3, 0, 0, u"3", 1001289},
-    {999, 0, 1000115, nullptr, 0},
+    {0, 0, kNoneText, nullptr, 0}, {1, 0, 0, u"1", 1001289},      {2, 0, 0, u"2", 1001289},
+    {3, 0, 0, u"3", 1001289},      {999, 0, 1000115, nullptr, 0},
 };
 
 const VZ_GimmieOption VZ_UI_GameOptions::s_axGimmieOptions[kGimmies] = {
@@ -64,8 +61,7 @@ void VZ_UI_GameOptions::MulliganText(int index, WCHAR* text, size_t capacity)
     const WCHAR* base = option.textId != 0 ? GetUIString(static_cast<DWORD>(option.textId)) : option.label;
     if (option.suffixId != 0)
         Platform::FormatWideBuffer(text, capacity, u"%s %s", base, GetUIString(static_cast<DWORD>(option.suffixId)));
-    else
-        Platform::FormatWideBuffer(text, capacity, u"%s", base);
+    else Platform::FormatWideBuffer(text, capacity, u"%s", base);
 }
 
 void VZ_UI_GameOptions::GimmieText(int index, WCHAR* text, size_t capacity)
@@ -73,21 +69,25 @@ void VZ_UI_GameOptions::GimmieText(int index, WCHAR* text, size_t capacity)
     const VZ_GimmieOption& option = s_axGimmieOptions[index];
     if (option.textId != 0)
         Platform::FormatWideBuffer(text, capacity, u"%s", GetUIString(static_cast<DWORD>(option.textId)));
-    else if (option.metres == 0.0f)
-        Platform::FormatWideBuffer(text, capacity, u"%s", GetUIString(kNoneText));
-    else
-        Platform::FormatWideBuffer(text, capacity, u"%d\"", static_cast<int>(option.metres * kInchesPerMetre + 0.5f));
+    else if (option.metres == 0.0f) Platform::FormatWideBuffer(text, capacity, u"%s", GetUIString(kNoneText));
+    else Platform::FormatWideBuffer(text, capacity, u"%d\"", static_cast<int>(option.metres * kInchesPerMetre + 0.5f));
 }
 
 int VZ_UI_GameOptions::ScoringDescription(int scoring)
 {
     switch (scoring) {
-    case 0: return 1001076;
-    case 1: return 1001243;
-    case 2: return 1001241;
-    case 3: return 1001240;
-    case 4: return 1001163;
-    default: return 0;
+    case 0:
+        return 1001076;
+    case 1:
+        return 1001243;
+    case 2:
+        return 1001241;
+    case 3:
+        return 1001240;
+    case 4:
+        return 1001163;
+    default:
+        return 0;
     }
 }
 
@@ -112,11 +112,12 @@ VZ_UI_GameOptions::VZ_UI_GameOptions(VZ_BaseGameModeData& data, bool teeAndPinOn
            this, nullptr);
 
     m_pxScoringCaption = Setup::AddCaption(page, kLeft * sw, 0.425f * sh, kCaptionW * sw, kCaptionH * sh, 1001070);
-    m_pxScoringList = new VZ_UI_ListBox(Setup::ListPos(kLeft * sw), Setup::ListPos(0.46875f * sh),
-                                        Setup::Floor(0.29296875f * sw), Setup::Floor(0.13020833f * sh), &OnScoringList, 0, this);
+    m_pxScoringList =
+        new VZ_UI_ListBox(Setup::ListPos(kLeft * sw), Setup::ListPos(0.46875f * sh), Setup::Floor(0.29296875f * sw),
+                          Setup::Floor(0.13020833f * sh), &OnScoringList, 0, this);
     page.AddChild(m_pxScoringList);
-    m_pxScoringText = new VZ_UI_StaticText(0.05078125f * sw, 0.60625f * sh, 0.283203125f * sw, 0.13020833f * sh,
-                                           u"", UIColour(0, 0xffu), VZ_UI_StaticText::kWrap);
+    m_pxScoringText = new VZ_UI_StaticText(0.05078125f * sw, 0.60625f * sh, 0.283203125f * sw, 0.13020833f * sh, u"",
+                                           UIColour(0, 0xffu), VZ_UI_StaticText::kWrap);
     m_pxScoringText->SetFont(2);
     page.AddChild(m_pxScoringText);
     FillScoringList();
@@ -160,8 +161,7 @@ void VZ_UI_GameOptions::BuildTeeRow()
         for (int i = 0; i < m_iTeeButtons; ++i) {
             if (tees[static_cast<size_t>(i)].Name[0] != 0)
                 Platform::FormatWideBuffer(texts[i], 64, u"%s", tees[static_cast<size_t>(i)].Name);
-            else
-                Platform::FormatWideBuffer(texts[i], 64, u"Tee %d", i + 1);
+            else Platform::FormatWideBuffer(texts[i], 64, u"Tee %d", i + 1);
             pointers[i] = texts[i];
         }
         Setup::SetOnly(m_abTee, kTees, std::clamp(m_pxGameModeData->Tee - 1, 0, m_iTeeButtons - 1));
@@ -206,9 +206,8 @@ void VZ_UI_GameOptions::FillScoringList()
     m_pxScoringList->Clear();
     m_iScoring = m_pxGameModeData->Scoring;
     for (int i = 0; i < 5; ++i) {
-        VZ_UI_ListBoxElement* row =
-            m_pxScoringList->AddRow(GetUIString(static_cast<DWORD>(kScoringTexts[i])), static_cast<int>(0xff000000u),
-                                    kScoringValues[i]);
+        VZ_UI_ListBoxElement* row = m_pxScoringList->AddRow(GetUIString(static_cast<DWORD>(kScoringTexts[i])),
+                                                            static_cast<int>(0xff000000u), kScoringValues[i]);
         if (row != nullptr && kScoringValues[i] == m_pxGameModeData->Scoring) {
             m_pxScoringList->SelectOnly(row);
             OnScoringRow(row);
@@ -245,7 +244,8 @@ void VZ_UI_GameOptions::Commit()
 {
     VZ_BaseGameModeData& data = *m_pxGameModeData;
     const int t = Setup::FirstSet(m_abTee, kTees);
-    const int tee = data.TeeList.empty() ? t + 1 : data.TeeList[static_cast<size_t>(std::min(t, m_iTeeButtons - 1))].Number;
+    const int tee =
+        data.TeeList.empty() ? t + 1 : data.TeeList[static_cast<size_t>(std::min(t, m_iTeeButtons - 1))].Number;
     const int pin = Setup::FirstSet(m_abPin, kPins);
     if (m_bTeeAndPinOnly != 0) return;
     data.Tee = tee;
@@ -289,4 +289,4 @@ int VZ_UI_GameOptions::OnGimmiesButton(int, void* panel, int index)
     return 1;
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -93,4 +93,4 @@ private:
     int m_iTeeButtons = 0;
 };
 
-} // namespace VZR
+}  // namespace VZR

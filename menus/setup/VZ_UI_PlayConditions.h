@@ -45,4 +45,4 @@ private:
     VZ_BaseGameModeData* m_pxGameModeData;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -20,12 +20,12 @@ constexpr int kWarningTitle = 129, kDeleteQuestion = 1001033, kPlayersErrorTitle
 constexpr uint32_t kPlayersYesNo = 0x8000, kPlayersOkOnly = 16;
 constexpr int kButtonCreate = 0, kButtonEdit = 1, kButtonDelete = 2, kButtonComputer = 3;
 
-} // namespace
+}  // namespace
 
 const WCHAR* const VZ_UI_PlayerSelect::s_apszComputerNames[kComputerNameCount] = {
-    u"Al",    u"Arnold", u"Ben",   u"Billy", u"Bob",   u"Bobby", u"Byron",  u"David", u"Doug", u"Fred", u"Gary",
-    u"Greg",  u"Harry",  u"Henry", u"Jack",  u"James", u"Jim",   u"Jimmy",  u"John",  u"Ken",  u"Leo",  u"Nick",
-    u"Peter", u"Phil",   u"Ralph", u"Robert", u"Sam",  u"Tom",   u"Tommy",  u"Tony",  u"Walter",
+    u"Al",    u"Arnold", u"Ben",   u"Billy",  u"Bob",   u"Bobby", u"Byron", u"David", u"Doug",   u"Fred", u"Gary",
+    u"Greg",  u"Harry",  u"Henry", u"Jack",   u"James", u"Jim",   u"Jimmy", u"John",  u"Ken",    u"Leo",  u"Nick",
+    u"Peter", u"Phil",   u"Ralph", u"Robert", u"Sam",   u"Tom",   u"Tommy", u"Tony",  u"Walter",
 };
 
 VZ_UI_PlayerSelect::VZ_UI_PlayerSelect(VZ_BaseMenuScreen& page, VZ_BaseGameModeData& data, bool computerPlayers,
@@ -33,14 +33,14 @@ VZ_UI_PlayerSelect::VZ_UI_PlayerSelect(VZ_BaseMenuScreen& page, VZ_BaseGameModeD
     : m_pxPage(&page), m_pxGameModeData(&data), m_iMaxPlayers(maxPlayers), m_fnEditPlayer(std::move(editPlayer))
 {
     const float sw = Setup::ScreenW(), sh = Setup::ScreenH();
-    m_pxPlayerList = new VZ_UI_PlayerListBox(Setup::ListPos(0.046875f * sw), Setup::ListPos(0.2f * sh),
-                                             Setup::Floor(0.390625f * sw), Setup::Floor(0.48177084f * sh),
-                                             &PlayerListCallback, 0, this);
+    m_pxPlayerList =
+        new VZ_UI_PlayerListBox(Setup::ListPos(0.046875f * sw), Setup::ListPos(0.2f * sh), Setup::Floor(0.390625f * sw),
+                                Setup::Floor(0.48177084f * sh), &PlayerListCallback, 0, this);
     page.AddChild(m_pxPlayerList);
     m_pxPlayerList->FillFromPlayerFiles();
-    m_pxSelectedList = new VZ_UI_PlayerListBox(Setup::ListPos(0.53125f * sw), Setup::ListPos(0.2f * sh),
-                                               Setup::Floor(0.390625f * sw), Setup::Floor(0.33854166f * sh),
-                                               &SelectedListCallback, 24, this);
+    m_pxSelectedList =
+        new VZ_UI_PlayerListBox(Setup::ListPos(0.53125f * sw), Setup::ListPos(0.2f * sh), Setup::Floor(0.390625f * sw),
+                                Setup::Floor(0.33854166f * sh), &SelectedListCallback, 24, this);
     page.AddChild(m_pxSelectedList);
 
     const float bw = 0.1875f * sw, bh = 0.052083332f * sh;
@@ -108,8 +108,8 @@ void VZ_UI_PlayerSelect::VDrawContents(int, int layer)
     const float line = GetFontLineHeight(3);
     constexpr DWORD kBlack = 0xff000000u;
     auto heading = [&](float x, int title, int hint) {
-        VZ_Rendering::DrawText(nullptr, x, 0.125f * sh, kBlack, 0, GetUIString(static_cast<DWORD>(title)), layer + 1, 0, 3,
-                               1.0f, 1.0f);
+        VZ_Rendering::DrawText(nullptr, x, 0.125f * sh, kBlack, 0, GetUIString(static_cast<DWORD>(title)), layer + 1, 0,
+                               3, 1.0f, 1.0f);
         VZ_Rendering::DrawText(nullptr, x, 0.125f * sh + line, kBlack, 0, GetUIString(static_cast<DWORD>(hint)),
                                layer + 1, 0, 2, 1.0f, 1.0f);
     };
@@ -206,4 +206,4 @@ int VZ_UI_PlayerSelect::ButtonCallback(int, void* panel, int argument)
     return 1;
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -32,8 +32,8 @@ public:
     // when the editor ends.
     using EditPlayer = std::function<void(const WCHAR* file, VZ_UI_PlayerListBox& refreshList)>;
 
-    VZ_UI_PlayerSelect(VZ_BaseMenuScreen& page, VZ_BaseGameModeData& data, bool computerPlayers,
-                       int maxPlayers = 4, EditPlayer editPlayer = {});
+    VZ_UI_PlayerSelect(VZ_BaseMenuScreen& page, VZ_BaseGameModeData& data, bool computerPlayers, int maxPlayers = 4,
+                       EditPlayer editPlayer = {});
     ~VZ_UI_PlayerSelect() override;
 
     // The headings of the two lists.
@@ -68,4 +68,4 @@ private:
     EditPlayer m_fnEditPlayer;
 };
 
-} // namespace VZR
+}  // namespace VZR

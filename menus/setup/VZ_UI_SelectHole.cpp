@@ -29,8 +29,9 @@ constexpr Items MakeItems()
                                               u"19", u"20", u"21", u"22", u"23", u"24", u"25", u"26", u"27"};
     Items items{};
     for (int i = 0; i < 27; ++i)
-        items.records[i] = {T::kButton, kHoleX + kHoleStep * static_cast<float>(i % 9), kRowY[i / 9], kHoleW, kHoleH, 0,
-                            kNumbers[i], 0, kHoleColour};
+        items.records[i] = {
+            T::kButton, kHoleX + kHoleStep * static_cast<float>(i % 9), kRowY[i / 9], kHoleW, kHoleH, 0, kNumbers[i], 0,
+            kHoleColour};
     items.records[27] = {T::kButton, 0.091407f, 0.17732f, 0.20375f, 0.04f, 0, u"DRIVING RANGE", 0, kHoleColour};
     items.records[28] = {T::kButton, 0.091407f, 0.230653f, 0.20375f, 0.04f, 0, u"CHIPPING RANGE", 0, kHoleColour};
     items.records[29] = {T::kButton, 0.091407f, 0.283986f, 0.20375f, 0.04f, 0, u"PUTTING RANGE", 0, kHoleColour};
@@ -39,10 +40,10 @@ constexpr Items MakeItems()
 }
 
 constexpr Items kItems = MakeItems();
-const VZ_UI_DialogTemplate s_xSelectHoleTemplate = {0.2425f, 0.249347f, 0.386563f, 0.438962f, 0, u"SELECT HOLE", 0x2F,
-                                                    kItems.records, 31};
+const VZ_UI_DialogTemplate s_xSelectHoleTemplate = {0.2425f,        0.249347f, 0.386563f,      0.438962f, 0,
+                                                    u"SELECT HOLE", 0x2F,      kItems.records, 31};
 
-} // namespace
+}  // namespace
 
 bool VZ_UI_SelectHole::IsHoleAllowed(Zorvik2GameStateMachine* machine, const VZ_Hole& hole)
 {
@@ -99,4 +100,4 @@ bool ShowSelectHoleDialog(const VZ_UI_SelectHole::Round& round, Zorvik2GameModeC
     return true;
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -31,9 +31,9 @@ public:
     // What the dialog reaches of the round.
     struct Round {
         const VZ_Course2* course = nullptr;
-        IVZ_RoundWorld* world = nullptr;                 // sets the course's hole and the play layer
+        IVZ_RoundWorld* world = nullptr;             // sets the course's hole and the play layer
         Zorvik2GameStateMachine* machine = nullptr;  // whose top state decides what is allowed
-        std::function<void()> skipNextRender;           // the frame after the jump is not drawn
+        std::function<void()> skipNextRender;        // the frame after the jump is not drawn
     };
 
     explicit VZ_UI_SelectHole(const Round& round);
@@ -58,4 +58,4 @@ private:
 // restarts the round there. True when the hole changed.
 bool ShowSelectHoleDialog(const VZ_UI_SelectHole::Round& round, Zorvik2GameModeController& controller);
 
-} // namespace VZR
+}  // namespace VZR

@@ -44,7 +44,8 @@ protected:
     {
         std::vector<int> holes;
         for (int child = 0; child < 30; ++child)
-            if (dialog.GetChild(static_cast<size_t>(child))->IsVisible()) holes.push_back(VZ_UI_SelectHole::HoleOfChild(child));
+            if (dialog.GetChild(static_cast<size_t>(child))->IsVisible())
+                holes.push_back(VZ_UI_SelectHole::HoleOfChild(child));
         return holes;
     }
 
@@ -111,5 +112,5 @@ TEST_F(SelectHoleTest, FrameOverARound)
     GetUIManager().Remove(&dialog);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -98,8 +98,8 @@ VZ_UI_CreateTournamentTourDetails::VZ_UI_CreateTournamentTourDetails(const VZ_Me
     m_iTitleId = kTitle;
     m_iPageNumber = 3;
     SetNextCaption(*this, kUpload);
-    Platform::WideCopy(m_szName, kNameChars, data.m_szTournamentName[0] != 0 ? data.m_szTournamentName
-                                                                           : GetUIString(kDefaultName));
+    Platform::WideCopy(m_szName, kNameChars,
+                       data.m_szTournamentName[0] != 0 ? data.m_szTournamentName : GetUIString(kDefaultName));
     Setup::SetOnly(m_abStart, 5, data.m_iStartChoice);
     Setup::SetOnly(m_abDuration, 8, data.m_iDurationChoice);
 

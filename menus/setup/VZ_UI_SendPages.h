@@ -20,7 +20,7 @@ class VZ_UI_EditBox;
 
 class VZ_UI_PlayMailEmail : public VZ_BasePlayMailScreen {
 public:
-    static constexpr int kTitle = 1000672;      // "Send a PlayMail"
+    static constexpr int kTitle = 1000672;  // "Send a PlayMail"
     static constexpr int kSend = 1000676;
     static constexpr int kInvalidTo = 1000677;  // "Please Provide A Valid To Email Address"
     static constexpr uint32_t kLineStyle = 0xA000;
@@ -44,7 +44,7 @@ private:
 
 class VZ_UI_CreateTournamentTourDetails : public VZ_BaseCreateTournamentScreen {
 public:
-    static constexpr int kTitle = 1000799;        // "Game Server"
+    static constexpr int kTitle = 1000799;  // "Game Server"
     static constexpr int kUpload = 1000052;
     static constexpr int kDefaultName = 1001167;  // "Tournament"
     static constexpr int kInvalidName = 1001308;  // "Please enter a valid tournament name"

@@ -20,26 +20,42 @@ VZ_BaseMenuScreen* Zorvik2GameStateCreateTournamentMenu::VCreateFirstScreen()
 void Zorvik2GameStateCreateTournamentMenu::VNextScreen(int pageNumber)
 {
     switch (pageNumber) {
-    case 0: Show<VZ_UI_CreateTournamentGameOptions>(); break;
-    case 1: Show<VZ_UI_CreateTournamentPlayConditions>(); break;
-    case 2: ShowScreen([this] { return new VZ_UI_CreateTournamentTourDetails(Folders(), GetData()); }); break;
+    case 0:
+        Show<VZ_UI_CreateTournamentGameOptions>();
+        break;
+    case 1:
+        Show<VZ_UI_CreateTournamentPlayConditions>();
+        break;
+    case 2:
+        ShowScreen([this] { return new VZ_UI_CreateTournamentTourDetails(Folders(), GetData()); });
+        break;
     case 3:
         // The details page committed in its Validate; it stays on screen under the boxes.
         if (IVZ_FrontEndHost* host = GetHost()) SubmitTournament(GetData(), *host);
         ReturnToMainMenu(kCreatePage);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
 void Zorvik2GameStateCreateTournamentMenu::VPreviousScreen(int pageNumber)
 {
     switch (pageNumber) {
-    case 0: ReturnToMainMenu(kCreatePage); break;
-    case 1: Show<VZ_UI_CreateTournamentCourseSelect>(); break;
-    case 2: Show<VZ_UI_CreateTournamentGameOptions>(); break;
-    case 3: Show<VZ_UI_CreateTournamentPlayConditions>(); break;
-    default: break;
+    case 0:
+        ReturnToMainMenu(kCreatePage);
+        break;
+    case 1:
+        Show<VZ_UI_CreateTournamentCourseSelect>();
+        break;
+    case 2:
+        Show<VZ_UI_CreateTournamentGameOptions>();
+        break;
+    case 3:
+        Show<VZ_UI_CreateTournamentPlayConditions>();
+        break;
+    default:
+        break;
     }
 }
 
@@ -58,21 +74,29 @@ VZ_BaseMenuScreen* Zorvik2GameStatePlayMailMenu::VCreateFirstScreen()
 void Zorvik2GameStatePlayMailMenu::VNextScreen(int pageNumber)
 {
     switch (pageNumber) {
-    case 0: ShowScreen([this] { return new VZ_UI_PlayMailEmail(Folders(), GetData(), GetHost()); }); break;
+    case 0:
+        ShowScreen([this] { return new VZ_UI_PlayMailEmail(Folders(), GetData(), GetHost()); });
+        break;
     case 2:
         if (IVZ_FrontEndHost* host = GetHost()) BuildPlayMailFile(GetData(), *host);
         ReturnToMainMenu(kCommunicatePage);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
 void Zorvik2GameStatePlayMailMenu::VPreviousScreen(int pageNumber)
 {
     switch (pageNumber) {
-    case 0: ReturnToMainMenu(kCommunicatePage); break;
-    case 2: Show<VZ_UI_PlayMailCourseSelect>(); break;
-    default: break;
+    case 0:
+        ReturnToMainMenu(kCommunicatePage);
+        break;
+    case 2:
+        Show<VZ_UI_PlayMailCourseSelect>();
+        break;
+    default:
+        break;
     }
 }
 

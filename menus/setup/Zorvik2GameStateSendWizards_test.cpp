@@ -112,7 +112,8 @@ TEST_F(SendWizardsTest, CreateTournamentRoutesAndTheSendsOutcomeBox)
                 VZ_MainMenuPage::Create, [](auto&) {});
     // No service is set: the send fails and says so.
     EXPECT_EQ(answers.texts.back(), GetUIString(PlayMailText::kTournamentFailed));
-    EXPECT_EQ(std::u16string(wizard.GetData().m_szTournamentName), GetUIString(VZ_UI_CreateTournamentTourDetails::kDefaultName));
+    EXPECT_EQ(std::u16string(wizard.GetData().m_szTournamentName),
+              GetUIString(VZ_UI_CreateTournamentTourDetails::kDefaultName));
 }
 
 TEST_F(SendWizardsTest, PlayMailRoutesLeaveAnEmptyCourse)
@@ -148,7 +149,7 @@ TEST_F(SendWizardsTest, TheEmailPageChecksTheAddressAndStartsEmpty)
         const char16_t* to;
         bool ok;
     } cases[] = {
-        {u"friend@example.org", true}, {u"a@b.c", true}, {u"@.", true}, {u"friend@example", false},
+        {u"friend@example.org", true},  {u"a@b.c", true}, {u"@.", true}, {u"friend@example", false},
         {u"friend.example.org", false}, {u"", false},
     };
     VZ_UI_PlayMailEmail page(folders, data, &host);
@@ -158,7 +159,9 @@ TEST_F(SendWizardsTest, TheEmailPageChecksTheAddressAndStartsEmpty)
         Platform::WideCopy(data.m_szTo, 256, c.to);
         EXPECT_EQ(page.VValidate(), c.ok ? 1 : 0);
         EXPECT_EQ(answers.texts.empty(), c.ok);
-        if (!c.ok) { EXPECT_EQ(answers.texts.back(), GetUIString(VZ_UI_PlayMailEmail::kInvalidTo)); }
+        if (!c.ok) {
+            EXPECT_EQ(answers.texts.back(), GetUIString(VZ_UI_PlayMailEmail::kInvalidTo));
+        }
     }
     EXPECT_EQ(page.m_pxToEdit->buffer, data.m_szTo) << "the fields edit the set-up itself";
     EXPECT_EQ(page.m_pxFromEdit->style & VZ_UI_PlayMailEmail::kLocked, 0u);

@@ -30,8 +30,7 @@
 namespace VZR {
 
 // What the wizards share: the set-up they fill, the pages' folders, the start and the quit.
-template <class Data>
-class Zorvik2GameStateSetupWizard : public Zorvik2GameStateBaseMenuScreen {
+template <class Data> class Zorvik2GameStateSetupWizard : public Zorvik2GameStateBaseMenuScreen {
 public:
     // The set-up of the play state the wizard starts (borrowed); null: the wizard's own.
     void SetData(Data* data) { m_pxData = data; }
@@ -53,8 +52,7 @@ protected:
         return host != nullptr ? VZ_MenuScreenFolders{host->VGetInterfaceFolder(), host->VGetDataRoot()}
                                : VZ_MenuScreenFolders{};
     }
-    template <class Page>
-    void Show()
+    template <class Page> void Show()
     {
         ShowScreen([this] { return new Page(Folders(), GetData()); });
         OfferPlayerEditor(m_pxScreen);
@@ -105,4 +103,4 @@ public:
     void VNextScreen(int pageNumber) override;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -30,7 +30,7 @@ constexpr int kMain = -1;  // the main menu at its play page
 struct Route {
     std::vector<int> walk;  // results applied from the first page to reach the page tested
     int result;
-    int page;                        // the page shown after, kMain, or 0 with a play state
+    int page;  // the page shown after, kMain, or 0 with a play state
     VZ_FrontEndState play = VZ_FrontEndState::Count;
 };
 
@@ -39,9 +39,9 @@ protected:
     void SetUp() override
     {
         SetUpSetup();
-        for (VZ_FrontEndState role : {VZ_FrontEndState::MainMenu, VZ_FrontEndState::Tarvenn,
-                                      VZ_FrontEndState::PracticePlay, VZ_FrontEndState::NearestPin,
-                                      VZ_FrontEndState::LongestDrive})
+        for (VZ_FrontEndState role :
+             {VZ_FrontEndState::MainMenu, VZ_FrontEndState::Tarvenn, VZ_FrontEndState::PracticePlay,
+              VZ_FrontEndState::NearestPin, VZ_FrontEndState::LongestDrive})
             machine.SetState(role, &stubs[static_cast<int>(role)]);
         VZ_NewMainMenuDlg::s_eMainMenuStartPage = VZ_MainMenuPage::None;
     }
@@ -218,7 +218,8 @@ TEST_F(SetupWizardsTest, PlayerPagesOfferThePlayerEditorWhenThereIsOne)
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(static_cast<VZ_UI_PlayerSelect*>(page->m_pxPanel)->m_pxCreateButton->IsVisible());
     Step(wizard, kBack);
-    wizard.SetEditPlayer([&](const WCHAR* file, VZ_UI_ListBox&) { edited.emplace_back(file != nullptr ? file : u"new"); });
+    wizard.SetEditPlayer(
+        [&](const WCHAR* file, VZ_UI_ListBox&) { edited.emplace_back(file != nullptr ? file : u"new"); });
     Step(wizard, kNext);
     page = dynamic_cast<VZ_UI_TarvennPlayerSelect*>(wizard.GetScreen());
     ASSERT_NE(page, nullptr);
@@ -255,11 +256,9 @@ TEST_F(RulesPagesTest, MatchPlayAndSkinsNeedTheirPlayers)
         int enabled;
         int refusal;  // 0: accepted
     } cases[] = {
-        {VZ_BaseGameModeData::kScoringMatch, 3, 0, 1, 1001238},
-        {VZ_BaseGameModeData::kScoringMatch, 1, 1, 1, 0},
+        {VZ_BaseGameModeData::kScoringMatch, 3, 0, 1, 1001238}, {VZ_BaseGameModeData::kScoringMatch, 1, 1, 1, 0},
         {VZ_BaseGameModeData::kScoringMatch, 1, 1, 0, 1001238},  // computer players not allowed
-        {VZ_BaseGameModeData::kScoringSkins, 1, 0, 1, 1001162},
-        {VZ_BaseGameModeData::kScoringSkins, 2, 2, 1, 0},
+        {VZ_BaseGameModeData::kScoringSkins, 1, 0, 1, 1001162}, {VZ_BaseGameModeData::kScoringSkins, 2, 2, 1, 0},
         {VZ_BaseGameModeData::kScoringStroke, 1, 0, 1, 0},
     };
     for (const auto& c : cases) {
@@ -314,5 +313,5 @@ TEST_F(RulesPagesTest, PracticeAndChallengeKeepTheirHiddenRules)
     EXPECT_EQ(practice.Gimmies, 3);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -19,8 +19,7 @@ DWORD NextPlayerID()
     DWORD next;
     do {
         next = previous + 1;
-        if (next == 0)
-            next = 1;  // 0 is never a player id
+        if (next == 0) next = 1;  // 0 is never a player id
     } while (!s_LastPlayerID.compare_exchange_weak(previous, next));
     return next;
 }
@@ -36,15 +35,24 @@ int GetClientPayloadSize(WORD id)
     case MSGID_PLAYER_SELECTED:
     case MSGID_MULLIGAN:
         return 0;
-    case MSGID_CHAT: return kVariablePayload;
-    case MSGID_CLIENT_INFO: return int(VZ_NetPlayerInfo::kWireSize);
-    case MSGID_CLUB_CHANGE: return int(VZ_NetValue::kWireSize);
-    case MSGID_BALL_STATE: return int(VZ_NetBallState::kWireSize);
-    case MSGID_BALL_RELIEF: return int(VZ_NetBallRelief::kWireSize);
-    case MSGID_AIM: return int(VZ_NetAim::kWireSize);
-    case MSGID_REPLAY_STROKE: return int(VZ_NetReplayStroke::kWireSize);
-    case MSGID_TARGET: return int(VZ_NetTarget::kWireSize);
-    default: return kUnknownMessage;
+    case MSGID_CHAT:
+        return kVariablePayload;
+    case MSGID_CLIENT_INFO:
+        return int(VZ_NetPlayerInfo::kWireSize);
+    case MSGID_CLUB_CHANGE:
+        return int(VZ_NetValue::kWireSize);
+    case MSGID_BALL_STATE:
+        return int(VZ_NetBallState::kWireSize);
+    case MSGID_BALL_RELIEF:
+        return int(VZ_NetBallRelief::kWireSize);
+    case MSGID_AIM:
+        return int(VZ_NetAim::kWireSize);
+    case MSGID_REPLAY_STROKE:
+        return int(VZ_NetReplayStroke::kWireSize);
+    case MSGID_TARGET:
+        return int(VZ_NetTarget::kWireSize);
+    default:
+        return kUnknownMessage;
     }
 }
 
@@ -66,9 +74,15 @@ void VZ_NetBallRelief::Serialise(VZ_WireCursor& io)
     io.U32(12, m_uChoice);
 }
 
-void VZ_NetReplayStroke::Serialise(VZ_WireCursor& io) { io.F32Array(0, m_Point, 3); }
+void VZ_NetReplayStroke::Serialise(VZ_WireCursor& io)
+{
+    io.F32Array(0, m_Point, 3);
+}
 
-void VZ_NetValue::Serialise(VZ_WireCursor& io) { io.U32(0, m_uValue); }
+void VZ_NetValue::Serialise(VZ_WireCursor& io)
+{
+    io.U32(0, m_uValue);
+}
 
 void BuildValueMessage(VZ_NetMessage& message, WORD id, DWORD value)
 {
@@ -80,11 +94,9 @@ void BuildValueMessage(VZ_NetMessage& message, WORD id, DWORD value)
 bool BuildChatMessage(VZ_NetMessage& message, DWORD playerID, const WCHAR* text)
 {
     size_t units = 0;
-    while (text[units] != 0)
-        ++units;
+    while (text[units] != 0) ++units;
     const size_t textBytes = 2 * (units + 1);
-    if (4 + textBytes > VZ_NetMessage::kMaxPayload)
-        return false;
+    if (4 + textBytes > VZ_NetMessage::kMaxPayload) return false;
     message.Reset(MSGID_CHAT);
     BYTE bytes[VZ_NetMessage::kMaxPayload];
     VZ_WireCursor io(bytes, 4);
@@ -99,8 +111,7 @@ bool BuildChatMessage(VZ_NetMessage& message, DWORD playerID, const WCHAR* text)
 bool ParseChatMessage(const VZ_NetMessage& message, DWORD* playerID, WCHAR* text, size_t capacity)
 {
     const size_t length = message.GetLength();
-    if (message.GetID() != MSGID_CHAT || length < 6 || (length & 1) != 0)
-        return false;
+    if (message.GetID() != MSGID_CHAT || length < 6 || (length & 1) != 0) return false;
     const BYTE* p = message.GetPayload();
     const size_t units = (length - 4) / 2;
     if (p[length - 2] != 0 || p[length - 1] != 0)
@@ -108,14 +119,12 @@ bool ParseChatMessage(const VZ_NetMessage& message, DWORD* playerID, WCHAR* text
     DWORD id = 0;
     VZ_WireCursor io(p, 4);
     io.U32(0, id);
-    if (playerID)
-        *playerID = id;
+    if (playerID) *playerID = id;
     if (text && capacity > 0) {
         size_t i = 0;
         for (; i < units && i + 1 < capacity; ++i) {
             text[i] = WCHAR(p[4 + 2 * i] | (p[4 + 2 * i + 1] << 8));
-            if (text[i] == 0)
-                break;
+            if (text[i] == 0) break;
         }
         text[i < capacity ? i : capacity - 1] = 0;
     }

@@ -125,8 +125,7 @@ bool BuildChatMessage(VZ_NetMessage& message, DWORD playerID, const WCHAR* text)
 bool ParseChatMessage(const VZ_NetMessage& message, DWORD* playerID, WCHAR* text, size_t capacity);
 
 // A fixed-size record as a whole message, and back (exact payload size required).
-template <class R>
-void BuildRecordMessage(VZ_NetMessage& message, WORD id, const R& record)
+template <class R> void BuildRecordMessage(VZ_NetMessage& message, WORD id, const R& record)
 {
     message.Reset(id);
     BYTE bytes[R::kWireSize];
@@ -134,8 +133,7 @@ void BuildRecordMessage(VZ_NetMessage& message, WORD id, const R& record)
     message.Append(bytes, R::kWireSize);
 }
 
-template <class R>
-bool ParseRecordMessage(const VZ_NetMessage& message, R& record)
+template <class R> bool ParseRecordMessage(const VZ_NetMessage& message, R& record)
 {
     return DecodeRecord(record, message.GetPayload(), message.GetLength());
 }

@@ -14,8 +14,7 @@
 namespace VZR {
 namespace {
 
-template <class R>
-std::vector<BYTE> Encode(const R& record)
+template <class R> std::vector<BYTE> Encode(const R& record)
 {
     std::vector<BYTE> bytes(R::kWireSize, 0xcd);
     EncodeRecord(record, bytes.data());
@@ -38,8 +37,7 @@ float F32At(const std::vector<BYTE>& b, size_t offset)
 std::u16string TextAt(const std::vector<BYTE>& b, size_t offset)
 {
     std::u16string text;
-    for (size_t i = offset; b[i] | b[i + 1]; i += 2)
-        text.push_back(char16_t(b[i] | (b[i + 1] << 8)));
+    for (size_t i = offset; b[i] | b[i + 1]; i += 2) text.push_back(char16_t(b[i] | (b[i + 1] << 8)));
     return text;
 }
 
@@ -47,8 +45,7 @@ void SetText(WCHAR* field, const char16_t* text)
 {
     for (size_t i = 0;; ++i) {
         field[i] = text[i];
-        if (!text[i])
-            break;
+        if (!text[i]) break;
     }
 }
 
@@ -65,8 +62,7 @@ TEST(VZ_GameProtocol, ServerInfoFieldsSitAtTheirOffsets)
     info.m_uMaxPlayers = 8;
     SetText(info.m_szCourseFile, u"Links.VZC");
     BYTE uid[28];
-    for (int i = 0; i < 28; ++i)
-        uid[i] = BYTE(i + 1);
+    for (int i = 0; i < 28; ++i) uid[i] = BYTE(i + 1);
     info.m_CourseUID.FromBytes(uid);
     info.m_uHoleMask = 0x0000000107ffffffull;
     info.m_iTee = 3;
@@ -93,8 +89,7 @@ TEST(VZ_GameProtocol, ServerInfoFieldsSitAtTheirOffsets)
     EXPECT_EQ(U32At(b, 688), 0x07ffffffu);
     EXPECT_EQ(U32At(b, 692), 1u);
     const INT ints[] = {3, 4, 5, 6, 7, 8};
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(U32At(b, 696 + 4 * i), DWORD(ints[i])) << i;
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(U32At(b, 696 + 4 * i), DWORD(ints[i])) << i;
     EXPECT_EQ(F32At(b, 720), 15.5f);
     EXPECT_EQ(U32At(b, 724), 9u);
     EXPECT_EQ(U32At(b, 728), 10u);
@@ -129,10 +124,8 @@ TEST(VZ_GameProtocol, PlayerInfoFieldsSitAtTheirOffsets)
     player.m_iHand = 1;
     player.m_iSwingType = 3;
     player.m_iPersonalAfterSwing = 5;
-    for (int i = 0; i < 14; ++i)
-        player.m_Bag[i] = 100 + i;
-    for (int i = 0; i < 24; ++i)
-        player.m_ClubRecord[i] = -i;
+    for (int i = 0; i < 14; ++i) player.m_Bag[i] = 100 + i;
+    for (int i = 0; i < 24; ++i) player.m_ClubRecord[i] = -i;
     player.m_uPictureSize = 5000;
     player.m_uPictureAttempts = 2;
     SetText(player.m_szProfilePath, u"Sys\\Players\\Ada.PLR");
@@ -188,9 +181,19 @@ TEST(VZ_GameProtocol, PlayerInfoDefaultsMatchTheFixedBytes)
         {72, 0xFFFFFFFFu},  // ball: none chosen
         {604, 2},           // swing type
         {612, 2},           // the personal value after it
-        {616 + 4 * 1, 2},  {616 + 4 * 2, 4},   {616 + 4 * 3, 6},   {616 + 4 * 4, 7},   {616 + 4 * 5, 8},
-        {616 + 4 * 6, 9},  {616 + 4 * 7, 10},  {616 + 4 * 8, 11},  {616 + 4 * 9, 12},  {616 + 4 * 10, 13},
-        {616 + 4 * 11, 14}, {616 + 4 * 12, 15}, {616 + 4 * 13, 16},  // the bag (club 0 first)
+        {616 + 4 * 1, 2},
+        {616 + 4 * 2, 4},
+        {616 + 4 * 3, 6},
+        {616 + 4 * 4, 7},
+        {616 + 4 * 5, 8},
+        {616 + 4 * 6, 9},
+        {616 + 4 * 7, 10},
+        {616 + 4 * 8, 11},
+        {616 + 4 * 9, 12},
+        {616 + 4 * 10, 13},
+        {616 + 4 * 11, 14},
+        {616 + 4 * 12, 15},
+        {616 + 4 * 13, 16},   // the bag (club 0 first)
         {1820, 0x3F000000u},  // power against accuracy 0.5
     };
     std::vector<BYTE> expected(VZ_NetPlayerInfo::kWireSize, 0);
@@ -231,8 +234,7 @@ TEST(VZ_GameProtocol, BallRecordsSitAtTheirOffsets)
         state.m_LinearVelocity[i] = 10.0f + i;
         state.m_AngularVelocity[i] = 20.0f + i;
     }
-    for (int i = 0; i < 16; ++i)
-        state.m_Orientation[i] = 100.0f + i;
+    for (int i = 0; i < 16; ++i) state.m_Orientation[i] = 100.0f + i;
     state.m_uOnTee = 1;
     auto b = Encode(state);
     EXPECT_EQ(F32At(b, 0), 1.0f);

@@ -11,11 +11,17 @@ namespace VZR {
 
 namespace {
 
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void SleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 }  // namespace
 
-VZ_GameServer::VZ_GameServer() { m_ListLock.Initialise(); }
+VZ_GameServer::VZ_GameServer()
+{
+    m_ListLock.Initialise();
+}
 
 VZ_GameServer::~VZ_GameServer()
 {
@@ -27,8 +33,7 @@ VZ_GameServer::~VZ_GameServer()
         VZ_CriticalSection::Scoped lock(m_ListLock);
         connections.swap(m_Connections);
     }
-    for (auto& connection : connections)
-        connection->StopUpDnThread();
+    for (auto& connection : connections) connection->StopUpDnThread();
     connections.clear();
     m_DataListener.Close();
     m_GameListener.Close();
@@ -43,10 +48,8 @@ void VZ_GameServer::SetPorts(WORD gamePort, WORD dataPort)
 
 bool VZ_GameServer::Start()
 {
-    if (m_bStarted)
-        return true;
-    if (m_bStop.load())
-        return false;  // a stopped server is never restarted
+    if (m_bStarted) return true;
+    if (m_bStop.load()) return false;  // a stopped server is never restarted
     bool ok = true;
     LogMessage(u"[SRVR] Starting game server on port %d\n", int(m_uGamePort));
     m_GameListener.SetPort(m_uGamePort);
@@ -71,20 +74,16 @@ bool VZ_GameServer::Start()
 
 void VZ_GameServer::StopThread(std::thread& thread, std::atomic<bool>& running, const char16_t* name)
 {
-    for (int i = 0; i < 10 && running.load(); ++i)
-        SleepMs(10);
-    if (running.load())
-        LogMessage(u"[SRVR] %s thread slow to stop - waiting for it\n", name);
+    for (int i = 0; i < 10 && running.load(); ++i) SleepMs(10);
+    if (running.load()) LogMessage(u"[SRVR] %s thread slow to stop - waiting for it\n", name);
     // Every wait of the thread watches the stop flag, so the join ends soon; a thread is
     // never killed with a lock held.
-    if (thread.joinable())
-        thread.join();
+    if (thread.joinable()) thread.join();
 }
 
 void VZ_GameServer::Stop()
 {
-    if (!m_bStarted)
-        return;
+    if (!m_bStarted) return;
     LogMessage(u"[SRVR] Stopping Server\n");
     m_bStop = true;
     StopThread(m_ServiceThread, m_bServiceRunning, u"Service");
@@ -103,8 +102,7 @@ void VZ_GameServer::ServiceThread()
         ServicePass(moreReady ? 0 : kServiceWaitMs, &moreReady);
         const float joinTimeout = m_fJoinTimeout.load();
         const float partialTimeout = m_fPartialFrameTimeout.load();
-        for (auto& connection : m_Connections)
-            connection->CloseIfDue(joinTimeout, partialTimeout);
+        for (auto& connection : m_Connections) connection->CloseIfDue(joinTimeout, partialTimeout);
         ReapLostConnections();
     }
     m_bServiceRunning = false;
@@ -116,15 +114,13 @@ void VZ_GameServer::ServicePass(int waitMs, bool* moreReady)
     const size_t count = m_Connections.size();
     std::vector<Platform::SocketPollEntry> entries(count + 1);
     entries[0].socket = m_GameListener.GetHandle();
-    for (size_t i = 0; i < count; ++i)
-        m_Connections[i]->FillPollEntry(entries[i + 1]);
+    for (size_t i = 0; i < count; ++i) m_Connections[i]->FillPollEntry(entries[i + 1]);
     if (Platform::SocketPollMany(entries.data(), entries.size(), waitMs) == Platform::SOCKET_ERROR)
         SleepMs(1);  // never spin on a failing wait
     *moreReady = false;
     if (entries[0].readable) {
         for (int i = 0; i < kAcceptsPerPass && !m_bStop.load(); ++i) {
-            if (!AcceptOne())
-                break;
+            if (!AcceptOne()) break;
         }
     }
     for (size_t i = 0; i < count; ++i) {
@@ -132,8 +128,7 @@ void VZ_GameServer::ServicePass(int waitMs, bool* moreReady)
         VZ_ServerConnection& connection = *m_Connections[i];
         if (entry.readable || connection.HasFramesWaiting())
             *moreReady = connection.Dispatch(kFramesPerPass) || *moreReady;
-        else if (entry.writable)
-            connection.Flush();
+        else if (entry.writable) connection.Flush();
     }
 }
 void VZ_GameServer::ReapLostConnections()
@@ -157,7 +152,10 @@ void VZ_GameServer::ReapLostConnections()
     lost.clear();
 }
 
-void VZ_GameServer::AcceptConnection() { AcceptOne(); }
+void VZ_GameServer::AcceptConnection()
+{
+    AcceptOne();
+}
 
 bool VZ_GameServer::MayAccept(const VZ_SocketWrapper& socket, const char** reason)
 {
@@ -167,19 +165,17 @@ bool VZ_GameServer::MayAccept(const VZ_SocketWrapper& socket, const char** reaso
     }
     VZ_CriticalSection::Scoped lock(m_ListLock);
     DWORD joined = 0, unjoined = 0, unjoinedHere = 0;
-    VZ_ServerConnection* oldest = nullptr;      // the list is in arrival order
+    VZ_ServerConnection* oldest = nullptr;  // the list is in arrival order
     VZ_ServerConnection* oldestHere = nullptr;
     for (auto& connection : m_Connections) {
         if (connection->HasPlayer()) {
             ++joined;
         } else if (!connection->IsLost()) {
             ++unjoined;
-            if (!oldest)
-                oldest = connection.get();
+            if (!oldest) oldest = connection.get();
             if (connection->GetPeerAddress() == socket.GetPeerAddress()) {
                 ++unjoinedHere;
-                if (!oldestHere)
-                    oldestHere = connection.get();
+                if (!oldestHere) oldestHere = connection.get();
             }
         }
     }
@@ -190,12 +186,11 @@ bool VZ_GameServer::MayAccept(const VZ_SocketWrapper& socket, const char** reaso
     // A full waiting pool makes room: the connection that has waited longest gives way (of the
     // newcomer's address when that address holds its share), so idle sockets keep nobody out.
     VZ_ServerConnection* victim = unjoinedHere >= kMaxUnjoinedPerAddress ? oldestHere
-                                  : unjoined >= kMaxUnjoined              ? oldest
-                                                                          : nullptr;
+                                  : unjoined >= kMaxUnjoined             ? oldest
+                                                                         : nullptr;
     if (victim) {
         static VZ_LogThrottle throttle;
-        if (throttle.Allow())
-            LogMessage(u"[SRVR] Too many connections waiting to join - closing the oldest\n");
+        if (throttle.Allow()) LogMessage(u"[SRVR] Too many connections waiting to join - closing the oldest\n");
         victim->CloseNow();
     }
     return true;
@@ -203,19 +198,15 @@ bool VZ_GameServer::MayAccept(const VZ_SocketWrapper& socket, const char** reaso
 
 bool VZ_GameServer::AcceptOne()
 {
-    if (m_bStop.load())
-        return false;
+    if (m_bStop.load()) return false;
     std::unique_ptr<VZ_SocketWrapper> socket = m_GameListener.Accept();
-    if (!socket)
-        return false;
+    if (!socket) return false;
     static VZ_LogThrottle throttle(20);
     const bool log = throttle.Allow();
-    if (log)
-        LogMessage(u"[SRVR] New connection attempt\n");
+    if (log) LogMessage(u"[SRVR] New connection attempt\n");
     const char* reason = "";
     if (!MayAccept(*socket, &reason)) {
-        if (log)
-            LogMessage(u"[SRVR] Connection refused (%S)\n", reason);
+        if (log) LogMessage(u"[SRVR] Connection refused (%S)\n", reason);
         VOnConnectionRefused(socket.get());
         socket->Close();
         return true;
@@ -229,14 +220,11 @@ bool VZ_GameServer::AcceptOne()
     }
     {
         VZ_CriticalSection::Scoped lock(m_ListLock);
-        if (log)
-            LogMessage(u"[SRVR] Locked players list\n");
+        if (log) LogMessage(u"[SRVR] Locked players list\n");
         m_Connections.push_back(std::move(connection));
-        if (log)
-            LogMessage(u"[SRVR] Added player\n");
+        if (log) LogMessage(u"[SRVR] Added player\n");
     }
-    if (log)
-        LogMessage(u"[SRVR] Unlocked players list\n");
+    if (log) LogMessage(u"[SRVR] Unlocked players list\n");
     return true;
 }
 
@@ -251,15 +239,13 @@ void VZ_GameServer::Broadcast(const VZ_NetMessage& message, VZ_ServerConnection*
 {
     VZ_CriticalSection::Scoped lock(m_ListLock);
     for (auto& connection : m_Connections) {
-        if (!connection->HasPlayer() || connection->TryQueue(message))
-            continue;
+        if (!connection->HasPlayer() || connection->TryQueue(message)) continue;
         // The receiver's ring is full. When the receiver still reads, a heavy sender made the
         // backlog: it goes, and the receivers keep a stream without gaps from everyone who
         // stays. A receiver that stopped reading goes itself.
         if (sender && sender != connection.get() && sender->IsRelayingHeavily() && connection->IsReading())
             sender->RequestClose(u"relayed more than its receivers could take");
-        else
-            connection->RequestClose(u"send queue full");
+        else connection->RequestClose(u"send queue full");
     }
 }
 
@@ -267,8 +253,7 @@ int VZ_GameServer::GetJoinedCount()
 {
     VZ_CriticalSection::Scoped lock(m_ListLock);
     int joined = 0;
-    for (auto& connection : m_Connections)
-        joined += connection->HasPlayer() ? 1 : 0;
+    for (auto& connection : m_Connections) joined += connection->HasPlayer() ? 1 : 0;
     return joined;
 }
 
@@ -276,8 +261,7 @@ bool VZ_GameServer::AllPlayersAtStage(VZ_PlayerStage stage)
 {
     VZ_CriticalSection::Scoped lock(m_ListLock);
     bool all = true;
-    for (auto& connection : m_Connections)
-        all = all && !(connection->HasPlayer() && connection->GetStage() != stage);
+    for (auto& connection : m_Connections) all = all && !(connection->HasPlayer() && connection->GetStage() != stage);
     const auto now = std::chrono::steady_clock::now();
     if (all) {
         m_bWaiting = false;
@@ -289,8 +273,7 @@ bool VZ_GameServer::AllPlayersAtStage(VZ_PlayerStage stage)
         m_tWaitSince = now;
         return false;
     }
-    if (now - m_tWaitSince < std::chrono::duration<float>(m_fStageTimeout.load()))
-        return false;
+    if (now - m_tWaitSince < std::chrono::duration<float>(m_fStageTimeout.load())) return false;
     // A player silent at a stage would stall the round for good: he goes, as one who left.
     for (auto& connection : m_Connections) {
         if (connection->HasPlayer() && connection->GetStage() != stage) {
@@ -323,8 +306,7 @@ VZ_ServerConnection* VZ_GameServer::FindConnection(DWORD playerID)
 
 void VZ_GameServer::ReleaseConnection(VZ_ServerConnection* connection)
 {
-    if (!connection)
-        return;
+    if (!connection) return;
     VZ_CriticalSection::Scoped lock(m_ListLock);
     connection->ReleaseDownloadRef();
 }

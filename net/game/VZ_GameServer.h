@@ -54,15 +54,15 @@ public:
     static constexpr float kDefaultStageTimeout = 60.0f;
     static constexpr float kDataIdentifyTimeout = 10.0f;  // seconds to identify a data channel
     static constexpr float kPartialFrameTimeout = 10.0f;  // seconds a started frame may wait
-    static constexpr DWORD kMaxUnjoined = 16;            // connections that have not joined
+    static constexpr DWORD kMaxUnjoined = 16;             // connections that have not joined
     static constexpr DWORD kMaxUnjoinedPerAddress = 8;
-    static constexpr DWORD kMaxUnidentified = 64;        // data connections not yet identified
+    static constexpr DWORD kMaxUnidentified = 64;  // data connections not yet identified
     static constexpr DWORD kMaxUnidentifiedPerAddress = 16;
     static constexpr DWORD kUnidentifiedRingSize = 4096;  // bytes per ring until identified
     // The relay budget of one connection: frame bytes (plus kRelayMessageCost per message)
     // per second, the burst it may spend at once, and the debt past which it is closed.
-    static constexpr int kServiceWaitMs = 2;    // longest sleep of the service thread
-    static constexpr int kFramesPerPass = 64;   // one connection's share of a pass
+    static constexpr int kServiceWaitMs = 2;   // longest sleep of the service thread
+    static constexpr int kFramesPerPass = 64;  // one connection's share of a pass
     static constexpr int kAcceptsPerPass = 16;
     static constexpr DWORD kRelayMessageCost = 128;
     static constexpr DWORD kRelayBytesPerSecond = 96 * 1024;
@@ -153,7 +153,8 @@ private:
     void ServicePass(int waitMs, bool* moreReady);
     bool MayAccept(const VZ_SocketWrapper& socket, const char** reason);
     void CommThread();
-    void AdmitDataSocket(std::vector<std::unique_ptr<VZ_SocketWrapper>>& waiting, std::unique_ptr<VZ_SocketWrapper> socket);
+    void AdmitDataSocket(std::vector<std::unique_ptr<VZ_SocketWrapper>>& waiting,
+                         std::unique_ptr<VZ_SocketWrapper> socket);
     void ReapLostConnections();
     void IdentifyDataSocket(std::unique_ptr<VZ_SocketWrapper> socket, const VZ_NetMessage& message);
     void StopThread(std::thread& thread, std::atomic<bool>& running, const char16_t* name);

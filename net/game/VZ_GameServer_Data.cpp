@@ -34,12 +34,10 @@ void VZ_GameServer::AdmitDataSocket(std::vector<std::unique_ptr<VZ_SocketWrapper
     auto victim = waiting.end();
     if (DWORD(std::count_if(waiting.begin(), waiting.end(), sameAddress)) >= kMaxUnidentifiedPerAddress)
         victim = std::find_if(waiting.begin(), waiting.end(), sameAddress);
-    else if (waiting.size() >= kMaxUnidentified)
-        victim = waiting.begin();
+    else if (waiting.size() >= kMaxUnidentified) victim = waiting.begin();
     if (victim != waiting.end()) {
         static VZ_LogThrottle throttle;
-        if (throttle.Allow())
-            LogMessage(u"[SRVR] Too many data connections waiting - closing the oldest\n");
+        if (throttle.Allow()) LogMessage(u"[SRVR] Too many data connections waiting - closing the oldest\n");
         (*victim)->Close();
         waiting.erase(victim);
     }
@@ -53,8 +51,7 @@ void VZ_GameServer::CommThread()
     while (!m_bStop.load()) {
         entries.assign(unidentified.size() + 1, Platform::SocketPollEntry());
         entries[0].socket = m_DataListener.GetHandle();
-        for (size_t i = 0; i < unidentified.size(); ++i)
-            entries[i + 1].socket = unidentified[i]->GetHandle();
+        for (size_t i = 0; i < unidentified.size(); ++i) entries[i + 1].socket = unidentified[i]->GetHandle();
         if (Platform::SocketPollMany(entries.data(), entries.size(), kDataWaitMs) == Platform::SOCKET_ERROR)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
@@ -78,14 +75,12 @@ void VZ_GameServer::CommThread()
         if (entries[0].readable) {
             for (int i = 0; i < kDataAcceptsPerPass; ++i) {
                 std::unique_ptr<VZ_SocketWrapper> accepted = m_DataListener.Accept(kUnidentifiedRingSize);
-                if (!accepted)
-                    break;
+                if (!accepted) break;
                 AdmitDataSocket(unidentified, std::move(accepted));
             }
         }
     }
-    for (auto& socket : unidentified)
-        socket->Close();
+    for (auto& socket : unidentified) socket->Close();
     m_bDataRunning = false;
 }
 
@@ -100,8 +95,7 @@ void VZ_GameServer::IdentifyDataSocket(std::unique_ptr<VZ_SocketWrapper> socket,
             connection->GetDataChannelID().ToBytes(id);
             if (!connection->HasDataSocket() && std::memcmp(id, message.GetPayload(), sizeof(id)) == 0) {
                 // Identified: room for whole pictures' frames from now on.
-                if (!socket->SetRingSize(VZ_SocketWrapper::kRingSize))
-                    break;
+                if (!socket->SetRingSize(VZ_SocketWrapper::kRingSize)) break;
                 connection->StartUpDnThread(std::move(socket));
                 return;
             }

@@ -35,8 +35,7 @@ struct HonestPlayer {
 int IndexOf(const std::vector<std::unique_ptr<HonestPlayer>>& players, DWORD id)
 {
     for (size_t i = 0; i < players.size(); ++i) {
-        if (players[i]->id == id)
-            return int(i);
+        if (players[i]->id == id) return int(i);
     }
     return -1;
 }
@@ -46,11 +45,9 @@ void Drain(HonestPlayer& player, const std::vector<std::unique_ptr<HonestPlayer>
     VZ_NetMessage message;
     while (player.peer.Socket().ReceiveMessage(message)) {
         VZ_NetAim aim;
-        if (message.GetID() != MSGID_AIM || !ParseRecordMessage(message, aim))
-            continue;
+        if (message.GetID() != MSGID_AIM || !ParseRecordMessage(message, aim)) continue;
         const int from = IndexOf(players, aim.m_uPlayerID);
-        if (from < 0)
-            continue;
+        if (from < 0) continue;
         player.inOrder = player.inOrder && aim.m_fAngle == player.lastAngle[size_t(from)] + 1.0f;
         player.lastAngle[size_t(from)] = aim.m_fAngle;
         ++player.aimsFrom[size_t(from)];
@@ -86,10 +83,8 @@ TEST(GameServerHostile, OneChatFloodCostsHonestPlayersNothing)
         const std::u16string text(VZ_NetMessage::kMaxPayload / 2 - 4, u'W');
         BuildChatMessage(line, floodID, text.c_str());
         while (!stop.load() && flooder.Socket().GetState() == VZ_SOCKET_CONNECTED) {
-            if (flooder.Socket().QueueMessage(line))
-                floodBytes += long(line.GetFrameSize());
-            else
-                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            if (flooder.Socket().QueueMessage(line)) floodBytes += long(line.GetFrameSize());
+            else std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
         floodEnded = true;
     });
@@ -99,8 +94,8 @@ TEST(GameServerHostile, OneChatFloodCostsHonestPlayersNothing)
     const auto frame = std::chrono::microseconds(16667);
     auto next = std::chrono::steady_clock::now();
     const auto end = next + std::chrono::milliseconds(Testing::kGenerousMs);
-    for (int f = 0; f < 180 || (floodBytes.load() <= kFloodBytes && !floodEnded.load() &&
-                                std::chrono::steady_clock::now() < end);
+    for (int f = 0;
+         f < 180 || (floodBytes.load() <= kFloodBytes && !floodEnded.load() && std::chrono::steady_clock::now() < end);
          ++f) {
         for (auto& player : players) {
             VZ_NetAim aim;
@@ -123,8 +118,7 @@ TEST(GameServerHostile, OneChatFloodCostsHonestPlayersNothing)
         EXPECT_TRUE(WaitUntil([&] {
             Drain(*player, players);
             for (int from = 0; from < kHonest; ++from) {
-                if (player->aimsFrom[size_t(from)] != players[size_t(from)]->sent)
-                    return false;
+                if (player->aimsFrom[size_t(from)] != players[size_t(from)]->sent) return false;
             }
             return true;
         }));
@@ -189,10 +183,8 @@ TEST(GameServerHostile, SetUpRequestsAreAnsweredWithinTheRelayBudget)
     int sent = 0, replies = 0;
     const VZ_NetMessage request(MSGID_SERVER_INFO);
     WaitUntil([&] {
-        while (sent < kRequests && asker.Socket().QueueMessage(request))
-            ++sent;
-        while (asker.Socket().ReceiveMessage(message))
-            replies += message.GetID() == MSGID_SERVER_INFO ? 1 : 0;
+        while (sent < kRequests && asker.Socket().QueueMessage(request)) ++sent;
+        while (asker.Socket().ReceiveMessage(message)) replies += message.GetID() == MSGID_SERVER_INFO ? 1 : 0;
         return asker.Socket().GetState() == VZ_SOCKET_IDLE ||
                (sent == kRequests && asker.Socket().GetSendQueued() == 0 && replies == kRequests);
     });

@@ -13,8 +13,7 @@ constexpr INT kDefaultBag[VZ_NetPlayerInfo::kBagSize] = {0, 2, 4, 6, 7, 8, 9, 10
 void CopyText(WCHAR* dest, size_t chars, const char16_t* source)
 {
     std::fill(dest, dest + chars, WCHAR(0));
-    for (size_t i = 0; i + 1 < chars && source[i] != 0; ++i)
-        dest[i] = source[i];
+    for (size_t i = 0; i + 1 < chars && source[i] != 0; ++i) dest[i] = source[i];
 }
 
 }  // namespace

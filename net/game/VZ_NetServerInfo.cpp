@@ -42,11 +42,9 @@ void VZ_NetServerInfo::Serialise(VZ_WireCursor& io)
     io.U32(132, m_uMaxPlayers);
     io.Text(136, m_szCourseFile, MAX_PATH);
     BYTE uid[VZ_UniqueID::kStoredSize] = {};
-    if (io.IsWriting())
-        m_CourseUID.ToBytes(uid);
+    if (io.IsWriting()) m_CourseUID.ToBytes(uid);
     io.Bytes(656, uid, sizeof(uid));
-    if (!io.IsWriting())
-        m_CourseUID.FromBytes(uid);
+    if (!io.IsWriting()) m_CourseUID.FromBytes(uid);
     io.Zero(684, 4);
     io.U64(688, m_uHoleMask);
     io.I32(696, m_iTee);

@@ -47,10 +47,8 @@ VZ_NetPlayerInfo VZ_ServerConnection::GetPlayerRecord() const
 void VZ_ServerConnection::GetPeerAddressText(char* buffer, size_t capacity) const
 {
     VZ_CriticalSection::Scoped lock(m_Lock);
-    if (m_GameSocket)
-        m_GameSocket->GetPeerAddressText(buffer, capacity);
-    else
-        std::snprintf(buffer, capacity, "<Unknown>");
+    if (m_GameSocket) m_GameSocket->GetPeerAddressText(buffer, capacity);
+    else std::snprintf(buffer, capacity, "<Unknown>");
 }
 
 WORD VZ_ServerConnection::GetPeerPort() const
@@ -68,8 +66,7 @@ DWORD VZ_ServerConnection::GetPeerAddress() const
 bool VZ_ServerConnection::TryQueue(const VZ_NetMessage& message)
 {
     VZ_CriticalSection::Scoped lock(m_Lock);
-    if (m_bCloseRequested.load() || !m_GameSocket)
-        return true;  // going anyway: nothing to decide
+    if (m_bCloseRequested.load() || !m_GameSocket) return true;  // going anyway: nothing to decide
     return m_GameSocket->QueueMessage(message);
 }
 
@@ -77,10 +74,8 @@ bool VZ_ServerConnection::QueueMessage(const VZ_NetMessage& message)
 {
     {
         VZ_CriticalSection::Scoped lock(m_Lock);
-        if (m_bCloseRequested.load() || !m_GameSocket)
-            return false;
-        if (m_GameSocket->QueueMessage(message))
-            return true;
+        if (m_bCloseRequested.load() || !m_GameSocket) return false;
+        if (m_GameSocket->QueueMessage(message)) return true;
     }
     // A consumer too slow to take its messages is disconnected, not left with a gap.
     RequestClose(u"send queue full");
@@ -89,19 +84,16 @@ bool VZ_ServerConnection::QueueMessage(const VZ_NetMessage& message)
 
 void VZ_ServerConnection::RequestClose(const char16_t* reason)
 {
-    if (m_bCloseRequested.exchange(true))
-        return;
+    if (m_bCloseRequested.exchange(true)) return;
     static VZ_LogThrottle throttle;
-    if (throttle.Allow())
-        LogMessage(u"[SRVR] Disconnecting (%p): %s\n", static_cast<void*>(this), reason);
+    if (throttle.Allow()) LogMessage(u"[SRVR] Disconnecting (%p): %s\n", static_cast<void*>(this), reason);
 }
 
 void VZ_ServerConnection::CloseNow()
 {
     RequestClose(u"waited too long to join");
     VZ_CriticalSection::Scoped lock(m_Lock);
-    if (m_GameSocket)
-        m_GameSocket->Close();
+    if (m_GameSocket) m_GameSocket->Close();
 }
 
 bool VZ_ServerConnection::IsRelayingHeavily() const
@@ -119,29 +111,25 @@ bool VZ_ServerConnection::IsReading() const
 void VZ_ServerConnection::CloseIfDue(float joinTimeout, float partialTimeout)
 {
     VZ_CriticalSection::Scoped lock(m_Lock);
-    if (!m_GameSocket || m_GameSocket->GetState() == VZ_SOCKET_IDLE)
-        return;
+    if (!m_GameSocket || m_GameSocket->GetState() == VZ_SOCKET_IDLE) return;
     const bool joinOverdue = !m_bHasPlayer.load() && m_GameSocket->GetConnectedSeconds() > joinTimeout;
     // Bytes waiting without a whole frame since the last one: a frame started and never ended.
-    const bool partialOverdue = m_GameSocket->GetReceivePending() != 0 &&
-                                VZ_GameClock::SecondsSince(m_LastFrameStamp) > partialTimeout;
+    const bool partialOverdue =
+        m_GameSocket->GetReceivePending() != 0 && VZ_GameClock::SecondsSince(m_LastFrameStamp) > partialTimeout;
     static VZ_LogThrottle throttle;
     if ((joinOverdue || partialOverdue) && throttle.Allow())
         LogMessage(partialOverdue ? u"[SRVR] Frame left incomplete - closing (%p)\n"
                                   : u"[SRVR] Connection never joined - closing (%p)\n",
                    static_cast<void*>(this));
-    if (joinOverdue || partialOverdue || m_bCloseRequested.load())
-        m_GameSocket->Close();
+    if (joinOverdue || partialOverdue || m_bCloseRequested.load()) m_GameSocket->Close();
 }
 
 bool VZ_ServerConnection::ReceiveOne(VZ_NetMessage& message)
 {
     VZ_CriticalSection::Scoped lock(m_Lock);
-    if (!m_GameSocket || m_bCloseRequested.load())
-        return false;
+    if (!m_GameSocket || m_bCloseRequested.load()) return false;
     m_GameSocket->FlushSend();
-    if (!m_GameSocket->ReceiveMessage(message))
-        return false;
+    if (!m_GameSocket->ReceiveMessage(message)) return false;
     m_LastFrameStamp = VZ_GameClock::GetCounter();
     return true;
 }
@@ -151,8 +139,7 @@ bool VZ_ServerConnection::Dispatch(int maxFrames)
     // The lock is released before handling: relays take the list lock, which comes first.
     VZ_NetMessage message;
     for (int i = 0; i < maxFrames; ++i) {
-        if (!ReceiveOne(message))
-            return false;
+        if (!ReceiveOne(message)) return false;
         Handle(message);
     }
     return true;
@@ -161,8 +148,7 @@ bool VZ_ServerConnection::Dispatch(int maxFrames)
 void VZ_ServerConnection::Flush()
 {
     VZ_CriticalSection::Scoped lock(m_Lock);
-    if (m_GameSocket)
-        m_GameSocket->FlushSend();
+    if (m_GameSocket) m_GameSocket->FlushSend();
 }
 
 void VZ_ServerConnection::FillPollEntry(Platform::SocketPollEntry& entry) const
@@ -186,45 +172,52 @@ bool VZ_ServerConnection::ChargeRelay(const VZ_NetMessage& message)
     m_RelayStamp = now;
     m_fRelayTokens = std::min(double(budget.burst), m_fRelayTokens + seconds * double(budget.bytesPerSecond));
     m_fRelayTokens -= double(message.GetFrameSize() + VZ_GameServer::kRelayMessageCost);
-    if (m_fRelayTokens >= 0.0)
-        return true;
+    if (m_fRelayTokens >= 0.0) return true;
     m_OverBudgetStamp = now;
     // Past the budget: the relay is dropped, and a sender that keeps pushing runs into debt.
-    if (m_fRelayTokens < -double(budget.closeDebt))
-        RequestClose(u"relay budget exhausted");
+    if (m_fRelayTokens < -double(budget.closeDebt)) RequestClose(u"relay budget exhausted");
     return false;
 }
 
 void VZ_ServerConnection::Handle(VZ_NetMessage& message)
 {
     const WORD id = message.GetID();
-    if (!m_bHasPlayer.load() && id != MSGID_SERVER_INFO && id != MSGID_CLIENT_INFO)
-        return;
+    if (!m_bHasPlayer.load() && id != MSGID_SERVER_INFO && id != MSGID_CLIENT_INFO) return;
     const int size = GetClientPayloadSize(id);
     if (size == kUnknownMessage) {
         static VZ_LogThrottle throttle;
-        if (throttle.Allow())
-            LogMessage(u"[SRVR] Unhandled message (ID %d)\n", int(id));
+        if (throttle.Allow()) LogMessage(u"[SRVR] Unhandled message (ID %d)\n", int(id));
         return;
     }
     if (size != kVariablePayload && message.GetLength() != size)
         return;  // every fixed payload must have its exact size
     switch (id) {
-    case MSGID_SERVER_INFO: SendServerInfo(); break;
-    case MSGID_CHAT: RelayChat(message); break;
-    case MSGID_CLIENT_INFO: StoreClientInfo(message); break;
+    case MSGID_SERVER_INFO:
+        SendServerInfo();
+        break;
+    case MSGID_CHAT:
+        RelayChat(message);
+        break;
+    case MSGID_CLIENT_INFO:
+        StoreClientInfo(message);
+        break;
     case MSGID_CLUB_CHANGE:
     case MSGID_BALL_STATE:
-    case MSGID_MULLIGAN: RelayWithSender(message); break;
+    case MSGID_MULLIGAN:
+        RelayWithSender(message);
+        break;
     case MSGID_AIM:
-    case MSGID_TARGET: RelayIfNamedPlayerIsSender(message); break;
+    case MSGID_TARGET:
+        RelayIfNamedPlayerIsSender(message);
+        break;
     case MSGID_BALL_RELIEF:
     case MSGID_REPLAY_STROKE:
         // These carry no player id: only the player on turn may send them.
-        if (m_pServer->VMayRelayTurnAction(m_uPlayerID) && ChargeRelay(message))
-            m_pServer->Broadcast(message, this);
+        if (m_pServer->VMayRelayTurnAction(m_uPlayerID) && ChargeRelay(message)) m_pServer->Broadcast(message, this);
         break;
-    default: SetStageFor(id); break;
+    default:
+        SetStageFor(id);
+        break;
     }
 }
 
@@ -235,19 +228,16 @@ void VZ_ServerConnection::SendServerInfo()
     VZ_NetMessage reply;
     BuildRecordMessage(reply, MSGID_SERVER_INFO, info);
     // A 4-byte request draws a reply nearly 200 times its size: repeats cost the relay budget.
-    if (m_bServerInfoSent && !ChargeRelay(reply))
-        return;
+    if (m_bServerInfoSent && !ChargeRelay(reply)) return;
     m_bServerInfoSent = true;
     QueueMessage(reply);
 }
 
 void VZ_ServerConnection::StoreClientInfo(const VZ_NetMessage& message)
 {
-    if (m_bHasPlayer.load())
-        return;  // the player record is taken once
+    if (m_bHasPlayer.load()) return;  // the player record is taken once
     VZ_NetPlayerInfo record;
-    if (!ParseRecordMessage(message, record))
-        return;
+    if (!ParseRecordMessage(message, record)) return;
     record.m_uPlayerID = m_uPlayerID;
     record.m_uOwnRecord = 0;
     // Under the list lock, so that no broadcast reaches the newcomer before its welcome.
@@ -279,8 +269,7 @@ void VZ_ServerConnection::RelayWithSender(VZ_NetMessage& message)
     sender.m_uValue = m_uPlayerID;
     BYTE bytes[VZ_NetValue::kWireSize];
     EncodeRecord(sender, bytes);
-    if (message.Append(bytes, sizeof(bytes)) && ChargeRelay(message))
-        m_pServer->Broadcast(message, this);
+    if (message.Append(bytes, sizeof(bytes)) && ChargeRelay(message)) m_pServer->Broadcast(message, this);
 }
 
 void VZ_ServerConnection::RelayIfNamedPlayerIsSender(const VZ_NetMessage& message)
@@ -295,12 +284,23 @@ void VZ_ServerConnection::RelayIfNamedPlayerIsSender(const VZ_NetMessage& messag
 void VZ_ServerConnection::SetStageFor(WORD id)
 {
     switch (id) {
-    case MSGID_COURSE_READY: m_eStage = VZ_STAGE_COURSE_READY; break;
-    case MSGID_HOLE_READY: m_eStage = VZ_STAGE_HOLE_READY; break;
-    case MSGID_BALL_AT_REST: m_eStage = VZ_STAGE_BALL_AT_REST; break;
-    case MSGID_ADDRESSING: m_eStage = VZ_STAGE_ADDRESSING; break;
-    case MSGID_PLAYER_SELECTED: m_eStage = VZ_STAGE_PLAYER_SELECTED; break;
-    default: break;
+    case MSGID_COURSE_READY:
+        m_eStage = VZ_STAGE_COURSE_READY;
+        break;
+    case MSGID_HOLE_READY:
+        m_eStage = VZ_STAGE_HOLE_READY;
+        break;
+    case MSGID_BALL_AT_REST:
+        m_eStage = VZ_STAGE_BALL_AT_REST;
+        break;
+    case MSGID_ADDRESSING:
+        m_eStage = VZ_STAGE_ADDRESSING;
+        break;
+    case MSGID_PLAYER_SELECTED:
+        m_eStage = VZ_STAGE_PLAYER_SELECTED;
+        break;
+    default:
+        break;
     }
 }
 

@@ -14,8 +14,8 @@
 // closed rather than left to miss a message. What a connection may make the server relay is
 // budgeted (the server's relay budget, refilled per second): relays past it are dropped, and a
 // connection whose debt passes the closing limit is closed. The set-up (MSGID_SERVER_INFO) is
-// answered once per connection for free; answers after the first are charged to that budget. A frame left half-sent longer than
-// the partial-frame time-out closes the connection.
+// answered once per connection for free; answers after the first are charged to that budget. A frame left half-sent
+// longer than the partial-frame time-out closes the connection.
 #pragma once
 
 #include <atomic>
@@ -125,10 +125,10 @@ private:
     const DWORD m_uPlayerID;
     std::atomic<VZ_PlayerStage> m_eStage{VZ_STAGE_NONE};
     std::atomic<bool> m_bCloseRequested{false};  // the send ring overflowed, or abuse
-    bool m_bServerInfoSent = false;               // the set-up was answered once (service thread)
-    INT64 m_LastFrameStamp = 0;                   // counter at the last whole frame (service thread)
-    double m_fRelayTokens = 0.0;                  // relay budget left; below 0 is debt
-    INT64 m_RelayStamp = 0;                       // counter at the last refill
+    bool m_bServerInfoSent = false;              // the set-up was answered once (service thread)
+    INT64 m_LastFrameStamp = 0;                  // counter at the last whole frame (service thread)
+    double m_fRelayTokens = 0.0;                 // relay budget left; below 0 is debt
+    INT64 m_RelayStamp = 0;                      // counter at the last refill
     std::atomic<INT64> m_OverBudgetStamp{0};     // counter when it last went past its budget
     VZ_UniqueID m_DataChannelID;
 

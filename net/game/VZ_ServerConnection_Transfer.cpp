@@ -14,15 +14,17 @@ namespace VZR {
 
 namespace {
 
-void TransferSleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void TransferSleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 constexpr float kAcknowledgeWait = 10.0f;  // seconds a sender waits for the acknowledgement
 
 bool ReadValue(const VZ_NetMessage& message, DWORD* value)
 {
     VZ_NetValue record;
-    if (!ParseRecordMessage(message, record))
-        return false;
+    if (!ParseRecordMessage(message, record)) return false;
     *value = record.m_uValue;
     return true;
 }
@@ -55,11 +57,9 @@ void VZ_ServerConnection::StartUpDnThread(std::unique_ptr<VZ_SocketWrapper> sock
 void VZ_ServerConnection::StopUpDnThread()
 {
     m_bDataStop = true;
-    for (int i = 0; i < 10 && m_bDataRunning.load(); ++i)
-        TransferSleepMs(10);
+    for (int i = 0; i < 10 && m_bDataRunning.load(); ++i) TransferSleepMs(10);
     // Every wait of the data thread watches the stop flag: the join ends promptly.
-    if (m_DataThread.joinable())
-        m_DataThread.join();
+    if (m_DataThread.joinable()) m_DataThread.join();
 }
 
 bool VZ_ServerConnection::ShouldStopTransfer() const
@@ -75,10 +75,8 @@ void VZ_ServerConnection::UpDnLoop()
             TransferSleepMs(10);
             continue;
         }
-        if (message.GetID() == MSGID_UPDN_UPLOAD)
-            ReceiveUpload(message);
-        else if (message.GetID() == MSGID_UPDN_DOWNLOAD)
-            SendDownload(message);
+        if (message.GetID() == MSGID_UPDN_UPLOAD) ReceiveUpload(message);
+        else if (message.GetID() == MSGID_UPDN_DOWNLOAD) SendDownload(message);
     }
     m_bDataRunning = false;
 }
@@ -86,8 +84,7 @@ void VZ_ServerConnection::UpDnLoop()
 bool VZ_ServerConnection::QueueDataWithRetry(const VZ_NetMessage& message)
 {
     while (!ShouldStopTransfer()) {
-        if (m_DataSocket->QueueMessage(message))
-            return true;
+        if (m_DataSocket->QueueMessage(message)) return true;
         TransferSleepMs(1);
     }
     return false;
@@ -98,8 +95,7 @@ bool VZ_ServerConnection::WaitForAnyDataFrame(float seconds)
     const INT64 start = VZ_GameClock::GetCounter();
     VZ_NetMessage message;
     while (!ShouldStopTransfer() && VZ_GameClock::SecondsSince(start) < seconds) {
-        if (m_DataSocket->ReceiveMessage(message))
-            return true;
+        if (m_DataSocket->ReceiveMessage(message)) return true;
         TransferSleepMs(1);
     }
     return false;
@@ -108,21 +104,18 @@ bool VZ_ServerConnection::WaitForAnyDataFrame(float seconds)
 void VZ_ServerConnection::ReceiveUpload(const VZ_NetMessage& first)
 {
     DWORD size = 0;
-    if (!ReadValue(first, &size) || size == 0 || size > kUploadLimit)
-        return;
+    if (!ReadValue(first, &size) || size == 0 || size > kUploadLimit) return;
     std::vector<BYTE> data;
     data.reserve(size);
     while (data.size() < size) {
-        if (ShouldStopTransfer())
-            return;
+        if (ShouldStopTransfer()) return;
         VZ_NetMessage frame;
         if (!m_DataSocket->ReceiveMessage(frame)) {
             TransferSleepMs(1);
             continue;
         }
         // Another id ends the upload; so does data beyond the announced size.
-        if (frame.GetID() != MSGID_UPDN_UPLOAD || data.size() + frame.GetLength() > size)
-            return;
+        if (frame.GetID() != MSGID_UPDN_UPLOAD || data.size() + frame.GetLength() > size) return;
         data.insert(data.end(), frame.GetPayload(), frame.GetPayload() + frame.GetLength());
     }
     QueueDataWithRetry(ValueMessage(MSGID_UPDN_UPLOAD, DWORD(data.size())));
@@ -133,21 +126,18 @@ void VZ_ServerConnection::ReceiveUpload(const VZ_NetMessage& first)
 void VZ_ServerConnection::SendDownload(const VZ_NetMessage& request)
 {
     DWORD playerID = 0;
-    if (!ReadValue(request, &playerID))
-        return;
+    if (!ReadValue(request, &playerID)) return;
     std::vector<BYTE> picture;
     if (VZ_ServerConnection* owner = m_pServer->FindConnection(playerID)) {
         picture = owner->CopyPicture();
         m_pServer->ReleaseConnection(owner);
     }
-    if (!QueueDataWithRetry(ValueMessage(MSGID_UPDN_DOWNLOAD, DWORD(picture.size()))) || picture.empty())
-        return;
+    if (!QueueDataWithRetry(ValueMessage(MSGID_UPDN_DOWNLOAD, DWORD(picture.size()))) || picture.empty()) return;
     for (size_t sent = 0; sent < picture.size();) {
         const size_t n = std::min<size_t>(VZ_NetMessage::kMaxPayload, picture.size() - sent);
         VZ_NetMessage frame(MSGID_UPDN_DOWNLOAD);
         frame.Append(picture.data() + sent, n);
-        if (!QueueDataWithRetry(frame))
-            return;
+        if (!QueueDataWithRetry(frame)) return;
         sent += n;
     }
     WaitForAnyDataFrame(kAcknowledgeWait);

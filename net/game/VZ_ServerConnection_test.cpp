@@ -30,8 +30,7 @@ protected:
     DWORD JoinWithData(TestPeer& game, TestPeer& data)
     {
         const DWORD id = game.Join(m_Server.GetGamePort(), u"P");
-        if (!id || !data.Connect(m_Server.GetDataPort()))
-            return 0;
+        if (!id || !data.Connect(m_Server.GetDataPort())) return 0;
         VZ_NetMessage hello(MSGID_UPDN_UPLOAD);
         hello.Append(game.DataChannelID(), 28);
         data.Send(hello);
@@ -41,14 +40,12 @@ protected:
 
     static bool SendUpload(TestPeer& data, const std::vector<BYTE>& bytes, size_t announced)
     {
-        if (!data.Send(ValueMessage(MSGID_UPDN_UPLOAD, DWORD(announced))))
-            return false;
+        if (!data.Send(ValueMessage(MSGID_UPDN_UPLOAD, DWORD(announced)))) return false;
         for (size_t sent = 0; sent < bytes.size();) {
             const size_t n = std::min<size_t>(VZ_NetMessage::kMaxPayload, bytes.size() - sent);
             VZ_NetMessage frame(MSGID_UPDN_UPLOAD);
             frame.Append(bytes.data() + sent, n);
-            if (!WaitUntil([&] { return data.Send(frame); }))
-                return false;
+            if (!WaitUntil([&] { return data.Send(frame); })) return false;
             sent += n;
         }
         return true;
@@ -65,8 +62,7 @@ TEST_F(DataChannelTest, UploadedPictureIsDownloadedByAnotherPlayer)
     ASSERT_NE(JoinWithData(gameB, dataB), 0u);
 
     std::vector<BYTE> picture(10000);
-    for (size_t i = 0; i < picture.size(); ++i)
-        picture[i] = BYTE(i * 7);
+    for (size_t i = 0; i < picture.size(); ++i) picture[i] = BYTE(i * 7);
     ASSERT_TRUE(SendUpload(dataA, picture, picture.size()));
     VZ_NetMessage message;
     ASSERT_TRUE(dataA.Expect(MSGID_UPDN_UPLOAD, message));

@@ -22,13 +22,11 @@ inline const DWORD kLoopback = ResolveHostAddress("127.0.0.1");
 // Waits that must see nothing pass their own short bound.
 constexpr int kGenerousMs = 30000;
 
-template <class F>
-bool WaitUntil(F done, int milliseconds = kGenerousMs)
+template <class F> bool WaitUntil(F done, int milliseconds = kGenerousMs)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
+        if (std::chrono::steady_clock::now() > end) return false;
         std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
     return true;
@@ -63,11 +61,12 @@ public:
     bool WaitClosed(int milliseconds = kGenerousMs)
     {
         VZ_NetMessage message;
-        return WaitUntil([&] {
-            while (m_Socket.ReceiveMessage(message)) {
-            }
-            return m_Socket.GetState() == VZ_SOCKET_IDLE;
-        }, milliseconds);
+        return WaitUntil(
+            [&] {
+                while (m_Socket.ReceiveMessage(message)) {}
+                return m_Socket.GetState() == VZ_SOCKET_IDLE;
+            },
+            milliseconds);
     }
 
     // Connects, sends the player record and reads the welcome up to the own record.
@@ -75,20 +74,16 @@ public:
     DWORD Join(WORD port, const char16_t* name)
     {
         VZ_NetMessage message;
-        if (!Connect(port) || !Expect(MSGID_CONNECT_OK, message))
-            return 0;
+        if (!Connect(port) || !Expect(MSGID_CONNECT_OK, message)) return 0;
         VZ_NetPlayerInfo record;
-        for (size_t i = 0; name[i] && i + 1 < VZ_NetPlayerInfo::kNameChars; ++i)
-            record.m_szName[i] = name[i];
+        for (size_t i = 0; name[i] && i + 1 < VZ_NetPlayerInfo::kNameChars; ++i) record.m_szName[i] = name[i];
         BuildRecordMessage(message, MSGID_CLIENT_INFO, record);
         Send(message);
-        if (!Expect(MSGID_SERVER_INFO, message) || !Expect(MSGID_UPDN_UID, message))
-            return 0;
+        if (!Expect(MSGID_SERVER_INFO, message) || !Expect(MSGID_UPDN_UID, message)) return 0;
         std::memcpy(m_DataChannelID, message.GetPayload(), sizeof(m_DataChannelID));
         while (Expect(MSGID_PLAYER_INFO, message)) {
             VZ_NetPlayerInfo player;
-            if (ParseRecordMessage(message, player) && player.m_uOwnRecord == 1)
-                return player.m_uPlayerID;
+            if (ParseRecordMessage(message, player) && player.m_uOwnRecord == 1) return player.m_uPlayerID;
         }
         return 0;
     }

@@ -6,7 +6,10 @@ namespace VZR {
 
 namespace {
 
-DWORD GetU32(const BYTE* p) { return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24; }
+DWORD GetU32(const BYTE* p)
+{
+    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
+}
 
 void PutU32(BYTE* p, DWORD v)
 {
@@ -34,12 +37,9 @@ bool VZ_WireCursor::Begin(size_t offset, size_t n)
 
 void VZ_WireCursor::U32(size_t offset, DWORD& value)
 {
-    if (!Begin(offset, 4))
-        return;
-    if (m_pWrite)
-        PutU32(m_pWrite + offset, value);
-    else
-        value = GetU32(m_pRead + offset);
+    if (!Begin(offset, 4)) return;
+    if (m_pWrite) PutU32(m_pWrite + offset, value);
+    else value = GetU32(m_pRead + offset);
 }
 
 void VZ_WireCursor::I32(size_t offset, INT& value)
@@ -68,20 +68,17 @@ void VZ_WireCursor::F32(size_t offset, float& value)
 
 void VZ_WireCursor::F32Array(size_t offset, float* values, size_t count)
 {
-    for (size_t i = 0; i < count; ++i)
-        F32(offset + 4 * i, values[i]);
+    for (size_t i = 0; i < count; ++i) F32(offset + 4 * i, values[i]);
 }
 
 void VZ_WireCursor::I32Array(size_t offset, INT* values, size_t count)
 {
-    for (size_t i = 0; i < count; ++i)
-        I32(offset + 4 * i, values[i]);
+    for (size_t i = 0; i < count; ++i) I32(offset + 4 * i, values[i]);
 }
 
 void VZ_WireCursor::Text(size_t offset, WCHAR* text, size_t chars)
 {
-    if (chars == 0 || !Begin(offset, 2 * chars))
-        return;
+    if (chars == 0 || !Begin(offset, 2 * chars)) return;
     if (m_pWrite) {
         BYTE* p = m_pWrite + offset;
         bool ended = false;
@@ -94,27 +91,21 @@ void VZ_WireCursor::Text(size_t offset, WCHAR* text, size_t chars)
         return;
     }
     const BYTE* p = m_pRead + offset;
-    for (size_t i = 0; i < chars; ++i)
-        text[i] = WCHAR(p[2 * i] | (p[2 * i + 1] << 8));
+    for (size_t i = 0; i < chars; ++i) text[i] = WCHAR(p[2 * i] | (p[2 * i + 1] << 8));
     text[chars - 1] = 0;
 }
 
 void VZ_WireCursor::Bytes(size_t offset, BYTE* bytes, size_t n)
 {
-    if (!Begin(offset, n))
-        return;
-    if (m_pWrite)
-        std::memcpy(m_pWrite + offset, bytes, n);
-    else
-        std::memcpy(bytes, m_pRead + offset, n);
+    if (!Begin(offset, n)) return;
+    if (m_pWrite) std::memcpy(m_pWrite + offset, bytes, n);
+    else std::memcpy(bytes, m_pRead + offset, n);
 }
 
 void VZ_WireCursor::Zero(size_t offset, size_t n)
 {
-    if (!Begin(offset, n))
-        return;
-    if (m_pWrite)
-        std::memset(m_pWrite + offset, 0, n);
+    if (!Begin(offset, n)) return;
+    if (m_pWrite) std::memset(m_pWrite + offset, 0, n);
 }
 
 }  // namespace VZR

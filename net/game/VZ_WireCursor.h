@@ -51,24 +51,20 @@ private:
 
 // A fixed-size record R (with Serialise(VZ_WireCursor&) and kWireSize) as the payload of a
 // message, and back. Decoding fails unless the payload is exactly kWireSize bytes.
-template <class R>
-void EncodeRecord(const R& record, BYTE* bytes)
+template <class R> void EncodeRecord(const R& record, BYTE* bytes)
 {
     VZ_WireCursor cursor(bytes, R::kWireSize);
     const_cast<R&>(record).Serialise(cursor);  // a writing cursor only reads the fields
     assert(cursor.Finish(R::kWireSize) && "the field list must cover the record exactly");
 }
 
-template <class R>
-bool DecodeRecord(R& record, const BYTE* bytes, size_t size)
+template <class R> bool DecodeRecord(R& record, const BYTE* bytes, size_t size)
 {
-    if (size != R::kWireSize)
-        return false;
+    if (size != R::kWireSize) return false;
     R decoded = record;
     VZ_WireCursor cursor(bytes, size);
     decoded.Serialise(cursor);
-    if (!cursor.Finish(R::kWireSize))
-        return false;
+    if (!cursor.Finish(R::kWireSize)) return false;
     record = decoded;
     return true;
 }

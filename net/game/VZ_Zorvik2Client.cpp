@@ -27,12 +27,10 @@ void KeepBareName(WCHAR* text, size_t chars)
 {
     const WCHAR* start = text;
     for (const WCHAR* p = text; *p; ++p) {
-        if (*p == u'\\' || *p == u'/' || *p == u':')
-            start = p + 1;
+        if (*p == u'\\' || *p == u'/' || *p == u':') start = p + 1;
     }
     std::u16string bare(start);
-    if (bare == u"." || bare == u"..")
-        bare.clear();
+    if (bare == u"." || bare == u"..") bare.clear();
     std::fill(text, text + chars, WCHAR(0));
     std::copy_n(bare.begin(), std::min(bare.size(), chars - 1), text);
 }
@@ -51,7 +49,10 @@ bool VZ_Zorvik2Client::HasCourseIDReader()
     return static_cast<bool>(s_CourseIDReader);
 }
 
-VZ_Zorvik2Client::VZ_Zorvik2Client() { m_GameSocket.SetNoDelay(true); }
+VZ_Zorvik2Client::VZ_Zorvik2Client()
+{
+    m_GameSocket.SetNoDelay(true);
+}
 
 VZ_Zorvik2Client::~VZ_Zorvik2Client()
 {
@@ -70,9 +71,15 @@ bool VZ_Zorvik2Client::ReadCourseUID(VZ_UniqueID* id, const WCHAR* path)
     return reader && reader(id, path);
 }
 
-void VZ_Zorvik2Client::SetCoursesFolder(const WCHAR* folder) { m_sCoursesFolder = folder ? folder : u""; }
+void VZ_Zorvik2Client::SetCoursesFolder(const WCHAR* folder)
+{
+    m_sCoursesFolder = folder ? folder : u"";
+}
 
-void VZ_Zorvik2Client::SetLocalProfilePath(const WCHAR* path) { m_sProfilePath = path ? path : u""; }
+void VZ_Zorvik2Client::SetLocalProfilePath(const WCHAR* path)
+{
+    m_sProfilePath = path ? path : u"";
+}
 
 VZ_NetServerInfo VZ_Zorvik2Client::GetServerInfo()
 {
@@ -139,16 +146,13 @@ float VZ_Zorvik2Client::GetConnectedTime()
 
 bool VZ_Zorvik2Client::PollMessage(VZ_NetMessage& message)
 {
-    if (m_eStatus.load() != VZ_CLIENT_CONNECTED || !m_GameSocket.ReceiveMessage(message))
-        return false;
+    if (m_eStatus.load() != VZ_CLIENT_CONNECTED || !m_GameSocket.ReceiveMessage(message)) return false;
     if (message.GetID() == MSGID_PLAYER_INFO) {
         VZ_NetPlayerInfo record;
-        if (ParseRecordMessage(message, record))
-            AddPlayer(record);
+        if (ParseRecordMessage(message, record)) AddPlayer(record);
     } else if (message.GetID() == MSGID_PLAYER_LEFT) {
         VZ_NetValue id;
-        if (ParseRecordMessage(message, id))
-            RemovePlayer(id.m_uValue);
+        if (ParseRecordMessage(message, id)) RemovePlayer(id.m_uValue);
     }
     return true;
 }
@@ -177,8 +181,7 @@ void VZ_Zorvik2Client::AddPlayer(const VZ_NetPlayerInfo& received)
     record.m_uPictureSize = 0;
     record.m_uPictureAttempts = 0;
     std::lock_guard<std::mutex> lock(m_PlayersLock);
-    if (FindPlayer(record.m_uPlayerID))
-        return;
+    if (FindPlayer(record.m_uPlayerID)) return;
     if (m_Players.size() >= kMaxPlayers) {
         // No game has more players: the server is broken or hostile, and the list stays bounded.
         static VZ_LogThrottle throttle;
@@ -186,8 +189,7 @@ void VZ_Zorvik2Client::AddPlayer(const VZ_NetPlayerInfo& received)
             LogMessage(u"[CLNT] Player list full - record of player %u dropped\n", unsigned(record.m_uPlayerID));
         return;
     }
-    if (record.m_uOwnRecord == 1)
-        m_uOwnPlayerID = record.m_uPlayerID;
+    if (record.m_uOwnRecord == 1) m_uOwnPlayerID = record.m_uPlayerID;
     m_PlayerIndex.emplace(record.m_uPlayerID, m_Players.size());
     m_Players.push_back(Player{record, {}, 0, 0.0f});
 }
@@ -196,28 +198,24 @@ void VZ_Zorvik2Client::RemovePlayer(DWORD playerID)
 {
     std::lock_guard<std::mutex> lock(m_PlayersLock);
     const auto found = m_PlayerIndex.find(playerID);
-    if (found == m_PlayerIndex.end())
-        return;
+    if (found == m_PlayerIndex.end()) return;
     m_Players.erase(m_Players.begin() + std::ptrdiff_t(found->second));
     m_PlayerIndex.clear();
-    for (size_t i = 0; i < m_Players.size(); ++i)
-        m_PlayerIndex.emplace(m_Players[i].record.m_uPlayerID, i);
+    for (size_t i = 0; i < m_Players.size(); ++i) m_PlayerIndex.emplace(m_Players[i].record.m_uPlayerID, i);
 }
 
 bool VZ_Zorvik2Client::FindPlayerInfo(DWORD playerID, VZ_NetPlayerInfo* record)
 {
     std::lock_guard<std::mutex> lock(m_PlayersLock);
     const Player* player = FindPlayer(playerID);
-    if (player)
-        *record = player->record;
+    if (player) *record = player->record;
     return player != nullptr;
 }
 
 bool VZ_Zorvik2Client::GetPlayerInfoAt(int index, VZ_NetPlayerInfo* record)
 {
     std::lock_guard<std::mutex> lock(m_PlayersLock);
-    if (index < 0 || size_t(index) >= m_Players.size())
-        return false;
+    if (index < 0 || size_t(index) >= m_Players.size()) return false;
     *record = m_Players[size_t(index)].record;
     return true;
 }
@@ -226,8 +224,7 @@ bool VZ_Zorvik2Client::GetPlayerPicture(DWORD playerID, std::vector<BYTE>& pictu
 {
     std::lock_guard<std::mutex> lock(m_PlayersLock);
     const Player* player = FindPlayer(playerID);
-    if (!player || player->picture.empty())
-        return false;
+    if (!player || player->picture.empty()) return false;
     picture = player->picture;
     return true;
 }
@@ -258,22 +255,22 @@ bool VZ_Zorvik2Client::SendChat(const WCHAR* text)
     return own != 0 && text && BuildChatMessage(message, own, text) && QueueMessage(message);
 }
 
-bool VZ_Zorvik2Client::SendMessage46() { return QueueMessage(VZ_NetMessage(MSGID_MULLIGAN)); }
+bool VZ_Zorvik2Client::SendMessage46()
+{
+    return QueueMessage(VZ_NetMessage(MSGID_MULLIGAN));
+}
 
 bool VZ_Zorvik2Client::SendTarget(DWORD playerID, const float point[3])
 {
-    if (m_SendStamp != 0 && VZ_GameClock::SecondsSince(m_SendStamp) <= kSendInterval)
-        return false;
+    if (m_SendStamp != 0 && VZ_GameClock::SecondsSince(m_SendStamp) <= kSendInterval) return false;
     m_SendStamp = VZ_GameClock::GetCounter();
-    if (m_bSentAnyTarget && std::memcmp(point, m_LastTarget, sizeof(m_LastTarget)) == 0)
-        return false;
+    if (m_bSentAnyTarget && std::memcmp(point, m_LastTarget, sizeof(m_LastTarget)) == 0) return false;
     VZ_NetTarget target;
     target.m_uPlayerID = playerID;
     std::copy_n(point, 3, target.m_Point);
     VZ_NetMessage message;
     BuildRecordMessage(message, MSGID_TARGET, target);
-    if (!QueueMessage(message))
-        return false;
+    if (!QueueMessage(message)) return false;
     std::copy_n(point, 3, m_LastTarget);
     m_bSentAnyTarget = true;
     return true;
@@ -282,8 +279,7 @@ bool VZ_Zorvik2Client::SendTarget(DWORD playerID, const float point[3])
 bool VZ_Zorvik2Client::SendAim(DWORD playerID, float angle, bool forced)
 {
     if (!forced) {
-        if (m_SendStamp != 0 && VZ_GameClock::SecondsSince(m_SendStamp) <= kSendInterval)
-            return false;
+        if (m_SendStamp != 0 && VZ_GameClock::SecondsSince(m_SendStamp) <= kSendInterval) return false;
         m_SendStamp = VZ_GameClock::GetCounter();
     }
     VZ_NetAim aim;
@@ -311,8 +307,7 @@ int VZ_Zorvik2Client::CheckCourse(const VZ_NetServerInfo& info)
     if (path[0] == 0 || m_sCoursesFolder.empty() || !FindFileCached(path, m_sCoursesFolder.c_str(), true))
         return VZ_CLIENT_COURSE_MISSING;
     VZ_UniqueID id;
-    if (!ReadCourseUID(&id, path))
-        return VZ_CLIENT_COURSE_DIFFERS;
+    if (!ReadCourseUID(&id, path)) return VZ_CLIENT_COURSE_DIFFERS;
     BYTE mine[VZ_UniqueID::kStoredSize];
     BYTE theirs[VZ_UniqueID::kStoredSize];
     id.ToBytes(mine);
@@ -323,11 +318,9 @@ int VZ_Zorvik2Client::CheckCourse(const VZ_NetServerInfo& info)
 void VZ_Zorvik2Client::FillPlayerInfoFromProfile(VZ_NetPlayerInfo* record)
 {
     *record = VZ_NetPlayerInfo();
-    if (m_sProfilePath.empty())
-        return;
+    if (m_sProfilePath.empty()) return;
     VZ_PlayerProfile profile;
-    if (!profile.Load(m_sProfilePath.c_str(), false))
-        LogMessage(u"[CLNT] The player profile did not load whole\n");
+    if (!profile.Load(m_sProfilePath.c_str(), false)) LogMessage(u"[CLNT] The player profile did not load whole\n");
     const VZ_PlayerDataPersonal& personal = profile.Personal;
     std::fill(std::begin(record->m_szName), std::end(record->m_szName), WCHAR(0));
     Platform::WideCopy(record->m_szName, 16, personal.Name);

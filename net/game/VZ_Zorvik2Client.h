@@ -57,25 +57,25 @@ enum VZ_ClientStatus : INT {
 };
 
 enum VZ_ClientError : INT {
-    VZ_CLIENT_OK = 0,                // connected, or set-up fetched
-    VZ_CLIENT_NO_WELCOME = 1,        // closed before the first message or the welcome, or a bad welcome
-    VZ_CLIENT_COURSE_MISSING = 2,    // the server's course is not in the courses folder
-    VZ_CLIENT_COURSE_DIFFERS = 3,    // the course file there has another identifier
-    VZ_CLIENT_BAD_VERSION = 4,       // the server's protocol version is not 2
-    VZ_CLIENT_CONNECT_FAILED = 5,    // the connection could not be made
-    VZ_CLIENT_NO_DATA_CHANNEL = 6,   // the data-channel identifier did not come
-    VZ_CLIENT_SERVER_FULL = 8,       // full, or the game has started
-    VZ_CLIENT_IN_PROGRESS = 9,       // an attempt is running
+    VZ_CLIENT_OK = 0,               // connected, or set-up fetched
+    VZ_CLIENT_NO_WELCOME = 1,       // closed before the first message or the welcome, or a bad welcome
+    VZ_CLIENT_COURSE_MISSING = 2,   // the server's course is not in the courses folder
+    VZ_CLIENT_COURSE_DIFFERS = 3,   // the course file there has another identifier
+    VZ_CLIENT_BAD_VERSION = 4,      // the server's protocol version is not 2
+    VZ_CLIENT_CONNECT_FAILED = 5,   // the connection could not be made
+    VZ_CLIENT_NO_DATA_CHANNEL = 6,  // the data-channel identifier did not come
+    VZ_CLIENT_SERVER_FULL = 8,      // full, or the game has started
+    VZ_CLIENT_IN_PROGRESS = 9,      // an attempt is running
 };
 
 class VZ_Zorvik2Client {
 public:
-    static constexpr float kSendInterval = 1.0f;   // seconds between unforced aim and target sends
-    static constexpr float kDataTimeout = 10.0f;   // seconds a data channel may stay silent
+    static constexpr float kSendInterval = 1.0f;       // seconds between unforced aim and target sends
+    static constexpr float kDataTimeout = 10.0f;       // seconds a data channel may stay silent
     static constexpr float kHandshakeTimeout = 20.0f;  // seconds from Connect to connected
-    static constexpr DWORD kMaxPlayers = 8;        // the host's largest choice of players
+    static constexpr DWORD kMaxPlayers = 8;            // the host's largest choice of players
     static constexpr DWORD kMaxPictureAttempts = 6;
-    static constexpr float kPictureRetry = 0.5f;   // seconds before the second attempt
+    static constexpr float kPictureRetry = 0.5f;  // seconds before the second attempt
 
     // Reads a course file's 28-byte identifier; installed by the course layer.
     using CourseIDReader = std::function<bool(VZ_UniqueID* id, const WCHAR* path)>;
@@ -204,8 +204,8 @@ private:
     VZ_NetThread m_ConnectThread;
 
     std::mutex m_PlayersLock;
-    std::vector<Player> m_Players;                       // in arrival order
-    std::unordered_map<DWORD, size_t> m_PlayerIndex;     // player id to its place in m_Players
+    std::vector<Player> m_Players;                    // in arrival order
+    std::unordered_map<DWORD, size_t> m_PlayerIndex;  // player id to its place in m_Players
     std::atomic<DWORD> m_uOwnPlayerID{0};
     bool m_bInspect = false;
 

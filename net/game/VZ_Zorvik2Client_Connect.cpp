@@ -9,14 +9,16 @@ namespace VZR {
 
 namespace {
 
-void ConnectSleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void ConnectSleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 }  // namespace
 
 void VZ_Zorvik2Client::Fail(VZ_ClientError error, bool close)
 {
-    if (close)
-        m_GameSocket.Close();
+    if (close) m_GameSocket.Close();
     m_eError = error;
     m_eStatus = VZ_CLIENT_IDLE;
 }
@@ -40,8 +42,7 @@ bool VZ_Zorvik2Client::WaitForGameMessage(VZ_NetMessage& message)
             m_GameSocket.Close();
             return false;
         }
-        if (m_GameSocket.ReceiveMessage(message))
-            return true;
+        if (m_GameSocket.ReceiveMessage(message)) return true;
         ConnectSleepMs(1);
     }
     return false;
@@ -49,8 +50,7 @@ bool VZ_Zorvik2Client::WaitForGameMessage(VZ_NetMessage& message)
 
 void VZ_Zorvik2Client::ConnectionThread()
 {
-    if (!Handshake() && m_eStatus.load() != VZ_CLIENT_IDLE)
-        m_eStatus = VZ_CLIENT_IDLE;
+    if (!Handshake() && m_eStatus.load() != VZ_CLIENT_IDLE) m_eStatus = VZ_CLIENT_IDLE;
 }
 
 bool VZ_Zorvik2Client::Handshake()

@@ -13,7 +13,10 @@ namespace VZR {
 
 namespace {
 
-void DataSleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void DataSleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 constexpr int kTransferPauseMs = 10;
 
@@ -28,8 +31,7 @@ VZ_NetMessage DataValueMessage(WORD id, DWORD value)
 
 void VZ_Zorvik2Client::StartUpDnThread()
 {
-    if (!m_DataThread.Start([this] { UpDnThread(); }))
-        LogMessage(u"[CLNT] Could not start the data thread\n");
+    if (!m_DataThread.Start([this] { UpDnThread(); })) LogMessage(u"[CLNT] Could not start the data thread\n");
 }
 
 bool VZ_Zorvik2Client::ShouldStopData(VZ_SocketWrapper& socket) const
@@ -40,8 +42,7 @@ bool VZ_Zorvik2Client::ShouldStopData(VZ_SocketWrapper& socket) const
 bool VZ_Zorvik2Client::QueueData(VZ_SocketWrapper& socket, const VZ_NetMessage& message)
 {
     while (!ShouldStopData(socket)) {
-        if (socket.QueueMessage(message))
-            return true;
+        if (socket.QueueMessage(message)) return true;
         DataSleepMs(1);  // the send ring is full: the stream drains it
     }
     return false;
@@ -51,8 +52,7 @@ bool VZ_Zorvik2Client::WaitDataFrame(VZ_SocketWrapper& socket, VZ_NetMessage& me
 {
     const INT64 start = VZ_GameClock::GetCounter();
     while (!ShouldStopData(socket)) {
-        if (socket.ReceiveMessage(message))
-            return true;
+        if (socket.ReceiveMessage(message)) return true;
         if (VZ_GameClock::SecondsSince(start) > m_fDataTimeout) {
             LogMessage(u"[CLNT] Data channel silent - closing\n");
             socket.Close();
@@ -65,8 +65,7 @@ bool VZ_Zorvik2Client::WaitDataFrame(VZ_SocketWrapper& socket, VZ_NetMessage& me
 
 bool VZ_Zorvik2Client::OpenDataChannel(VZ_SocketWrapper& socket)
 {
-    if (!socket.ConnectTo(m_uAddress, m_uDataPort))
-        return false;
+    if (!socket.ConnectTo(m_uAddress, m_uDataPort)) return false;
     const INT64 start = VZ_GameClock::GetCounter();
     while (!socket.PollConnected()) {
         if (m_DataThread.IsStopping() || socket.GetState() == VZ_SOCKET_IDLE ||
@@ -77,13 +76,11 @@ bool VZ_Zorvik2Client::OpenDataChannel(VZ_SocketWrapper& socket)
     LogMessage(u"[CLNT] Sending UpDn UID\n");
     VZ_NetMessage hello(MSGID_UPDN_UPLOAD);
     hello.Append(m_DataChannelID, sizeof(m_DataChannelID));
-    if (!QueueData(socket, hello))
-        return false;
+    if (!QueueData(socket, hello)) return false;
     // Frames of other ids are dropped; a silent server closes the channel.
     VZ_NetMessage message;
     while (WaitDataFrame(socket, message)) {
-        if (message.GetID() == MSGID_UPDN_UID)
-            return true;
+        if (message.GetID() == MSGID_UPDN_UID) return true;
     }
     return false;
 }
@@ -97,8 +94,7 @@ void VZ_Zorvik2Client::UpDnThread()
         while (!ShouldStopData(socket)) {
             DataSleepMs(kTransferPauseMs);
             DWORD playerID = 0;
-            if (PickPlayerToDownload(&playerID))
-                DownloadPicture(socket, playerID);
+            if (PickPlayerToDownload(&playerID)) DownloadPicture(socket, playerID);
         }
     }
     socket.Close();
@@ -107,20 +103,17 @@ void VZ_Zorvik2Client::UpDnThread()
 void VZ_Zorvik2Client::UploadPicture(VZ_SocketWrapper& socket)
 {
     std::vector<BYTE> picture;
-    if (m_sProfilePath.empty() || !VZ_PlayerProfile::ReadPictureBytes(m_sProfilePath.c_str(), picture))
-        return;
+    if (m_sProfilePath.empty() || !VZ_PlayerProfile::ReadPictureBytes(m_sProfilePath.c_str(), picture)) return;
     if (picture.size() > kUploadLimit) {
         LogMessage(u"[CLNT] Picture of %u bytes is above the upload limit - not sent\n", unsigned(picture.size()));
         return;
     }
-    if (!QueueData(socket, DataValueMessage(MSGID_UPDN_UPLOAD, DWORD(picture.size()))))
-        return;
+    if (!QueueData(socket, DataValueMessage(MSGID_UPDN_UPLOAD, DWORD(picture.size())))) return;
     for (size_t sent = 0; sent < picture.size();) {
         const size_t n = std::min<size_t>(VZ_NetMessage::kMaxPayload, picture.size() - sent);
         VZ_NetMessage frame(MSGID_UPDN_UPLOAD);
         frame.Append(picture.data() + sent, n);
-        if (!QueueData(socket, frame))
-            return;
+        if (!QueueData(socket, frame)) return;
         sent += n;
     }
     VZ_NetMessage acknowledgement;
@@ -137,11 +130,9 @@ bool VZ_Zorvik2Client::PickPlayerToDownload(DWORD* playerID)
         if (!player.picture.empty() || player.record.m_uPictureAttempts >= kMaxPictureAttempts ||
             (player.record.m_uPictureAttempts != 0 && VZ_GameClock::SecondsSince(player.lastAttempt) < player.wait))
             continue;
-        if (!best || player.record.m_uPictureAttempts < best->record.m_uPictureAttempts)
-            best = &player;
+        if (!best || player.record.m_uPictureAttempts < best->record.m_uPictureAttempts) best = &player;
     }
-    if (!best)
-        return false;
+    if (!best) return false;
     const DWORD attempts = ++best->record.m_uPictureAttempts;
     best->lastAttempt = VZ_GameClock::GetCounter();
     best->wait = m_fPictureRetry * float(1u << std::min<DWORD>(attempts - 1, 20));
@@ -160,16 +151,13 @@ void VZ_Zorvik2Client::KeepPicture(DWORD playerID, std::vector<BYTE>& picture)
 
 void VZ_Zorvik2Client::DownloadPicture(VZ_SocketWrapper& socket, DWORD playerID)
 {
-    if (!QueueData(socket, DataValueMessage(MSGID_UPDN_DOWNLOAD, playerID)))
-        return;
+    if (!QueueData(socket, DataValueMessage(MSGID_UPDN_DOWNLOAD, playerID))) return;
     VZ_NetMessage message;
-    if (!WaitDataFrame(socket, message))
-        return;
+    if (!WaitDataFrame(socket, message)) return;
     VZ_NetValue size;
     if (message.GetID() != MSGID_UPDN_DOWNLOAD || !ParseRecordMessage(message, size))
-        return;  // not the answer: this attempt is dropped
-    if (size.m_uValue == 0)
-        return;  // none yet: asked again after the wait
+        return;                      // not the answer: this attempt is dropped
+    if (size.m_uValue == 0) return;  // none yet: asked again after the wait
     if (size.m_uValue > kUploadLimit) {
         // No such picture can exist: the stream that follows is not taken.
         LogMessage(u"[CLNT] Picture download above the upload limit - closing the data channel\n");
@@ -179,10 +167,8 @@ void VZ_Zorvik2Client::DownloadPicture(VZ_SocketWrapper& socket, DWORD playerID)
     std::vector<BYTE> picture;
     picture.reserve(size.m_uValue);
     while (picture.size() < size.m_uValue) {
-        if (!WaitDataFrame(socket, message))
-            return;
-        if (message.GetID() != MSGID_UPDN_DOWNLOAD)
-            return;  // another id ends the attempt; the data is thrown away
+        if (!WaitDataFrame(socket, message)) return;
+        if (message.GetID() != MSGID_UPDN_DOWNLOAD) return;  // another id ends the attempt; the data is thrown away
         if (picture.size() + message.GetLength() > size.m_uValue) {
             LogMessage(u"[CLNT] Picture download longer than announced - closing the data channel\n");
             socket.Close();
@@ -201,8 +187,7 @@ void VZ_Zorvik2Client::DownloadPicture(VZ_SocketWrapper& socket, DWORD playerID)
 bool VZ_Zorvik2Client::IsAcceptablePicture(const std::vector<BYTE>& picture)
 {
     constexpr size_t kHeaderEnd = 128;  // magic and the 124-byte header
-    if (picture.size() < kHeaderEnd || std::memcmp(picture.data(), "DDS ", 4) != 0)
-        return false;
+    if (picture.size() < kHeaderEnd || std::memcmp(picture.data(), "DDS ", 4) != 0) return false;
     const auto u32 = [&](size_t at) {
         return DWORD(picture[at]) | DWORD(picture[at + 1]) << 8 | DWORD(picture[at + 2]) << 16 |
                DWORD(picture[at + 3]) << 24;

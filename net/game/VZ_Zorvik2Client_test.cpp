@@ -57,8 +57,7 @@ public:
         m_Thread = std::thread([this, script] {
             std::unique_ptr<VZ_SocketWrapper> socket;
             WaitUntil([&] { return m_bStop.load() || (socket = m_Listener.Accept()) != nullptr; }, 5000);
-            if (socket)
-                script(*socket);
+            if (socket) script(*socket);
         });
     }
     ~FakeServer()
@@ -84,8 +83,7 @@ void WaitForHangUp(VZ_SocketWrapper& socket)
 {
     VZ_NetMessage message;
     WaitUntil([&] {
-        while (socket.ReceiveMessage(message)) {
-        }
+        while (socket.ReceiveMessage(message)) {}
         return socket.GetState() == VZ_SOCKET_IDLE;
     });
 }
@@ -94,8 +92,7 @@ void WaitForHangUp(VZ_SocketWrapper& socket)
 Bytes Picture(size_t size, BYTE seed)
 {
     Bytes picture(size);
-    for (size_t i = 0; i < size; ++i)
-        picture[i] = BYTE(i * 31 + seed);
+    for (size_t i = 0; i < size; ++i) picture[i] = BYTE(i * 31 + seed);
     const BYTE header[20] = {'D', 'D', 'S', ' ', 124, 0, 0, 0, 0x07, 0x10, 0, 0, 200, 0, 0, 0, 160, 0, 0, 0};
     std::copy(std::begin(header), std::end(header), picture.begin());
     return picture;
@@ -149,8 +146,7 @@ protected:
     std::unique_ptr<TestClient> Join(const char16_t* profile = nullptr)
     {
         auto client = MakeClient(m_Server->GetDataPort());
-        if (profile)
-            client->SetLocalProfilePath(profile);
+        if (profile) client->SetLocalProfilePath(profile);
         client->Connect(m_Server->GetGamePort(), kLoopback);
         EXPECT_TRUE(Settled(*client));
         EXPECT_EQ(client->GetError(), VZ_CLIENT_OK);
@@ -164,19 +160,20 @@ protected:
                          int milliseconds = 3000)
     {
         Messages received;
-        WaitUntil([&] {
-            VZ_NetMessage message;
-            while (client.PollMessage(message))
-                received.push_back(message);
-            return done(received);
-        }, milliseconds);
+        WaitUntil(
+            [&] {
+                VZ_NetMessage message;
+                while (client.PollMessage(message)) received.push_back(message);
+                return done(received);
+            },
+            milliseconds);
         return received;
     }
 
     static size_t Count(const Messages& messages, WORD id)
     {
-        return size_t(std::count_if(messages.begin(), messages.end(),
-                                    [id](const VZ_NetMessage& m) { return m.GetID() == id; }));
+        return size_t(
+            std::count_if(messages.begin(), messages.end(), [id](const VZ_NetMessage& m) { return m.GetID() == id; }));
     }
 
     std::u16string SaveProfile(const char16_t* name, const Bytes& picture)
@@ -290,10 +287,8 @@ TEST_F(ClientTest, FailedHandshakesGiveTheirErrors)
             EXPECT_EQ(message.GetID(), MSGID_CLIENT_INFO);
             BuildRecordMessage(message, MSGID_SERVER_INFO, info);
             socket.QueueMessage(message);
-            if (then != 0)
-                socket.QueueMessage(VZ_NetMessage(then));
-            if (!hangUp)
-                WaitForHangUp(socket);
+            if (then != 0) socket.QueueMessage(VZ_NetMessage(then));
+            if (!hangUp) WaitForHangUp(socket);
         };
     };
     struct Case {
@@ -302,7 +297,11 @@ TEST_F(ClientTest, FailedHandshakesGiveTheirErrors)
         VZ_ClientError error;
     } const cases[] = {
         {"closed at once", [](VZ_SocketWrapper&) {}, VZ_CLIENT_NO_WELCOME},
-        {"server full", [](VZ_SocketWrapper& s) { s.QueueMessage(VZ_NetMessage(MSGID_SERVER_FULL)); WaitForHangUp(s); },
+        {"server full",
+         [](VZ_SocketWrapper& s) {
+             s.QueueMessage(VZ_NetMessage(MSGID_SERVER_FULL));
+             WaitForHangUp(s);
+         },
          VZ_CLIENT_SERVER_FULL},
         {"closed before the welcome",
          [](VZ_SocketWrapper& s) {
@@ -377,27 +376,24 @@ TEST_F(ClientTest, AimAndTargetAreRateLimited)
     EXPECT_FALSE(client->SendAim(own, 0.6f, false));  // within the interval
     EXPECT_TRUE(client->SendAim(own, 0.7f, true));    // forced
     const float point[3] = {1.0f, 2.0f, 3.0f};
-    EXPECT_FALSE(client->SendTarget(own, point));     // the aim's stamp is shared
+    EXPECT_FALSE(client->SendTarget(own, point));  // the aim's stamp is shared
     std::this_thread::sleep_for(std::chrono::milliseconds(1050));
     EXPECT_TRUE(client->SendTarget(own, point));
     std::this_thread::sleep_for(std::chrono::milliseconds(1050));
-    EXPECT_FALSE(client->SendTarget(own, point));     // unchanged point
+    EXPECT_FALSE(client->SendTarget(own, point));  // unchanged point
     std::this_thread::sleep_for(std::chrono::milliseconds(1050));
     const float moved[3] = {1.0f, 2.0f, 4.0f};
     EXPECT_TRUE(client->SendTarget(own, moved));
 
     // What went out comes back relayed: two aims and two targets, in order.
-    const Messages relayed = Pump(*client, [](const Messages& m) {
-        return Count(m, MSGID_AIM) + Count(m, MSGID_TARGET) >= 4;
-    });
+    const Messages relayed =
+        Pump(*client, [](const Messages& m) { return Count(m, MSGID_AIM) + Count(m, MSGID_TARGET) >= 4; });
     std::vector<float> seen;
     for (const VZ_NetMessage& message : relayed) {
         VZ_NetAim aim;
         VZ_NetTarget target;
-        if (message.GetID() == MSGID_AIM && ParseRecordMessage(message, aim))
-            seen.push_back(aim.m_fAngle);
-        if (message.GetID() == MSGID_TARGET && ParseRecordMessage(message, target))
-            seen.push_back(target.m_Point[2]);
+        if (message.GetID() == MSGID_AIM && ParseRecordMessage(message, aim)) seen.push_back(aim.m_fAngle);
+        if (message.GetID() == MSGID_TARGET && ParseRecordMessage(message, target)) seen.push_back(target.m_Point[2]);
     }
     EXPECT_EQ(seen, (std::vector<float>{0.5f, 0.7f, 3.0f, 4.0f}));
 
@@ -405,7 +401,6 @@ TEST_F(ClientTest, AimAndTargetAreRateLimited)
     auto fresh = MakeClient();
     EXPECT_FALSE(fresh->SendChat(u"too early"));
 }
-
 
 TEST_F(ClientTest, PicturesTravelOverTheDataChannel)
 {
@@ -421,11 +416,13 @@ TEST_F(ClientTest, PicturesTravelOverTheDataChannel)
         Bytes copy;
         return client.GetPlayerPicture(id, copy) && copy == picture;
     };
-    Pump(*alice, [&](const Messages&) { return has(*alice, bobID, bobPicture) && has(*alice, aliceID, alicePicture); },
-         5000);
+    Pump(
+        *alice, [&](const Messages&) { return has(*alice, bobID, bobPicture) && has(*alice, aliceID, alicePicture); },
+        5000);
     EXPECT_TRUE(has(*alice, bobID, bobPicture));
     EXPECT_TRUE(has(*alice, aliceID, alicePicture));
-    Pump(*bob, [&](const Messages&) { return has(*bob, aliceID, alicePicture); }, 5000);
+    Pump(
+        *bob, [&](const Messages&) { return has(*bob, aliceID, alicePicture); }, 5000);
     EXPECT_TRUE(has(*bob, aliceID, alicePicture));
     VZ_NetPlayerInfo record;
     ASSERT_TRUE(bob->FindPlayerInfo(aliceID, &record));
@@ -446,13 +443,13 @@ TEST_F(ClientTest, PicturesUpToTheUploadLimitAreSentAndLargerOnesAreNot)
     const DWORD carolID = carol->GetOwnPlayerID();
 
     Bytes copy;
-    Pump(*bob, [&](const Messages&) { return bob->GetPlayerPicture(aliceID, copy); }, 8000);
+    Pump(
+        *bob, [&](const Messages&) { return bob->GetPlayerPicture(aliceID, copy); }, 8000);
     EXPECT_EQ(copy, largest);
     // Carol's picture never left her machine: the server answers size 0 for her.
     VZ_NetPlayerInfo record;
-    Pump(*bob, [&](const Messages&) {
-        return bob->FindPlayerInfo(carolID, &record) && record.m_uPictureAttempts >= 2;
-    });
+    Pump(*bob,
+         [&](const Messages&) { return bob->FindPlayerInfo(carolID, &record) && record.m_uPictureAttempts >= 2; });
     EXPECT_GE(record.m_uPictureAttempts, 2u);
     EXPECT_FALSE(bob->GetPlayerPicture(carolID, copy));
 }
@@ -519,8 +516,7 @@ TEST_F(ClientTest, DataChannelClosesOnSilenceAndOnDownloadsBeyondTheirSize)
             VZ_NetMessage data(MSGID_UPDN_DOWNLOAD);
             const Bytes payload(bytes, 1);
             data.Append(payload.data(), payload.size());
-            if (bytes)
-                socket.QueueMessage(data);
+            if (bytes) socket.QueueMessage(data);
             WaitForHangUp(socket);
         };
     };
@@ -573,8 +569,8 @@ TEST_F(ClientTest, PlayerListHoldsAGamesPlayersAtMost)
     client->Connect(server.Port(), kLoopback);
     ASSERT_TRUE(Settled(*client));
     ASSERT_EQ(client->GetError(), VZ_CLIENT_OK);
-    const Messages received =
-        Pump(*client, [](const Messages& m) { return Count(m, MSGID_GAME_STARTING) == 1; }, Testing::kGenerousMs);
+    const Messages received = Pump(
+        *client, [](const Messages& m) { return Count(m, MSGID_GAME_STARTING) == 1; }, Testing::kGenerousMs);
     ASSERT_EQ(Count(received, MSGID_GAME_STARTING), 1u);
 
     EXPECT_EQ(client->GetPlayerCount(), int(VZ_Zorvik2Client::kMaxPlayers));
@@ -608,8 +604,7 @@ TEST_F(ClientTest, SilentOrTricklingServersTimeTheHandshakeOut)
              const BYTE byte = 0;
              for (int i = 0; i < 200 && s.GetState() == VZ_SOCKET_CONNECTED; ++i) {
                  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                 if (s.SendRaw(&byte, 1) < 0)
-                     break;
+                 if (s.SendRaw(&byte, 1) < 0) break;
              }
          }},
         {"set-up, then silence",
@@ -666,11 +661,13 @@ TEST_F(ClientTest, PictureRequestsBackOffAndStop)
     client->Connect(gameServer.Port(), kLoopback);
     ASSERT_TRUE(Settled(*client));
     ASSERT_EQ(client->GetError(), VZ_CLIENT_OK);
-    Pump(*client, [&](const Messages&) { return requests.load() >= int(VZ_Zorvik2Client::kMaxPictureAttempts); },
-         Testing::kGenerousMs);
+    Pump(
+        *client, [&](const Messages&) { return requests.load() >= int(VZ_Zorvik2Client::kMaxPictureAttempts); },
+        Testing::kGenerousMs);
     EXPECT_EQ(requests.load(), int(VZ_Zorvik2Client::kMaxPictureAttempts));
     // The waits doubled from 20 ms: the last attempt came after 0.62 s and no other follows.
-    Pump(*client, [](const Messages&) { return false; }, 1500);
+    Pump(
+        *client, [](const Messages&) { return false; }, 1500);
     EXPECT_EQ(requests.load(), int(VZ_Zorvik2Client::kMaxPictureAttempts));
     VZ_NetPlayerInfo record;
     ASSERT_TRUE(client->FindPlayerInfo(7, &record));
@@ -712,10 +709,10 @@ TEST(VZ_Zorvik2Client, PeerRecordsNameNoPathsAndPicturesAreBounded)
         return picture;
     };
     EXPECT_FALSE(VZ_Zorvik2Client::IsAcceptablePicture(Picture(127, 1)));
-    EXPECT_FALSE(VZ_Zorvik2Client::IsAcceptablePicture(edited(0, 'X')));   // not DDS
-    EXPECT_FALSE(VZ_Zorvik2Client::IsAcceptablePicture(edited(4, 100)));   // header size
-    EXPECT_FALSE(VZ_Zorvik2Client::IsAcceptablePicture(edited(14, 1)));    // 65736 rows
-    EXPECT_FALSE(VZ_Zorvik2Client::IsAcceptablePicture(edited(16, 0)));    // no width
+    EXPECT_FALSE(VZ_Zorvik2Client::IsAcceptablePicture(edited(0, 'X')));  // not DDS
+    EXPECT_FALSE(VZ_Zorvik2Client::IsAcceptablePicture(edited(4, 100)));  // header size
+    EXPECT_FALSE(VZ_Zorvik2Client::IsAcceptablePicture(edited(14, 1)));   // 65736 rows
+    EXPECT_FALSE(VZ_Zorvik2Client::IsAcceptablePicture(edited(16, 0)));   // no width
 }
 
 TEST_F(ClientTest, ServerClosesASilentDataChannelAfterTenSeconds)

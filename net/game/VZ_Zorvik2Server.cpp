@@ -4,7 +4,10 @@
 
 namespace VZR {
 
-VZ_Zorvik2Server::VZ_Zorvik2Server() { m_ServerInfo.Clear(); }
+VZ_Zorvik2Server::VZ_Zorvik2Server()
+{
+    m_ServerInfo.Clear();
+}
 
 VZ_Zorvik2Server::~VZ_Zorvik2Server()
 {
@@ -27,8 +30,7 @@ void VZ_Zorvik2Server::VOnConnectionRefused(VZ_SocketWrapper* socket)
 void VZ_Zorvik2Server::VOnPlayerDisconnected(VZ_ServerConnection* connection)
 {
     LogMessage(u"[VZ_Zorvik2Server] VOnPlayerDisconnected (%p)\n", static_cast<void*>(connection));
-    if (!connection->HasPlayer())
-        return;  // never announced, so nobody has it to drop
+    if (!connection->HasPlayer()) return;  // never announced, so nobody has it to drop
     VZ_NetValue id;
     id.m_uValue = connection->GetPlayerID();
     VZ_NetMessage message;
@@ -71,8 +73,7 @@ void VZ_Zorvik2Server::SendStateToNewPlayer(VZ_ServerConnection* connection)
     {
         VZ_CriticalSection::Scoped lock(GetListLock());
         for (const auto& other : GetConnections()) {
-            if (!other->HasPlayer())
-                continue;  // not a player yet: it would show as a nameless one
+            if (!other->HasPlayer()) continue;  // not a player yet: it would show as a nameless one
             VZ_NetPlayerInfo record = GetPlayerRecord(other.get());
             record.m_uOwnRecord = other.get() == connection ? 1 : 0;
             BuildRecordMessage(message, MSGID_PLAYER_INFO, record);
@@ -84,8 +85,7 @@ void VZ_Zorvik2Server::SendStateToNewPlayer(VZ_ServerConnection* connection)
     BuildRecordMessage(message, MSGID_PLAYER_INFO, GetPlayerRecord(connection));
     VZ_CriticalSection::Scoped lock(GetListLock());
     for (const auto& other : GetConnections()) {
-        if (other.get() != connection && other->HasPlayer())
-            other->QueueMessage(message);
+        if (other.get() != connection && other->HasPlayer()) other->QueueMessage(message);
     }
 }
 

@@ -23,8 +23,7 @@ protected:
     {
         m_Server = std::make_unique<VZ_Zorvik2Server>();
         m_Server->SetPorts(0, 0);
-        if (relayBudget)
-            m_Server->SetRelayBudget(relayBudget, relayBudget, relayBudget);
+        if (relayBudget) m_Server->SetRelayBudget(relayBudget, relayBudget, relayBudget);
         m_Server->SetMaxPlayers(maxPlayers);
         const char16_t name[] = u"Loopback Open";
         std::copy(std::begin(name), std::end(name), m_Server->GetSetup().m_szServerName);
@@ -157,8 +156,7 @@ TEST_F(ServerTest, IdleConnectionsNeverKeepAPlayerOut)
         ASSERT_TRUE(idle.back()->Connect(Port()));
         ASSERT_TRUE(idle.back()->Expect(MSGID_CONNECT_OK, message)) << i;
     }
-    for (DWORD i = 0; i < extra; ++i)
-        EXPECT_TRUE(idle[i]->WaitClosed()) << i;
+    for (DWORD i = 0; i < extra; ++i) EXPECT_TRUE(idle[i]->WaitClosed()) << i;
     // With the pool full a player still gets in, in the place of the oldest idle one; once he
     // has joined, the pool has room for the next without closing another.
     TestPeer first, second;
@@ -277,8 +275,7 @@ TEST_F(ServerTest, ReliefAndReplayAreRelayedOnlyFromThePlayerOnTurn)
     VZ_NetBallPlacement toPlay;
     toPlay.m_uPlayerID = idB;
     m_Server->BroadcastPlayerToPlay(toPlay);
-    for (TestPeer* peer : {&a, &b})
-        ASSERT_TRUE(peer->Expect(MSGID_PLAYER_AT_BALL, message));
+    for (TestPeer* peer : {&a, &b}) ASSERT_TRUE(peer->Expect(MSGID_PLAYER_AT_BALL, message));
     EXPECT_EQ(m_Server->GetPlayerOnTurn(), idB);
     a.Send(replayMessage);
     a.Send(reliefMessage);
@@ -350,8 +347,10 @@ TEST_F(ServerTest, StagesAreTrackedForJoinedPlayersAndNotRelayed)
     const struct {
         WORD id;
         VZ_PlayerStage stage;
-    } steps[] = {{MSGID_COURSE_READY, VZ_STAGE_COURSE_READY}, {MSGID_HOLE_READY, VZ_STAGE_HOLE_READY},
-                 {MSGID_ADDRESSING, VZ_STAGE_ADDRESSING}, {MSGID_BALL_AT_REST, VZ_STAGE_BALL_AT_REST},
+    } steps[] = {{MSGID_COURSE_READY, VZ_STAGE_COURSE_READY},
+                 {MSGID_HOLE_READY, VZ_STAGE_HOLE_READY},
+                 {MSGID_ADDRESSING, VZ_STAGE_ADDRESSING},
+                 {MSGID_BALL_AT_REST, VZ_STAGE_BALL_AT_REST},
                  {MSGID_PLAYER_SELECTED, VZ_STAGE_PLAYER_SELECTED}};
     VZ_PlayerStage previous = VZ_STAGE_NONE;
     for (const auto& step : steps) {
@@ -384,7 +383,8 @@ TEST_F(ServerTest, APlayerSilentAtAStageIsDroppedAfterTheTimeOut)
     ASSERT_TRUE(idA && idSilent);
     VZ_NetMessage message;
     ASSERT_TRUE(a.Expect(MSGID_PLAYER_INFO, message));
-    for (const auto& step : {std::pair{MSGID_COURSE_READY, VZ_STAGE_COURSE_READY}, {MSGID_HOLE_READY, VZ_STAGE_HOLE_READY}}) {
+    for (const auto& step :
+         {std::pair{MSGID_COURSE_READY, VZ_STAGE_COURSE_READY}, {MSGID_HOLE_READY, VZ_STAGE_HOLE_READY}}) {
         a.Send(VZ_NetMessage(step.first));
         if (step.second == VZ_STAGE_COURSE_READY) {
             // Both reach the first stage: the wait ends without anyone dropped.
@@ -492,8 +492,7 @@ TEST_F(ServerTest, HostileFramesDoNotStopServiceForPlayers)
     for (int i = 0; i < 300; ++i) {
         VZ_NetMessage junk(WORD(random() % 64));
         const size_t length = random() % 2 ? random() % 24 : random() % 2000;
-        for (size_t k = 0; k < length; ++k)
-            bytes[k] = BYTE(random());
+        for (size_t k = 0; k < length; ++k) bytes[k] = BYTE(random());
         junk.Append(bytes.data(), length);
         hostile.Send(junk);
         hostile.Receive(message, 0);

@@ -44,9 +44,9 @@ TEST_F(UpdateCheckTest, TheEntryShowsOnlyForANewerVersion)
     const Case cases[] = {
         {{8, 0, 0, 0, 7, 0, 0, 0, 99, 99, 99, 99}, "7", true, false},  // equal; bytes past L ignored
         {{8, 0, 0, 0, 7, 0, 0, 0}, "8", true, true},
-        {{8, 0, 0, 0, 7, 0}, "8", false, false},                       // shorter than L
+        {{8, 0, 0, 0, 7, 0}, "8", false, false},  // shorter than L
         {{0, 0, 0, 0, 7, 0, 0, 0}, "8", false, false},
-        {{8, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}, "0", true, true},       // signed: -1 < 0
+        {{8, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}, "0", true, true},  // signed: -1 < 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.service);

@@ -19,11 +19,9 @@ VZ_ClientSock::VZ_ClientSock(const VZ_OnlineSettings& settings) : m_xSettings(se
 VZ_ClientSock::~VZ_ClientSock()
 {
     m_bStop.store(true);
-    if (m_xWorker.joinable())
-        m_xWorker.join();
+    if (m_xWorker.joinable()) m_xWorker.join();
     std::lock_guard<std::mutex> lock(m_xCryptLock);
-    if (m_hServerKey != 0)
-        CryptDestroyKey(m_hServerKey);
+    if (m_hServerKey != 0) CryptDestroyKey(m_hServerKey);
     m_hServerKey = 0;
     m_xCrypt.Release();
     m_xSocket.Close();
@@ -233,8 +231,7 @@ bool VZ_ClientSock::GetGame(size_t index, VZ_GameListing& out) const
 {
     std::lock_guard<std::mutex> lock(m_xGamesLock);
     out = VZ_GameListing{};
-    if (index >= m_Games.size())
-        return false;
+    if (index >= m_Games.size()) return false;
     out = m_Games[index];
     return true;
 }
@@ -254,8 +251,7 @@ void VZ_ClientSock::ClearGames()
 int VZ_ClientSock::GetUploadPercent() const
 {
     const DWORD size = m_uUploadSize.load();
-    if (size == 0)
-        return 100;
+    if (size == 0) return 100;
     return int(uint64_t(m_uUploadSent.load()) * 100 / size);
 }
 

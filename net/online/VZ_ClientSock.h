@@ -11,8 +11,8 @@
 //
 // Every wait ends: a connect or a reply that takes longer than the reply time-out fails the
 // request (a list reply of several frames has one time-out for all of them, frames of other
-// ids count against it, and a cancel or stop is seen before every frame); a connection closed before the reply resends it at most three times (for the
-// requests that resend); the worker sees its stop flag within a few milliseconds and is
+// ids count against it, and a cancel or stop is seen before every frame); a connection closed before the reply resends
+// it at most three times (for the requests that resend); the worker sees its stop flag within a few milliseconds and is
 // joined by the destructor. After ten failed connects in a row the worker ends for good and
 // every later request fails at once.
 //

@@ -39,8 +39,7 @@ void VZ_ClientSock::WorkerThread()
         ServeRequest(failedConnects);
     }
     std::lock_guard<std::mutex> lock(m_xRequestLock);
-    if (m_bPending && failedConnects >= kMaxFailedConnects)
-        m_bPending = false;
+    if (m_bPending && failedConnects >= kMaxFailedConnects) m_bPending = false;
     m_bRunning.store(false);
 }
 
@@ -52,12 +51,9 @@ void VZ_ClientSock::ServeRequest(int& failedConnects)
     for (int resends = 0;; ++resends) {
         m_xSocket.ResetReceive();
         if (!Connect()) {
-            if (!m_bCancel.load())
-                ++failedConnects;  // a connect given up for a cancel says nothing of the service
-            if (serial == 0)
-                Publish(kFailed);  // a request not yet taken stays pending and is tried again
-            else
-                PublishServed(serial, kFailed);
+            if (!m_bCancel.load()) ++failedConnects;  // a connect given up for a cancel says nothing of the service
+            if (serial == 0) Publish(kFailed);        // a request not yet taken stays pending and is tried again
+            else PublishServed(serial, kFailed);
             return;
         }
         failedConnects = 0;
@@ -82,8 +78,7 @@ void VZ_ClientSock::ServeRequest(int& failedConnects)
 bool VZ_ClientSock::TakeRequest(Request& out, uint64_t& serial)
 {
     std::lock_guard<std::mutex> lock(m_xRequestLock);
-    if (!m_bPending)
-        return false;  // cancelled while connecting
+    if (!m_bPending) return false;  // cancelled while connecting
     out = m_xRequest;
     serial = m_uSerial;
     m_bPending = false;
@@ -93,8 +88,7 @@ bool VZ_ClientSock::TakeRequest(Request& out, uint64_t& serial)
 void VZ_ClientSock::PublishServed(uint64_t serial, int result)
 {
     std::lock_guard<std::mutex> lock(m_xRequestLock);
-    if (serial == m_uSerial)
-        Publish(result);
+    if (serial == m_uSerial) Publish(result);
 }
 
 bool VZ_ClientSock::Connect()
@@ -138,37 +132,36 @@ int VZ_ClientSock::WaitReply(VZ_NetMessage& reply, WORD id, Clock::time_point de
             m_bCancel.store(false);
             return kWaitCancelled;
         }
-        if (m_bStop.load())
-            return kWaitCancelled;
+        if (m_bStop.load()) return kWaitCancelled;
         if (Clock::now() >= deadline) {
             LogMessage(u"VZ_ClientSock: no reply %d within %u ms\n", int(id), unsigned(m_xSettings.uReplyTimeoutMs));
             return kTimedOut;
         }
         if (m_xSocket.ReceiveMessage(reply)) {
-            if (reply.GetID() == id)
-                return kGotReply;
+            if (reply.GetID() == id) return kGotReply;
             continue;  // another id: dropped
         }
-        if (m_xSocket.GetState() == VZ_SOCKET_IDLE)
-            return kClosed;
+        if (m_xSocket.GetState() == VZ_SOCKET_IDLE) return kClosed;
         WorkerSleepMs(1);
     }
 }
 
 void VZ_ClientSock::LogOnce(bool& flag, const WCHAR* text)
 {
-    if (!flag)
-        LogMessage(u"%s\n", text);
+    if (!flag) LogMessage(u"%s\n", text);
     flag = true;
 }
 
 int VZ_ClientSock::RunHandler(const Request& request)
 {
     switch (request.message.GetID()) {
-    case MSGID_GET_PUBLIC_KEY: return HandleKey();
+    case MSGID_GET_PUBLIC_KEY:
+        return HandleKey();
     case MSGID_REGISTER_GAME:
-    case MSGID_UNREGISTER_GAME: return HandleResultByte(request.message.GetID());
-    case MSGID_LIST_GAMES: return HandleGameList();
+    case MSGID_UNREGISTER_GAME:
+        return HandleResultByte(request.message.GetID());
+    case MSGID_LIST_GAMES:
+        return HandleGameList();
     case MSGID_GET_USER_COUNT: {
         DWORD value = 0;
         const int outcome = HandleValue(MSGID_GET_USER_COUNT, value);
@@ -189,13 +182,19 @@ int VZ_ClientSock::RunHandler(const Request& request)
     }
     case MSGID_LOGIN:
     case MSGID_LOBBY_CHAT:
-    case MSGID_PRESENCE: return HandleArrival(request.message.GetID(), true);
+    case MSGID_PRESENCE:
+        return HandleArrival(request.message.GetID(), true);
     case MSGID_TOURNAMENT_RESULT:
-    case MSGID_CREATE_TOURNAMENT: return HandleArrival(request.message.GetID(), false);
-    case MSGID_GET_CHAT_LINES: return HandleChatLines();
-    case MSGID_GET_USERS: return HandleUsers();
-    case MSGID_UPLOAD_FILE: return HandleUpload(request);
-    default: return kFail;
+    case MSGID_CREATE_TOURNAMENT:
+        return HandleArrival(request.message.GetID(), false);
+    case MSGID_GET_CHAT_LINES:
+        return HandleChatLines();
+    case MSGID_GET_USERS:
+        return HandleUsers();
+    case MSGID_UPLOAD_FILE:
+        return HandleUpload(request);
+    default:
+        return kFail;
     }
 }
 
@@ -247,8 +246,7 @@ int VZ_ClientSock::HandleKey()
 int VZ_ClientSock::HandleResultByte(WORD id)
 {
     VZ_NetMessage reply;
-    if (WaitReply(reply, id) != kGotReply)
-        return kFail;
+    if (WaitReply(reply, id) != kGotReply) return kFail;
     return reply.GetLength() >= 1 && reply.GetPayload()[0] == 0 ? kDone : kFail;
 }
 
@@ -259,8 +257,7 @@ int VZ_ClientSock::HandleList(WORD id, VZ_ListReply& list)
     for (;;) {
         VZ_NetMessage reply;
         const int wait = WaitReply(reply, id, deadline);
-        if (wait != kGotReply)
-            return wait == kClosed && id != MSGID_LIST_GAMES ? kResend : kFail;
+        if (wait != kGotReply) return wait == kClosed && id != MSGID_LIST_GAMES ? kResend : kFail;
         const VZ_ListReply::Step step = list.Take(reply.GetPayload(), reply.GetLength());
         if (step == VZ_ListReply::kBad) {
             LogMessage(u"VZ_ClientSock: reply %d malformed or without end\n", int(id));
@@ -270,8 +267,7 @@ int VZ_ClientSock::HandleList(WORD id, VZ_ListReply& list)
             std::lock_guard<std::mutex> lock(m_xGamesLock);
             m_Games.insert(m_Games.end(), list.games.begin(), list.games.end());
         }
-        if (step == VZ_ListReply::kEnd)
-            return kDone;
+        if (step == VZ_ListReply::kEnd) return kDone;
     }
 }
 
@@ -285,10 +281,8 @@ int VZ_ClientSock::HandleValue(WORD id, DWORD& value)
 {
     VZ_NetMessage reply;
     const int wait = WaitReply(reply, id);
-    if (wait != kGotReply)
-        return wait == kClosed ? kResend : kFail;
-    if (reply.GetLength() != 4)
-        return kFail;
+    if (wait != kGotReply) return wait == kClosed ? kResend : kFail;
+    if (reply.GetLength() != 4) return kFail;
     std::memcpy(&value, reply.GetPayload(), 4);
     return kDone;
 }
@@ -297,8 +291,7 @@ int VZ_ClientSock::HandleArrival(WORD id, bool resend)
 {
     VZ_NetMessage reply;
     const int wait = WaitReply(reply, id);
-    if (wait == kGotReply)
-        return kDone;
+    if (wait == kGotReply) return kDone;
     return wait == kClosed && resend ? kResend : kFail;
 }
 
@@ -319,23 +312,19 @@ int VZ_ClientSock::HandleUsers()
     m_Users.clear();
     VZ_ListReply list(MSGID_GET_USERS);
     const int outcome = HandleList(MSGID_GET_USERS, list);
-    if (outcome == kDone)
-        m_Users = std::move(list.users);
+    if (outcome == kDone) m_Users = std::move(list.users);
     return outcome;
 }
 
 int VZ_ClientSock::HandleUpload(const Request& request)
 {
     VZ_NetMessage reply;
-    if (WaitReply(reply, MSGID_UPLOAD_FILE) != kGotReply)
-        return kFail;
+    if (WaitReply(reply, MSGID_UPLOAD_FILE) != kGotReply) return kFail;
     FILE* file = std::fopen(request.sUploadPath.c_str(), "rb");
-    if (file == nullptr)
-        return kFail;
+    if (file == nullptr) return kFail;
     const bool sent = SendUploadData(file);
     std::fclose(file);
-    if (!sent)
-        return kFail;
+    if (!sent) return kFail;
     return WaitReply(reply, MSGID_UPLOAD_DATA) == kGotReply ? kDone : kFail;
 }
 

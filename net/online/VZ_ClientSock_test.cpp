@@ -188,8 +188,7 @@ TEST_F(ClientSockTest, ListsInSeveralRepliesAddUp)
     for (int lines = 1; lines <= 7; ++lines) {
         client->SendChat(u"line " + std::u16string(1, char16_t(u'0' + lines)));
         ASSERT_EQ(client->AwaitResult(kWaitMs), VZ_ClientSock::kSucceeded);
-        if (lines < 6)
-            continue;
+        if (lines < 6) continue;
         SCOPED_TRACE(lines);
         client->RequestSince(0);
         EXPECT_EQ(client->AwaitResult(kWaitMs), VZ_ClientSock::kSucceeded);
@@ -209,7 +208,8 @@ TEST_F(ClientSockTest, UploadSendsTheFileAndFailsWhenItIsShort)
     const std::string path = m_Root + "/upload.bin";
     Bytes data(10000);
     for (size_t i = 0; i < data.size(); ++i) data[i] = BYTE(i % 251);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
 
     VZ_UploadHeader header{u"friend", u"me", u"Your turn", DWORD(data.size())};
     ASSERT_TRUE(client->UploadFile(header, path));
@@ -259,21 +259,31 @@ TEST_F(ClientSockTest, EachFaultFailsTheRequest)
         auto client = MakeClient();
         const auto start = std::chrono::steady_clock::now();
         switch (c.request) {
-        case 0: client->RequestServerPublicKey(); break;
-        case 1: client->RequestVersion(Online::kProtocolVersion); break;
-        case 2: client->RequestGameList(Online::kProtocolVersion); break;
-        case 3: client->RequestSince(0); break;
-        case 4: client->RequestList50(); break;
-        case 5: client->RegisterGame(Listing(1)); break;
+        case 0:
+            client->RequestServerPublicKey();
+            break;
+        case 1:
+            client->RequestVersion(Online::kProtocolVersion);
+            break;
+        case 2:
+            client->RequestGameList(Online::kProtocolVersion);
+            break;
+        case 3:
+            client->RequestSince(0);
+            break;
+        case 4:
+            client->RequestList50();
+            break;
+        case 5:
+            client->RegisterGame(Listing(1));
+            break;
         }
         EXPECT_EQ(client->AwaitResult(kWaitMs), VZ_ClientSock::kFailed);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kWaitMs));
         EXPECT_FALSE(client->HasServerKey());
         EXPECT_EQ(client->GetLatestVersion(), -1);
-        if (std::string(c.fault) == "endless-list")
-            EXPECT_LE(client->GetGameCount(), Online::kMaxListRecords);
-        else
-            EXPECT_EQ(client->GetGameCount(), 0u) << "a malformed reply adds nothing";
+        if (std::string(c.fault) == "endless-list") EXPECT_LE(client->GetGameCount(), Online::kMaxListRecords);
+        else EXPECT_EQ(client->GetGameCount(), 0u) << "a malformed reply adds nothing";
         EXPECT_TRUE(client->GetChatLines().empty());
         EXPECT_TRUE(client->GetUsers().empty());
         client.reset();

@@ -9,9 +9,9 @@ namespace VZR {
 
 DWORD VZ_GlobalNetworkThread::Clock::NowMs()
 {
-    return DWORD(std::chrono::duration_cast<std::chrono::milliseconds>(
-                     std::chrono::steady_clock::now().time_since_epoch())
-                     .count());
+    return DWORD(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
 }
 
 void VZ_GlobalNetworkThread::Clock::SleepMs(DWORD ms)
@@ -44,8 +44,7 @@ bool VZ_GlobalNetworkThread::ReadOnlineAccount(std::u16string& name, std::u16str
         }
         volatile WCHAR* wipe = secret;
         for (size_t i = 0; i < 257; ++i) wipe[i] = 0;
-        if (ok)
-            return true;
+        if (ok) return true;
     }
     return VZ_OnlineSettings::LoadAccount(name, password);
 }
@@ -53,8 +52,7 @@ bool VZ_GlobalNetworkThread::ReadOnlineAccount(std::u16string& name, std::u16str
 bool VZ_GlobalNetworkThread::Wait(DWORD ms)
 {
     for (DWORD waited = 0; waited < ms; waited += 10) {
-        if (IsStopRequested())
-            return false;
+        if (IsStopRequested()) return false;
         m_pxClock->SleepMs(10);
     }
     return !IsStopRequested();
@@ -69,8 +67,7 @@ int VZ_GlobalNetworkThread::Step()
         m_iState.store(1);
     }
     m_pxClock->SleepMs(10);
-    if (IsStopRequested())
-        return 0;
+    if (IsStopRequested()) return 0;
     if (m_iState.load() == 1) {
         const int result = m_pxClient->GetResult();
         if (result == VZ_ClientSock::kSucceeded) {
@@ -79,12 +76,9 @@ int VZ_GlobalNetworkThread::Step()
             m_bRetryWait.store(true);
             const bool go = Wait(DWORD(kRetrySeconds) * 1000);
             m_bRetryWait.store(false);
-            if (!go)
-                return 0;
-            if (m_pxClient->IsWorkerRunning())
-                m_pxClient->RequestServerPublicKey();
-            else
-                m_pxClient.reset();  // it gave up after ten failed connects: a new one next step
+            if (!go) return 0;
+            if (m_pxClient->IsWorkerRunning()) m_pxClient->RequestServerPublicKey();
+            else m_pxClient.reset();  // it gave up after ten failed connects: a new one next step
         }
         return 1;
     }
@@ -99,19 +93,14 @@ int VZ_GlobalNetworkThread::Step()
 void VZ_GlobalNetworkThread::StepConnected()
 {
     const int value = m_xPresence.GetPresenceState();
-    if (value == VZ_GlobalNetwork::kPresenceNone)
-        return;  // no screen has said where the user is yet
+    if (value == VZ_GlobalNetwork::kPresenceNone) return;  // no screen has said where the user is yet
     const DWORD now = m_pxClock->NowMs();
     const bool login = value == VZ_GlobalNetwork::kPresenceInMenus;
-    if (value == m_iLastSent && (login || now - m_uLastSentMs < kResendMs))
-        return;
+    if (value == m_iLastSent && (login || now - m_uLastSentMs < kResendMs)) return;
     std::u16string name, password;
-    if (!m_xAccount || !m_xAccount(name, password))
-        return;
-    if (login)
-        m_pxClient->SendLogin(name, password);
-    else
-        m_pxClient->SendPresence(name, password, DWORD(value));
+    if (!m_xAccount || !m_xAccount(name, password)) return;
+    if (login) m_pxClient->SendLogin(name, password);
+    else m_pxClient->SendPresence(name, password, DWORD(value));
     WipeSecret(password);
     m_iLastSent = value;
     m_uLastSentMs = now;

@@ -125,35 +125,28 @@ std::vector<BYTE> VZ_TournamentCreateRecord::Encode() const
 
 bool ParseGameListReply(const BYTE* payload, size_t length, std::vector<VZ_GameListing>& out, size_t& count)
 {
-    if (length < 1 || !CountFits(length, 1, payload[0], Online::kListingSize, 0))
-        return false;
+    if (length < 1 || !CountFits(length, 1, payload[0], Online::kListingSize, 0)) return false;
     count = payload[0];
-    for (size_t i = 0; i < count; ++i)
-        out.push_back(VZ_GameListing::Decode(payload + 1 + i * Online::kListingSize));
+    for (size_t i = 0; i < count; ++i) out.push_back(VZ_GameListing::Decode(payload + 1 + i * Online::kListingSize));
     return true;
 }
 
-bool ParseChatReply(const BYTE* payload, size_t length, std::vector<VZ_ChatLine>& out, bool& last,
-                    DWORD& revision)
+bool ParseChatReply(const BYTE* payload, size_t length, std::vector<VZ_ChatLine>& out, bool& last, DWORD& revision)
 {
-    if (length < 2 || payload[0] > 1)
-        return false;
+    if (length < 2 || payload[0] > 1) return false;
     const bool isLast = payload[0] == 1;
     const size_t count = payload[1];
-    if (!CountFits(length, 2, count, Online::kChatLineSize, isLast ? 4 : 0))
-        return false;
+    if (!CountFits(length, 2, count, Online::kChatLineSize, isLast ? 4 : 0)) return false;
     for (size_t i = 0; i < count; ++i)
         out.push_back({GetWideField(payload + 2 + i * Online::kChatLineSize, Online::kChatLineChars)});
     last = isLast;
-    if (isLast)
-        revision = ReadU32(payload + 2 + count * Online::kChatLineSize);
+    if (isLast) revision = ReadU32(payload + 2 + count * Online::kChatLineSize);
     return true;
 }
 
 bool ParseUserReply(const BYTE* payload, size_t length, std::vector<VZ_UserEntry>& out, bool& last)
 {
-    if (length < 2 || payload[0] > 1 || !CountFits(length, 2, payload[1], Online::kUserEntrySize, 0))
-        return false;
+    if (length < 2 || payload[0] > 1 || !CountFits(length, 2, payload[1], Online::kUserEntrySize, 0)) return false;
     for (size_t i = 0; i < payload[1]; ++i) {
         const BYTE* entry = payload + 2 + i * Online::kUserEntrySize;
         out.push_back({ReadU32(entry), GetWideField(entry + 4, Online::kUserNameChars)});
@@ -164,49 +157,41 @@ bool ParseUserReply(const BYTE* payload, size_t length, std::vector<VZ_UserEntry
 
 VZ_ListReply::Step VZ_ListReply::Take(const BYTE* payload, size_t length)
 {
-    if (++m_uFrames > Online::kMaxListFrames)
-        return kBad;
+    if (++m_uFrames > Online::kMaxListFrames) return kBad;
     bool last = false;
     switch (m_uId) {
     case MSGID_LIST_GAMES: {
         size_t count = 0;
         games.clear();
-        if (!ParseGameListReply(payload, length, games, count))
-            return kBad;
+        if (!ParseGameListReply(payload, length, games, count)) return kBad;
         const size_t room = Online::kMaxListRecords - uGamesKept;
-        if (games.size() > room)
-            games.resize(room);
+        if (games.size() > room) games.resize(room);
         uGamesKept += games.size();
         return count == 0 ? kEnd : kMore;
     }
     case MSGID_GET_CHAT_LINES: {
         DWORD revision = 0;
-        if (!ParseChatReply(payload, length, lines, last, revision))
-            return kBad;
+        if (!ParseChatReply(payload, length, lines, last, revision)) return kBad;
         if (lines.size() > Online::kMaxListRecords)
             lines.erase(lines.begin(), lines.begin() + std::ptrdiff_t(lines.size() - Online::kMaxListRecords));
-        if (last)
-            uRevision = revision;
+        if (last) uRevision = revision;
         return last ? kEnd : kMore;
     }
     case MSGID_GET_USERS:
-        if (!ParseUserReply(payload, length, users, last))
-            return kBad;
-        if (users.size() > Online::kMaxListRecords)
-            users.resize(Online::kMaxListRecords);
+        if (!ParseUserReply(payload, length, users, last)) return kBad;
+        if (users.size() > Online::kMaxListRecords) users.resize(Online::kMaxListRecords);
         return last ? kEnd : kMore;
-    default: return kBad;
+    default:
+        return kBad;
     }
 }
 
 bool CheckPublicKeyBlob(const BYTE* blob, size_t length)
 {
-    if (length < 20)
-        return false;
-    static const BYTE kHeader[8] = {Platform::PUBLICKEYBLOB, Platform::CUR_BLOB_VERSION, 0, 0,
+    if (length < 20) return false;
+    static const BYTE kHeader[8] = {Platform::PUBLICKEYBLOB,       Platform::CUR_BLOB_VERSION,         0, 0,
                                     BYTE(Platform::CALG_RSA_KEYX), BYTE(Platform::CALG_RSA_KEYX >> 8), 0, 0};
-    if (std::memcmp(blob, kHeader, 8) != 0 || std::memcmp(blob + 8, "RSA1", 4) != 0)
-        return false;
+    if (std::memcmp(blob, kHeader, 8) != 0 || std::memcmp(blob + 8, "RSA1", 4) != 0) return false;
     const DWORD bits = ReadU32(blob + 12);
     return bits >= 512 && bits <= 4096 && bits % 8 == 0 && length == 20 + bits / 8;
 }
@@ -214,8 +199,7 @@ bool CheckPublicKeyBlob(const BYTE* blob, size_t length)
 std::string KeyFingerprint(const BYTE* blob, size_t length)
 {
     BYTE digest[32];
-    if (!Platform::CryptSha256(blob, length, digest))
-        return {};
+    if (!Platform::CryptSha256(blob, length, digest)) return {};
     static const char kDigits[] = "0123456789abcdef";
     std::string text;
     for (BYTE b : digest) {

@@ -105,25 +105,25 @@ struct VZ_UserEntry {
 struct VZ_UploadHeader {
     std::u16string sRecipient;  // at most 255 characters are sent
     std::u16string sSender;
-    std::u16string sMessage;    // at most 1023
+    std::u16string sMessage;  // at most 1023
     DWORD uFileSize = 0;
 
     std::vector<BYTE> Encode() const;
 };
 
 struct VZ_TournamentCreateRecord {
-    std::u16string sAccount;     // at most 63 characters are sent
-    std::u16string sName;        // 31
-    std::u16string sCourse;      // the course's file name without folder or extension, 255
-    std::u16string sTeeName;     // 31
-    INT iStart = 0;              // 0 at once, 1..4 in that many weeks
-    INT iDuration = 3;           // 0..7: one to eight weeks
+    std::u16string sAccount;  // at most 63 characters are sent
+    std::u16string sName;     // 31
+    std::u16string sCourse;   // the course's file name without folder or extension, 255
+    std::u16string sTeeName;  // 31
+    INT iStart = 0;           // 0 at once, 1..4 in that many weeks
+    INT iDuration = 3;        // 0..7: one to eight weeks
     INT iWeather = 0;
     INT iWind = 0;
     float fWindSpeed = 0.0f;
     float fWindAngle = 0.0f;
     float fTime = 12.0f;
-    uint64_t uHoleMask = 0;      // hole n sets bit n - 1
+    uint64_t uHoleMask = 0;  // hole n sets bit n - 1
     INT iTee = 1;
     INT iPin = 1;
     INT iPinRandom = 0;
@@ -137,8 +137,7 @@ struct VZ_TournamentCreateRecord {
 
 // Reply readers: false, and the outputs unchanged, when the reply is malformed.
 bool ParseGameListReply(const BYTE* payload, size_t length, std::vector<VZ_GameListing>& out, size_t& count);
-bool ParseChatReply(const BYTE* payload, size_t length, std::vector<VZ_ChatLine>& out, bool& last,
-                    DWORD& revision);
+bool ParseChatReply(const BYTE* payload, size_t length, std::vector<VZ_ChatLine>& out, bool& last, DWORD& revision);
 bool ParseUserReply(const BYTE* payload, size_t length, std::vector<VZ_UserEntry>& out, bool& last);
 // A list reply of several frames (29 games, 38 chat lines, 50 users), read frame by frame as the
 // client reads it. It keeps at most Online::kMaxListRecords records (the first games and users,
@@ -155,8 +154,8 @@ public:
     std::vector<VZ_GameListing> games;  // only the listings of the last frame taken (appended by the caller)
     std::vector<VZ_ChatLine> lines;
     std::vector<VZ_UserEntry> users;
-    DWORD uRevision = 0;      // of a finished chat reply
-    size_t uGamesKept = 0;    // listings taken so far, those dropped at the bound not counted
+    DWORD uRevision = 0;    // of a finished chat reply
+    size_t uGamesKept = 0;  // listings taken so far, those dropped at the bound not counted
 
 private:
     WORD m_uId;

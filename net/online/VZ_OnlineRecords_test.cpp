@@ -164,9 +164,20 @@ TEST(OnlineRecordsTest, TournamentCreateRecordIsLaidOutFieldByField)
     want.Text(2, u"player a");
     want.Text(130, u"MyCupHome");
     want.Text(194, u"Sample Links");
-    const std::pair<size_t, uint64_t> words[] = {
-        {708, 2}, {712, 7}, {716, 3}, {720, 4}, {724, bits(6.5f)}, {728, bits(-1.25f)}, {732, bits(15.75f)},
-        {744, 2}, {812, 3}, {816, 1}, {820, 4}, {824, 0xFFFFFFFFu}, {828, 5}, {832, 6}};
+    const std::pair<size_t, uint64_t> words[] = {{708, 2},
+                                                 {712, 7},
+                                                 {716, 3},
+                                                 {720, 4},
+                                                 {724, bits(6.5f)},
+                                                 {728, bits(-1.25f)},
+                                                 {732, bits(15.75f)},
+                                                 {744, 2},
+                                                 {812, 3},
+                                                 {816, 1},
+                                                 {820, 4},
+                                                 {824, 0xFFFFFFFFu},
+                                                 {828, 5},
+                                                 {832, 6}};
     for (const auto& [at, value] : words) want.Put(at, value, 4);
     want.Put(736, 0x8000000000000005ull, 8);
     want.Text(748, u"Championship");
@@ -191,7 +202,7 @@ std::vector<BYTE> ListFrame(WORD id, bool last, size_t count)
     std::vector<BYTE> frame;
     if (id != MSGID_LIST_GAMES) frame.push_back(last ? 1 : 0);
     frame.push_back(BYTE(count));
-    const size_t size = id == MSGID_LIST_GAMES ? Online::kListingSize
+    const size_t size = id == MSGID_LIST_GAMES       ? Online::kListingSize
                         : id == MSGID_GET_CHAT_LINES ? Online::kChatLineSize
                                                      : Online::kUserEntrySize;
     for (size_t i = 0; i < count; ++i) {

@@ -16,8 +16,7 @@ constexpr DWORD kTextChars = 512;
 bool ReadText(const RegistryKey& key, const WCHAR* name, std::u16string& out)
 {
     WCHAR buffer[kTextChars] = {};
-    if (key.GetString(name, buffer, kTextChars) != RegistryResult::Ok)
-        return false;
+    if (key.GetString(name, buffer, kTextChars) != RegistryResult::Ok) return false;
     out = buffer;
     volatile WCHAR* wipe = buffer;
     for (DWORD i = 0; i < kTextChars; ++i) wipe[i] = 0;
@@ -26,11 +25,9 @@ bool ReadText(const RegistryKey& key, const WCHAR* name, std::u16string& out)
 
 bool IsFingerprint(const std::string& text)
 {
-    if (text.size() != 64)
-        return false;
+    if (text.size() != 64) return false;
     for (char c : text)
-        if (!std::isxdigit(static_cast<unsigned char>(c)) || std::isupper(static_cast<unsigned char>(c)))
-            return false;
+        if (!std::isxdigit(static_cast<unsigned char>(c)) || std::isupper(static_cast<unsigned char>(c))) return false;
     return true;
 }
 
@@ -47,11 +44,9 @@ VZ_OnlineSettings VZ_OnlineSettings::Load()
 {
     VZ_OnlineSettings settings;
     RegistryKey key;
-    if (!key.Open(RegistryRoot::CurrentUser, kKeyPath))
-        return settings;
+    if (!key.Open(RegistryRoot::CurrentUser, kKeyPath)) return settings;
     std::u16string text;
-    if (ReadText(key, u"Host", text))
-        settings.sHost = ToUtf8(text);
+    if (ReadText(key, u"Host", text)) settings.sHost = ToUtf8(text);
     DWORD value = 0;
     if (key.GetDword(u"Port", value) == RegistryResult::Ok && value > 0 && value <= 0xFFFF)
         settings.uPort = WORD(value);
@@ -61,8 +56,7 @@ VZ_OnlineSettings VZ_OnlineSettings::Load()
         // A malformed pin trusts nothing rather than anything.
         settings.sFingerprint = IsFingerprint(fingerprint) ? fingerprint : std::string("-");
     }
-    if (key.GetDword(u"ReplyTimeoutMs", value) == RegistryResult::Ok && value > 0)
-        settings.uReplyTimeoutMs = value;
+    if (key.GetDword(u"ReplyTimeoutMs", value) == RegistryResult::Ok && value > 0) settings.uReplyTimeoutMs = value;
     return settings;
 }
 
@@ -81,10 +75,8 @@ bool VZ_OnlineSettings::LoadAccount(std::u16string& account, std::u16string& pas
     account.clear();
     WipeSecret(password);
     RegistryKey key;
-    if (!key.Open(RegistryRoot::CurrentUser, kKeyPath))
-        return false;
-    if (ReadText(key, u"Account", account) && !account.empty() && ReadText(key, u"Password", password))
-        return true;
+    if (!key.Open(RegistryRoot::CurrentUser, kKeyPath)) return false;
+    if (ReadText(key, u"Account", account) && !account.empty() && ReadText(key, u"Password", password)) return true;
     WipeSecret(password);
     return false;
 }

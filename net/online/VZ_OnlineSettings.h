@@ -22,7 +22,7 @@ struct VZ_OnlineSettings {
     static constexpr const WCHAR* kKeyPath = u"Software\\Tarvenn Games\\Zorvik 2010\\Online";
     static constexpr DWORD kDefaultReplyTimeoutMs = 10000;
 
-    std::string sHost;         // UTF-8
+    std::string sHost;  // UTF-8
     WORD uPort = 60003;
     std::string sFingerprint;  // lowercase hex
     DWORD uReplyTimeoutMs = kDefaultReplyTimeoutMs;

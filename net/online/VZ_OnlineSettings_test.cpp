@@ -14,8 +14,8 @@ protected:
     void WriteStore(const std::string& values)
     {
         ASSERT_TRUE(Platform::CanWriteRegistryFolder());
-        std::ofstream(Platform::GetRegistryFolder() + "/user.reg")
-            << "[Software\\Tarvenn Games\\Zorvik 2010\\Online]\n" << values;
+        std::ofstream(Platform::GetRegistryFolder() + "/user.reg") << "[Software\\Tarvenn Games\\Zorvik 2010\\Online]\n"
+                                                                   << values;
     }
 };
 

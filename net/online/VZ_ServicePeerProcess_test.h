@@ -37,11 +37,9 @@ public:
         }
         args.push_back(nullptr);
         int input[2], output[2];
-        if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0)
-            return false;
+        if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0) return false;
         m_Pid = ::fork();
-        if (m_Pid < 0)
-            return false;
+        if (m_Pid < 0) return false;
         if (m_Pid == 0) {
             // dup2 clears close-on-exec on the copies.
             ::dup2(input[0], 0);
@@ -65,8 +63,7 @@ public:
 
     void Stop()
     {
-        if (m_Pid <= 0)
-            return;
+        if (m_Pid <= 0) return;
         ::close(m_Input);
         int status = 0;
         for (int i = 0; i < 300 && ::waitpid(m_Pid, &status, WNOHANG) == 0; ++i) ::usleep(10000);

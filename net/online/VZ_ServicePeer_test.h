@@ -49,9 +49,15 @@ protected:
 #endif
     }
 
-    void StopPeer() { m_pxPeer.reset(); }
+    void StopPeer()
+    {
+        m_pxPeer.reset();
+    }
 
-    std::unique_ptr<VZ_ClientSock> MakeClient() const { return std::make_unique<VZ_ClientSock>(m_xSettings); }
+    std::unique_ptr<VZ_ClientSock> MakeClient() const
+    {
+        return std::make_unique<VZ_ClientSock>(m_xSettings);
+    }
 
     // A client holding the peer's key.
     std::unique_ptr<VZ_ClientSock> MakeKeyedClient() const

@@ -9,8 +9,7 @@ namespace VZR {
 
 bool SendTournamentResult(const VZ_OnlineSettings& settings, const BYTE* record, size_t size)
 {
-    if (!settings.HasService() || size != Online::kTournamentResultSize)
-        return false;
+    if (!settings.HasService() || size != Online::kTournamentResultSize) return false;
     // The client ends every request within its connect, reply and resend bounds; this is only
     // a backstop beyond them.
     const DWORD bound = settings.uReplyTimeoutMs * 2 * (VZ_ClientSock::kMaxResends + 1) + 1000;

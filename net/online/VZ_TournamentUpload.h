@@ -22,6 +22,7 @@ bool SendTournamentResult(const VZ_OnlineSettings& settings, const BYTE* record,
 
 // The set-up record of a new tournament from the wizard's data and the account it is created
 // for. The course is named by its file name alone, without folder or extension.
-VZ_TournamentCreateRecord MakeTournamentCreateRecord(const VZ_CreateTournamentData& data, const std::u16string& account);
+VZ_TournamentCreateRecord MakeTournamentCreateRecord(const VZ_CreateTournamentData& data,
+                                                     const std::u16string& account);
 
 }  // namespace VZR

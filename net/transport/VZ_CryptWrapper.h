@@ -28,9 +28,9 @@ public:
 
     // Initialisation states.
     enum : INT {
-        kStateNotRepaired = 1,    // the first acquisition failed and could not be repaired
-        kStateDeleteFailed = 2,   // deleting a damaged key set failed
-        kStateCreateFailed = 3,   // creating a new key set failed
+        kStateNotRepaired = 1,   // the first acquisition failed and could not be repaired
+        kStateDeleteFailed = 2,  // deleting a damaged key set failed
+        kStateCreateFailed = 3,  // creating a new key set failed
         kStateReady = 4,
     };
 

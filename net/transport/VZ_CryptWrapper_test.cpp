@@ -112,8 +112,7 @@ TEST_F(CryptWrapperTest, SessionKeyOpensAtThePeer)
     ASSERT_TRUE(CryptExportKey(opened, 0, PLAINTEXTKEYBLOB, 0, nullptr, &length));
     EXPECT_EQ(length, 12u + 5u);  // the 40-bit key
 
-    for (size_t i = 0; i < text.size(); ++i)
-        text[i] = BYTE(i * 13 + 1);
+    for (size_t i = 0; i < text.size(); ++i) text[i] = BYTE(i * 13 + 1);
     const Bytes original = text;
     ASSERT_EQ(wrapper.Encrypt(text.data(), DWORD(text.size()), true), VZ_CryptWrapper::kCryptOk);
     EXPECT_NE(text, original);

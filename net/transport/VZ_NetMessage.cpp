@@ -6,7 +6,10 @@ namespace VZR {
 
 namespace {
 
-WORD ReadU16(const BYTE* p) { return WORD(p[0] | (p[1] << 8)); }
+WORD ReadU16(const BYTE* p)
+{
+    return WORD(p[0] | (p[1] << 8));
+}
 
 void MessageWriteU16(BYTE* p, WORD v)
 {
@@ -16,11 +19,20 @@ void MessageWriteU16(BYTE* p, WORD v)
 
 }  // namespace
 
-VZ_NetMessage::VZ_NetMessage() { Reset(0); }
+VZ_NetMessage::VZ_NetMessage()
+{
+    Reset(0);
+}
 
-VZ_NetMessage::VZ_NetMessage(WORD id) { Reset(id); }
+VZ_NetMessage::VZ_NetMessage(WORD id)
+{
+    Reset(id);
+}
 
-void VZ_NetMessage::Clear() { Reset(0); }
+void VZ_NetMessage::Clear()
+{
+    Reset(0);
+}
 
 void VZ_NetMessage::Reset(WORD id)
 {
@@ -31,29 +43,31 @@ void VZ_NetMessage::Reset(WORD id)
 bool VZ_NetMessage::Append(const void* bytes, size_t n)
 {
     // The full size is compared: a count above 16 bits must fail, not wrap.
-    if (n > size_t(kMaxPayload - m_uCursor))
-        return false;
-    if (n > 0)
-        std::memcpy(GetPayload() + m_uCursor, bytes, n);
+    if (n > size_t(kMaxPayload - m_uCursor)) return false;
+    if (n > 0) std::memcpy(GetPayload() + m_uCursor, bytes, n);
     SetLength(WORD(m_uCursor + n));
     return true;
 }
 
 int VZ_NetMessage::CopyFrom(const BYTE* frame, size_t frameBytes)
 {
-    if (frameBytes < kHeaderSize)
-        return -1;
+    if (frameBytes < kHeaderSize) return -1;
     const WORD length = ReadU16(frame);
-    if (length > kMaxPayload || frameBytes < size_t(length) + kHeaderSize)
-        return -1;
+    if (length > kMaxPayload || frameBytes < size_t(length) + kHeaderSize) return -1;
     std::memcpy(m_Frame, frame, size_t(length) + kHeaderSize);
     m_uCursor = length;
     return length;
 }
 
-WORD VZ_NetMessage::GetLength() const { return ReadU16(m_Frame); }
+WORD VZ_NetMessage::GetLength() const
+{
+    return ReadU16(m_Frame);
+}
 
-WORD VZ_NetMessage::GetID() const { return ReadU16(m_Frame + 2); }
+WORD VZ_NetMessage::GetID() const
+{
+    return ReadU16(m_Frame + 2);
+}
 
 void VZ_NetMessage::SetLength(WORD length)
 {

@@ -14,8 +14,7 @@ TEST(VZ_NetMessage, FrameIsLengthIdAndPayloadLittleEndian)
     ASSERT_TRUE(message.Append(payload, 3));
     ASSERT_EQ(message.GetFrameSize(), 7u);
     const BYTE expected[] = {3, 0, 0x34, 0x12, 9, 8, 7};
-    EXPECT_EQ(std::vector<BYTE>(message.GetFrame(), message.GetFrame() + 7),
-              std::vector<BYTE>(expected, expected + 7));
+    EXPECT_EQ(std::vector<BYTE>(message.GetFrame(), message.GetFrame() + 7), std::vector<BYTE>(expected, expected + 7));
 
     VZ_NetMessage empty(5);
     EXPECT_EQ(empty.GetFrameSize(), 4u);  // a zero-length payload is a 4-byte frame

@@ -25,11 +25,9 @@ bool VZ_NetThread::Start(std::function<void()> body)
 
 void VZ_NetThread::Stop()
 {
-    if (!m_Thread.joinable())
-        return;
+    if (!m_Thread.joinable()) return;
     m_bStop = true;
-    for (int i = 0; i < 10 && m_bRunning.load(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 10 && m_bRunning.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     // Every wait of the body watches the stop flag, so the join ends promptly.
     m_Thread.join();
 }

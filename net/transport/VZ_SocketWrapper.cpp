@@ -26,18 +26,30 @@ constexpr int kCloseDrainAttempts = 10;
 void LogErrorName(int error)
 {
     static VZ_LogThrottle throttle;
-    if (throttle.Allow())
-        LogMessage(u"Socket error %S\n", SocketErrorName(error));
+    if (throttle.Allow()) LogMessage(u"Socket error %S\n", SocketErrorName(error));
 }
 
 // The errors whose names SendRaw logs.
 bool IsReportedSendError(int error)
 {
     switch (error) {
-    case WSAEINTR: case WSAEACCES: case WSAEFAULT: case WSAEINVAL: case WSAEINPROGRESS:
-    case WSAENOTSOCK: case WSAEMSGSIZE: case WSAEOPNOTSUPP: case WSAENETDOWN:
-    case WSAENETRESET: case WSAECONNABORTED: case WSAECONNRESET: case WSAENOBUFS:
-    case WSAENOTCONN: case WSAESHUTDOWN: case WSAETIMEDOUT: case WSAEHOSTUNREACH:
+    case WSAEINTR:
+    case WSAEACCES:
+    case WSAEFAULT:
+    case WSAEINVAL:
+    case WSAEINPROGRESS:
+    case WSAENOTSOCK:
+    case WSAEMSGSIZE:
+    case WSAEOPNOTSUPP:
+    case WSAENETDOWN:
+    case WSAENETRESET:
+    case WSAECONNABORTED:
+    case WSAECONNRESET:
+    case WSAENOBUFS:
+    case WSAENOTCONN:
+    case WSAESHUTDOWN:
+    case WSAETIMEDOUT:
+    case WSAEHOSTUNREACH:
     case WSANOTINITIALISED:
         return true;
     default:
@@ -49,8 +61,7 @@ bool IsReportedSendError(int error)
 bool CanTransfer(const VZ_SocketWrapper& socket)
 {
     const VZ_SocketState state = socket.GetState();
-    return state == VZ_SOCKET_CONNECTED ||
-           (state == VZ_SOCKET_LISTENING && socket.GetType() == SocketKind::Datagram);
+    return state == VZ_SOCKET_CONNECTED || (state == VZ_SOCKET_LISTENING && socket.GetType() == SocketKind::Datagram);
 }
 
 // A stream that reads nothing was closed by the peer; a lost connection closes the socket.
@@ -62,15 +73,17 @@ int AfterReceive(VZ_SocketWrapper& socket, int received)
     }
     if (received == SOCKET_ERROR) {
         const int error = SocketLastError();
-        if (error == WSAECONNABORTED || error == WSAECONNRESET || error == WSAETIMEDOUT)
-            socket.Close();
+        if (error == WSAECONNABORTED || error == WSAECONNRESET || error == WSAETIMEDOUT) socket.Close();
     }
     return received;
 }
 
 }  // namespace
 
-int VZ_SocketWrapper::Startup() { return SocketStartup(0x0202); }
+int VZ_SocketWrapper::Startup()
+{
+    return SocketStartup(0x0202);
+}
 
 void VZ_SocketWrapper::SetBufferSizes(int sendSize, int receiveSize)
 {
@@ -84,8 +97,7 @@ VZ_SocketWrapper::VZ_SocketWrapper(SOCKET socket, DWORD ringSize)
     : m_hSocket(socket), m_ReceiveRing(std::max<DWORD>(ringSize, VZ_NetMessage::kMaxFrame)),
       m_SendRing(std::max<DWORD>(ringSize, VZ_NetMessage::kMaxFrame))
 {
-    if (socket != INVALID_SOCKET)
-        m_eType = SocketGetKind(socket);
+    if (socket != INVALID_SOCKET) m_eType = SocketGetKind(socket);
 }
 
 VZ_SocketWrapper::~VZ_SocketWrapper()
@@ -97,8 +109,7 @@ VZ_SocketWrapper::~VZ_SocketWrapper()
 
 bool VZ_SocketWrapper::OpenSocket()
 {
-    if (m_hSocket != INVALID_SOCKET)
-        Close();
+    if (m_hSocket != INVALID_SOCKET) Close();
     m_hSocket = SocketOpen(m_eType);
     return m_hSocket != INVALID_SOCKET;
 }
@@ -115,8 +126,7 @@ bool VZ_SocketWrapper::StartListening(int backlog)
         return false;
     }
     SocketSetReuseAddress(m_hSocket, true);
-    if (m_eType == SocketKind::Datagram)
-        SocketSetBroadcast(m_hSocket, true);
+    if (m_eType == SocketKind::Datagram) SocketSetBroadcast(m_hSocket, true);
     SocketSetNonBlocking(m_hSocket, true);
     if (SocketBind(m_hSocket, INADDR_ANY_ADDRESS, m_uPort) != 0) {
         LogMessage(u"VZ_SocketWrapper::StartListening failed to bind socket\n");
@@ -135,13 +145,11 @@ bool VZ_SocketWrapper::StartListening(int backlog)
 bool VZ_SocketWrapper::BindUDP(WORD port, DWORD address)
 {
     m_eType = SocketKind::Datagram;
-    if (!OpenSocket())
-        return false;
+    if (!OpenSocket()) return false;
     SocketSetReuseAddress(m_hSocket, true);
     SocketSetBroadcast(m_hSocket, true);
     SocketSetNonBlocking(m_hSocket, true);
-    if (SocketBind(m_hSocket, address, port) != 0)
-        return false;
+    if (SocketBind(m_hSocket, address, port) != 0) return false;
     ApplyBufferSizes();
     m_ConnectStamp = VZ_GameClock::GetCounter();
     m_uPort = port ? port : SocketLocalPort(m_hSocket);
@@ -185,12 +193,9 @@ bool VZ_SocketWrapper::ConnectTo(DWORD address, WORD port)
 bool VZ_SocketWrapper::PollConnected()
 {
     const VZ_SocketState state = GetState();
-    if (state == VZ_SOCKET_CONNECTED)
-        return true;
-    if (state != VZ_SOCKET_CONNECTING || m_hSocket == INVALID_SOCKET)
-        return false;
-    if (SocketPollWritable(m_hSocket) != 1)
-        return false;
+    if (state == VZ_SOCKET_CONNECTED) return true;
+    if (state != VZ_SOCKET_CONNECTING || m_hSocket == INVALID_SOCKET) return false;
+    if (SocketPollWritable(m_hSocket) != 1) return false;
     // A refused or failed connect also makes the socket writable: its pending error tells.
     const int error = SocketPendingError(m_hSocket);
     if (error != 0) {
@@ -215,8 +220,7 @@ void VZ_SocketWrapper::OnConnected()
     }
     ApplyBufferSizes();
     // Frames are small and answered: sent at once, not held back for the peer's delayed ACK.
-    if (m_bNoDelay && m_eType == SocketKind::Stream)
-        SocketSetNoDelay(m_hSocket, true);
+    if (m_bNoDelay && m_eType == SocketKind::Stream) SocketSetNoDelay(m_hSocket, true);
 }
 
 void VZ_SocketWrapper::SetNoDelay(bool on)
@@ -233,8 +237,7 @@ bool VZ_SocketWrapper::SetRingSize(DWORD ringSize)
     const auto remake = [ringSize](VZ_RingBuffer& ring) {
         VZ_RingBuffer larger(ringSize);
         BYTE scratch[kScratchSize];
-        while (DWORD n = ring.Read(scratch, kScratchSize))
-            larger.Write(scratch, n);
+        while (DWORD n = ring.Read(scratch, kScratchSize)) larger.Write(scratch, n);
         ring = std::move(larger);
     };
     remake(m_ReceiveRing);
@@ -244,11 +247,9 @@ bool VZ_SocketWrapper::SetRingSize(DWORD ringSize)
 
 std::unique_ptr<VZ_SocketWrapper> VZ_SocketWrapper::Accept(DWORD ringSize)
 {
-    if (GetState() != VZ_SOCKET_LISTENING || m_eType != SocketKind::Stream)
-        return nullptr;
+    if (GetState() != VZ_SOCKET_LISTENING || m_eType != SocketKind::Stream) return nullptr;
     const SOCKET accepted = SocketAccept(m_hSocket);
-    if (accepted == INVALID_SOCKET)
-        return nullptr;
+    if (accepted == INVALID_SOCKET) return nullptr;
     SocketSetNonBlocking(accepted, true);
     auto wrapper = std::make_unique<VZ_SocketWrapper>(accepted, ringSize);
     wrapper->OnConnected();
@@ -282,8 +283,7 @@ bool VZ_SocketWrapper::QueueMessage(const VZ_NetMessage& message)
 {
     FlushSend();
     const DWORD frameSize = DWORD(message.GetFrameSize());
-    if (m_SendRing.FreeSpace() < frameSize || !m_SendRing.Write(message.GetFrame(), frameSize))
-        return false;
+    if (m_SendRing.FreeSpace() < frameSize || !m_SendRing.Write(message.GetFrame(), frameSize)) return false;
     FlushSend();
     return true;
 }
@@ -294,13 +294,11 @@ bool VZ_SocketWrapper::FlushSend()
     while (m_SendRing.Used() != 0) {
         const DWORD count = m_SendRing.Peek(scratch, kScratchSize);
         const int sent = SendRaw(scratch, int(count));
-        if (sent <= 0)
-            break;
+        if (sent <= 0) break;
         m_SendRing.Read(scratch, DWORD(sent));
         if (m_bBacklogged && !m_bBacklogMoving)
             m_bBacklogMoving = VZ_GameClock::SecondsSince(m_BacklogStamp) > kBacklogGrace;
-        if (DWORD(sent) < count)
-            break;  // the system's buffer is full
+        if (DWORD(sent) < count) break;  // the system's buffer is full
     }
     if (m_SendRing.Used() == 0) {
         m_bBacklogged = false;
@@ -315,24 +313,20 @@ bool VZ_SocketWrapper::FlushSend()
 bool VZ_SocketWrapper::SendTo(const VZ_NetMessage& message, DWORD address, WORD port)
 {
     FlushSend();
-    if (m_SendRing.Used() != 0)
-        return false;
+    if (m_SendRing.Used() != 0) return false;
     SendToRaw(message.GetFrame(), int(message.GetFrameSize()), address, port);
     return true;
 }
 
 VZ_SocketWrapper::FrameResult VZ_SocketWrapper::ExtractFrame(VZ_RingBuffer& ring, VZ_NetMessage& message)
 {
-    if (ring.Used() < 2)
-        return FrameResult::Incomplete;
+    if (ring.Used() < 2) return FrameResult::Incomplete;
     BYTE header[2];
     ring.Peek(header, 2);
     const DWORD length = DWORD(header[0] | (header[1] << 8));
-    if (length > VZ_NetMessage::kMaxPayload)
-        return FrameResult::ProtocolError;
+    if (length > VZ_NetMessage::kMaxPayload) return FrameResult::ProtocolError;
     const DWORD frameSize = length + VZ_NetMessage::kHeaderSize;
-    if (ring.Used() < frameSize)
-        return FrameResult::Incomplete;
+    if (ring.Used() < frameSize) return FrameResult::Incomplete;
     BYTE frame[VZ_NetMessage::kMaxFrame];
     ring.Read(frame, frameSize);
     message.CopyFrom(frame, frameSize);
@@ -341,18 +335,15 @@ VZ_SocketWrapper::FrameResult VZ_SocketWrapper::ExtractFrame(VZ_RingBuffer& ring
 
 bool VZ_SocketWrapper::ParseDatagram(const BYTE* bytes, size_t count, VZ_NetMessage& message)
 {
-    if (count < VZ_NetMessage::kHeaderSize)
-        return false;
+    if (count < VZ_NetMessage::kHeaderSize) return false;
     const size_t length = size_t(bytes[0] | (bytes[1] << 8));
-    if (length > VZ_NetMessage::kMaxPayload || count != length + VZ_NetMessage::kHeaderSize)
-        return false;
+    if (length > VZ_NetMessage::kMaxPayload || count != length + VZ_NetMessage::kHeaderSize) return false;
     return message.CopyFrom(bytes, count) >= 0;
 }
 
 bool VZ_SocketWrapper::ReceiveMessage(VZ_NetMessage& message)
 {
-    if (m_eType == SocketKind::Datagram)
-        return ReceiveDatagram(message, nullptr, nullptr);
+    if (m_eType == SocketKind::Datagram) return ReceiveDatagram(message, nullptr, nullptr);
     FlushSend();
     // Frames already received are handed out before the socket is read again, so frames that
     // arrived just before the peer closed are not lost with the close.
@@ -360,8 +351,7 @@ bool VZ_SocketWrapper::ReceiveMessage(VZ_NetMessage& message)
     if (result == FrameResult::Incomplete && m_ReceiveRing.FreeSpace() > 0) {
         BYTE scratch[kScratchSize];
         const int received = ReceiveRaw(scratch, int(std::min<DWORD>(kScratchSize, m_ReceiveRing.FreeSpace())));
-        if (received > 0)
-            m_ReceiveRing.Write(scratch, DWORD(received));
+        if (received > 0) m_ReceiveRing.Write(scratch, DWORD(received));
         result = ExtractFrame(m_ReceiveRing, message);
     }
     if (result == FrameResult::ProtocolError) {
@@ -375,8 +365,7 @@ bool VZ_SocketWrapper::ReceiveMessage(VZ_NetMessage& message)
 
 bool VZ_SocketWrapper::ReceiveFrom(VZ_NetMessage& message, DWORD* address, WORD* port)
 {
-    if (m_eType == SocketKind::Stream)
-        return ReceiveMessage(message);
+    if (m_eType == SocketKind::Stream) return ReceiveMessage(message);
     return ReceiveDatagram(message, address, port);
 }
 
@@ -389,57 +378,46 @@ bool VZ_SocketWrapper::ReceiveDatagram(VZ_NetMessage& message, DWORD* address, W
     DWORD from = 0;
     WORD fromPort = 0;
     const int received = ReceiveFromRaw(datagram, kScratchSize, &from, &fromPort);
-    if (received <= 0 || !ParseDatagram(datagram, size_t(received), message))
-        return false;
-    if (address)
-        *address = from;
-    if (port)
-        *port = fromPort;
+    if (received <= 0 || !ParseDatagram(datagram, size_t(received), message)) return false;
+    if (address) *address = from;
+    if (port) *port = fromPort;
     return true;
 }
 
 bool VZ_SocketWrapper::IsClosingError(int error) const
 {
-    return error == WSAECONNABORTED || error == WSAECONNRESET || error == WSAENOTCONN ||
-           error == WSAESHUTDOWN || error == WSAETIMEDOUT || error == WSAEHOSTUNREACH;
+    return error == WSAECONNABORTED || error == WSAECONNRESET || error == WSAENOTCONN || error == WSAESHUTDOWN ||
+           error == WSAETIMEDOUT || error == WSAEHOSTUNREACH;
 }
 
 int VZ_SocketWrapper::SendRaw(const void* bytes, int count)
 {
-    if (GetState() != VZ_SOCKET_CONNECTED)
-        return 0;
+    if (GetState() != VZ_SOCKET_CONNECTED) return 0;
     const int sent = SocketSend(m_hSocket, bytes, count);
-    if (sent != SOCKET_ERROR)
-        return sent;
+    if (sent != SOCKET_ERROR) return sent;
     const int error = SocketLastError();
-    if (IsReportedSendError(error))
-        LogErrorName(error);
-    if (IsClosingError(error))
-        Close();
+    if (IsReportedSendError(error)) LogErrorName(error);
+    if (IsClosingError(error)) Close();
     return SOCKET_ERROR;
 }
 
 int VZ_SocketWrapper::SendToRaw(const void* bytes, int count, DWORD address, WORD port)
 {
-    if (!CanTransfer(*this))
-        return 0;
+    if (!CanTransfer(*this)) return 0;
     const int sent = SocketSendTo(m_hSocket, bytes, count, address, port);
-    if (sent == SOCKET_ERROR && IsClosingError(SocketLastError()))
-        Close();
+    if (sent == SOCKET_ERROR && IsClosingError(SocketLastError())) Close();
     return sent;
 }
 
 int VZ_SocketWrapper::ReceiveRaw(void* buffer, int count)
 {
-    if (!CanTransfer(*this))
-        return 0;
+    if (!CanTransfer(*this)) return 0;
     return AfterReceive(*this, SocketReceive(m_hSocket, buffer, count));
 }
 
 int VZ_SocketWrapper::ReceiveFromRaw(void* buffer, int count, DWORD* address, WORD* port)
 {
-    if (!CanTransfer(*this))
-        return 0;
+    if (!CanTransfer(*this)) return 0;
     return AfterReceive(*this, SocketReceiveFrom(m_hSocket, buffer, count, address, port));
 }
 
@@ -456,8 +434,7 @@ void VZ_SocketWrapper::GetPeerAddressText(char* buffer, size_t capacity) const
 DWORD ResolveHostAddress(const char* name)
 {
     const DWORD dotted = SocketParseDotted(name);
-    if (dotted != INADDR_NONE_ADDRESS)
-        return dotted;
+    if (dotted != INADDR_NONE_ADDRESS) return dotted;
     return SocketResolveHostName(name);
 }
 

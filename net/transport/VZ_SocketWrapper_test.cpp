@@ -15,13 +15,11 @@ namespace {
 const DWORD kLoopback = ResolveHostAddress("127.0.0.1");
 
 // Polls until the predicate holds or two seconds pass.
-template <class F>
-bool WaitFor(F done)
+template <class F> bool WaitFor(F done)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
+        if (std::chrono::steady_clock::now() > end) return false;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return true;
@@ -36,8 +34,7 @@ struct StreamPair {
     bool Open()
     {
         listener.SetPort(0);
-        if (!listener.StartListening(8) || !client.ConnectTo(kLoopback, listener.GetPort()))
-            return false;
+        if (!listener.StartListening(8) || !client.ConnectTo(kLoopback, listener.GetPort())) return false;
         return WaitFor([&] { return client.PollConnected(); }) &&
                WaitFor([&] { return (server = listener.Accept()) != nullptr; });
     }
@@ -56,8 +53,7 @@ TEST(VZ_SocketWrapper, RandomFramesInArbitrarySplitsArriveIntact)
     std::vector<BYTE> payload(VZ_NetMessage::kMaxPayload);
     for (int i = 0; i < kFrames; ++i) {
         const size_t length = i == 0 ? 0 : i == 1 ? VZ_NetMessage::kMaxPayload : random() % 4093;
-        for (size_t b = 0; b < length; ++b)
-            payload[b] = BYTE(random());
+        for (size_t b = 0; b < length; ++b) payload[b] = BYTE(random());
         sent[i].Reset(WORD(random()));
         ASSERT_TRUE(sent[i].Append(payload.data(), length));
         stream.insert(stream.end(), sent[i].GetFrame(), sent[i].GetFrame() + sent[i].GetFrameSize());
@@ -72,8 +68,7 @@ TEST(VZ_SocketWrapper, RandomFramesInArbitrarySplitsArriveIntact)
             // Splits from one byte to more than two frames.
             const int chunk = int(std::min<size_t>(1 + random() % 9000, stream.size() - position));
             const int n = pair.client.SendRaw(stream.data() + position, chunk);
-            if (n > 0)
-                position += size_t(n);
+            if (n > 0) position += size_t(n);
         }
         while (pair.server->ReceiveMessage(message)) {
             ASSERT_LT(received, kFrames);
@@ -114,16 +109,14 @@ TEST(VZ_SocketWrapper, FramesSentBeforeThePeerClosesAreStillDelivered)
 {
     StreamPair pair;
     ASSERT_TRUE(pair.Open());
-    for (WORD id = 1; id <= 3; ++id)
-        ASSERT_TRUE(pair.server->QueueMessage(VZ_NetMessage(id)));
+    for (WORD id = 1; id <= 3; ++id) ASSERT_TRUE(pair.server->QueueMessage(VZ_NetMessage(id)));
     pair.server->Close();
     EXPECT_EQ(pair.server->GetState(), VZ_SOCKET_IDLE);
 
     std::vector<WORD> ids;
     VZ_NetMessage message;
     EXPECT_TRUE(WaitFor([&] {
-        while (pair.client.ReceiveMessage(message))
-            ids.push_back(message.GetID());
+        while (pair.client.ReceiveMessage(message)) ids.push_back(message.GetID());
         return pair.client.GetState() == VZ_SOCKET_IDLE;
     }));
     EXPECT_EQ(ids, (std::vector<WORD>{1, 2, 3}));
@@ -194,9 +187,9 @@ TEST(VZ_SocketWrapper, DatagramsCarryExactlyOneFrameAndBadOnesAreDropped)
     EXPECT_EQ(a.GetState(), VZ_SOCKET_CONNECTED);
     EXPECT_EQ(a.GetType(), Platform::SocketKind::Datagram);
 
-    const BYTE tooLong[] = {0xfd, 0x0f, 1, 0};         // length above 4092
-    const BYTE shortOfItsLength[] = {8, 0, 1, 0, 1};   // claims 8, carries 1
-    const BYTE trailing[] = {0, 0, 1, 0, 9};           // one byte past its frame
+    const BYTE tooLong[] = {0xfd, 0x0f, 1, 0};        // length above 4092
+    const BYTE shortOfItsLength[] = {8, 0, 1, 0, 1};  // claims 8, carries 1
+    const BYTE trailing[] = {0, 0, 1, 0, 9};          // one byte past its frame
     a.SendToRaw(tooLong, sizeof(tooLong), kLoopback, b.GetPort());
     a.SendToRaw(shortOfItsLength, sizeof(shortOfItsLength), kLoopback, b.GetPort());
     a.SendToRaw(trailing, sizeof(trailing), kLoopback, b.GetPort());
@@ -210,8 +203,7 @@ TEST(VZ_SocketWrapper, DatagramsCarryExactlyOneFrameAndBadOnesAreDropped)
     WORD fromPort = 0;
     int dropped = 0;
     ASSERT_TRUE(WaitFor([&] {
-        if (b.ReceiveFrom(message, &from, &fromPort))
-            return true;
+        if (b.ReceiveFrom(message, &from, &fromPort)) return true;
         ++dropped;
         return false;
     }));

@@ -46,7 +46,8 @@ inline bool CreateHeadlessDevice(UINT width, UINT height, IDirect3D9** d3d, IDir
     *d3d = Direct3DCreate9(D3D_SDK_VERSION);
     if (*d3d == nullptr) return false;
     D3DPRESENT_PARAMETERS pp = HeadlessPresentParameters(width, height);
-    return SUCCEEDED((*d3d)->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, device));
+    return SUCCEEDED(
+        (*d3d)->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, device));
 }
 
 // The surface's pixels (A8R8G8B8 values, rows top first), read through a system-memory copy;
@@ -65,8 +66,8 @@ inline std::vector<DWORD> ReadSurfacePixels(IDirect3DDevice9* device, IDirect3DS
         SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
         pixels.resize(static_cast<size_t>(desc.Width) * desc.Height);
         for (UINT y = 0; y < desc.Height; ++y)
-            std::memcpy(&pixels[static_cast<size_t>(y) * desc.Width], static_cast<BYTE*>(locked.pBits) + y * locked.Pitch,
-                        desc.Width * 4);
+            std::memcpy(&pixels[static_cast<size_t>(y) * desc.Width],
+                        static_cast<BYTE*>(locked.pBits) + y * locked.Pitch, desc.Width * 4);
         copy->UnlockRect();
     }
     copy->Release();
@@ -120,7 +121,8 @@ inline IDirect3DDevice9* ResetHeadlessDevice(UINT width, UINT height)
     if (shared.device == nullptr) {
         IDirect3D9* d3d = HeadlessDirect3D();
         if (d3d == nullptr) return nullptr;
-        if (FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &shared.device)))
+        if (FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp,
+                                     &shared.device)))
             return nullptr;
         return shared.device;
     }

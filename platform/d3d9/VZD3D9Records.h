@@ -47,7 +47,7 @@ struct D3DRECT {
 };
 
 struct D3DLOCKED_RECT {
-    INT Pitch;   // bytes from one row (of blocks, for DXT formats) to the next
+    INT Pitch;  // bytes from one row (of blocks, for DXT formats) to the next
     void* pBits;
 };
 

@@ -13,8 +13,7 @@
 namespace VZR::Platform::Test {
 
 // Tests hold device objects in the platform's one reference holder.
-template <class T>
-using Held = ComRef<T>;
+template <class T> using Held = ComRef<T>;
 
 // The headless device of the test binary, reset to a back buffer of that size (X8R8G8B8 with
 // a D24S8 depth surface) and Direct3D's default state. Null when no EGL context can be made.

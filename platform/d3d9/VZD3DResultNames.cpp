@@ -11,7 +11,10 @@ struct Name {
     const char* text;
 };
 
-#define VZ_NAME(code) {code, #code}
+#define VZ_NAME(code)                                                                                                  \
+    {                                                                                                                  \
+        code, #code                                                                                                    \
+    }
 const Name kNames[] = {
     VZ_NAME(S_OK),
     VZ_NAME(S_FALSE),

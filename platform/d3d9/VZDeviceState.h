@@ -8,9 +8,9 @@
 
 namespace VZR::Platform {
 
-constexpr UINT kMaxStages = 8;          // texture stages and samplers of the fixed pipeline
+constexpr UINT kMaxStages = 8;  // texture stages and samplers of the fixed pipeline
 constexpr UINT kRenderStateCount = 256;
-constexpr UINT kStageStateCount = 33;   // D3DTSS_CONSTANT is the last
+constexpr UINT kStageStateCount = 33;  // D3DTSS_CONSTANT is the last
 constexpr UINT kSamplerStateCount = 14;
 
 struct VZDeviceState {

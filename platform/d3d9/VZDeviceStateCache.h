@@ -14,10 +14,10 @@
 namespace VZR::Platform {
 
 struct VZDeviceStateCounters {
-    uint64_t draws = 0;             // draw calls that reached GL
-    uint64_t stateChanges = 0;      // GL state sets the draws made (binds, enables, functions...)
-    uint64_t redundantFiltered = 0; // sets left out because GL already held the value
-    uint64_t textureBinds = 0;      // glBindTexture calls of the draws
+    uint64_t draws = 0;              // draw calls that reached GL
+    uint64_t stateChanges = 0;       // GL state sets the draws made (binds, enables, functions...)
+    uint64_t redundantFiltered = 0;  // sets left out because GL already held the value
+    uint64_t textureBinds = 0;       // glBindTexture calls of the draws
 };
 
 // Counters since the last reset (or the device's creation).
@@ -26,4 +26,4 @@ bool ResetDeviceStateCounters(IDirect3DDevice9* device);
 // True: every draw sends its whole state, whatever GL already holds.
 bool SetDeviceStateCacheBypass(IDirect3DDevice9* device, bool bypass);
 
-} // namespace VZR::Platform
+}  // namespace VZR::Platform

@@ -13,10 +13,10 @@ namespace VZR::Platform {
 enum class VZPositionKind : BYTE { Xyz, XyzRhw, Xyzw };
 
 struct VZFVFLayout {
-    bool valid = false;          // false for an FVF without a known position
+    bool valid = false;  // false for an FVF without a known position
     VZPositionKind position = VZPositionKind::Xyz;
-    BYTE blendWeights = 0;       // weight floats after the position (0..5)
-    BYTE blendIndexKind = 0;     // 0 none, 1 UBYTE4 indices, 2 D3DCOLOR indices (in the last beta)
+    BYTE blendWeights = 0;    // weight floats after the position (0..5)
+    BYTE blendIndexKind = 0;  // 0 none, 1 UBYTE4 indices, 2 D3DCOLOR indices (in the last beta)
     UINT blendWeightOffset = 0;
     UINT blendIndexOffset = 0;
     bool hasNormal = false;
@@ -28,9 +28,9 @@ struct VZFVFLayout {
     bool hasSpecular = false;
     UINT specularOffset = 0;
     BYTE texCoordCount = 0;
-    BYTE texCoordSize[8] = {};   // floats per set
+    BYTE texCoordSize[8] = {};  // floats per set
     UINT texCoordOffset[8] = {};
-    UINT stride = 0;             // bytes of one vertex
+    UINT stride = 0;  // bytes of one vertex
 };
 
 VZFVFLayout DecodeFVF(DWORD fvf);

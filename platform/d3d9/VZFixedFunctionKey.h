@@ -21,12 +21,12 @@ enum class VZFogKind : BYTE { None, Vertex, Table, SpecularAlpha };
 
 struct VZFixedFunctionStage {
     BYTE colorOp;
-    BYTE colorArg[3];   // D3DTSS_COLORARG0, 1, 2
+    BYTE colorArg[3];  // D3DTSS_COLORARG0, 1, 2
     BYTE alphaOp;
-    BYTE alphaArg[3];   // D3DTSS_ALPHAARG0, 1, 2
-    BYTE resultTemp;    // result goes to the temporary register instead of current
-    BYTE textureKind;   // VZTextureKind of the texture bound to the stage
-    BYTE texCoordIndex; // vertex texture set the stage reads
+    BYTE alphaArg[3];    // D3DTSS_ALPHAARG0, 1, 2
+    BYTE resultTemp;     // result goes to the temporary register instead of current
+    BYTE textureKind;    // VZTextureKind of the texture bound to the stage
+    BYTE texCoordIndex;  // vertex texture set the stage reads
     BYTE pad;
 };
 
@@ -40,16 +40,16 @@ struct VZFixedFunctionKey {
     BYTE texCoordSize[8];
     BYTE lighting;
     BYTE colorVertex;
-    BYTE fog;           // VZFogKind
-    BYTE fogFormula;    // D3DFOGMODE for the vertex and table kinds
+    BYTE fog;         // VZFogKind
+    BYTE fogFormula;  // D3DFOGMODE for the vertex and table kinds
     BYTE rangeFog;
-    BYTE points;        // drawing point primitives
+    BYTE points;  // drawing point primitives
     BYTE pointScale;
     BYTE pointSprite;
     BYTE flatShade;
-    BYTE alphaFunc;     // 0 without alpha test, else D3DCMPFUNC
+    BYTE alphaFunc;  // 0 without alpha test, else D3DCMPFUNC
     BYTE specularAdd;
-    BYTE stageCount;    // stages before the first disabled one
+    BYTE stageCount;  // stages before the first disabled one
     VZFixedFunctionStage stages[kMaxStages];
 
     bool operator==(const VZFixedFunctionKey& other) const;

@@ -6,19 +6,19 @@
 namespace VZR::Platform {
 
 struct VZFixedFunctionUniforms {
-    float worldView[16];      // world * view
+    float worldView[16];  // world * view
     float projection[16];
-    float world[4][16];       // world matrices 0..3, for vertex blending
+    float world[4][16];  // world matrices 0..3, for vertex blending
     float view[16];
-    float viewport[4];        // x, y, width, height in pixels
-    float pixelOffset[4];     // clip-space shift of half a pixel: 1 / width, -1 / height
-    float textureFactor[4];   // D3DRS_TEXTUREFACTOR as r, g, b, a
+    float viewport[4];       // x, y, width, height in pixels
+    float pixelOffset[4];    // clip-space shift of half a pixel: 1 / width, -1 / height
+    float textureFactor[4];  // D3DRS_TEXTUREFACTOR as r, g, b, a
     float fogColour[4];
-    float fogParams[4];       // start, end, density, 1 / (end - start)
+    float fogParams[4];  // start, end, density, 1 / (end - start)
     float ambient[4];
-    float alphaRef[4];        // reference 0..255
-    float pointSize[4];       // size, minimum, maximum
-    float pointScale[4];      // A, B, C, viewport height
+    float alphaRef[4];    // reference 0..255
+    float pointSize[4];   // size, minimum, maximum
+    float pointScale[4];  // A, B, C, viewport height
     float stageConstant[8][4];
 };
 static_assert(sizeof(VZFixedFunctionUniforms) == 720, "std140 layout of VZFixed");

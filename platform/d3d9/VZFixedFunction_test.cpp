@@ -38,18 +38,19 @@ protected:
     }
 
     // A MANAGED A8R8G8B8 texture of one colour (or of a function of the texel).
-    template <class F>
-    void MakeTexture(UINT size, F texel, Held<IDirect3DTexture9>& texture, UINT levels = 1)
+    template <class F> void MakeTexture(UINT size, F texel, Held<IDirect3DTexture9>& texture, UINT levels = 1)
     {
-        ASSERT_EQ(device->CreateTexture(size, size, levels, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, texture.Out(), nullptr),
-                  D3D_OK);
+        ASSERT_EQ(
+            device->CreateTexture(size, size, levels, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, texture.Out(), nullptr),
+            D3D_OK);
         for (UINT level = 0; level < levels; ++level) {
             D3DLOCKED_RECT locked;
             ASSERT_EQ(texture->LockRect(level, &locked, nullptr, 0), D3D_OK);
             const UINT side = size >> level;
             for (UINT y = 0; y < side; ++y)
                 for (UINT x = 0; x < side; ++x)
-                    reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch)[x] = texel(x, y, level);
+                    reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch)[x] =
+                        texel(x, y, level);
             texture->UnlockRect(level);
         }
     }
@@ -60,8 +61,10 @@ protected:
 TEST_F(FixedFunctionTest, TwoStagesCombineTextureFactorAndTemporaryRegister)
 {
     Held<IDirect3DTexture9> red, blue;
-    MakeTexture(4, [](UINT, UINT, UINT) { return 0x80FF0000u; }, red);
-    MakeTexture(4, [](UINT, UINT, UINT) { return 0xFF0000FFu; }, blue);
+    MakeTexture(
+        4, [](UINT, UINT, UINT) { return 0x80FF0000u; }, red);
+    MakeTexture(
+        4, [](UINT, UINT, UINT) { return 0xFF0000FFu; }, blue);
     device->SetTexture(0, red.Get());
     device->SetTexture(1, blue.Get());
     device->SetRenderState(D3DRS_TEXTUREFACTOR, 0xFF808080);
@@ -105,15 +108,18 @@ TEST_F(FixedFunctionTest, StageWithoutItsTexturePassesTheColourThrough)
 TEST_F(FixedFunctionTest, BorderAddressingAndMipLevels)
 {
     Held<IDirect3DTexture9> texture;
-    MakeTexture(4, [](UINT, UINT, UINT level) { return level == 0 ? 0xFFFFFFFFu : 0xFF00FF00u; }, texture, 2);
+    MakeTexture(
+        4, [](UINT, UINT, UINT level) { return level == 0 ? 0xFFFFFFFFu : 0xFF00FF00u; }, texture, 2);
     device->SetTexture(0, texture.Get());
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
     device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_BORDER);
     device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_BORDER);
     device->SetSamplerState(0, D3DSAMP_BORDERCOLOR, 0xFFFF0000);
     // u and v run from -1 to 2 over the quad: the middle third is the texture.
-    const RhwVertex quad[4] = {{-0.5f, -0.5f, 0, 1, 0xFFFFFFFF, -1, -1}, {11.5f, -0.5f, 0, 1, 0xFFFFFFFF, 2, -1},
-                               {-0.5f, 11.5f, 0, 1, 0xFFFFFFFF, -1, 2}, {11.5f, 11.5f, 0, 1, 0xFFFFFFFF, 2, 2}};
+    const RhwVertex quad[4] = {{-0.5f, -0.5f, 0, 1, 0xFFFFFFFF, -1, -1},
+                               {11.5f, -0.5f, 0, 1, 0xFFFFFFFF, 2, -1},
+                               {-0.5f, 11.5f, 0, 1, 0xFFFFFFFF, -1, 2},
+                               {11.5f, 11.5f, 0, 1, 0xFFFFFFFF, 2, 2}};
     device->SetFVF(kRhwFvf);
     ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(RhwVertex)), D3D_OK);
     EXPECT_EQ(Pixel(1, 1), 0xFFFF0000u);
@@ -142,7 +148,8 @@ TEST_F(FixedFunctionTest, TransformsAreRowVectorLeftHanded)
     device->SetTransform(D3DTS_PROJECTION, &projection);
     // A 2 x 2 square at the origin moved 2 right spans screen x 9..11 and y 7..9 (y up in
     // the world, down on the screen): the pixels whose centres 9, 10 and 7, 8 lie inside.
-    const Vertex square[4] = {{-1, 1, 0, 0xFF00FFFF}, {1, 1, 0, 0xFF00FFFF}, {-1, -1, 0, 0xFF00FFFF}, {1, -1, 0, 0xFF00FFFF}};
+    const Vertex square[4] = {
+        {-1, 1, 0, 0xFF00FFFF}, {1, 1, 0, 0xFF00FFFF}, {-1, -1, 0, 0xFF00FFFF}, {1, -1, 0, 0xFF00FFFF}};
     device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
     ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, square, sizeof(Vertex)), D3D_OK);
     EXPECT_EQ(Pixel(9, 7), 0xFF00FFFFu);
@@ -160,8 +167,10 @@ TEST_F(FixedFunctionTest, LightingWithoutLightsLeavesTheAmbientOfTheDefaultMater
         float nx, ny, nz;
         DWORD colour;
     };
-    const Vertex quad[4] = {{-1, 1, 0.5f, 0, 0, -1, 0xC0FFFFFF}, {1, 1, 0.5f, 0, 0, -1, 0xC0FFFFFF},
-                            {-1, -1, 0.5f, 0, 0, -1, 0xC0FFFFFF}, {1, -1, 0.5f, 0, 0, -1, 0xC0FFFFFF}};
+    const Vertex quad[4] = {{-1, 1, 0.5f, 0, 0, -1, 0xC0FFFFFF},
+                            {1, 1, 0.5f, 0, 0, -1, 0xC0FFFFFF},
+                            {-1, -1, 0.5f, 0, 0, -1, 0xC0FFFFFF},
+                            {1, -1, 0.5f, 0, 0, -1, 0xC0FFFFFF}};
     device->SetRenderState(D3DRS_LIGHTING, TRUE);
     device->SetRenderState(D3DRS_AMBIENT, 0xFF808080);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
@@ -178,8 +187,8 @@ TEST_F(FixedFunctionTest, LightingWithoutLightsLeavesTheAmbientOfTheDefaultMater
 TEST_F(FixedFunctionTest, PointSpritesScaleAndTakeTheirTextureCorners)
 {
     Held<IDirect3DTexture9> texture;
-    MakeTexture(2, [](UINT x, UINT y, UINT) { return (y == 0 ? 0xFFFF0000u : 0xFF0000FFu) | (x ? 0x0000FF00u : 0); },
-                texture);
+    MakeTexture(
+        2, [](UINT x, UINT y, UINT) { return (y == 0 ? 0xFFFF0000u : 0xFF0000FFu) | (x ? 0x0000FF00u : 0); }, texture);
     device->SetTexture(0, texture.Get());
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
     device->SetRenderState(D3DRS_POINTSPRITEENABLE, TRUE);
@@ -197,8 +206,8 @@ TEST_F(FixedFunctionTest, PointSpritesScaleAndTakeTheirTextureCorners)
 
 TEST_F(FixedFunctionTest, FlatShadingTakesTheFirstVertexColour)
 {
-    const RhwVertex triangle[3] = {{0, 0, 0, 1, 0xFFFF0000, 0, 0}, {16, 0, 0, 1, 0xFF00FF00, 0, 0},
-                                   {0, 16, 0, 1, 0xFF0000FF, 0, 0}};
+    const RhwVertex triangle[3] = {
+        {0, 0, 0, 1, 0xFFFF0000, 0, 0}, {16, 0, 0, 1, 0xFF00FF00, 0, 0}, {0, 16, 0, 1, 0xFF0000FF, 0, 0}};
     device->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_FLAT);
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
     device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
@@ -211,9 +220,9 @@ TEST_F(FixedFunctionTest, FlatShadingTakesTheFirstVertexColour)
 TEST_F(FixedFunctionTest, DepthTextureSamplesWithComparison)
 {
     Held<IDirect3DTexture9> shadow;
-    ASSERT_EQ(device->CreateTexture(16, 16, 1, D3DUSAGE_DEPTHSTENCIL, D3DFMT_D24S8, D3DPOOL_DEFAULT, shadow.Out(),
-                                    nullptr),
-              D3D_OK);
+    ASSERT_EQ(
+        device->CreateTexture(16, 16, 1, D3DUSAGE_DEPTHSTENCIL, D3DFMT_D24S8, D3DPOOL_DEFAULT, shadow.Out(), nullptr),
+        D3D_OK);
     Held<IDirect3DSurface9> depth, oldDepth;
     shadow->GetSurfaceLevel(0, depth.Out());
     device->GetDepthStencilSurface(oldDepth.Out());
@@ -230,14 +239,16 @@ TEST_F(FixedFunctionTest, DepthTextureSamplesWithComparison)
         float u, v, r;
     };
     const DWORD fvf = D3DFVF_XYZRHW | D3DFVF_TEX1 | D3DFVF_TEXCOORDSIZE3(0);
-    const Vertex quad[4] = {{-0.5f, -0.5f, 0, 1, 0, 0, 0.5f}, {15.5f, -0.5f, 0, 1, 1, 0, 0.5f},
-                            {-0.5f, 15.5f, 0, 1, 0, 1, 0.5f}, {15.5f, 15.5f, 0, 1, 1, 1, 0.5f}};
+    const Vertex quad[4] = {{-0.5f, -0.5f, 0, 1, 0, 0, 0.5f},
+                            {15.5f, -0.5f, 0, 1, 1, 0, 0.5f},
+                            {-0.5f, 15.5f, 0, 1, 0, 1, 0.5f},
+                            {15.5f, 15.5f, 0, 1, 1, 1, 0.5f}};
     device->SetTexture(0, shadow.Get());
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
     device->SetFVF(fvf);
     ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex)), D3D_OK);
     device->SetTexture(0, nullptr);
-    EXPECT_EQ(Pixel(3, 8), kBlack);       // 0.5 behind the stored 0.25: in shadow
+    EXPECT_EQ(Pixel(3, 8), kBlack);        // 0.5 behind the stored 0.25: in shadow
     EXPECT_EQ(Pixel(12, 8), 0xFFFFFFFFu);  // 0.5 before the cleared 1.0: lit
 }
 
@@ -265,8 +276,10 @@ TEST_F(FixedFunctionTest, SecondRenderTargetAndStretchRect)
 
 TEST_F(FixedFunctionTest, IndexedDrawFromMemoryUsesTheIndices)
 {
-    const RhwVertex vertices[5] = {{0, 0, 0, 1, 0xFFFF0000, 0, 0}, {2, 2, 0, 1, 0xFF00FF00, 0, 0},
-                                   {14, 2, 0, 1, 0xFF00FF00, 0, 0}, {2, 14, 0, 1, 0xFF00FF00, 0, 0},
+    const RhwVertex vertices[5] = {{0, 0, 0, 1, 0xFFFF0000, 0, 0},
+                                   {2, 2, 0, 1, 0xFF00FF00, 0, 0},
+                                   {14, 2, 0, 1, 0xFF00FF00, 0, 0},
+                                   {2, 14, 0, 1, 0xFF00FF00, 0, 0},
                                    {14, 14, 0, 1, 0xFF00FF00, 0, 0}};
     const DWORD indices[6] = {1, 2, 3, 3, 2, 4};
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);

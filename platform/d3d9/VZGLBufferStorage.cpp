@@ -21,8 +21,7 @@ bool VZGLBufferStorage::Create(UINT size, bool dynamic)
         return false;
     }
     m_dynamic = dynamic;
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) {}
     glGenBuffers(1, &m_name);
     glBindBuffer(GL_COPY_WRITE_BUFFER, m_name);
     glBufferData(GL_COPY_WRITE_BUFFER, size, m_bytes.data(), dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);

@@ -29,8 +29,7 @@ bool ProbeRenderable(const VZFormatInfo& format)
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteTextures(1, &texture);
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) {}
     return complete;
 }
 
@@ -85,11 +84,11 @@ D3DCAPS9 VZGLCapabilities::MakeCaps() const
                       D3DPRASTERCAPS_FOGTABLE | D3DPRASTERCAPS_FOGRANGE | D3DPRASTERCAPS_WFOG |
                       D3DPRASTERCAPS_SCISSORTEST | D3DPRASTERCAPS_SLOPESCALEDEPTHBIAS | D3DPRASTERCAPS_DEPTHBIAS;
     if (anisotropy) caps.RasterCaps |= D3DPRASTERCAPS_ANISOTROPY;
-    caps.ZCmpCaps = 0xFF;       // every comparison
+    caps.ZCmpCaps = 0xFF;  // every comparison
     caps.AlphaCmpCaps = 0xFF;
-    caps.SrcBlendCaps = 0x1FFF; // every blend factor
+    caps.SrcBlendCaps = 0x1FFF;  // every blend factor
     caps.DestBlendCaps = 0x1FFF;
-    caps.StencilCaps = 0xFF;    // every stencil operation
+    caps.StencilCaps = 0xFF;                                            // every stencil operation
     caps.TextureCaps = D3DPTEXTURECAPS_ALPHA | D3DPTEXTURECAPS_MIPMAP;  // any size, not only powers of 2
     caps.TextureFilterCaps = D3DPTFILTERCAPS_MINFPOINT | D3DPTFILTERCAPS_MINFLINEAR | D3DPTFILTERCAPS_MIPFPOINT |
                              D3DPTFILTERCAPS_MIPFLINEAR | D3DPTFILTERCAPS_MAGFPOINT | D3DPTFILTERCAPS_MAGFLINEAR;

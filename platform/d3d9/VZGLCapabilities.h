@@ -21,7 +21,7 @@ struct VZGLCapabilities {
     bool compressedTextures = false;  // S3TC (DXT1, DXT3, DXT5)
     bool clipControl = false;
     bool mirrorClamp = false;
-    bool renderable[6] = {};          // by RenderableIndex
+    bool renderable[6] = {};  // by RenderableIndex
     char renderer[256] = {};
     char vendor[256] = {};
     char version[256] = {};

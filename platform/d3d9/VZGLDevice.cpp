@@ -172,10 +172,11 @@ HRESULT VZGLDevice::ValidatePresentParameters(D3DPRESENT_PARAMETERS& pp) const
 HRESULT VZGLDevice::CreateSwapSurfaces()
 {
     const D3DPRESENT_PARAMETERS& pp = m_parameters;
-    const D3DMULTISAMPLE_TYPE samples = pp.MultiSampleType == D3DMULTISAMPLE_NONMASKABLE ? D3DMULTISAMPLE_4_SAMPLES
-                                                                                          : pp.MultiSampleType;
-    const D3DSURFACE_DESC back = {pp.BackBufferFormat, D3DRTYPE_SURFACE, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT,
-                                  samples, pp.MultiSampleQuality, pp.BackBufferWidth, pp.BackBufferHeight};
+    const D3DMULTISAMPLE_TYPE samples =
+        pp.MultiSampleType == D3DMULTISAMPLE_NONMASKABLE ? D3DMULTISAMPLE_4_SAMPLES : pp.MultiSampleType;
+    const D3DSURFACE_DESC back = {
+        pp.BackBufferFormat,   D3DRTYPE_SURFACE,   D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, samples,
+        pp.MultiSampleQuality, pp.BackBufferWidth, pp.BackBufferHeight};
     const bool lockable = (pp.Flags & D3DPRESENTFLAG_LOCKABLE_BACKBUFFER) != 0;
     m_backBuffer = VZGLSurface::CreateRenderbuffer(this, back, lockable, true);
     if (m_backBuffer == nullptr) return D3DERR_OUTOFVIDEOMEMORY;
@@ -214,8 +215,7 @@ void VZGLDevice::DestroySwapSurfaces()
     m_frontTexture = 0;
 }
 
-template <class T>
-void VZGLDevice::Rebind(T*& slot, T* object)
+template <class T> void VZGLDevice::Rebind(T*& slot, T* object)
 {
     if (slot == object) return;
     if (object != nullptr) object->BindRef();
@@ -422,7 +422,7 @@ VZGLDevice* StandInDevice(IDirect3DDevice9* device)
     return dynamic_cast<VZGLDevice*>(device);
 }
 
-} // namespace
+}  // namespace
 
 bool GetDeviceStateCounters(IDirect3DDevice9* device, VZDeviceStateCounters& counters)
 {
@@ -448,4 +448,4 @@ bool SetDeviceStateCacheBypass(IDirect3DDevice9* device, bool bypass)
     return true;
 }
 
-} // namespace VZR::Platform
+}  // namespace VZR::Platform

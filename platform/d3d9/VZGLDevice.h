@@ -173,8 +173,7 @@ private:
     HRESULT ValidatePresentParameters(D3DPRESENT_PARAMETERS& parameters) const;
 
     // Bindings with the device's reference (see VZGLResource.h).
-    template <class T>
-    void Rebind(T*& slot, T* object);
+    template <class T> void Rebind(T*& slot, T* object);
     VZGLSurface* AsSurface(IDirect3DSurface9* surface) const;
 
     // Drawing.
@@ -204,15 +203,15 @@ private:
     VZGLIndexBuffer* m_indices = nullptr;
     VZGLSurface* m_renderTargets[kMaxRenderTargets] = {};
     VZGLSurface* m_depthStencil = nullptr;
-    VZGLSurface* m_backBuffer = nullptr;   // owned
-    VZGLSurface* m_autoDepth = nullptr;    // owned
-    GLuint m_frontTexture = 0;             // the last presented frame
+    VZGLSurface* m_backBuffer = nullptr;  // owned
+    VZGLSurface* m_autoDepth = nullptr;   // owned
+    GLuint m_frontTexture = 0;            // the last presented frame
     UINT m_frontWidth = 0;
     UINT m_frontHeight = 0;
 
     uint32_t m_dirty = kDirtyAll;
-    uint32_t m_stageDirty = 0xFF;          // texture or sampler of a stage changed
-    uint32_t m_samplerDirty = 0xFF;        // sampler state of a stage not yet in its GL sampler
+    uint32_t m_stageDirty = 0xFF;    // texture or sampler of a stage changed
+    uint32_t m_samplerDirty = 0xFF;  // sampler state of a stage not yet in its GL sampler
     int m_samplerMipmapped[kMaxStages] = {-1, -1, -1, -1, -1, -1, -1, -1};  // as last applied
     bool m_lastPoints = false;
     VZFixedFunctionKey m_key{};

@@ -15,13 +15,32 @@ namespace {
 bool Primitive(D3DPRIMITIVETYPE type, UINT count, GLenum& mode, uint64_t& vertices)
 {
     switch (type) {
-    case D3DPT_POINTLIST: mode = GL_POINTS; vertices = count; return true;
-    case D3DPT_LINELIST: mode = GL_LINES; vertices = 2ull * count; return true;
-    case D3DPT_LINESTRIP: mode = GL_LINE_STRIP; vertices = count + 1ull; return true;
-    case D3DPT_TRIANGLELIST: mode = GL_TRIANGLES; vertices = 3ull * count; return true;
-    case D3DPT_TRIANGLESTRIP: mode = GL_TRIANGLE_STRIP; vertices = count + 2ull; return true;
-    case D3DPT_TRIANGLEFAN: mode = GL_TRIANGLE_FAN; vertices = count + 2ull; return true;
-    default: return false;
+    case D3DPT_POINTLIST:
+        mode = GL_POINTS;
+        vertices = count;
+        return true;
+    case D3DPT_LINELIST:
+        mode = GL_LINES;
+        vertices = 2ull * count;
+        return true;
+    case D3DPT_LINESTRIP:
+        mode = GL_LINE_STRIP;
+        vertices = count + 1ull;
+        return true;
+    case D3DPT_TRIANGLELIST:
+        mode = GL_TRIANGLES;
+        vertices = 3ull * count;
+        return true;
+    case D3DPT_TRIANGLESTRIP:
+        mode = GL_TRIANGLE_STRIP;
+        vertices = count + 2ull;
+        return true;
+    case D3DPT_TRIANGLEFAN:
+        mode = GL_TRIANGLE_FAN;
+        vertices = count + 2ull;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -97,7 +116,7 @@ HRESULT VZGLDevice::PrepareDraw(D3DPRIMITIVETYPE type, UINT primitiveCount, UINT
     if ((m_dirty & kDirtyKey) || !m_keyValid || points != m_lastPoints) {
         VZTextureKind kinds[kMaxStages];
         for (UINT stage = 0; stage < kMaxStages; ++stage)
-            kinds[stage] = m_textures[stage] == nullptr            ? VZTextureKind::None
+            kinds[stage] = m_textures[stage] == nullptr          ? VZTextureKind::None
                            : m_textures[stage]->IsDepth()        ? VZTextureKind::Depth
                            : m_textures[stage]->IsRenderTarget() ? VZTextureKind::Target
                                                                  : VZTextureKind::Colour;
@@ -148,10 +167,10 @@ HRESULT VZGLDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT Bas
     // The vertices the indices may reach, base + [MinVertexIndex, MinVertexIndex + NumVertices),
     // must lie in the stream.
     const int64_t first = static_cast<int64_t>(BaseVertexIndex) + MinVertexIndex;
-    const uint64_t available = m_stream->Storage().Size() > m_streamOffset
-                                   ? (m_stream->Storage().Size() - m_streamOffset + (m_streamStride - m_layout.stride)) /
-                                         m_streamStride
-                                   : 0;
+    const uint64_t available =
+        m_stream->Storage().Size() > m_streamOffset
+            ? (m_stream->Storage().Size() - m_streamOffset + (m_streamStride - m_layout.stride)) / m_streamStride
+            : 0;
     if (first < 0 || static_cast<uint64_t>(first) + NumVertices > available) return D3DERR_INVALIDCALL;
     UINT count = 0;
     const HRESULT prepared = PrepareDraw(PrimitiveType, primCount, count);

@@ -12,8 +12,7 @@ namespace VZR::Platform {
 
 namespace {
 
-template <class T>
-HRESULT ClearOut(T** out)
+template <class T> HRESULT ClearOut(T** out)
 {
     if (out == nullptr) return D3DERR_INVALIDCALL;
     *out = nullptr;
@@ -90,13 +89,12 @@ HRESULT VZGLDevice::CreateRenderbufferSurface(UINT width, UINT height, D3DFORMAT
                                               D3DMULTISAMPLE_TYPE multiSample, DWORD multisampleQuality, DWORD usage,
                                               bool lockable, IDirect3DSurface9** ppSurface)
 {
-    if (width == 0 || height == 0 || width > MaxTextureSize() || height > MaxTextureSize())
-        return D3DERR_INVALIDCALL;
+    if (width == 0 || height == 0 || width > MaxTextureSize() || height > MaxTextureSize()) return D3DERR_INVALIDCALL;
     if (multiSample != D3DMULTISAMPLE_NONE && !m_d3d->SupportsMultiSample(format, multiSample))
         return D3DERR_INVALIDCALL;
-    const D3DMULTISAMPLE_TYPE samples = multiSample == D3DMULTISAMPLE_NONMASKABLE ? D3DMULTISAMPLE_4_SAMPLES
-                                                                                  : multiSample;
-    const D3DSURFACE_DESC desc = {format, D3DRTYPE_SURFACE, usage, D3DPOOL_DEFAULT,
+    const D3DMULTISAMPLE_TYPE samples =
+        multiSample == D3DMULTISAMPLE_NONMASKABLE ? D3DMULTISAMPLE_4_SAMPLES : multiSample;
+    const D3DSURFACE_DESC desc = {format,  D3DRTYPE_SURFACE,   usage, D3DPOOL_DEFAULT,
                                   samples, multisampleQuality, width, height};
     VZGLSurface* surface = VZGLSurface::CreateRenderbuffer(this, desc, lockable, false);
     if (surface == nullptr) return D3DERR_OUTOFVIDEOMEMORY;
@@ -108,8 +106,7 @@ HRESULT VZGLDevice::CreateOffscreenPlainSurface(UINT Width, UINT Height, D3DFORM
                                                 IDirect3DSurface9** ppSurface, HANDLE* pSharedHandle)
 {
     if (FAILED(ClearOut(ppSurface)) || pSharedHandle != nullptr) return D3DERR_INVALIDCALL;
-    if (Width == 0 || Height == 0 || Width > MaxTextureSize() || Height > MaxTextureSize())
-        return D3DERR_INVALIDCALL;
+    if (Width == 0 || Height == 0 || Width > MaxTextureSize() || Height > MaxTextureSize()) return D3DERR_INVALIDCALL;
     if (Pool == D3DPOOL_MANAGED || Pool > D3DPOOL_SCRATCH) return D3DERR_INVALIDCALL;
     const VZFormatInfo* format = FindFormatInfo(Format);
     if (format == nullptr || format->depth) return D3DERR_INVALIDCALL;

@@ -36,7 +36,9 @@ void VZGLDevice::MarkRenderStateDirty(D3DRENDERSTATETYPE state)
     case D3DRS_BLENDOP:
     case D3DRS_SCISSORTESTENABLE:
     case D3DRS_SLOPESCALEDEPTHBIAS:
-    case D3DRS_DEPTHBIAS: m_dirty |= kDirtyRaster; break;
+    case D3DRS_DEPTHBIAS:
+        m_dirty |= kDirtyRaster;
+        break;
     case D3DRS_SHADEMODE:
     case D3DRS_ALPHATESTENABLE:
     case D3DRS_ALPHAFUNC:
@@ -49,7 +51,9 @@ void VZGLDevice::MarkRenderStateDirty(D3DRENDERSTATETYPE state)
     case D3DRS_COLORVERTEX:
     case D3DRS_VERTEXBLEND:
     case D3DRS_POINTSPRITEENABLE:
-    case D3DRS_POINTSCALEENABLE: m_dirty |= kDirtyKey; break;
+    case D3DRS_POINTSCALEENABLE:
+        m_dirty |= kDirtyKey;
+        break;
     case D3DRS_ALPHAREF:
     case D3DRS_FOGCOLOR:
     case D3DRS_FOGSTART:
@@ -62,8 +66,11 @@ void VZGLDevice::MarkRenderStateDirty(D3DRENDERSTATETYPE state)
     case D3DRS_POINTSCALE_A:
     case D3DRS_POINTSCALE_B:
     case D3DRS_POINTSCALE_C:
-    case D3DRS_POINTSIZE_MAX: m_dirty |= kDirtyParams; break;
-    default: break;  // states without effect here (dither, clipping, last pixel, ...)
+    case D3DRS_POINTSIZE_MAX:
+        m_dirty |= kDirtyParams;
+        break;
+    default:
+        break;  // states without effect here (dither, clipping, last pixel, ...)
     }
 }
 
@@ -153,18 +160,12 @@ HRESULT VZGLDevice::SetTransform(D3DTRANSFORMSTATETYPE State, const D3DMATRIX* p
 {
     if (pMatrix == nullptr) return D3DERR_INVALIDCALL;
     D3DMATRIX* slot = nullptr;
-    if (State == D3DTS_VIEW)
-        slot = &m_state.view;
-    else if (State == D3DTS_PROJECTION)
-        slot = &m_state.projection;
-    else if (State >= D3DTS_TEXTURE0 && State <= D3DTS_TEXTURE7)
-        slot = &m_state.textureMatrix[State - D3DTS_TEXTURE0];
-    else if (State >= 256 && State < 260)
-        slot = &m_state.world[State - 256];
-    else if (State >= 260 && State < 512)
-        return D3D_OK;  // world matrices beyond the four the pipeline blends
-    else
-        return D3DERR_INVALIDCALL;
+    if (State == D3DTS_VIEW) slot = &m_state.view;
+    else if (State == D3DTS_PROJECTION) slot = &m_state.projection;
+    else if (State >= D3DTS_TEXTURE0 && State <= D3DTS_TEXTURE7) slot = &m_state.textureMatrix[State - D3DTS_TEXTURE0];
+    else if (State >= 256 && State < 260) slot = &m_state.world[State - 256];
+    else if (State >= 260 && State < 512) return D3D_OK;  // world matrices beyond the four the pipeline blends
+    else return D3DERR_INVALIDCALL;
     if (std::memcmp(slot, pMatrix, sizeof(D3DMATRIX)) == 0) return D3D_OK;
     *slot = *pMatrix;
     m_dirty |= kDirtyMatrices;
@@ -174,18 +175,13 @@ HRESULT VZGLDevice::SetTransform(D3DTRANSFORMSTATETYPE State, const D3DMATRIX* p
 HRESULT VZGLDevice::GetTransform(D3DTRANSFORMSTATETYPE State, D3DMATRIX* pMatrix)
 {
     if (pMatrix == nullptr) return D3DERR_INVALIDCALL;
-    if (State == D3DTS_VIEW)
-        *pMatrix = m_state.view;
-    else if (State == D3DTS_PROJECTION)
-        *pMatrix = m_state.projection;
+    if (State == D3DTS_VIEW) *pMatrix = m_state.view;
+    else if (State == D3DTS_PROJECTION) *pMatrix = m_state.projection;
     else if (State >= D3DTS_TEXTURE0 && State <= D3DTS_TEXTURE7)
         *pMatrix = m_state.textureMatrix[State - D3DTS_TEXTURE0];
-    else if (State >= 256 && State < 260)
-        *pMatrix = m_state.world[State - 256];
-    else if (State >= 260 && State < 512)
-        SetIdentity(*pMatrix);
-    else
-        return D3DERR_INVALIDCALL;
+    else if (State >= 256 && State < 260) *pMatrix = m_state.world[State - 256];
+    else if (State >= 260 && State < 512) SetIdentity(*pMatrix);
+    else return D3DERR_INVALIDCALL;
     return D3D_OK;
 }
 
@@ -195,8 +191,8 @@ HRESULT VZGLDevice::SetViewport(const D3DVIEWPORT9* pViewport)
     const D3DSURFACE_DESC& target = m_renderTargets[0]->Desc();
     const D3DVIEWPORT9& v = *pViewport;
     // The viewport must lie inside the first render target, with depths inside 0..1.
-    if (v.Width == 0 || v.Height == 0 || v.X > target.Width || v.Y > target.Height ||
-        v.Width > target.Width - v.X || v.Height > target.Height - v.Y)
+    if (v.Width == 0 || v.Height == 0 || v.X > target.Width || v.Y > target.Height || v.Width > target.Width - v.X ||
+        v.Height > target.Height - v.Y)
         return D3DERR_INVALIDCALL;
     if (!(v.MinZ >= 0.0f && v.MinZ <= 1.0f && v.MaxZ >= 0.0f && v.MaxZ <= 1.0f)) return D3DERR_INVALIDCALL;
     m_state.viewport = v;

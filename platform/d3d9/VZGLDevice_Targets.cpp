@@ -35,7 +35,8 @@ void ScaleNearest(const BYTE* source, UINT sourceWidth, UINT sourceHeight, UINT 
         for (UINT x = 0; x < targetWidth; ++x) {
             const UINT sx = std::min(sourceWidth - 1, static_cast<UINT>((x + 0.5) * sourceWidth / targetWidth));
             std::copy_n(source + static_cast<size_t>(sy) * sourcePitch + static_cast<size_t>(sx) * bytesPerPixel,
-                        bytesPerPixel, target + static_cast<size_t>(y) * targetPitch + static_cast<size_t>(x) * bytesPerPixel);
+                        bytesPerPixel,
+                        target + static_cast<size_t>(y) * targetPitch + static_cast<size_t>(x) * bytesPerPixel);
         }
     }
 }
@@ -117,7 +118,8 @@ HRESULT VZGLDevice::EndScene()
 HRESULT VZGLDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR Color, float Z, DWORD Stencil)
 {
     if (Count > 0 && pRects == nullptr) return D3DERR_INVALIDCALL;
-    if ((Flags & ~(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) != 0 || Flags == 0) return D3DERR_INVALIDCALL;
+    if ((Flags & ~(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) != 0 || Flags == 0)
+        return D3DERR_INVALIDCALL;
     if ((Flags & D3DCLEAR_ZBUFFER) && m_depthStencil == nullptr) return D3DERR_INVALIDCALL;
     if ((Flags & D3DCLEAR_STENCIL) && !HasStencil()) return D3DERR_INVALIDCALL;
     if (m_lost) return D3D_OK;
@@ -127,8 +129,9 @@ HRESULT VZGLDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCO
     GLbitfield mask = 0;
     if (Flags & D3DCLEAR_TARGET) {
         mask |= GL_COLOR_BUFFER_BIT;
-        glClearColor(static_cast<float>((Color >> 16) & 0xFF) / 255.0f, static_cast<float>((Color >> 8) & 0xFF) / 255.0f,
-                     static_cast<float>(Color & 0xFF) / 255.0f, static_cast<float>(Color >> 24) / 255.0f);
+        glClearColor(static_cast<float>((Color >> 16) & 0xFF) / 255.0f,
+                     static_cast<float>((Color >> 8) & 0xFF) / 255.0f, static_cast<float>(Color & 0xFF) / 255.0f,
+                     static_cast<float>(Color >> 24) / 255.0f);
     }
     if (Flags & D3DCLEAR_ZBUFFER) {
         mask |= GL_DEPTH_BUFFER_BIT;
@@ -254,8 +257,9 @@ HRESULT VZGLDevice::StretchRect(IDirect3DSurface9* pSourceSurface, const RECT* p
     if (source->IsDepth() != target->IsDepth()) return D3DERR_INVALIDCALL;
     if (source->IsDepth()) {
         // Depth copies: whole surfaces of one size and format, outside a scene.
-        if (m_inScene || pSourceRect != nullptr || pDestRect != nullptr || source->Desc().Format != target->Desc().Format ||
-            source->Desc().Width != target->Desc().Width || source->Desc().Height != target->Desc().Height)
+        if (m_inScene || pSourceRect != nullptr || pDestRect != nullptr ||
+            source->Desc().Format != target->Desc().Format || source->Desc().Width != target->Desc().Width ||
+            source->Desc().Height != target->Desc().Height)
             return D3DERR_INVALIDCALL;
     }
     if (m_lost) return D3D_OK;

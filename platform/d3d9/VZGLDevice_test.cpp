@@ -79,8 +79,9 @@ TEST_F(DeviceTest, DrawsIntoItsOwnContextAfterAnotherWasMadeCurrent)
     Fill(0.0f, 0.0f, 4.0f, 4.0f, 0xFFFF0000);
     EGLDisplay display = eglGetCurrentDisplay();
     ASSERT_NE(display, EGL_NO_DISPLAY);
-    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                                 EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    const EGLint attributes[] = {
+        EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
     EGLContext other = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
     ASSERT_NE(other, EGL_NO_CONTEXT);
     ASSERT_TRUE(eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, other));
@@ -122,11 +123,12 @@ TEST_F(DeviceTest, AutomaticMipmapsFollowWhatIsWrittenToTheFirstLevel)
     ASSERT_EQ(device->CreateTexture(8, 8, 0, D3DUSAGE_AUTOGENMIPMAP, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, texture.Out(),
                                     nullptr),
               D3D_OK);
-    EXPECT_EQ(texture->GetLevelCount(), 1u); // as Direct3D reports it: the rest are the device's
+    EXPECT_EQ(texture->GetLevelCount(), 1u);  // as Direct3D reports it: the rest are the device's
     D3DLOCKED_RECT locked;
     ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch)[x] = 0xFF40C080;
+        for (int x = 0; x < 8; ++x)
+            reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch)[x] = 0xFF40C080;
     ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
     device->SetTexture(0, texture.Get());
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
@@ -137,9 +139,9 @@ TEST_F(DeviceTest, AutomaticMipmapsFollowWhatIsWrittenToTheFirstLevel)
     device->SetTexture(0, nullptr);
     EXPECT_EQ(Pixel(2, 2), 0xFF40C080u);
     Held<IDirect3DTexture9> target;
-    EXPECT_EQ(device->CreateTexture(8, 8, 2, D3DUSAGE_AUTOGENMIPMAP, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, target.Out(),
-                                    nullptr),
-              D3DERR_INVALIDCALL); // the device makes the levels: none may be asked for
+    EXPECT_EQ(
+        device->CreateTexture(8, 8, 2, D3DUSAGE_AUTOGENMIPMAP, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, target.Out(), nullptr),
+        D3DERR_INVALIDCALL);  // the device makes the levels: none may be asked for
 }
 
 struct BlendCase {
@@ -216,7 +218,7 @@ TEST_F(DeviceTest, BypassingTheStateCacheGivesTheSamePixels)
     EXPECT_EQ(without.redundantFiltered, 0u);
     EXPECT_GT(without.stateChanges, withCache.stateChanges);
     EXPECT_GE(without.textureBinds, withCache.textureBinds);
-    EXPECT_GE(withCache.textureBinds, 6u); // a texture on every other draw, none between
+    EXPECT_GE(withCache.textureBinds, 6u);  // a texture on every other draw, none between
 }
 
 TEST_F(DeviceTest, AlphaTestComparesTheEightBitAlphaWithTheReference)
@@ -281,7 +283,8 @@ TEST_F(DeviceTest, LinearTableFogBlendsTowardsTheFogColour)
     };
     const DWORD kFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE;
     const float z = 0.75f;
-    const Vertex quad[4] = {{-1, 1, z, 0xFF0000FF}, {1, 1, z, 0xFF0000FF}, {-1, -1, z, 0xFF0000FF}, {1, -1, z, 0xFF0000FF}};
+    const Vertex quad[4] = {
+        {-1, 1, z, 0xFF0000FF}, {1, 1, z, 0xFF0000FF}, {-1, -1, z, 0xFF0000FF}, {1, -1, z, 0xFF0000FF}};
     device->SetFVF(kFvf);
     device->SetRenderState(D3DRS_FOGENABLE, TRUE);
     device->SetRenderState(D3DRS_FOGCOLOR, 0xFFFF0000);
@@ -307,9 +310,9 @@ TEST_F(DeviceTest, IndexedStripWithBaseVertexDrawsTheVerticesAfterTheBase)
     ASSERT_EQ(device->CreateVertexBuffer(8 * sizeof(RhwVertex), D3DUSAGE_WRITEONLY, kRhwFvf, D3DPOOL_MANAGED,
                                          vertices.Out(), nullptr),
               D3D_OK);
-    ASSERT_EQ(device->CreateIndexBuffer(4 * 2, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, indices.Out(),
-                                        nullptr),
-              D3D_OK);
+    ASSERT_EQ(
+        device->CreateIndexBuffer(4 * 2, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, indices.Out(), nullptr),
+        D3D_OK);
     RhwVertex* v = nullptr;
     ASSERT_EQ(vertices->Lock(0, 0, reinterpret_cast<void**>(&v), 0), D3D_OK);
     for (int i = 0; i < 4; ++i) v[i] = {0, 0, 0, 1, 0xFFFF0000, 0, 0};  // decoys before the base
@@ -342,8 +345,8 @@ TEST_F(DeviceTest, IndexedStripWithBaseVertexDrawsTheVerticesAfterTheBase)
 TEST_F(DeviceTest, CullModesFollowTheOnScreenWinding)
 {
     // Clockwise on screen: top-left, top-right, bottom-left.
-    const RhwVertex clockwise[3] = {{0, 0, 0, 1, 0xFFFFFFFF, 0, 0}, {16, 0, 0, 1, 0xFFFFFFFF, 0, 0},
-                                    {0, 16, 0, 1, 0xFFFFFFFF, 0, 0}};
+    const RhwVertex clockwise[3] = {
+        {0, 0, 0, 1, 0xFFFFFFFF, 0, 0}, {16, 0, 0, 1, 0xFFFFFFFF, 0, 0}, {0, 16, 0, 1, 0xFFFFFFFF, 0, 0}};
     device->SetFVF(kRhwFvf);
     const struct {
         DWORD mode;
@@ -379,9 +382,9 @@ TEST_F(DeviceTest, ViewportAndScissorConfineDrawingAndClearing)
 TEST_F(DeviceTest, RenderToTextureIsReadBackAndSampled)
 {
     Held<IDirect3DTexture9> target;
-    ASSERT_EQ(device->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, target.Out(),
-                                    nullptr),
-              D3D_OK);
+    ASSERT_EQ(
+        device->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, target.Out(), nullptr),
+        D3D_OK);
     Held<IDirect3DSurface9> level, back;
     ASSERT_EQ(target->GetSurfaceLevel(0, level.Out()), D3D_OK);
     ASSERT_EQ(device->GetRenderTarget(0, back.Out()), D3D_OK);
@@ -410,7 +413,8 @@ TEST_F(DeviceTest, LostDeviceResetsOnceDefaultPoolObjectsAreReleased)
     D3DLOCKED_RECT locked;
     ASSERT_EQ(managed->LockRect(0, &locked, nullptr, 0), D3D_OK);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch)[x] = 0xFF336699;
+        for (int x = 0; x < 4; ++x)
+            reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch)[x] = 0xFF336699;
     managed->UnlockRect(0);
     Held<IDirect3DVertexBuffer9> dynamic;
     ASSERT_EQ(device->CreateVertexBuffer(1024, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, kRhwFvf, D3DPOOL_DEFAULT,
@@ -467,8 +471,8 @@ TEST_F(DeviceTest, OcclusionQueryCountsThePixelsThatPassed)
     DWORD samples = 0;
     HRESULT result;
     // The GPU answers in its own time: poll, bounded at two seconds.
-    for (int tries = 0; (result = query->GetData(&samples, sizeof(samples), D3DGETDATA_FLUSH)) == S_FALSE && tries < 2000;
-         ++tries)
+    for (int tries = 0;
+         (result = query->GetData(&samples, sizeof(samples), D3DGETDATA_FLUSH)) == S_FALSE && tries < 2000; ++tries)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(result, D3D_OK);
     EXPECT_EQ(samples, 20u);

@@ -101,16 +101,20 @@ HRESULT VZGLDirect3D::CheckDeviceFormat(UINT Adapter, D3DDEVTYPE DeviceType, D3D
     bool ok = false;
     switch (RType) {
     case D3DRTYPE_SURFACE:
-        ok = format != nullptr && format->internalFormat != 0 && (!renderTarget || m_caps.IsRenderTargetFormat(CheckFormat)) &&
-             depth == format->depth;
+        ok = format != nullptr && format->internalFormat != 0 &&
+             (!renderTarget || m_caps.IsRenderTargetFormat(CheckFormat)) && depth == format->depth;
         break;
     case D3DRTYPE_TEXTURE:
         ok = format != nullptr && format->texture && depth == format->depth &&
              (!renderTarget || m_caps.IsRenderTargetFormat(CheckFormat)) &&
              (format->blockBytes == 0 || m_caps.compressedTextures);
         break;
-    case D3DRTYPE_VERTEXBUFFER: ok = true; break;
-    case D3DRTYPE_INDEXBUFFER: ok = CheckFormat == D3DFMT_INDEX16 || CheckFormat == D3DFMT_INDEX32; break;
+    case D3DRTYPE_VERTEXBUFFER:
+        ok = true;
+        break;
+    case D3DRTYPE_INDEXBUFFER:
+        ok = CheckFormat == D3DFMT_INDEX16 || CheckFormat == D3DFMT_INDEX32;
+        break;
     }
     return ok ? D3D_OK : D3DERR_NOTAVAILABLE;
 }

@@ -78,21 +78,23 @@ TEST_F(Direct3DTest, OneAdapterWithModesFormatsAndCaps)
 TEST_F(Direct3DTest, MultisampledTargetIsResolvedWhenCopied)
 {
     DWORD qualities = 0;
-    EXPECT_EQ(d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE, D3DMULTISAMPLE_NONE, &qualities),
-              D3D_OK);
+    EXPECT_EQ(
+        d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE, D3DMULTISAMPLE_NONE, &qualities),
+        D3D_OK);
     EXPECT_EQ(d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE,
                                               static_cast<D3DMULTISAMPLE_TYPE>(3), nullptr),
               D3DERR_NOTAVAILABLE);
-    if (d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE, D3DMULTISAMPLE_4_SAMPLES, &qualities) !=
-        D3D_OK)
+    if (d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE, D3DMULTISAMPLE_4_SAMPLES,
+                                        &qualities) != D3D_OK)
         GTEST_SKIP() << "no 4x multisampling here";
     EXPECT_EQ(qualities, 1u);
     Held<IDirect3DSurface9> multisampled, resolved, back;
-    ASSERT_EQ(device->CreateRenderTarget(16, 16, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_4_SAMPLES, 0, FALSE, multisampled.Out(),
-                                         nullptr),
+    ASSERT_EQ(device->CreateRenderTarget(16, 16, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_4_SAMPLES, 0, FALSE,
+                                         multisampled.Out(), nullptr),
               D3D_OK);
-    ASSERT_EQ(device->CreateRenderTarget(16, 16, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE, resolved.Out(), nullptr),
-              D3D_OK);
+    ASSERT_EQ(
+        device->CreateRenderTarget(16, 16, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE, resolved.Out(), nullptr),
+        D3D_OK);
     device->GetRenderTarget(0, back.Out());
     device->SetRenderTarget(0, multisampled.Get());
     device->SetDepthStencilSurface(nullptr);
@@ -115,13 +117,13 @@ TEST_F(Direct3DTest, BufferLocksHonourRangesAndFlags)
     EXPECT_EQ(buffer->Lock(8 * sizeof(RhwVertex), 1, &data, 0), D3DERR_INVALIDCALL);  // past the end
     RhwVertex* v = nullptr;
     ASSERT_EQ(buffer->Lock(0, 0, reinterpret_cast<void**>(&v), D3DLOCK_DISCARD), D3D_OK);
-    for (int i = 0; i < 8; ++i) v[i] = {static_cast<float>(i % 2) * 16.0f, static_cast<float>(i / 2 % 2) * 16.0f, 0, 1,
-                                        0xFFFF0000, 0, 0};
+    for (int i = 0; i < 8; ++i)
+        v[i] = {static_cast<float>(i % 2) * 16.0f, static_cast<float>(i / 2 % 2) * 16.0f, 0, 1, 0xFFFF0000, 0, 0};
     buffer->Unlock();
     // Recolour the second quad only, through a partial lock that promises not to overwrite.
-    ASSERT_EQ(buffer->Lock(4 * sizeof(RhwVertex), 4 * sizeof(RhwVertex), reinterpret_cast<void**>(&v),
-                           D3DLOCK_NOOVERWRITE),
-              D3D_OK);
+    ASSERT_EQ(
+        buffer->Lock(4 * sizeof(RhwVertex), 4 * sizeof(RhwVertex), reinterpret_cast<void**>(&v), D3DLOCK_NOOVERWRITE),
+        D3D_OK);
     for (int i = 0; i < 4; ++i) v[i].colour = 0xFF0000FF;
     buffer->Unlock();
     // A read-only lock uploads nothing, whatever is written through it.
@@ -183,7 +185,8 @@ TEST_F(Direct3DTest, ViewportDepthRangeAndDepthBiasMoveTheDepth)
         float x, y, z;
         DWORD colour;
     };
-    const Vertex quad[4] = {{-1, 1, 0, 0xFFFF0000}, {1, 1, 0, 0xFFFF0000}, {-1, -1, 0, 0xFFFF0000}, {1, -1, 0, 0xFFFF0000}};
+    const Vertex quad[4] = {
+        {-1, 1, 0, 0xFFFF0000}, {1, 1, 0, 0xFFFF0000}, {-1, -1, 0, 0xFFFF0000}, {1, -1, 0, 0xFFFF0000}};
     device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
     device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex));
     EXPECT_EQ(Pixel(8, 8), 0xFF0000FFu);
@@ -199,8 +202,10 @@ TEST_F(Direct3DTest, ViewportDepthRangeAndDepthBiasMoveTheDepth)
 TEST_F(Direct3DTest, CursorTakesAThirtyTwoPixelImage)
 {
     Held<IDirect3DSurface9> cursor, wrong;
-    ASSERT_EQ(device->CreateOffscreenPlainSurface(32, 32, D3DFMT_A8R8G8B8, D3DPOOL_SCRATCH, cursor.Out(), nullptr), D3D_OK);
-    ASSERT_EQ(device->CreateOffscreenPlainSurface(16, 16, D3DFMT_A8R8G8B8, D3DPOOL_SCRATCH, wrong.Out(), nullptr), D3D_OK);
+    ASSERT_EQ(device->CreateOffscreenPlainSurface(32, 32, D3DFMT_A8R8G8B8, D3DPOOL_SCRATCH, cursor.Out(), nullptr),
+              D3D_OK);
+    ASSERT_EQ(device->CreateOffscreenPlainSurface(16, 16, D3DFMT_A8R8G8B8, D3DPOOL_SCRATCH, wrong.Out(), nullptr),
+              D3D_OK);
     EXPECT_EQ(device->SetCursorProperties(3, 4, cursor.Get()), D3D_OK);
     EXPECT_EQ(device->SetCursorProperties(3, 4, wrong.Get()), D3DERR_INVALIDCALL);
     device->ShowCursor(FALSE);

@@ -14,16 +14,16 @@ namespace VZR::Platform {
 
 struct VZFormatInfo {
     D3DFORMAT format;
-    UINT bytesPerPixel;    // bytes of one pixel; 0 for block formats
-    UINT blockBytes;       // bytes of one 4 x 4 block; 0 for pixel formats
-    bool depth;            // a depth (or depth-stencil) format
-    bool stencil;          // has stencil bits
-    bool texture;          // may be a texture's format
-    bool renderTarget;     // may be a colour render target (confirmed by a GL probe)
-    GLenum internalFormat; // 0 when GL cannot hold it (memory-only formats)
-    GLenum transferFormat; // glTexImage / glReadPixels format for the memory layout
+    UINT bytesPerPixel;     // bytes of one pixel; 0 for block formats
+    UINT blockBytes;        // bytes of one 4 x 4 block; 0 for pixel formats
+    bool depth;             // a depth (or depth-stencil) format
+    bool stencil;           // has stencil bits
+    bool texture;           // may be a texture's format
+    bool renderTarget;      // may be a colour render target (confirmed by a GL probe)
+    GLenum internalFormat;  // 0 when GL cannot hold it (memory-only formats)
+    GLenum transferFormat;  // glTexImage / glReadPixels format for the memory layout
     GLenum transferType;
-    GLint swizzle[4];      // GL_TEXTURE_SWIZZLE_R/G/B/A
+    GLint swizzle[4];  // GL_TEXTURE_SWIZZLE_R/G/B/A
 };
 
 // The texture unit the device uses to create and fill textures, beside the stages' units.

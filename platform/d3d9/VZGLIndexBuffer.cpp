@@ -4,8 +4,7 @@
 
 namespace VZR::Platform {
 
-VZGLIndexBuffer* VZGLIndexBuffer::Create(VZGLDevice* device, UINT length, DWORD usage, D3DFORMAT format,
-                                         D3DPOOL pool)
+VZGLIndexBuffer* VZGLIndexBuffer::Create(VZGLDevice* device, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool)
 {
     VZGLIndexBuffer* buffer = new VZGLIndexBuffer(device, pool);
     if (!buffer->m_storage.Create(length, (usage & D3DUSAGE_DYNAMIC) != 0)) {

@@ -68,8 +68,8 @@ GLuint VZGLProgramCache::Get(const VZFixedFunctionKey& key)
 
 GLuint VZGLProgramCache::Build(const VZFixedFunctionKey& key)
 {
-    GLuint program = CompileProgram(BuildFixedFunctionVertexShader(key, m_clipControl),
-                                    BuildFixedFunctionFragmentShader(key));
+    GLuint program =
+        CompileProgram(BuildFixedFunctionVertexShader(key, m_clipControl), BuildFixedFunctionFragmentShader(key));
     if (program == 0) return 0;
     const GLuint block = glGetUniformBlockIndex(program, "VZFixed");
     if (block != GL_INVALID_INDEX) glUniformBlockBinding(program, block, kUniformBinding);

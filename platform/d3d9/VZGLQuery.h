@@ -22,8 +22,7 @@ public:
 
 private:
     // Queries belong to no pool and do not hold up Reset; they count as SCRATCH.
-    VZGLQuery(VZGLDevice* device, D3DQUERYTYPE type)
-        : VZGLResource(device, D3DPOOL_SCRATCH, false), m_type(type) {}
+    VZGLQuery(VZGLDevice* device, D3DQUERYTYPE type) : VZGLResource(device, D3DPOOL_SCRATCH, false), m_type(type) {}
     ~VZGLQuery() override;
 
     D3DQUERYTYPE m_type;

@@ -28,8 +28,7 @@ public:
 void DeviceAddPublicRef(VZGLDevice* device, D3DPOOL pool);
 void DeviceReleasePublicRef(VZGLDevice* device, D3DPOOL pool);
 
-template <class Interface>
-class VZGLResource : public Interface, public VZGLObject {
+template <class Interface> class VZGLResource : public Interface, public VZGLObject {
 public:
     ULONG AddRef() override
     {

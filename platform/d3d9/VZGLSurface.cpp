@@ -49,8 +49,7 @@ VZGLSurface* VZGLSurface::CreateRenderbuffer(VZGLDevice* device, const D3DSURFAC
     const VZFormatInfo* format = FindFormatInfo(desc.Format);
     if (format == nullptr || format->internalFormat == 0) return nullptr;
     device->MakeCurrent();
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) {}
     GLuint name = 0;
     glGenRenderbuffers(1, &name);
     glBindRenderbuffer(GL_RENDERBUFFER, name);
@@ -58,8 +57,7 @@ VZGLSurface* VZGLSurface::CreateRenderbuffer(VZGLDevice* device, const D3DSURFAC
     if (desc.MultiSampleType >= D3DMULTISAMPLE_2_SAMPLES)
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, static_cast<GLsizei>(desc.MultiSampleType),
                                          format->internalFormat, width, height);
-    else
-        glRenderbufferStorage(GL_RENDERBUFFER, format->internalFormat, width, height);
+    else glRenderbufferStorage(GL_RENDERBUFFER, format->internalFormat, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     if (glGetError() != GL_NO_ERROR) {
         glDeleteRenderbuffers(1, &name);
@@ -113,18 +111,14 @@ ULONG VZGLSurface::Release()
 
 void VZGLSurface::BindRef()
 {
-    if (m_container != nullptr)
-        m_container->BindRef();
-    else
-        VZGLResource::BindRef();
+    if (m_container != nullptr) m_container->BindRef();
+    else VZGLResource::BindRef();
 }
 
 void VZGLSurface::BindUnref()
 {
-    if (m_container != nullptr)
-        m_container->BindUnref();
-    else
-        VZGLResource::BindUnref();
+    if (m_container != nullptr) m_container->BindUnref();
+    else VZGLResource::BindUnref();
 }
 
 HRESULT VZGLSurface::GetDevice(IDirect3DDevice9** ppDevice)
@@ -161,8 +155,7 @@ bool VZGLSurface::IsOnGpu() const
 
 void VZGLSurface::Attach(GLenum framebufferTarget, GLenum attachment) const
 {
-    if (m_renderbuffer != 0)
-        glFramebufferRenderbuffer(framebufferTarget, attachment, GL_RENDERBUFFER, m_renderbuffer);
+    if (m_renderbuffer != 0) glFramebufferRenderbuffer(framebufferTarget, attachment, GL_RENDERBUFFER, m_renderbuffer);
     else if (m_container != nullptr)
         glFramebufferTexture2D(framebufferTarget, attachment, GL_TEXTURE_2D, m_container->Name(),
                                static_cast<GLint>(m_level));

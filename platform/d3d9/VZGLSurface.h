@@ -84,9 +84,9 @@ private:
     VZGLTexture* m_container = nullptr;
     UINT m_level = 0;
     GLuint m_renderbuffer = 0;
-    bool m_lockable = false;           // a lockable render target
-    std::vector<BYTE> m_memory;        // memory-only surfaces
-    std::vector<BYTE> m_lockCopy;      // a locked render target's pixels
+    bool m_lockable = false;       // a lockable render target
+    std::vector<BYTE> m_memory;    // memory-only surfaces
+    std::vector<BYTE> m_lockCopy;  // a locked render target's pixels
     RECT m_lockRect{};
     bool m_locked = false;
     bool m_lockReadOnly = false;

@@ -1,6 +1,5 @@
 #include "platform/d3d9/VZGLTargets.h"
 
-
 #include "platform/d3d9/VZGLSurface.h"
 #include "platform/d3d9/VZGLTexture.h"
 
@@ -10,8 +9,7 @@ namespace {
 
 void ClearErrors()
 {
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) {}
 }
 
 bool IsMultisampled(const VZGLSurface& surface)
@@ -56,10 +54,8 @@ void VZGLTargets::BindDraw(VZGLSurface* const (&colour)[kMaxRenderTargets], VZGL
     for (UINT slot = 0; slot < kMaxRenderTargets; ++slot) {
         const uint64_t serial = colour[slot] != nullptr ? colour[slot]->Serial() : 0;
         if (serial == m_colourSerial[slot]) continue;
-        if (colour[slot] != nullptr)
-            colour[slot]->Attach(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + slot);
-        else
-            Detach(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + slot);
+        if (colour[slot] != nullptr) colour[slot]->Attach(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + slot);
+        else Detach(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + slot);
         if ((serial == 0) != (m_colourSerial[slot] == 0)) buffersChanged = true;
         m_colourSerial[slot] = serial;
     }
@@ -185,8 +181,9 @@ bool VZGLTargets::Blit(VZGLSurface& source, const RECT& sourceRect, VZGLSurface&
     const GLenum attachment = depth ? DepthAttachment(target) : GL_COLOR_ATTACHMENT0;
     target.Attach(GL_DRAW_FRAMEBUFFER, attachment);
     GLbitfield mask = GL_COLOR_BUFFER_BIT;
-    if (depth) mask = source.Format().stencil && target.Format().stencil ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT
-                                                                          : GL_DEPTH_BUFFER_BIT;
+    if (depth)
+        mask = source.Format().stencil && target.Format().stencil ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT
+                                                                  : GL_DEPTH_BUFFER_BIT;
     glBlitFramebuffer(sourceRect.left, sourceRect.top, sourceRect.right, sourceRect.bottom, targetRect.left,
                       targetRect.top, targetRect.right, targetRect.bottom, mask,
                       (linear && !depth) ? GL_LINEAR : GL_NEAREST);
@@ -238,8 +235,8 @@ bool VZGLTargets::ReadTexture(GLuint texture, UINT width, UINT height, BYTE* pix
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(pitch / 4));
-    glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA,
-                 GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+    glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 pixels);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     Detach(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0);
     return glGetError() == GL_NO_ERROR;

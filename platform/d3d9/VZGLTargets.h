@@ -40,8 +40,7 @@ public:
     // Memory into a GPU colour surface.
     bool WritePixels(VZGLSurface& surface, const RECT& rect, const BYTE* pixels, UINT pitch);
     // Scaled copy between GPU surfaces of one kind (colour or depth-stencil).
-    bool Blit(VZGLSurface& source, const RECT& sourceRect, VZGLSurface& target, const RECT& targetRect,
-              bool linear);
+    bool Blit(VZGLSurface& source, const RECT& sourceRect, VZGLSurface& target, const RECT& targetRect, bool linear);
     // A colour surface into a GL texture of its size (RGBA8), resolving multisampling.
     bool CopyToTexture(VZGLSurface& source, GLuint texture, UINT width, UINT height);
     // A GL texture (RGBA8) onto the window's framebuffer (bottom row first), scaled to it.

@@ -64,8 +64,8 @@ VZGLTexture* VZGLTexture::Create(VZGLDevice* device, UINT width, UINT height, UI
     texture->m_usage = usage;
     // Generated on write: only textures whose level 0 is written from memory (not render
     // targets, depth or block formats).
-    texture->m_generateMips = autoMips && (usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) == 0 &&
-                              info->blockBytes == 0;
+    texture->m_generateMips =
+        autoMips && (usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) == 0 && info->blockBytes == 0;
     texture->m_sampledLevels = texture->m_generateMips ? chain : levels;
     result = texture->Allocate(width, height, levels);
     if (FAILED(result)) {
@@ -95,8 +95,8 @@ HRESULT VZGLTexture::Allocate(UINT width, UINT height, UINT levels)
     if (onGpu && !CreateGLTexture()) return D3DERR_OUTOFVIDEOMEMORY;
     for (UINT level = 0; level < levels; ++level) {
         const LevelData& data = m_levels[level];
-        const D3DSURFACE_DESC desc = {m_format->format, D3DRTYPE_SURFACE, m_usage, Pool(), D3DMULTISAMPLE_NONE,
-                                      0, data.width, data.height};
+        const D3DSURFACE_DESC desc = {m_format->format, D3DRTYPE_SURFACE, m_usage, Pool(), D3DMULTISAMPLE_NONE, 0,
+                                      data.width,       data.height};
         m_levels[level].surface = {VZGLSurface::CreateLevel(Device(), this, level, desc), &VZGLSurface::Destroy};
     }
     return D3D_OK;
@@ -106,8 +106,7 @@ bool VZGLTexture::CreateGLTexture()
 {
     VZGLDevice* device = Device();
     device->MakeCurrent();
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) {}
     glGenTextures(1, &m_name);
     device->BindScratchTexture(m_name);
     const GLint lastLevel = static_cast<GLint>(m_sampledLevels) - 1;
@@ -228,8 +227,8 @@ void VZGLTexture::Upload(UINT level, const RECT& rect)
     } else {
         const UINT bpp = m_format->bytesPerPixel;
         glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(data.pitch / bpp));
-        const BYTE* first = data.bytes.data() + static_cast<size_t>(rect.top) * data.pitch +
-                            static_cast<size_t>(rect.left) * bpp;
+        const BYTE* first =
+            data.bytes.data() + static_cast<size_t>(rect.top) * data.pitch + static_cast<size_t>(rect.left) * bpp;
         glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), rect.left, rect.top, rect.right - rect.left,
                         rect.bottom - rect.top, m_format->transferFormat, m_format->transferType, first);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);

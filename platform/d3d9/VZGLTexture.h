@@ -26,8 +26,8 @@ class VZGLSurface;
 class VZGLTexture final : public VZGLResource<IDirect3DTexture9> {
 public:
     // The texture with one reference for the caller, or null with the failure code.
-    static VZGLTexture* Create(VZGLDevice* device, UINT width, UINT height, UINT levels, DWORD usage,
-                               D3DFORMAT format, D3DPOOL pool, HRESULT& result);
+    static VZGLTexture* Create(VZGLDevice* device, UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
+                               D3DPOOL pool, HRESULT& result);
     // Levels of a full mip chain, down to 1 x 1.
     static UINT FullChainLength(UINT width, UINT height);
 

@@ -27,14 +27,15 @@ protected:
         D3DDISPLAYMODE mode;
         device->GetDisplayMode(0, &mode);
         IDirect3DSurface9* screen = nullptr;
-        EXPECT_EQ(device->CreateOffscreenPlainSurface(mode.Width, mode.Height, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &screen,
-                                                      nullptr),
+        EXPECT_EQ(device->CreateOffscreenPlainSurface(mode.Width, mode.Height, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM,
+                                                      &screen, nullptr),
                   D3D_OK);
         DWORD pixel = 0;
         if (SUCCEEDED(device->GetFrontBufferData(0, screen))) {
             D3DLOCKED_RECT locked;
             if (SUCCEEDED(screen->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
-                pixel = *reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch + x * 4);
+                pixel =
+                    *reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch + x * 4);
                 screen->UnlockRect();
             }
         }

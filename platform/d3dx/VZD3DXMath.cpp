@@ -142,9 +142,9 @@ D3DXMATRIX* D3DXMatrixRotationYawPitchRoll(D3DXMATRIX* pOut, float yaw, float pi
 D3DXMATRIX* D3DXMatrixRotationQuaternion(D3DXMATRIX* pOut, const D3DXQUATERNION* pQ)
 {
     const float x = pQ->x, y = pQ->y, z = pQ->z, w = pQ->w;
-    Set(pOut, 1.0f - 2.0f * (y * y + z * z), 2.0f * (x * y + z * w), 2.0f * (x * z - y * w), 0,
-        2.0f * (x * y - z * w), 1.0f - 2.0f * (x * x + z * z), 2.0f * (y * z + x * w), 0,
-        2.0f * (x * z + y * w), 2.0f * (y * z - x * w), 1.0f - 2.0f * (x * x + y * y), 0, 0, 0, 0, 1);
+    Set(pOut, 1.0f - 2.0f * (y * y + z * z), 2.0f * (x * y + z * w), 2.0f * (x * z - y * w), 0, 2.0f * (x * y - z * w),
+        1.0f - 2.0f * (x * x + z * z), 2.0f * (y * z + x * w), 0, 2.0f * (x * z + y * w), 2.0f * (y * z - x * w),
+        1.0f - 2.0f * (x * x + y * y), 0, 0, 0, 0, 1);
     return pOut;
 }
 
@@ -215,8 +215,9 @@ D3DXQUATERNION* D3DXQuaternionRotationMatrix(D3DXQUATERNION* pOut, const D3DXMAT
 D3DXQUATERNION* D3DXQuaternionMultiply(D3DXQUATERNION* pOut, const D3DXQUATERNION* pQ1, const D3DXQUATERNION* pQ2)
 {
     const D3DXQUATERNION a = *pQ2, b = *pQ1;  // Hamilton product a * b
-    *pOut = D3DXQUATERNION(a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-                           a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z);
+    *pOut =
+        D3DXQUATERNION(a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+                       a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z);
     return pOut;
 }
 
@@ -231,8 +232,7 @@ D3DXQUATERNION* D3DXQuaternionNormalize(D3DXQUATERNION* pOut, const D3DXQUATERNI
     return pOut;
 }
 
-D3DXQUATERNION* D3DXQuaternionSlerp(D3DXQUATERNION* pOut, const D3DXQUATERNION* pQ1, const D3DXQUATERNION* pQ2,
-                                    float t)
+D3DXQUATERNION* D3DXQuaternionSlerp(D3DXQUATERNION* pOut, const D3DXQUATERNION* pQ1, const D3DXQUATERNION* pQ2, float t)
 {
     float dot = pQ1->x * pQ2->x + pQ1->y * pQ2->y + pQ1->z * pQ2->z + pQ1->w * pQ2->w;
     float sign = 1.0f;
@@ -266,8 +266,8 @@ D3DXVECTOR3* D3DXVec3CatmullRom(D3DXVECTOR3* pOut, const D3DXVECTOR3* pV0, const
     return pOut;
 }
 
-D3DXVECTOR3* D3DXVec3Hermite(D3DXVECTOR3* pOut, const D3DXVECTOR3* pV1, const D3DXVECTOR3* pT1,
-                             const D3DXVECTOR3* pV2, const D3DXVECTOR3* pT2, float s)
+D3DXVECTOR3* D3DXVec3Hermite(D3DXVECTOR3* pOut, const D3DXVECTOR3* pV1, const D3DXVECTOR3* pT1, const D3DXVECTOR3* pV2,
+                             const D3DXVECTOR3* pT2, float s)
 {
     const float s2 = s * s, s3 = s2 * s;
     const float h1 = 2.0f * s3 - 3.0f * s2 + 1.0f, h2 = s3 - 2.0f * s2 + s;
@@ -282,8 +282,9 @@ D3DXVECTOR4* D3DXVec3Transform(D3DXVECTOR4* pOut, const D3DXVECTOR3* pV, const D
 {
     const float x = pV->x, y = pV->y, z = pV->z;
     const float(&m)[4][4] = pM->m;
-    *pOut = D3DXVECTOR4(x * m[0][0] + y * m[1][0] + z * m[2][0] + m[3][0], x * m[0][1] + y * m[1][1] + z * m[2][1] + m[3][1],
-                        x * m[0][2] + y * m[1][2] + z * m[2][2] + m[3][2], x * m[0][3] + y * m[1][3] + z * m[2][3] + m[3][3]);
+    *pOut = D3DXVECTOR4(
+        x * m[0][0] + y * m[1][0] + z * m[2][0] + m[3][0], x * m[0][1] + y * m[1][1] + z * m[2][1] + m[3][1],
+        x * m[0][2] + y * m[1][2] + z * m[2][2] + m[3][2], x * m[0][3] + y * m[1][3] + z * m[2][3] + m[3][3]);
     return pOut;
 }
 
@@ -305,8 +306,7 @@ D3DXVECTOR3* D3DXVec3TransformNormal(D3DXVECTOR3* pOut, const D3DXVECTOR3* pV, c
     return pOut;
 }
 
-D3DXPLANE* D3DXPlaneFromPoints(D3DXPLANE* pOut, const D3DXVECTOR3* pV1, const D3DXVECTOR3* pV2,
-                               const D3DXVECTOR3* pV3)
+D3DXPLANE* D3DXPlaneFromPoints(D3DXPLANE* pOut, const D3DXVECTOR3* pV1, const D3DXVECTOR3* pV2, const D3DXVECTOR3* pV3)
 {
     const D3DXVECTOR3 normal = Normalised(Cross(Subtract(*pV2, *pV1), Subtract(*pV3, *pV1)));
     *pOut = D3DXPLANE(normal.x, normal.y, normal.z, -Dot(normal, *pV1));
@@ -328,7 +328,8 @@ D3DXPLANE* D3DXPlaneTransform(D3DXPLANE* pOut, const D3DXPLANE* pP, const D3DXMA
 {
     const float a = pP->a, b = pP->b, c = pP->c, d = pP->d;
     const float(&m)[4][4] = pM->m;
-    *pOut = D3DXPLANE(a * m[0][0] + b * m[1][0] + c * m[2][0] + d * m[3][0], a * m[0][1] + b * m[1][1] + c * m[2][1] + d * m[3][1],
-                      a * m[0][2] + b * m[1][2] + c * m[2][2] + d * m[3][2], a * m[0][3] + b * m[1][3] + c * m[2][3] + d * m[3][3]);
+    *pOut = D3DXPLANE(
+        a * m[0][0] + b * m[1][0] + c * m[2][0] + d * m[3][0], a * m[0][1] + b * m[1][1] + c * m[2][1] + d * m[3][1],
+        a * m[0][2] + b * m[1][2] + c * m[2][2] + d * m[3][2], a * m[0][3] + b * m[1][3] + c * m[2][3] + d * m[3][3]);
     return pOut;
 }

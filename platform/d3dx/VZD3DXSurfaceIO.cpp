@@ -15,7 +15,8 @@ namespace {
 bool Inside(const VZGLSurface& surface, const RECT& rect)
 {
     return rect.left >= 0 && rect.top >= 0 && rect.left < rect.right && rect.top < rect.bottom &&
-           rect.right <= static_cast<LONG>(surface.Desc().Width) && rect.bottom <= static_cast<LONG>(surface.Desc().Height);
+           rect.right <= static_cast<LONG>(surface.Desc().Width) &&
+           rect.bottom <= static_cast<LONG>(surface.Desc().Height);
 }
 
 // The rectangle grown to whole 4 x 4 blocks (clipped to the surface).
@@ -81,8 +82,8 @@ HRESULT WriteScaledImage(VZGLSurface& surface, const RECT* rect, const VZImage& 
     const RECT target = rect != nullptr ? *rect : surface.FullRect();
     if (!Inside(surface, target) || !CanConvertFormat(surface.Desc().Format)) return D3DERR_INVALIDCALL;
     VZImage scaled;
-    if (!ResampleImage(image, static_cast<UINT>(target.right - target.left), static_cast<UINT>(target.bottom - target.top),
-                       FilterFromD3DX(filter, VZFilter::Box), scaled))
+    if (!ResampleImage(image, static_cast<UINT>(target.right - target.left),
+                       static_cast<UINT>(target.bottom - target.top), FilterFromD3DX(filter, VZFilter::Box), scaled))
         return E_OUTOFMEMORY;
     if (!IsBlockFormat(surface.Desc().Format) || surface.IsValidRect(target))
         return WriteSurfaceImage(surface, target, scaled) ? D3D_OK : D3DERR_INVALIDCALL;
@@ -116,8 +117,7 @@ HRESULT EncodeSurfaceAsDDS(VZGLSurface& surface, const RECT* rect, UINT levels, 
     return D3D_OK;
 }
 
-HRESULT EncodeSurfaceAsImage(VZGLSurface& surface, const RECT& rect, D3DXIMAGE_FILEFORMAT kind,
-                             std::vector<BYTE>& file)
+HRESULT EncodeSurfaceAsImage(VZGLSurface& surface, const RECT& rect, D3DXIMAGE_FILEFORMAT kind, std::vector<BYTE>& file)
 {
     if (kind != D3DXIFF_BMP && kind != D3DXIFF_DIB && kind != D3DXIFF_PNG && kind != D3DXIFF_JPG)
         return D3DERR_INVALIDCALL;

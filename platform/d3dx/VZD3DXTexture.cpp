@@ -33,8 +33,10 @@ bool HasAlpha(D3DFORMAT format)
     case D3DFMT_A8L8:
     case D3DFMT_DXT1:
     case D3DFMT_DXT3:
-    case D3DFMT_DXT5: return true;
-    default: return false;
+    case D3DFMT_DXT5:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -43,9 +45,9 @@ bool DeviceTakes(IDirect3DDevice9* device, D3DFORMAT format, DWORD usage, D3DPOO
     if (pool == D3DPOOL_SCRATCH) return CanConvertFormat(format);
     IDirect3D9* d3d = nullptr;
     if (FAILED(device->GetDirect3D(&d3d))) return false;
-    const HRESULT result = d3d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8,
-                                                  usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL),
-                                                  D3DRTYPE_TEXTURE, format);
+    const HRESULT result =
+        d3d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8,
+                               usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL), D3DRTYPE_TEXTURE, format);
     d3d->Release();
     return SUCCEEDED(result);
 }
@@ -62,14 +64,17 @@ HRESULT LoadTextureLevels(IDirect3DTexture9* texture, const VZImageFile& file, D
         VZGLSurface* target = static_cast<VZGLSurface*>(surface);
         const D3DSURFACE_DESC desc = target->Desc();
         bool ok = false;
-        const bool rawLevel = file.info.ImageFileFormat == D3DXIFF_DDS && colourKey == 0 && level < file.dds.levels.size() &&
-                              file.dds.format == desc.Format && file.dds.levels[level].width == desc.Width &&
+        const bool rawLevel = file.info.ImageFileFormat == D3DXIFF_DDS && colourKey == 0 &&
+                              level < file.dds.levels.size() && file.dds.format == desc.Format &&
+                              file.dds.levels[level].width == desc.Width &&
                               file.dds.levels[level].height == desc.Height;
         if (rawLevel) {
             const VZDDSLevel& source = file.dds.levels[level];
             ok = target->WritePixels(target->FullRect(), file.data + source.offset, source.pitch);
             // The next level is scaled from this one when the file runs out of levels.
-            if (ok) ok = DecodePixels(desc.Format, file.data + source.offset, source.pitch, desc.Width, desc.Height, previous);
+            if (ok)
+                ok = DecodePixels(desc.Format, file.data + source.offset, source.pitch, desc.Width, desc.Height,
+                                  previous);
         } else {
             VZImage image;
             const VZImage& from = level == 0 ? file.top : previous;
@@ -156,11 +161,11 @@ HRESULT D3DXCreateTexture(IDirect3DDevice9* pDevice, UINT Width, UINT Height, UI
 
 HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* pDevice, LPCVOID pSrcData, UINT SrcDataSize, UINT Width,
                                             UINT Height, UINT MipLevels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
-                                            DWORD Filter, DWORD MipFilter, D3DCOLOR ColorKey,
-                                            D3DXIMAGE_INFO* pSrcInfo, PALETTEENTRY* pPalette,
-                                            IDirect3DTexture9** ppTexture)
+                                            DWORD Filter, DWORD MipFilter, D3DCOLOR ColorKey, D3DXIMAGE_INFO* pSrcInfo,
+                                            PALETTEENTRY* pPalette, IDirect3DTexture9** ppTexture)
 {
-    if (pDevice == nullptr || ppTexture == nullptr || pSrcData == nullptr || SrcDataSize == 0) return D3DERR_INVALIDCALL;
+    if (pDevice == nullptr || ppTexture == nullptr || pSrcData == nullptr || SrcDataSize == 0)
+        return D3DERR_INVALIDCALL;
     *ppTexture = nullptr;
     VZImageFile file;
     if (!ReadImageFile(static_cast<const BYTE*>(pSrcData), SrcDataSize, file)) return D3DXERR_INVALIDDATA;

@@ -34,8 +34,7 @@ protected:
     }
 
     // A SYSTEMMEM A8R8G8B8 surface with the pixels of the function.
-    template <class F>
-    void MakeSurface(UINT width, UINT height, F pixel, Held<IDirect3DSurface9>& surface)
+    template <class F> void MakeSurface(UINT width, UINT height, F pixel, Held<IDirect3DSurface9>& surface)
     {
         ASSERT_EQ(device->CreateOffscreenPlainSurface(width, height, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, surface.Out(),
                                                       nullptr),
@@ -84,7 +83,8 @@ TEST_F(D3DXTextureTest, DdsOfEachDxtKindDrawsItsPixels)
     };
     for (const Case& c : cases) {
         Held<IDirect3DSurface9> source;
-        MakeSurface(8, 8, [&](UINT x, UINT y) { return Quadrant(x, y, c.colours); }, source);
+        MakeSurface(
+            8, 8, [&](UINT x, UINT y) { return Quadrant(x, y, c.colours); }, source);
         Held<IDirect3DTexture9> compressed;
         ASSERT_EQ(device->CreateTexture(8, 8, 1, 0, c.format, D3DPOOL_MANAGED, compressed.Out(), nullptr), D3D_OK);
         Held<IDirect3DSurface9> level;
@@ -98,8 +98,8 @@ TEST_F(D3DXTextureTest, DdsOfEachDxtKindDrawsItsPixels)
         D3DXIMAGE_INFO info;
         Held<IDirect3DTexture9> loaded;
         ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, dds.data(), static_cast<UINT>(dds.size()), D3DX_DEFAULT,
-                                                      D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
-                                                      D3DX_DEFAULT, D3DX_DEFAULT, 0, &info, nullptr, loaded.Out()),
+                                                      D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT,
+                                                      D3DX_DEFAULT, 0, &info, nullptr, loaded.Out()),
                   D3D_OK);
         EXPECT_EQ(info.Format, c.format);
         EXPECT_EQ(info.ImageFileFormat, D3DXIFF_DDS);
@@ -130,7 +130,8 @@ TEST_F(D3DXTextureTest, DdsOfEachDxtKindDrawsItsPixels)
 TEST_F(D3DXTextureTest, PngAndBmpRoundTripExactlyAndJpegClosely)
 {
     Held<IDirect3DSurface9> source;
-    MakeSurface(5, 3, [](UINT x, UINT y) { return 0xFF000000u | (x * 50) << 16 | (y * 100) << 8 | 0x7F; }, source);
+    MakeSurface(
+        5, 3, [](UINT x, UINT y) { return 0xFF000000u | (x * 50) << 16 | (y * 100) << 8 | 0x7F; }, source);
     const struct {
         D3DXIMAGE_FILEFORMAT kind;
         int tolerance;
@@ -145,15 +146,16 @@ TEST_F(D3DXTextureTest, PngAndBmpRoundTripExactlyAndJpegClosely)
         EXPECT_EQ(info.Height, 3u);
         Held<IDirect3DTexture9> texture;
         ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, file->GetBufferPointer(), file->GetBufferSize(),
-                                                      D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2, 1, 0,
-                                                      D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
-                                                      D3DX_FILTER_NONE, 0, nullptr, nullptr, texture.Out()),
+                                                      D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2, 1, 0, D3DFMT_A8R8G8B8,
+                                                      D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0, nullptr,
+                                                      nullptr, texture.Out()),
                   D3D_OK);
         D3DLOCKED_RECT locked;
         ASSERT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
         for (UINT y = 0; y < 3; ++y) {
             for (UINT x = 0; x < 5; ++x) {
-                const DWORD got = reinterpret_cast<const DWORD*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch)[x];
+                const DWORD got =
+                    reinterpret_cast<const DWORD*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch)[x];
                 const DWORD want = 0xFF000000u | (x * 50) << 16 | (y * 100) << 8 | 0x7F;
                 for (int shift = 0; shift < 32; shift += 8)
                     EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((want >> shift) & 0xFF),
@@ -168,7 +170,8 @@ TEST_F(D3DXTextureTest, PngAndBmpRoundTripExactlyAndJpegClosely)
 TEST_F(D3DXTextureTest, DefaultSizeRoundsUpToPowersOfTwoAndBoxFiltersTheMipLevels)
 {
     Held<IDirect3DSurface9> source;
-    MakeSurface(4, 4, [](UINT x, UINT y) { return (x + y) % 2 ? 0xFFFFFFFFu : 0xFF000000u; }, source);
+    MakeSurface(
+        4, 4, [](UINT x, UINT y) { return (x + y) % 2 ? 0xFFFFFFFFu : 0xFF000000u; }, source);
     Held<ID3DXBuffer> png;
     ASSERT_EQ(D3DXSaveSurfaceToFileInMemory(png.Out(), D3DXIFF_PNG, source.Get(), nullptr, nullptr), D3D_OK);
     Held<IDirect3DTexture9> texture;
@@ -182,7 +185,8 @@ TEST_F(D3DXTextureTest, DefaultSizeRoundsUpToPowersOfTwoAndBoxFiltersTheMipLevel
     texture->UnlockRect(1);
 
     Held<IDirect3DSurface9> odd;
-    MakeSurface(5, 3, [](UINT, UINT) { return 0xFF00FF00u; }, odd);
+    MakeSurface(
+        5, 3, [](UINT, UINT) { return 0xFF00FF00u; }, odd);
     ASSERT_EQ(D3DXSaveSurfaceToFileInMemory(png.Out(), D3DXIFF_PNG, odd.Get(), nullptr, nullptr), D3D_OK);
     ASSERT_EQ(D3DXCreateTextureFromFileInMemory(device, png->GetBufferPointer(), png->GetBufferSize(), texture.Out()),
               D3D_OK);
@@ -213,7 +217,8 @@ TEST(D3DXImageTest, ResamplingToTheSameSizeKeepsEveryPixel)
 TEST_F(D3DXTextureTest, CorruptOrTruncatedFilesAreInvalidData)
 {
     Held<IDirect3DSurface9> source;
-    MakeSurface(16, 16, [](UINT x, UINT y) { return 0xFF000000u | x << 12 | y << 4; }, source);
+    MakeSurface(
+        16, 16, [](UINT x, UINT y) { return 0xFF000000u | x << 12 | y << 4; }, source);
     Held<ID3DXBuffer> png, dds;
     ASSERT_EQ(D3DXSaveSurfaceToFileInMemory(png.Out(), D3DXIFF_PNG, source.Get(), nullptr, nullptr), D3D_OK);
     ASSERT_EQ(D3DXSaveSurfaceToFileInMemory(dds.Out(), D3DXIFF_DDS, source.Get(), nullptr, nullptr), D3D_OK);
@@ -221,17 +226,17 @@ TEST_F(D3DXTextureTest, CorruptOrTruncatedFilesAreInvalidData)
     const BYTE* ddsBytes = static_cast<const BYTE*>(dds->GetBufferPointer());
     std::vector<std::vector<BYTE>> bad;
     bad.push_back({0x00, 0x01, 0x02, 0x03});
-    bad.push_back(std::vector<BYTE>(pngBytes, pngBytes + png->GetBufferSize() / 2));      // PNG cut in half
-    bad.push_back(std::vector<BYTE>(ddsBytes, ddsBytes + 128 + 100));                     // DDS pixels cut short
-    bad.push_back(std::vector<BYTE>(ddsBytes, ddsBytes + 60));                            // DDS header cut short
+    bad.push_back(std::vector<BYTE>(pngBytes, pngBytes + png->GetBufferSize() / 2));  // PNG cut in half
+    bad.push_back(std::vector<BYTE>(ddsBytes, ddsBytes + 128 + 100));                 // DDS pixels cut short
+    bad.push_back(std::vector<BYTE>(ddsBytes, ddsBytes + 60));                        // DDS header cut short
     std::vector<BYTE> huge(ddsBytes, ddsBytes + dds->GetBufferSize());
-    huge[4 + 8] = 0xFF, huge[4 + 9] = 0xFF;                                               // height 65535
+    huge[4 + 8] = 0xFF, huge[4 + 9] = 0xFF;  // height 65535
     bad.push_back(huge);
     std::vector<BYTE> cube(ddsBytes, ddsBytes + dds->GetBufferSize());
-    cube[4 + 108 + 1] = 0x02;                                                             // caps2 cube map
+    cube[4 + 108 + 1] = 0x02;  // caps2 cube map
     bad.push_back(cube);
     std::vector<BYTE> unknown(ddsBytes, ddsBytes + dds->GetBufferSize());
-    unknown[4 + 72 + 4] = 0x04, unknown[4 + 72 + 8] = 'Z';                               // four-character code ZZZZ?
+    unknown[4 + 72 + 4] = 0x04, unknown[4 + 72 + 8] = 'Z';  // four-character code ZZZZ?
     bad.push_back(unknown);
     std::vector<BYTE> tga(40, 0);
     tga[2] = 2, tga[12] = 0xFF, tga[13] = 0x7F, tga[14] = 0xFF, tga[15] = 0x7F, tga[16] = 32;  // 32767^2, no pixels
@@ -268,12 +273,15 @@ TEST_F(D3DXTextureTest, TextureRequirementsFallBackToWhatTheDeviceTakes)
 TEST_F(D3DXTextureTest, SurfacesConvertBetweenFormats)
 {
     Held<IDirect3DSurface9> source;
-    MakeSurface(2, 1, [](UINT x, UINT) { return x == 0 ? 0xFFFF8040u : 0x80808080u; }, source);
+    MakeSurface(
+        2, 1, [](UINT x, UINT) { return x == 0 ? 0xFFFF8040u : 0x80808080u; }, source);
     const struct {
         D3DFORMAT format;
         DWORD first, second;  // read back as A8R8G8B8
-    } cases[] = {{D3DFMT_R5G6B5, 0xFFFF8242, 0xFF848284}, {D3DFMT_A4R4G4B4, 0xFFFF8844, 0x88888888},
-                 {D3DFMT_L8, 0xFF969696, 0xFF808080}, {D3DFMT_X8R8G8B8, 0xFFFF8040, 0xFF808080}};
+    } cases[] = {{D3DFMT_R5G6B5, 0xFFFF8242, 0xFF848284},
+                 {D3DFMT_A4R4G4B4, 0xFFFF8844, 0x88888888},
+                 {D3DFMT_L8, 0xFF969696, 0xFF808080},
+                 {D3DFMT_X8R8G8B8, 0xFFFF8040, 0xFF808080}};
     for (const auto& c : cases) {
         Held<IDirect3DSurface9> middle, back;
         ASSERT_EQ(device->CreateOffscreenPlainSurface(2, 1, c.format, D3DPOOL_SCRATCH, middle.Out(), nullptr), D3D_OK);
@@ -297,7 +305,8 @@ TEST_F(D3DXTextureTest, SurfacesConvertBetweenFormats)
 TEST_F(D3DXTextureTest, SavedBitmapHasThirtyTwoBitPixelsBottomUp)
 {
     Held<IDirect3DSurface9> source;
-    MakeSurface(3, 2, [](UINT x, UINT y) { return y == 0 ? 0xFF112233u : 0xFF445566u; }, source);
+    MakeSurface(
+        3, 2, [](UINT x, UINT y) { return y == 0 ? 0xFF112233u : 0xFF445566u; }, source);
     const TestSupport::ScopedTempFolder scratch("vz-d3dx-save");
     ASSERT_TRUE(scratch.IsMade());
     const std::filesystem::path path = scratch.Join("save.bmp");
@@ -321,9 +330,9 @@ TEST_F(D3DXTextureTest, RenderToSurfaceDrawsIntoTargetsAndPlainTextures)
     Held<ID3DXRenderToSurface> helper;
     ASSERT_EQ(D3DXCreateRenderToSurface(device, 8, 8, D3DFMT_A8R8G8B8, TRUE, D3DFMT_D24S8, helper.Out()), D3D_OK);
     Held<IDirect3DTexture9> target, plain;
-    ASSERT_EQ(device->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, target.Out(),
-                                    nullptr),
-              D3D_OK);
+    ASSERT_EQ(
+        device->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, target.Out(), nullptr),
+        D3D_OK);
     ASSERT_EQ(device->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, plain.Out(), nullptr), D3D_OK);
     for (IDirect3DTexture9* texture : {target.Get(), plain.Get()}) {
         Held<IDirect3DSurface9> level;

@@ -41,7 +41,7 @@ struct D3DXIMAGE_INFO {
     UINT Height;
     UINT Depth;
     UINT MipLevels;
-    D3DFORMAT Format;                      // the pixels as the file holds them
+    D3DFORMAT Format;  // the pixels as the file holds them
     D3DRESOURCETYPE ResourceType;
     D3DXIMAGE_FILEFORMAT ImageFileFormat;
 };

@@ -153,7 +153,8 @@ std::vector<BYTE> WriteDDS(D3DFORMAT format, UINT width, UINT height, const std:
     Write32(out, h + 4, flags);
     Write32(out, h + 8, height);
     Write32(out, h + 12, width);
-    Write32(out, h + 16, blocks ? static_cast<DWORD>(levels.empty() ? 0 : levels[0].size()) : DDSRowPitch(format, width));
+    Write32(out, h + 16,
+            blocks ? static_cast<DWORD>(levels.empty() ? 0 : levels[0].size()) : DDSRowPitch(format, width));
     Write32(out, h + 24, static_cast<DWORD>(levels.size()));
     const size_t pf = h + 72;
     Write32(out, pf, 32);

@@ -19,8 +19,8 @@ namespace VZR::Platform {
 struct VZDDSLevel {
     UINT width = 0;
     UINT height = 0;
-    UINT pitch = 0;       // bytes between rows (of blocks)
-    size_t offset = 0;    // from the start of the file
+    UINT pitch = 0;     // bytes between rows (of blocks)
+    size_t offset = 0;  // from the start of the file
     size_t size = 0;
 };
 

@@ -43,8 +43,8 @@ void DecodeColour(const BYTE* block, bool threeColour, uint32_t (&pixels)[16])
         palette[2] = Mix(palette[0], palette[1], 1, 1, 2) | 0xFF000000;
         palette[3] = 0;
     }
-    const uint32_t indices = static_cast<uint32_t>(block[4] | block[5] << 8 | block[6] << 16) |
-                             static_cast<uint32_t>(block[7]) << 24;
+    const uint32_t indices =
+        static_cast<uint32_t>(block[4] | block[5] << 8 | block[6] << 16) | static_cast<uint32_t>(block[7]) << 24;
     for (int i = 0; i < 16; ++i) pixels[i] = palette[(indices >> (2 * i)) & 3];
 }
 
@@ -84,7 +84,8 @@ void EncodeTransparentDxt1(const uint32_t (&pixels)[16], BYTE* block)
             for (uint32_t c = 0; c < 3; ++c) {
                 int distance = 0;
                 for (int shift = 0; shift < 24; shift += 8) {
-                    const int d = static_cast<int>((pixels[i] >> shift) & 0xFF) - static_cast<int>((palette[c] >> shift) & 0xFF);
+                    const int d =
+                        static_cast<int>((pixels[i] >> shift) & 0xFF) - static_cast<int>((palette[c] >> shift) & 0xFF);
                     distance += d * d;
                 }
                 if (distance < best) {
@@ -107,7 +108,9 @@ void EncodeTransparentDxt1(const uint32_t (&pixels)[16], BYTE* block)
 void DecodeDXTBlock(VZDXTKind kind, const BYTE* block, uint32_t (&pixels)[16])
 {
     switch (kind) {
-    case VZDXTKind::Dxt1: DecodeColour(block, true, pixels); break;
+    case VZDXTKind::Dxt1:
+        DecodeColour(block, true, pixels);
+        break;
     case VZDXTKind::Dxt3:
         DecodeColour(block + 8, false, pixels);
         for (int i = 0; i < 16; ++i) {
@@ -145,7 +148,9 @@ void EncodeDXTBlock(VZDXTKind kind, const uint32_t (&pixels)[16], BYTE* block)
         }
         stb_compress_dxt_block(block + 8, rgba, 0, STB_DXT_HIGHQUAL);
         break;
-    case VZDXTKind::Dxt5: stb_compress_dxt_block(block, rgba, 1, STB_DXT_HIGHQUAL); break;
+    case VZDXTKind::Dxt5:
+        stb_compress_dxt_block(block, rgba, 1, STB_DXT_HIGHQUAL);
+        break;
     }
 }
 

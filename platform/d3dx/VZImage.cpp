@@ -74,12 +74,17 @@ VZFilter FilterFromD3DX(DWORD filter, VZFilter whenDefault)
 {
     if (filter == D3DX_DEFAULT) return whenDefault;
     switch (filter & 0xFF) {
-    case D3DX_FILTER_NONE: return VZFilter::None;
-    case D3DX_FILTER_POINT: return VZFilter::Point;
-    case D3DX_FILTER_LINEAR: return VZFilter::Linear;
+    case D3DX_FILTER_NONE:
+        return VZFilter::None;
+    case D3DX_FILTER_POINT:
+        return VZFilter::Point;
+    case D3DX_FILTER_LINEAR:
+        return VZFilter::Linear;
     case D3DX_FILTER_TRIANGLE:
-    case D3DX_FILTER_BOX: return VZFilter::Box;
-    default: return whenDefault;
+    case D3DX_FILTER_BOX:
+        return VZFilter::Box;
+    default:
+        return whenDefault;
     }
 }
 
@@ -112,7 +117,9 @@ bool ResampleImage(const VZImage& source, UINT width, UINT height, VZFilter filt
                 pixel = SampleLinear(source, static_cast<float>((x + 0.5) * scaleX - 0.5),
                                      static_cast<float>((y + 0.5) * scaleY - 0.5));
                 break;
-            case VZFilter::Box: pixel = SampleBox(source, x, y, scaleX, scaleY); break;
+            case VZFilter::Box:
+                pixel = SampleBox(source, x, y, scaleX, scaleY);
+                break;
             }
             result.At(x, y) = pixel;
         }

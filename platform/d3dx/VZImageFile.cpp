@@ -27,8 +27,8 @@ bool LooksLikeTga(const BYTE* data, size_t size)
 {
     if (size < 18) return false;
     const BYTE mapType = data[1], imageType = data[2];
-    const bool knownType = imageType == 1 || imageType == 2 || imageType == 3 || imageType == 9 || imageType == 10 ||
-                           imageType == 11;
+    const bool knownType =
+        imageType == 1 || imageType == 2 || imageType == 3 || imageType == 9 || imageType == 10 || imageType == 11;
     return mapType <= 1 && knownType;
 }
 
@@ -48,13 +48,17 @@ bool ReadStbInfo(const BYTE* data, size_t size, D3DXIMAGE_FILEFORMAT kind, D3DXI
     if (size > static_cast<size_t>(INT_MAX)) return false;
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels)) return false;
-    if (width <= 0 || height <= 0 || width > static_cast<int>(kMaxImageSide) || height > static_cast<int>(kMaxImageSide))
+    if (width <= 0 || height <= 0 || width > static_cast<int>(kMaxImageSide) ||
+        height > static_cast<int>(kMaxImageSide))
         return false;
     info.Width = static_cast<UINT>(width);
     info.Height = static_cast<UINT>(height);
     info.Depth = 1;
     info.MipLevels = 1;
-    info.Format = channels == 1 ? D3DFMT_L8 : channels == 2 ? D3DFMT_A8L8 : channels == 3 ? D3DFMT_R8G8B8 : D3DFMT_A8R8G8B8;
+    info.Format = channels == 1   ? D3DFMT_L8
+                  : channels == 2 ? D3DFMT_A8L8
+                  : channels == 3 ? D3DFMT_R8G8B8
+                                  : D3DFMT_A8R8G8B8;
     info.ResourceType = D3DRTYPE_TEXTURE;
     info.ImageFileFormat = kind;
     return true;

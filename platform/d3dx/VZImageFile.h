@@ -21,8 +21,8 @@ constexpr UINT kMaxImageSide = 16384;
 
 struct VZImageFile {
     D3DXIMAGE_INFO info{};
-    VZImage top;        // level 0 as ARGB
-    VZDDSImage dds;     // the levels of a DDS file (empty for other kinds)
+    VZImage top;                 // level 0 as ARGB
+    VZDDSImage dds;              // the levels of a DDS file (empty for other kinds)
     const BYTE* data = nullptr;  // the file (for the DDS levels); not owned
     size_t size = 0;
 };

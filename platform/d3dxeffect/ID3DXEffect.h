@@ -89,5 +89,5 @@ HRESULT D3DXCreateEffect(IDirect3DDevice9* pDevice, LPCVOID pSrcData, UINT SrcDa
 // The same from a source file (a game path); includes without a handler are files relative
 // to the source file's folder.
 HRESULT D3DXCreateEffectFromFileW(IDirect3DDevice9* pDevice, LPCWSTR pSrcFile, const D3DXMACRO* pDefines,
-                                  ID3DXInclude* pInclude, DWORD Flags, ID3DXEffectPool* pPool,
-                                  ID3DXEffect** ppEffect, ID3DXBuffer** ppCompilationErrors);
+                                  ID3DXInclude* pInclude, DWORD Flags, ID3DXEffectPool* pPool, ID3DXEffect** ppEffect,
+                                  ID3DXBuffer** ppCompilationErrors);

@@ -168,10 +168,8 @@ HRESULT VZD3DXEffect::WriteFloats(D3DXHANDLE handle, const float* values, UINT c
     DWORD* target = m_values.data() + m_offsets[static_cast<size_t>(index)];
     const UINT n = std::min(count, size);
     for (UINT i = 0; i < n; ++i) {
-        if (IsIntegerType(p.type))
-            target[i] = static_cast<DWORD>(static_cast<INT>(values[i]));
-        else
-            std::memcpy(&target[i], &values[i], sizeof(float));
+        if (IsIntegerType(p.type)) target[i] = static_cast<DWORD>(static_cast<INT>(values[i]));
+        else std::memcpy(&target[i], &values[i], sizeof(float));
     }
     return D3D_OK;
 }
@@ -209,10 +207,8 @@ HRESULT VZD3DXEffect::GetFloatArray(D3DXHANDLE hParameter, FLOAT* pf, UINT Count
     const DWORD* source = m_values.data() + m_offsets[static_cast<size_t>(index)];
     const UINT n = std::min(Count, static_cast<UINT>(p.initial.size()));
     for (UINT i = 0; i < n; ++i) {
-        if (IsIntegerType(p.type))
-            pf[i] = static_cast<float>(static_cast<INT>(source[i]));
-        else
-            std::memcpy(&pf[i], &source[i], sizeof(float));
+        if (IsIntegerType(p.type)) pf[i] = static_cast<float>(static_cast<INT>(source[i]));
+        else std::memcpy(&pf[i], &source[i], sizeof(float));
     }
     return D3D_OK;
 }
@@ -339,7 +335,8 @@ void VZD3DXEffect::BindSamplers(const VZEffectPassProgram& program, bool withSta
         const int unit = program.samplerUnits[i];
         if (unit < 0) continue;
         const VZEffectSamplerDesc& sampler = m_description.samplers[i];
-        IDirect3DBaseTexture9* texture = sampler.texture >= 0 ? m_textures[static_cast<size_t>(sampler.texture)] : nullptr;
+        IDirect3DBaseTexture9* texture =
+            sampler.texture >= 0 ? m_textures[static_cast<size_t>(sampler.texture)] : nullptr;
         m_device->SetTexture(static_cast<DWORD>(unit), texture);
         if (!withStates) continue;
         for (const auto& [state, value] : sampler.states)
@@ -355,10 +352,8 @@ void VZD3DXEffect::SaveState(int technique)
         for (const SavedState& s : m_saved)
             if (s.kind == kind && s.stage == stage && s.type == type) return;
         SavedState s{kind, stage, type, 0};
-        if (kind == SavedState::Render)
-            m_device->GetRenderState(static_cast<D3DRENDERSTATETYPE>(type), &s.value);
-        else
-            m_device->GetSamplerState(stage, static_cast<D3DSAMPLERSTATETYPE>(type), &s.value);
+        if (kind == SavedState::Render) m_device->GetRenderState(static_cast<D3DRENDERSTATETYPE>(type), &s.value);
+        else m_device->GetSamplerState(stage, static_cast<D3DSAMPLERSTATETYPE>(type), &s.value);
         m_saved.push_back(s);
     };
     const VZEffectTechniqueDesc& t = m_description.techniques[static_cast<size_t>(technique)];
@@ -381,10 +376,8 @@ void VZD3DXEffect::SaveState(int technique)
 void VZD3DXEffect::RestoreState()
 {
     for (const SavedState& s : m_saved) {
-        if (s.kind == SavedState::Render)
-            m_device->SetRenderState(static_cast<D3DRENDERSTATETYPE>(s.type), s.value);
-        else
-            m_device->SetSamplerState(s.stage, static_cast<D3DSAMPLERSTATETYPE>(s.type), s.value);
+        if (s.kind == SavedState::Render) m_device->SetRenderState(static_cast<D3DRENDERSTATETYPE>(s.type), s.value);
+        else m_device->SetSamplerState(s.stage, static_cast<D3DSAMPLERSTATETYPE>(s.type), s.value);
     }
     m_saved.clear();
     for (UINT unit = 0; unit < kMaxEffectSamplerUnits; ++unit) {
@@ -442,9 +435,11 @@ void VZD3DXEffect::BeforeDraw(IDirect3DDevice9* device)
     if (program.generatedVertexShader) {
         DWORD fvf = 0;
         device->GetFVF(&fvf);
-        if (program.pretransformed >= 0) glUniform1i(program.pretransformed, (fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW);
+        if (program.pretransformed >= 0)
+            glUniform1i(program.pretransformed, (fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW);
         if (program.viewport >= 0)
-            glUniform4f(program.viewport, static_cast<float>(viewport.X), static_cast<float>(viewport.Y), width, height);
+            glUniform4f(program.viewport, static_cast<float>(viewport.X), static_cast<float>(viewport.Y), width,
+                        height);
         if (program.worldViewProjection >= 0) {
             D3DMATRIX world, view, projection;
             device->GetTransform(D3DTS_WORLD, &world);
@@ -469,14 +464,27 @@ void VZD3DXEffect::UploadParameters(const VZEffectPassProgram& program)
         const float* f = reinterpret_cast<const float*>(words);
         const GLint* n = reinterpret_cast<const GLint*>(words);
         switch (p.type) {
-        case VZEffectParameterType::Float: glUniform1fv(location, count, f); break;
-        case VZEffectParameterType::Vec2: glUniform2fv(location, count, f); break;
-        case VZEffectParameterType::Vec3: glUniform3fv(location, count, f); break;
-        case VZEffectParameterType::Vec4: glUniform4fv(location, count, f); break;
-        case VZEffectParameterType::Mat4: glUniformMatrix4fv(location, count, GL_FALSE, f); break;
+        case VZEffectParameterType::Float:
+            glUniform1fv(location, count, f);
+            break;
+        case VZEffectParameterType::Vec2:
+            glUniform2fv(location, count, f);
+            break;
+        case VZEffectParameterType::Vec3:
+            glUniform3fv(location, count, f);
+            break;
+        case VZEffectParameterType::Vec4:
+            glUniform4fv(location, count, f);
+            break;
+        case VZEffectParameterType::Mat4:
+            glUniformMatrix4fv(location, count, GL_FALSE, f);
+            break;
         case VZEffectParameterType::Int:
-        case VZEffectParameterType::Bool: glUniform1iv(location, count, n); break;
-        case VZEffectParameterType::Texture: break;
+        case VZEffectParameterType::Bool:
+            glUniform1iv(location, count, n);
+            break;
+        case VZEffectParameterType::Texture:
+            break;
         }
     }
 }

@@ -94,10 +94,10 @@ private:
     IDirect3DDevice9* m_device;
     VZEffectDescription m_description;
     std::vector<std::vector<VZEffectPassProgram>> m_programs;  // [technique][pass]
-    std::vector<size_t> m_offsets;                              // first value of each parameter
+    std::vector<size_t> m_offsets;                             // first value of each parameter
     std::vector<DWORD> m_values;
-    std::vector<DWORD> m_committed;                             // the values the pass draws with
-    std::vector<IDirect3DBaseTexture9*> m_textures;             // per parameter (held)
+    std::vector<DWORD> m_committed;                  // the values the pass draws with
+    std::vector<IDirect3DBaseTexture9*> m_textures;  // per parameter (held)
     int m_technique = -1;
     bool m_begun = false;
     bool m_saving = false;

@@ -50,8 +50,7 @@ protected:
         Held<ID3DXBuffer> messages;
         const HRESULT hr = D3DXCreateEffect(device, text.data(), static_cast<UINT>(text.size()), nullptr, nullptr, 0,
                                             nullptr, effect, messages.Out());
-        if (errors != nullptr && messages)
-            *errors = static_cast<const char*>(messages->GetBufferPointer());
+        if (errors != nullptr && messages) *errors = static_cast<const char*>(messages->GetBufferPointer());
         return hr;
     }
 
@@ -68,7 +67,7 @@ TEST_F(EffectTest, FindsParametersAndTechniquesByName)
     EXPECT_EQ(effect->GetParameterByName(nullptr, "g_Colour"), colour);
     EXPECT_NE(effect->GetParameterByName(nullptr, "g_fUnused"), nullptr);  // declared, read by no pass
     EXPECT_EQ(effect->GetParameterByName(nullptr, "g_Missing"), nullptr);
-    EXPECT_EQ(effect->GetParameterByName(colour, "g_Colour"), nullptr);   // no structures
+    EXPECT_EQ(effect->GetParameterByName(colour, "g_Colour"), nullptr);  // no structures
 
     const D3DXHANDLE technique = effect->GetTechniqueByName("TexturedTwice");
     ASSERT_NE(technique, nullptr);
@@ -88,8 +87,9 @@ TEST_F(EffectTest, FindsParametersAndTechniquesByName)
 
 TEST_F(EffectTest, CompileErrorsComeBackAsTextNamingTheLine)
 {
-    const std::string broken = "uniform vec4 c;\n\npixelshader P\n{\n    void main() { vzColour = undefinedThing; }\n}\n"
-                               "technique T { pass { PixelShader = P; } }\n";
+    const std::string broken =
+        "uniform vec4 c;\n\npixelshader P\n{\n    void main() { vzColour = undefinedThing; }\n}\n"
+        "technique T { pass { PixelShader = P; } }\n";
     Held<ID3DXEffect> effect;
     std::string errors;
     EXPECT_TRUE(FAILED(Create(broken, effect.Out(), &errors)));
@@ -149,9 +149,9 @@ TEST_F(EffectTest, LostDeviceLetsGoOfDefaultPoolTextures)
     Held<ID3DXEffect> effect;
     ASSERT_EQ(Create(kSource, effect.Out()), D3D_OK);
     Held<IDirect3DTexture9> target;
-    ASSERT_EQ(device->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, target.Out(),
-                                    nullptr),
-              D3D_OK);
+    ASSERT_EQ(
+        device->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, target.Out(), nullptr),
+        D3D_OK);
     ASSERT_EQ(effect->SetTexture(effect->GetParameterByName(nullptr, "g_txTexture"), target.Get()), D3D_OK);
     target.Reset();  // the effect's reference is the last one
     ASSERT_EQ(effect->OnLostDevice(), D3D_OK);

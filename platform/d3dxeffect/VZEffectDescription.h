@@ -22,14 +22,14 @@ const char* EffectParameterGLSLType(VZEffectParameterType type);
 struct VZEffectParameterDesc {
     std::string name;
     VZEffectParameterType type = VZEffectParameterType::Float;
-    UINT arraySize = 0;              // 0: not an array
-    std::vector<DWORD> initial;      // components x max(1, arraySize); floats as their bits
+    UINT arraySize = 0;          // 0: not an array
+    std::vector<DWORD> initial;  // components x max(1, arraySize); floats as their bits
 };
 
 struct VZEffectSamplerDesc {
     std::string name;
-    std::string glslType;            // sampler2D, sampler2DShadow or samplerCube
-    int texture = -1;                // index of the texture parameter, -1 for none
+    std::string glslType;                         // sampler2D, sampler2DShadow or samplerCube
+    int texture = -1;                             // index of the texture parameter, -1 for none
     std::vector<std::pair<DWORD, DWORD>> states;  // D3DSAMPLERSTATETYPE and value, in source order
 };
 
@@ -41,12 +41,12 @@ struct VZEffectTextRange {
 struct VZEffectShaderDesc {
     std::string name;
     bool vertex = false;
-    VZEffectTextRange body;          // inside the braces
+    VZEffectTextRange body;  // inside the braces
 };
 
 struct VZEffectPassDesc {
     std::string name;
-    int vertexShader = -1;           // -1: the pass draws with the generated pass-through
+    int vertexShader = -1;  // -1: the pass draws with the generated pass-through
     int pixelShader = -1;
     std::vector<std::pair<DWORD, DWORD>> renderStates;  // D3DRENDERSTATETYPE and value
     VZEffectTextRange where;
@@ -65,8 +65,8 @@ struct VZEffectDescription {
     std::vector<VZEffectTechniqueDesc> techniques;
     // GLSL shared by both stages of every pass, in source order: the declarations made of the
     // parameters and samplers, and the code outside any block.
-    std::vector<std::string> sharedDeclarations;   // generated uniform lines
-    std::vector<VZEffectTextRange> sharedCode;      // ranges of the source
+    std::vector<std::string> sharedDeclarations;  // generated uniform lines
+    std::vector<VZEffectTextRange> sharedCode;    // ranges of the source
 };
 
 }  // namespace VZR::Platform

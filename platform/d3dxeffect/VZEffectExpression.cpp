@@ -109,12 +109,9 @@ private:
     {
         long long v = Relational();
         for (;;) {
-            if (Accept("=="))
-                v = v == Relational();
-            else if (Accept("!="))
-                v = v != Relational();
-            else
-                return v;
+            if (Accept("==")) v = v == Relational();
+            else if (Accept("!=")) v = v != Relational();
+            else return v;
         }
     }
 
@@ -122,16 +119,11 @@ private:
     {
         long long v = Shift();
         for (;;) {
-            if (Accept("<="))
-                v = v <= Shift();
-            else if (Accept(">="))
-                v = v >= Shift();
-            else if (Accept("<"))
-                v = v < Shift();
-            else if (Accept(">"))
-                v = v > Shift();
-            else
-                return v;
+            if (Accept("<=")) v = v <= Shift();
+            else if (Accept(">=")) v = v >= Shift();
+            else if (Accept("<")) v = v < Shift();
+            else if (Accept(">")) v = v > Shift();
+            else return v;
         }
     }
 
@@ -139,12 +131,9 @@ private:
     {
         long long v = Additive();
         for (;;) {
-            if (Accept("<<"))
-                v = static_cast<long long>(static_cast<unsigned long long>(v) << (Additive() & 63));
-            else if (Accept(">>"))
-                v = v >> (Additive() & 63);
-            else
-                return v;
+            if (Accept("<<")) v = static_cast<long long>(static_cast<unsigned long long>(v) << (Additive() & 63));
+            else if (Accept(">>")) v = v >> (Additive() & 63);
+            else return v;
         }
     }
 
@@ -153,11 +142,12 @@ private:
         long long v = Multiplicative();
         for (;;) {
             if (Accept("+"))
-                v = static_cast<long long>(static_cast<unsigned long long>(v) + static_cast<unsigned long long>(Multiplicative()));
+                v = static_cast<long long>(static_cast<unsigned long long>(v) +
+                                           static_cast<unsigned long long>(Multiplicative()));
             else if (Accept("-"))
-                v = static_cast<long long>(static_cast<unsigned long long>(v) - static_cast<unsigned long long>(Multiplicative()));
-            else
-                return v;
+                v = static_cast<long long>(static_cast<unsigned long long>(v) -
+                                           static_cast<unsigned long long>(Multiplicative()));
+            else return v;
         }
     }
 
@@ -189,16 +179,11 @@ private:
             return 0;
         }
         long long v;
-        if (Accept("!"))
-            v = Unary() == 0 ? 1 : 0;
-        else if (Accept("~"))
-            v = ~Unary();
-        else if (Accept("-"))
-            v = static_cast<long long>(0ull - static_cast<unsigned long long>(Unary()));
-        else if (Accept("+"))
-            v = Unary();
-        else
-            v = Primary();
+        if (Accept("!")) v = Unary() == 0 ? 1 : 0;
+        else if (Accept("~")) v = ~Unary();
+        else if (Accept("-")) v = static_cast<long long>(0ull - static_cast<unsigned long long>(Unary()));
+        else if (Accept("+")) v = Unary();
+        else v = Primary();
         --m_depth;
         return v;
     }
@@ -230,8 +215,8 @@ private:
         char* end = nullptr;
         const unsigned long long v = std::strtoull(begin, &end, 0);
         m_pos += static_cast<size_t>(end - begin);
-        while (m_pos < m_text.size() && (m_text[m_pos] == 'u' || m_text[m_pos] == 'U' || m_text[m_pos] == 'l' ||
-                                         m_text[m_pos] == 'L'))
+        while (m_pos < m_text.size() &&
+               (m_text[m_pos] == 'u' || m_text[m_pos] == 'U' || m_text[m_pos] == 'l' || m_text[m_pos] == 'L'))
             ++m_pos;
         return static_cast<long long>(v);
     }

@@ -45,15 +45,18 @@ public:
         const char c = m_text[m_pos];
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
             t.kind = Token::Identifier;
-            while (m_pos < m_text.size() && (std::isalnum(static_cast<unsigned char>(m_text[m_pos])) || m_text[m_pos] == '_'))
+            while (m_pos < m_text.size() &&
+                   (std::isalnum(static_cast<unsigned char>(m_text[m_pos])) || m_text[m_pos] == '_'))
                 ++m_pos;
         } else if (std::isdigit(static_cast<unsigned char>(c)) ||
-                   (c == '.' && m_pos + 1 < m_text.size() && std::isdigit(static_cast<unsigned char>(m_text[m_pos + 1])))) {
+                   (c == '.' && m_pos + 1 < m_text.size() &&
+                    std::isdigit(static_cast<unsigned char>(m_text[m_pos + 1])))) {
             t.kind = Token::Number;
             while (m_pos < m_text.size()) {
                 const char d = m_text[m_pos];
-                const bool exponentSign = (d == '-' || d == '+') && (m_text[m_pos - 1] == 'e' || m_text[m_pos - 1] == 'E') &&
-                                          !(m_text.compare(t.begin, 2, "0x") == 0 || m_text.compare(t.begin, 2, "0X") == 0);
+                const bool exponentSign =
+                    (d == '-' || d == '+') && (m_text[m_pos - 1] == 'e' || m_text[m_pos - 1] == 'E') &&
+                    !(m_text.compare(t.begin, 2, "0x") == 0 || m_text.compare(t.begin, 2, "0X") == 0);
                 if (!(std::isalnum(static_cast<unsigned char>(d)) || d == '.' || d == '_' || exponentSign)) break;
                 ++m_pos;
             }
@@ -111,18 +114,13 @@ public:
         while (m_ok) {
             const Token t = m_lexer.Peek();
             if (t.kind == Token::End) break;
-            if (t.kind == Token::Identifier && t.text == "technique")
-                ParseTechnique();
+            if (t.kind == Token::Identifier && t.text == "technique") ParseTechnique();
             else if (t.kind == Token::Identifier && (t.text == "vertexshader" || t.text == "pixelshader"))
                 ParseShader();
-            else if (t.kind == Token::Identifier && t.text == "texture")
-                ParseTexture();
-            else if (t.kind == Token::Identifier && t.text == "uniform")
-                ParseUniform();
-            else if (t.kind == Token::Identifier && IsSamplerType(t.text))
-                ParseSampler();
-            else
-                ParseShared();
+            else if (t.kind == Token::Identifier && t.text == "texture") ParseTexture();
+            else if (t.kind == Token::Identifier && t.text == "uniform") ParseUniform();
+            else if (t.kind == Token::Identifier && IsSamplerType(t.text)) ParseSampler();
+            else ParseShared();
         }
         if (m_ok) ResolvePasses();
         return m_ok;
@@ -140,7 +138,8 @@ private:
     {
         const Token t = m_lexer.Next();
         if (t.kind != kind || (text != nullptr && t.text != text)) {
-            Fail(t.begin, std::string("expected ") + what + (t.kind == Token::End ? " at the end" : " before '" + t.text + "'"));
+            Fail(t.begin,
+                 std::string("expected ") + what + (t.kind == Token::End ? " at the end" : " before '" + t.text + "'"));
             return Token{};
         }
         return t;
@@ -239,7 +238,8 @@ private:
                 numbers.push_back(t.text == "true" ? 1.0 : 0.0);
             } else if (t.kind == Token::Punct && t.text == "-") {
                 negative = !negative;
-            } else if (!(t.kind == Token::Identifier || (t.kind == Token::Punct && std::strchr("(),[]+", t.text[0]) != nullptr))) {
+            } else if (!(t.kind == Token::Identifier ||
+                         (t.kind == Token::Punct && std::strchr("(),[]+", t.text[0]) != nullptr))) {
                 return Fail(t.begin, "initial values are numbers");
             }
         }
@@ -289,7 +289,8 @@ private:
             t = m_lexer.Next();
         }
         if (!m_ok) return;
-        if (t.kind != Token::Punct || t.text != ";") return Fail(t.begin, "expected ';' after sampler '" + s.name + "'");
+        if (t.kind != Token::Punct || t.text != ";")
+            return Fail(t.begin, "expected ';' after sampler '" + s.name + "'");
         m_d.sharedDeclarations.push_back("uniform " + s.glslType + " " + s.name + ";");
         m_d.samplers.push_back(s);
     }
@@ -301,7 +302,10 @@ private:
         std::string text = m_text.substr(value.begin, value.end - value.begin);
         if (state.text == "Texture" || state.text == "texture" || state.text == "TEXTURE") {
             text.erase(std::remove_if(text.begin(), text.end(),
-                                      [](char c) { return c == '<' || c == '>' || c == '(' || c == ')' || std::isspace(static_cast<unsigned char>(c)); }),
+                                      [](char c) {
+                                          return c == '<' || c == '>' || c == '(' || c == ')' ||
+                                                 std::isspace(static_cast<unsigned char>(c));
+                                      }),
                        text.end());
             for (size_t i = 0; i < m_d.parameters.size(); ++i) {
                 if (m_d.parameters[i].name == text && m_d.parameters[i].type == VZEffectParameterType::Texture) {
@@ -313,7 +317,8 @@ private:
         }
         DWORD type = 0, v = 0;
         VZStateValueKind kind;
-        if (!FindEffectSamplerState(state.text, type, kind)) return Fail(state.begin, "unknown sampler state '" + state.text + "'");
+        if (!FindEffectSamplerState(state.text, type, kind))
+            return Fail(state.begin, "unknown sampler state '" + state.text + "'");
         if (!ParseEffectStateValue(kind, text, v)) return Fail(value.begin, "bad value for " + state.text);
         s.states.emplace_back(type, v);
     }
@@ -454,7 +459,8 @@ private:
     void ParsePassState(VZEffectPassDesc& pass, const Token& state, const VZEffectTextRange& value)
     {
         std::string text = m_text.substr(value.begin, value.end - value.begin);
-        text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
+        text.erase(std::remove_if(text.begin(), text.end(),
+                                  [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
                    text.end());
         std::string upper = state.text;
         for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -465,7 +471,8 @@ private:
         }
         DWORD type = 0, v = 0;
         VZStateValueKind kind;
-        if (!FindEffectRenderState(state.text, type, kind)) return Fail(state.begin, "unknown render state '" + state.text + "'");
+        if (!FindEffectRenderState(state.text, type, kind))
+            return Fail(state.begin, "unknown render state '" + state.text + "'");
         if (!ParseEffectStateValue(kind, text, v)) return Fail(value.begin, "bad value for " + state.text);
         pass.renderStates.emplace_back(type, v);
     }
@@ -480,10 +487,12 @@ private:
                     slot = -1;
                     if (pending.name == "NULL" || pending.name == "null") continue;
                     for (size_t i = 0; i < m_d.shaders.size(); ++i)
-                        if (m_d.shaders[i].name == pending.name && m_d.shaders[i].vertex == pending.vertex) slot = static_cast<int>(i);
+                        if (m_d.shaders[i].name == pending.name && m_d.shaders[i].vertex == pending.vertex)
+                            slot = static_cast<int>(i);
                     if (slot < 0)
-                        return Fail(pending.offset, std::string("no ") + (pending.vertex ? "vertexshader" : "pixelshader") +
-                                                        " named '" + pending.name + "'");
+                        return Fail(pending.offset, std::string("no ") +
+                                                        (pending.vertex ? "vertexshader" : "pixelshader") + " named '" +
+                                                        pending.name + "'");
                 }
                 if (pass.pixelShader < 0)
                     return Fail(pass.where.begin, "pass of technique '" + technique.name + "' has no pixel shader");
@@ -512,14 +521,22 @@ private:
 UINT EffectParameterComponents(VZEffectParameterType type)
 {
     switch (type) {
-    case VZEffectParameterType::Float: return 1;
-    case VZEffectParameterType::Vec2: return 2;
-    case VZEffectParameterType::Vec3: return 3;
-    case VZEffectParameterType::Vec4: return 4;
-    case VZEffectParameterType::Mat4: return 16;
-    case VZEffectParameterType::Int: return 1;
-    case VZEffectParameterType::Bool: return 1;
-    case VZEffectParameterType::Texture: return 0;
+    case VZEffectParameterType::Float:
+        return 1;
+    case VZEffectParameterType::Vec2:
+        return 2;
+    case VZEffectParameterType::Vec3:
+        return 3;
+    case VZEffectParameterType::Vec4:
+        return 4;
+    case VZEffectParameterType::Mat4:
+        return 16;
+    case VZEffectParameterType::Int:
+        return 1;
+    case VZEffectParameterType::Bool:
+        return 1;
+    case VZEffectParameterType::Texture:
+        return 0;
     }
     return 0;
 }
@@ -527,22 +544,31 @@ UINT EffectParameterComponents(VZEffectParameterType type)
 const char* EffectParameterGLSLType(VZEffectParameterType type)
 {
     switch (type) {
-    case VZEffectParameterType::Float: return "float";
-    case VZEffectParameterType::Vec2: return "vec2";
-    case VZEffectParameterType::Vec3: return "vec3";
-    case VZEffectParameterType::Vec4: return "vec4";
-    case VZEffectParameterType::Mat4: return "mat4";
-    case VZEffectParameterType::Int: return "int";
-    case VZEffectParameterType::Bool: return "bool";
-    case VZEffectParameterType::Texture: return "";
+    case VZEffectParameterType::Float:
+        return "float";
+    case VZEffectParameterType::Vec2:
+        return "vec2";
+    case VZEffectParameterType::Vec3:
+        return "vec3";
+    case VZEffectParameterType::Vec4:
+        return "vec4";
+    case VZEffectParameterType::Mat4:
+        return "mat4";
+    case VZEffectParameterType::Int:
+        return "int";
+    case VZEffectParameterType::Bool:
+        return "bool";
+    case VZEffectParameterType::Texture:
+        return "";
     }
     return "";
 }
 
 std::string DescribeEffectPosition(const VZPreprocessedSource& source, size_t offset)
 {
-    const size_t line = static_cast<size_t>(std::count(source.text.begin(),
-                                                       source.text.begin() + static_cast<std::ptrdiff_t>(std::min(offset, source.text.size())), '\n'));
+    const size_t line = static_cast<size_t>(
+        std::count(source.text.begin(),
+                   source.text.begin() + static_cast<std::ptrdiff_t>(std::min(offset, source.text.size())), '\n'));
     if (source.lines.empty() || source.files.empty()) return "effect";
     const VZSourceLine& where = source.lines[std::min(line, source.lines.size() - 1)];
     return source.files[static_cast<size_t>(where.file)] + "(" + std::to_string(where.line) + ")";

@@ -12,9 +12,9 @@ namespace {
 constexpr int kMaxIncludeDepth = 32;
 constexpr int kMaxExpansionDepth = 64;
 constexpr size_t kMaxExpandedLine = 1u << 20;
-constexpr int kMaxIncludes = 256;             // in one effect, nested or not
-constexpr size_t kMaxOutput = 4u << 20;       // expanded text of one effect
-constexpr size_t kMaxMemo = 8u << 20;         // remembered expansions of one effect
+constexpr int kMaxIncludes = 256;        // in one effect, nested or not
+constexpr size_t kMaxOutput = 4u << 20;  // expanded text of one effect
+constexpr size_t kMaxMemo = 8u << 20;    // remembered expansions of one effect
 
 bool IsIdentifierStart(char c)
 {
@@ -75,8 +75,7 @@ bool ReadArguments(const std::string& text, size_t& pos, std::vector<std::string
 }
 
 // Replaces "defined NAME" and "defined(NAME)" by 1 or 0.
-template <class IsDefined>
-bool ReplaceDefined(const std::string& text, IsDefined isDefined, std::string& result)
+template <class IsDefined> bool ReplaceDefined(const std::string& text, IsDefined isDefined, std::string& result)
 {
     size_t pos = 0;
     while (pos < text.size()) {
@@ -379,7 +378,8 @@ bool VZEffectPreprocessor::IncludeDirective(const std::string& rest, const void*
 bool VZEffectPreprocessor::Evaluate(const std::string& expression, const std::string& where, bool& result)
 {
     std::string replaced;
-    if (!ReplaceDefined(expression, [this](const std::string& n) { return m_macros.count(n) != 0; }, replaced)) {
+    if (!ReplaceDefined(
+            expression, [this](const std::string& n) { return m_macros.count(n) != 0; }, replaced)) {
         Error(where, "bad use of defined");
         return false;
     }
@@ -493,8 +493,8 @@ bool VZEffectPreprocessor::ExpandMacro(const std::string& name, const Macro& mac
 }
 
 bool VZEffectPreprocessor::ExpandCall(const Macro& macro, const std::vector<std::string>& arguments,
-                                      std::vector<std::string>& disabled, std::string& result,
-                                      const std::string& where, int depth)
+                                      std::vector<std::string>& disabled, std::string& result, const std::string& where,
+                                      int depth)
 {
     // Arguments are expanded on their own first, then put in place of the parameters, and the
     // whole is scanned again with this macro disabled.
@@ -513,10 +513,8 @@ bool VZEffectPreprocessor::ExpandCall(const Macro& macro, const std::vector<std:
         }
         const std::string word = ReadIdentifier(body, pos);
         const auto parameter = std::find(macro.parameters.begin(), macro.parameters.end(), word);
-        if (parameter == macro.parameters.end())
-            substituted += word;
-        else
-            substituted += expandedArguments[static_cast<size_t>(parameter - macro.parameters.begin())];
+        if (parameter == macro.parameters.end()) substituted += word;
+        else substituted += expandedArguments[static_cast<size_t>(parameter - macro.parameters.begin())];
         if (substituted.size() > kMaxExpandedLine) {
             Error(where, "macro expansion too long");
             return false;

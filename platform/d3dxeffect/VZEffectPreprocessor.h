@@ -34,9 +34,9 @@ struct VZSourceLine {
 };
 
 struct VZPreprocessedSource {
-    std::string text;                   // lines separated by '\n'
-    std::vector<VZSourceLine> lines;    // one per line of text
-    std::vector<std::string> files;     // file names; 0 is the main source
+    std::string text;                 // lines separated by '\n'
+    std::vector<VZSourceLine> lines;  // one per line of text
+    std::vector<std::string> files;   // file names; 0 is the main source
 };
 
 class VZEffectPreprocessor {
@@ -58,8 +58,8 @@ private:
         std::string body;
     };
     struct Condition {
-        bool active;      // lines of the current branch reach the output
-        bool taken;       // some branch of this #if was taken
+        bool active;  // lines of the current branch reach the output
+        bool taken;   // some branch of this #if was taken
         bool seenElse;
         bool parentActive;
     };
@@ -76,8 +76,8 @@ private:
     // Macro expansion of a line of code; disabled holds the macros being expanded.
     bool Expand(const std::string& text, std::vector<std::string>& disabled, std::string& result,
                 const std::string& where, int depth);
-    bool ExpandCall(const Macro& macro, const std::vector<std::string>& arguments,
-                    std::vector<std::string>& disabled, std::string& result, const std::string& where, int depth);
+    bool ExpandCall(const Macro& macro, const std::vector<std::string>& arguments, std::vector<std::string>& disabled,
+                    std::string& result, const std::string& where, int depth);
     // One macro's expansion (with its arguments), through the memo of earlier expansions.
     bool ExpandMacro(const std::string& name, const Macro& macro, const std::vector<std::string>* arguments,
                      std::vector<std::string>& disabled, std::string& result, const std::string& where, int depth);

@@ -41,7 +41,7 @@ struct Result {
 };
 
 Result Preprocess(const std::string& text, ID3DXInclude* include = nullptr,
-               std::initializer_list<std::pair<const char*, const char*>> defines = {})
+                  std::initializer_list<std::pair<const char*, const char*>> defines = {})
 {
     VZEffectPreprocessor pre(include);
     for (const auto& d : defines) pre.Define(d.first, d.second);
@@ -71,7 +71,7 @@ std::string Lines(const VZPreprocessedSource& out)
 TEST(EffectPreprocessor, ExpandsDefinitionsGivenBeforeTheSource)
 {
     const Result run = Preprocess("uniform mat4 m[HIER_MAX_MATRICES];\n#ifdef SM3\nsm3\n#else\nlow\n#endif\n", nullptr,
-                               {{"SM3", ""}, {"HIER_MAX_MATRICES", "26"}});
+                                  {{"SM3", ""}, {"HIER_MAX_MATRICES", "26"}});
     ASSERT_TRUE(run.ok) << run.errors;
     EXPECT_EQ(Lines(run.out), "uniform mat4 m[26];|sm3");
 }
@@ -97,9 +97,10 @@ TEST(EffectPreprocessor, ConditionalsTakeOneBranch)
 
 TEST(EffectPreprocessor, FunctionMacrosAndCommentsAndContinuations)
 {
-    const Result run = Preprocess("#define SQ(x) ((x) * (x))\n#define TWO 2 /* two */\n"
-                               "float a = SQ(TWO + 1); // comment\n"
-                               "#define LONG(a, b) \\\n  (a + b)\nfloat b = LONG(1.0e-5, SQ(3));\nfloat c = 1.0f;\n");
+    const Result run =
+        Preprocess("#define SQ(x) ((x) * (x))\n#define TWO 2 /* two */\n"
+                   "float a = SQ(TWO + 1); // comment\n"
+                   "#define LONG(a, b) \\\n  (a + b)\nfloat b = LONG(1.0e-5, SQ(3));\nfloat c = 1.0f;\n");
     ASSERT_TRUE(run.ok) << run.errors;
     EXPECT_EQ(Lines(run.out), "float a = ((2 + 1) * (2 + 1));|float b = (1.0e-5 + ((3) * (3)));|float c = 1.0f;");
 }
@@ -168,7 +169,9 @@ TEST(EffectPreprocessor, ErrorsNameTheFileAndLine)
         {"#define F(a) a\nF(1, 2)\n", "macro F takes 1 arguments"},
         {"#include \"Self.fxh\"\n", "nested too deeply"},
         {"#bogus\n", "unknown directive #bogus"},
-        {"#if ((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((1\n#endif\n",
+        {"#if "
+         "((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((("
+         "(((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((1\n#endif\n",
          "nested too deeply"},
         {"#define A0 x x\n#define A1 A0 A0\n#define A2 A1 A1\n#define A3 A2 A2\n#define A4 A3 A3\n#define A5 A4 A4\n"
          "#define A6 A5 A5\n#define A7 A6 A6\n#define A8 A7 A7\n#define A9 A8 A8\n#define B0 A9 A9\n#define B1 B0 B0\n"
@@ -202,7 +205,8 @@ TEST(EffectPreprocessor, IncludeAndMacroBombsAreRefusedQuickly)
     // Lines each under the line cap, together far beyond the effect's cap.
     std::string doubling = "#define A0 x x\n";
     for (int i = 1; i <= 17; ++i)
-        doubling += "#define A" + std::to_string(i) + " A" + std::to_string(i - 1) + " A" + std::to_string(i - 1) + "\n";
+        doubling +=
+            "#define A" + std::to_string(i) + " A" + std::to_string(i - 1) + " A" + std::to_string(i - 1) + "\n";
     for (int i = 0; i < 200; ++i) doubling += "A17\n";
     run = Preprocess(doubling);
     EXPECT_FALSE(run.ok);
@@ -222,8 +226,8 @@ TEST(EffectExpression, EvaluatesLikeC)
         const char* text;
         long long value;
     } cases[] = {
-        {"1 + 2 * 3", 7}, {"(1 + 2) * 3", 9}, {"-4 / 2", -2}, {"7 % 4", 3}, {"0x10 | 1", 17},
-        {"1 < 2 == 1", 1}, {"!0 && ~0", 1}, {"3 > 2 ? 10 : 20", 10}, {"010", 8}, {"2 >= 3 || 0", 0},
+        {"1 + 2 * 3", 7},  {"(1 + 2) * 3", 9}, {"-4 / 2", -2},          {"7 % 4", 3}, {"0x10 | 1", 17},
+        {"1 < 2 == 1", 1}, {"!0 && ~0", 1},    {"3 > 2 ? 10 : 20", 10}, {"010", 8},   {"2 >= 3 || 0", 0},
     };
     for (const auto& c : cases) {
         long long value = 0;

@@ -29,7 +29,8 @@ std::string VertexPrelude(bool clipControl)
     s += "layout(location = " + ProgramNum(kAttribDiffuse) + ") in vec4 vzDiffuse;\n";
     s += "layout(location = " + ProgramNum(kAttribSpecular) + ") in vec4 vzSpecular;\n";
     for (unsigned set = 0; set < 8; ++set)
-        s += "layout(location = " + ProgramNum(kAttribTexCoord0 + set) + ") in vec4 vzTexCoord" + ProgramNum(set) + ";\n";
+        s += "layout(location = " + ProgramNum(kAttribTexCoord0 + set) + ") in vec4 vzTexCoord" + ProgramNum(set) +
+             ";\n";
     // Direct3D puts pixel centres half a pixel from GL's, and every target holds its rows top
     // first, so clip space is shifted and turned over here, as the fixed pipeline does.
     s += "uniform vec4 vzPixelOffset;\n"
@@ -60,7 +61,8 @@ std::string FragmentEpilogue()
            "    if (func != 0) {\n"
            "        float a = floor(clamp(vzColour.a, 0.0, 1.0) * 255.0 + 0.5);\n"
            "        float r = vzAlphaTest.y;\n"
-           "        bool pass = func == 8 || (func == 2 && a < r) || (func == 3 && a == r) || (func == 4 && a <= r) ||\n"
+           "        bool pass = func == 8 || (func == 2 && a < r) || (func == 3 && a == r) || (func == 4 && a <= r) "
+           "||\n"
            "                    (func == 5 && a > r) || (func == 6 && a != r) || (func == 7 && a >= r);\n"
            "        if (!pass) discard;\n"
            "    }\n"
@@ -89,7 +91,8 @@ std::string GeneratedVertexShader()
          "        gl_Position = vzOutputPosition(vzWorldViewProjection * vec4(vzPosition.xyz, 1.0));\n"
          "    }\n"
          "    vzInDiffuse = vzDiffuse;\n    vzInSpecular = vzSpecular;\n";
-    for (unsigned set = 0; set < 8; ++set) s += "    vzInTexCoord" + ProgramNum(set) + " = vzTexCoord" + ProgramNum(set) + ";\n";
+    for (unsigned set = 0; set < 8; ++set)
+        s += "    vzInTexCoord" + ProgramNum(set) + " = vzTexCoord" + ProgramNum(set) + ";\n";
     s += "}\n";
     return s;
 }
@@ -258,20 +261,20 @@ bool BuildEffectPassProgram(const VZEffectDescription& d, const VZEffectPassDesc
 
     std::string vertexText = VertexPrelude(clipControl) + shared;
     out.generatedVertexShader = pass.vertexShader < 0;
-    if (out.generatedVertexShader)
-        vertexText += GeneratedVertexShader();
-    else
-        AppendSource(d.source, d.shaders[static_cast<size_t>(pass.vertexShader)].body, vertexText);
+    if (out.generatedVertexShader) vertexText += GeneratedVertexShader();
+    else AppendSource(d.source, d.shaders[static_cast<size_t>(pass.vertexShader)].body, vertexText);
 
     std::string fragmentText = FragmentPrelude() + shared + "#define main vzPixelMain\n";
     AppendSource(d.source, d.shaders[static_cast<size_t>(pass.pixelShader)].body, fragmentText);
     fragmentText += FragmentEpilogue();
 
-    const std::string vertexName = pass.vertexShader < 0 ? std::string("generated vertex shader")
-                                                         : "vertexshader " + d.shaders[static_cast<size_t>(pass.vertexShader)].name;
+    const std::string vertexName = pass.vertexShader < 0
+                                       ? std::string("generated vertex shader")
+                                       : "vertexshader " + d.shaders[static_cast<size_t>(pass.vertexShader)].name;
     const GLuint vertex = CompileStage(GL_VERTEX_SHADER, vertexText, d.source, vertexName, errors);
-    const GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, fragmentText, d.source,
-                                         "pixelshader " + d.shaders[static_cast<size_t>(pass.pixelShader)].name, errors);
+    const GLuint fragment =
+        CompileStage(GL_FRAGMENT_SHADER, fragmentText, d.source,
+                     "pixelshader " + d.shaders[static_cast<size_t>(pass.pixelShader)].name, errors);
     if (vertex != 0 && fragment != 0) out.program = Link(vertex, fragment, what, errors);
     if (vertex != 0) glDeleteShader(vertex);
     if (fragment != 0) glDeleteShader(fragment);

@@ -72,27 +72,27 @@ const StateName kRenderStates[] = {
 };
 
 const StateName kSamplerStates[] = {
-    {"ADDRESSU", D3DSAMP_ADDRESSU, K::Address},
-    {"ADDRESSV", D3DSAMP_ADDRESSV, K::Address},
-    {"ADDRESSW", D3DSAMP_ADDRESSW, K::Address},
-    {"BORDERCOLOR", D3DSAMP_BORDERCOLOR, K::Integer},
-    {"MAGFILTER", D3DSAMP_MAGFILTER, K::Filter},
-    {"MINFILTER", D3DSAMP_MINFILTER, K::Filter},
-    {"MIPFILTER", D3DSAMP_MIPFILTER, K::Filter},
-    {"MIPMAPLODBIAS", D3DSAMP_MIPMAPLODBIAS, K::Float},
-    {"MAXMIPLEVEL", D3DSAMP_MAXMIPLEVEL, K::Integer},
-    {"MAXANISOTROPY", D3DSAMP_MAXANISOTROPY, K::Integer},
+    {"ADDRESSU", D3DSAMP_ADDRESSU, K::Address},       {"ADDRESSV", D3DSAMP_ADDRESSV, K::Address},
+    {"ADDRESSW", D3DSAMP_ADDRESSW, K::Address},       {"BORDERCOLOR", D3DSAMP_BORDERCOLOR, K::Integer},
+    {"MAGFILTER", D3DSAMP_MAGFILTER, K::Filter},      {"MINFILTER", D3DSAMP_MINFILTER, K::Filter},
+    {"MIPFILTER", D3DSAMP_MIPFILTER, K::Filter},      {"MIPMAPLODBIAS", D3DSAMP_MIPMAPLODBIAS, K::Float},
+    {"MAXMIPLEVEL", D3DSAMP_MAXMIPLEVEL, K::Integer}, {"MAXANISOTROPY", D3DSAMP_MAXANISOTROPY, K::Integer},
 };
 
 const ValueName kBools[] = {{"TRUE", 1}, {"FALSE", 0}};
 const ValueName kZBuffer[] = {{"TRUE", D3DZB_TRUE}, {"FALSE", D3DZB_FALSE}, {"USEW", D3DZB_USEW}};
 const ValueName kCull[] = {{"NONE", D3DCULL_NONE}, {"CW", D3DCULL_CW}, {"CCW", D3DCULL_CCW}};
 const ValueName kBlend[] = {
-    {"ZERO", D3DBLEND_ZERO},           {"ONE", D3DBLEND_ONE},
-    {"SRCCOLOR", D3DBLEND_SRCCOLOR},   {"INVSRCCOLOR", D3DBLEND_INVSRCCOLOR},
-    {"SRCALPHA", D3DBLEND_SRCALPHA},   {"INVSRCALPHA", D3DBLEND_INVSRCALPHA},
-    {"DESTALPHA", D3DBLEND_DESTALPHA}, {"INVDESTALPHA", D3DBLEND_INVDESTALPHA},
-    {"DESTCOLOR", D3DBLEND_DESTCOLOR}, {"INVDESTCOLOR", D3DBLEND_INVDESTCOLOR},
+    {"ZERO", D3DBLEND_ZERO},
+    {"ONE", D3DBLEND_ONE},
+    {"SRCCOLOR", D3DBLEND_SRCCOLOR},
+    {"INVSRCCOLOR", D3DBLEND_INVSRCCOLOR},
+    {"SRCALPHA", D3DBLEND_SRCALPHA},
+    {"INVSRCALPHA", D3DBLEND_INVSRCALPHA},
+    {"DESTALPHA", D3DBLEND_DESTALPHA},
+    {"INVDESTALPHA", D3DBLEND_INVDESTALPHA},
+    {"DESTCOLOR", D3DBLEND_DESTCOLOR},
+    {"INVDESTCOLOR", D3DBLEND_INVDESTCOLOR},
     {"SRCALPHASAT", D3DBLEND_SRCALPHASAT},
 };
 const ValueName kBlendOp[] = {{"ADD", D3DBLENDOP_ADD},
@@ -100,10 +100,14 @@ const ValueName kBlendOp[] = {{"ADD", D3DBLENDOP_ADD},
                               {"REVSUBTRACT", D3DBLENDOP_REVSUBTRACT},
                               {"MIN", D3DBLENDOP_MIN},
                               {"MAX", D3DBLENDOP_MAX}};
-const ValueName kCompare[] = {{"NEVER", D3DCMP_NEVER},       {"LESS", D3DCMP_LESS},
-                              {"EQUAL", D3DCMP_EQUAL},       {"LESSEQUAL", D3DCMP_LESSEQUAL},
-                              {"GREATER", D3DCMP_GREATER},   {"NOTEQUAL", D3DCMP_NOTEQUAL},
-                              {"GREATEREQUAL", D3DCMP_GREATEREQUAL}, {"ALWAYS", D3DCMP_ALWAYS}};
+const ValueName kCompare[] = {{"NEVER", D3DCMP_NEVER},
+                              {"LESS", D3DCMP_LESS},
+                              {"EQUAL", D3DCMP_EQUAL},
+                              {"LESSEQUAL", D3DCMP_LESSEQUAL},
+                              {"GREATER", D3DCMP_GREATER},
+                              {"NOTEQUAL", D3DCMP_NOTEQUAL},
+                              {"GREATEREQUAL", D3DCMP_GREATEREQUAL},
+                              {"ALWAYS", D3DCMP_ALWAYS}};
 const ValueName kFill[] = {{"POINT", D3DFILL_POINT}, {"WIREFRAME", D3DFILL_WIREFRAME}, {"SOLID", D3DFILL_SOLID}};
 const ValueName kShade[] = {{"FLAT", D3DSHADE_FLAT}, {"GOURAUD", D3DSHADE_GOURAUD}};
 const ValueName kStencilOp[] = {{"KEEP", D3DSTENCILOP_KEEP},       {"ZERO", D3DSTENCILOP_ZERO},
@@ -114,10 +118,8 @@ const ValueName kColourWrite[] = {{"RED", D3DCOLORWRITEENABLE_RED},
                                   {"GREEN", D3DCOLORWRITEENABLE_GREEN},
                                   {"BLUE", D3DCOLORWRITEENABLE_BLUE},
                                   {"ALPHA", D3DCOLORWRITEENABLE_ALPHA}};
-const ValueName kFilter[] = {{"NONE", D3DTEXF_NONE},
-                             {"POINT", D3DTEXF_POINT},
-                             {"LINEAR", D3DTEXF_LINEAR},
-                             {"ANISOTROPIC", D3DTEXF_ANISOTROPIC}};
+const ValueName kFilter[] = {
+    {"NONE", D3DTEXF_NONE}, {"POINT", D3DTEXF_POINT}, {"LINEAR", D3DTEXF_LINEAR}, {"ANISOTROPIC", D3DTEXF_ANISOTROPIC}};
 const ValueName kAddress[] = {{"WRAP", D3DTADDRESS_WRAP},
                               {"MIRROR", D3DTADDRESS_MIRROR},
                               {"CLAMP", D3DTADDRESS_CLAMP},
@@ -153,8 +155,7 @@ bool FindState(const StateName (&table)[N], const std::string& name, DWORD& stat
     return false;
 }
 
-template <size_t N>
-bool FindValue(const ValueName (&table)[N], const std::string& word, DWORD& value)
+template <size_t N> bool FindValue(const ValueName (&table)[N], const std::string& word, DWORD& value)
 {
     for (const ValueName& entry : table) {
         if (word == entry.name) {
@@ -192,20 +193,33 @@ bool ParseFloat(const std::string& text, DWORD& value)
 bool ParseNamed(VZStateValueKind kind, const std::string& word, DWORD& value)
 {
     switch (kind) {
-    case K::Bool: return FindValue(kBools, word, value);
-    case K::ZBuffer: return FindValue(kZBuffer, word, value);
-    case K::Cull: return FindValue(kCull, word, value);
-    case K::Blend: return FindValue(kBlend, word, value);
-    case K::BlendOp: return FindValue(kBlendOp, word, value);
-    case K::Compare: return FindValue(kCompare, word, value);
-    case K::Fill: return FindValue(kFill, word, value);
-    case K::Shade: return FindValue(kShade, word, value);
-    case K::StencilOp: return FindValue(kStencilOp, word, value);
-    case K::Filter: return FindValue(kFilter, word, value);
-    case K::Address: return FindValue(kAddress, word, value);
-    case K::ColourWrite: return FindValue(kColourWrite, word, value);
+    case K::Bool:
+        return FindValue(kBools, word, value);
+    case K::ZBuffer:
+        return FindValue(kZBuffer, word, value);
+    case K::Cull:
+        return FindValue(kCull, word, value);
+    case K::Blend:
+        return FindValue(kBlend, word, value);
+    case K::BlendOp:
+        return FindValue(kBlendOp, word, value);
+    case K::Compare:
+        return FindValue(kCompare, word, value);
+    case K::Fill:
+        return FindValue(kFill, word, value);
+    case K::Shade:
+        return FindValue(kShade, word, value);
+    case K::StencilOp:
+        return FindValue(kStencilOp, word, value);
+    case K::Filter:
+        return FindValue(kFilter, word, value);
+    case K::Address:
+        return FindValue(kAddress, word, value);
+    case K::ColourWrite:
+        return FindValue(kColourWrite, word, value);
     case K::Integer:
-    case K::Float: return false;
+    case K::Float:
+        return false;
     }
     return false;
 }
@@ -240,7 +254,8 @@ bool ParseEffectStateValue(VZStateValueKind kind, const std::string& text, DWORD
     size_t begin = 0;
     for (;;) {
         const size_t bar = word.find('|', begin);
-        const std::string part = StatesTrim(word.substr(begin, bar == std::string::npos ? std::string::npos : bar - begin));
+        const std::string part =
+            StatesTrim(word.substr(begin, bar == std::string::npos ? std::string::npos : bar - begin));
         DWORD bit = 0;
         if (!ParseNamed(kind, part, bit) && !ParseInteger(part, bit)) return false;
         value |= bit;

@@ -12,7 +12,19 @@
 namespace VZR::Platform {
 
 enum class VZStateValueKind {
-    Integer, Bool, Float, Cull, Blend, BlendOp, Compare, Fill, Shade, StencilOp, ColourWrite, Filter, Address,
+    Integer,
+    Bool,
+    Float,
+    Cull,
+    Blend,
+    BlendOp,
+    Compare,
+    Fill,
+    Shade,
+    StencilOp,
+    ColourWrite,
+    Filter,
+    Address,
     ZBuffer
 };
 

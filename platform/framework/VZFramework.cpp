@@ -164,8 +164,8 @@ HRESULT VZFramework::CreateDeviceFromSettings(const VZDeviceSettings& settings)
     if (m_d3d == nullptr) return D3DERR_INVALIDCALL;
     VZDeviceSettings chosen = settings;
     if (m_callbacks.modifyDeviceSettings && !m_callbacks.modifyDeviceSettings(chosen)) return E_ABORT;
-    const bool sameAdapter = chosen.AdapterOrdinal == m_settings.AdapterOrdinal &&
-                             chosen.DeviceType == m_settings.DeviceType;
+    const bool sameAdapter =
+        chosen.AdapterOrdinal == m_settings.AdapterOrdinal && chosen.DeviceType == m_settings.DeviceType;
     if (m_device != nullptr && sameAdapter) {
         m_settings = chosen;
         return ResetDevice();
@@ -220,8 +220,8 @@ bool VZFramework::ApplyWindowMode()
 {
     D3DPRESENT_PARAMETERS& pp = m_settings.pp;
     if (!pp.Windowed) {
-        const bool offered = pp.BackBufferWidth > 0 && pp.BackBufferHeight > 0 &&
-                             DisplayOffers(pp.BackBufferWidth, pp.BackBufferHeight);
+        const bool offered =
+            pp.BackBufferWidth > 0 && pp.BackBufferHeight > 0 && DisplayOffers(pp.BackBufferWidth, pp.BackBufferHeight);
         if (!offered) {
             D3DDISPLAYMODE screen{};
             if (FAILED(m_d3d->GetAdapterDisplayMode(m_settings.AdapterOrdinal, &screen))) return false;

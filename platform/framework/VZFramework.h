@@ -53,8 +53,7 @@ struct VZFrameworkCallbacks {
     // Windows virtual-key code, pressed or released, Alt held.
     std::function<void(UINT key, bool down, bool alt)> keyboard;
     // Buttons held, wheel turned (120 a notch, away from the user positive), client position.
-    std::function<void(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y)>
-        mouse;
+    std::function<void(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y)> mouse;
     // After the device was created or reset: make the DEFAULT-pool objects. A failure ends
     // the loop.
     std::function<HRESULT(IDirect3DDevice9* device, const D3DSURFACE_DESC& backBuffer)> deviceReset;
@@ -165,7 +164,7 @@ private:
     VZDeviceSettings m_settings;
     D3DSURFACE_DESC m_backBufferDesc{};
     bool m_deviceLost = false;
-    bool m_wasFullScreen = false;  // the window is full screen (as the device was last made or reset)
+    bool m_wasFullScreen = false;       // the window is full screen (as the device was last made or reset)
     bool m_deviceObjectsReset = false;  // the reset callback ran for the current device
     bool m_createFailed = false;
     bool m_active = true;

@@ -14,4 +14,4 @@ using FrameworkEventListener = void (*)(const SDL_Event& event);
 // Null stops the calls.
 void SetFrameworkEventListener(FrameworkEventListener listener);
 
-} // namespace VZR::Platform
+}  // namespace VZR::Platform

@@ -75,7 +75,8 @@ bool VZFrameworkWindow::SetFullScreen(int width, int height, int refreshRate, bo
     SDL_DisplayMode wanted = {SDL_PIXELFORMAT_RGB888, width, height, refreshRate, nullptr};
     SDL_DisplayMode closest;
     if (SDL_GetClosestDisplayMode(SDL_GetWindowDisplayIndex(m_window), &wanted, &closest) == nullptr) return false;
-    return SDL_SetWindowDisplayMode(m_window, &closest) == 0 && SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN) == 0;
+    return SDL_SetWindowDisplayMode(m_window, &closest) == 0 &&
+           SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN) == 0;
 }
 
 bool VZFrameworkWindow::SetWindowed(int width, int height)

@@ -58,7 +58,7 @@ private:
     VZFrameworkWindow() = default;
 
     SDL_Window* m_window = nullptr;
-    int m_width = 0;   // headless client size
+    int m_width = 0;  // headless client size
     int m_height = 0;
     std::u16string m_title;
     int m_iconWidth = 0;

@@ -20,8 +20,7 @@ constexpr int kWheelDelta = 120;  // one notch, as Windows counts it
 
 int VZFramework::MainLoop()
 {
-    while (Step()) {
-    }
+    while (Step()) {}
     return m_exitCode;
 }
 
@@ -56,7 +55,7 @@ void VZFramework::SetConstantFrameTime(bool enabled, float seconds)
 
 namespace {
 FrameworkEventListener g_eventListener = nullptr;
-} // namespace
+}  // namespace
 
 void SetFrameworkEventListener(FrameworkEventListener listener)
 {
@@ -87,7 +86,9 @@ void VZFramework::HandleEvent(const void* raw)
         if (m_callbacks.message) m_callbacks.message(GetHWND(), id, wParam, lParam, &handled);
     };
     switch (event.type) {
-    case SDL_QUIT: Shutdown(0); break;
+    case SDL_QUIT:
+        Shutdown(0);
+        break;
     case SDL_WINDOWEVENT:
         if (event.window.windowID != m_window->SdlId()) break;
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) Shutdown(0);
@@ -136,7 +137,8 @@ void VZFramework::HandleEvent(const void* raw)
                               (buttons & SDL_BUTTON_X2MASK) != 0, wheel, m_mouseX, m_mouseY);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -44,8 +44,8 @@ struct Owner {
         VZFrameworkCallbacks callbacks;
         callbacks.deviceReset = [this](IDirect3DDevice9* device, const D3DSURFACE_DESC&) {
             ++resets;
-            if (managed == nullptr && FAILED(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &managed,
-                                                                  nullptr)))
+            if (managed == nullptr &&
+                FAILED(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &managed, nullptr)))
                 return E_FAIL;
             return device->CreateVertexBuffer(256, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, &dynamic,
                                               nullptr);
@@ -268,14 +268,14 @@ TEST(Framework, DeviceSettingsRecordIsSeventyTwoLittleEndianBytes)
     settings.pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
     BYTE bytes[VZDeviceSettings::kStoredSize];
     settings.Store(bytes);
-    EXPECT_EQ(bytes[8], 22);                  // adapter format X8R8G8B8
-    EXPECT_EQ(bytes[12], 0x40);               // hardware vertex processing
-    EXPECT_EQ(bytes[16], 0x00);               // width 1024, little-endian
+    EXPECT_EQ(bytes[8], 22);     // adapter format X8R8G8B8
+    EXPECT_EQ(bytes[12], 0x40);  // hardware vertex processing
+    EXPECT_EQ(bytes[16], 0x00);  // width 1024, little-endian
     EXPECT_EQ(bytes[17], 0x04);
     const BYTE zero[4] = {0, 0, 0, 0};
     EXPECT_EQ(std::memcmp(bytes + 44, zero, 4), 0);  // the window handle is not stored
-    EXPECT_EQ(bytes[56], 75);                 // D24S8
-    EXPECT_EQ(bytes[71], 0x80);               // immediate presentation
+    EXPECT_EQ(bytes[56], 75);                        // D24S8
+    EXPECT_EQ(bytes[71], 0x80);                      // immediate presentation
     VZDeviceSettings read;
     ASSERT_TRUE(read.Load(bytes, sizeof(bytes)));
     EXPECT_EQ(read.pp.BackBufferWidth, 1024u);

@@ -112,8 +112,8 @@ void VZSDLGLContext::GetModes(std::vector<D3DDISPLAYMODE>& modes) const
 
 void VZSDLGLContext::SetCursorImage(const uint32_t* pixels, int hotX, int hotY)
 {
-    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), 32, 32, 32, 32 * 4,
-                                                            SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* image =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), 32, 32, 32, 32 * 4, SDL_PIXELFORMAT_ARGB8888);
     if (image == nullptr) return;
     SDL_Cursor* cursor = SDL_CreateColorCursor(image, hotX, hotY);
     SDL_FreeSurface(image);

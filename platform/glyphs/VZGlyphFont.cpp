@@ -54,8 +54,8 @@ bool IsSurrogate(char32_t c)
 // for. Font units; 0 when the face lacks one of the characters.
 long WeightedAverageWidth(FT_Face face)
 {
-    static const int kWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20, 56,
-                                     56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2, 166};
+    static const int kWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20, 56,
+                                     56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2,  166};
     long sum = 0;
     for (int i = 0; i < 27; ++i) {
         const FT_ULong c = i < 26 ? static_cast<FT_ULong>('a' + i) : static_cast<FT_ULong>(' ');
@@ -126,8 +126,8 @@ struct VZGlyphFont::Impl {
     int iHeight = 0;
     VZGlyphTextMetrics xMetrics;
     VZFaceResolver xResolver;
-    std::map<std::string, FT_Face> axFallbackFaces;             // by file and index; null: unusable
-    std::unordered_map<char32_t, GlyphSource> axSources;         // characters the face lacks
+    std::map<std::string, FT_Face> axFallbackFaces;       // by file and index; null: unusable
+    std::unordered_map<char32_t, GlyphSource> axSources;  // characters the face lacks
     std::map<std::pair<FT_Face, FT_UInt>, RenderedGlyph> axGlyphs;
 
     ~Impl()

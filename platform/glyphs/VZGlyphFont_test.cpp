@@ -59,8 +59,8 @@ TEST(VZGlyphFont, AdvancesAreFreeTypesHintedAdvances)
                 const int expected = static_cast<int>((ft->glyph->advance.x + 32) >> 6);
                 VZGlyphOutlineMetrics metrics;
                 font->GetGlyphOutlineGrey(c, metrics, 0, nullptr);
-                EXPECT_EQ(metrics.gmCellIncX, expected) << Platform::ToUtf8(face) << " " << height << " '"
-                                                        << static_cast<char>(c) << "'";
+                EXPECT_EQ(metrics.gmCellIncX, expected)
+                    << Platform::ToUtf8(face) << " " << height << " '" << static_cast<char>(c) << "'";
             }
         }
         FT_Done_Face(ft);
@@ -107,7 +107,7 @@ TEST(VZGlyphFont, WeightsFromHalfWayUpTakeTheBoldFace)
         const char16_t* face;
         int weight;
         bool bold;
-    } cases[] = {{u"Arial", 400, false}, {u"Arial", 500, false}, {u"Arial", 550, true},
+    } cases[] = {{u"Arial", 400, false}, {u"Arial", 500, false},       {u"Arial", 550, true},
                  {u"Arial", 700, true},  {u"Arial Narrow", 800, true}, {u"Arial Narrow", 0, false}};
     for (const auto& c : cases) {
         auto font = VZGlyphFont::Create(c.face, 20, c.weight, false);

@@ -43,8 +43,7 @@ InputSystem& System()
     return system;
 }
 
-template <class F>
-void ForEachDevice(InputDeviceType type, F&& f)
+template <class F> void ForEachDevice(InputDeviceType type, F&& f)
 {
     InputSystem& system = System();
     std::lock_guard<std::mutex> guard(system.lock);
@@ -80,11 +79,18 @@ void OnSystemEvent(const SDL_SysWMEvent& event)
     Time made = 0;
     switch (x.type) {
     case ButtonPress:
-    case ButtonRelease: made = x.xbutton.time; break;
+    case ButtonRelease:
+        made = x.xbutton.time;
+        break;
     case KeyPress:
-    case KeyRelease: made = x.xkey.time; break;
-    case MotionNotify: made = x.xmotion.time; break;
-    default: return;
+    case KeyRelease:
+        made = x.xkey.time;
+        break;
+    case MotionNotify:
+        made = x.xmotion.time;
+        break;
+    default:
+        return;
     }
     ObserveServerTime(static_cast<DWORD>(made));
 }
@@ -142,12 +148,18 @@ void OnMouseMotion(const SDL_MouseMotionEvent& motion)
 int DirectInputButton(Uint8 button)
 {
     switch (button) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    case SDL_BUTTON_X1: return 3;
-    case SDL_BUTTON_X2: return 4;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    case SDL_BUTTON_X1:
+        return 3;
+    case SDL_BUTTON_X2:
+        return 4;
+    default:
+        return -1;
     }
 }
 
@@ -376,10 +388,16 @@ namespace {
 std::atomic<InputTimeSource> g_pfnInputTimeSource{nullptr};
 }  // namespace
 
-void SetInputTimeSource(InputTimeSource source) { g_pfnInputTimeSource.store(source); }
+void SetInputTimeSource(InputTimeSource source)
+{
+    g_pfnInputTimeSource.store(source);
+}
 
 namespace {
-bool InputClockInstalled() { return g_pfnInputTimeSource.load() != nullptr; }
+bool InputClockInstalled()
+{
+    return g_pfnInputTimeSource.load() != nullptr;
+}
 }  // namespace
 
 DWORD GetInputTime()
@@ -393,7 +411,10 @@ DWORD GetInputTime()
     return static_cast<DWORD>(milliseconds);
 }
 
-bool InputWindowHasFocus() { return System().focus.load(); }
+bool InputWindowHasFocus()
+{
+    return System().focus.load();
+}
 
 void GetInputCursorPosition(int& x, int& y)
 {
@@ -421,14 +442,27 @@ void HandleInputEvent(const SDL_Event& event)
 {
     switch (event.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP: OnKey(event.key); break;
-    case SDL_MOUSEMOTION: OnMouseMotion(event.motion); break;
+    case SDL_KEYUP:
+        OnKey(event.key);
+        break;
+    case SDL_MOUSEMOTION:
+        OnMouseMotion(event.motion);
+        break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: OnMouseButton(event.button); break;
-    case SDL_MOUSEWHEEL: OnMouseWheel(event.wheel); break;
-    case SDL_WINDOWEVENT: OnWindowEvent(event.window); break;
-    case SDL_SYSWMEVENT: OnSystemEvent(event.syswm); break;
-    default: break;
+    case SDL_MOUSEBUTTONUP:
+        OnMouseButton(event.button);
+        break;
+    case SDL_MOUSEWHEEL:
+        OnMouseWheel(event.wheel);
+        break;
+    case SDL_WINDOWEVENT:
+        OnWindowEvent(event.window);
+        break;
+    case SDL_SYSWMEVENT:
+        OnSystemEvent(event.syswm);
+        break;
+    default:
+        break;
     }
 }
 
@@ -448,6 +482,9 @@ void ObserveServerTime(DWORD serverMilliseconds)
     server.pending = true;
 }
 
-void ForgetServerTime() { Server() = ServerTime{}; }
+void ForgetServerTime()
+{
+    Server() = ServerTime{};
+}
 
 }  // namespace VZR::Platform

@@ -112,8 +112,8 @@ private:
     bool m_bFormatSet = false;
     DWORD m_dwCooperative = DISCL_NONEXCLUSIVE | DISCL_BACKGROUND;
     bool m_bAcquired = false;
-    bool m_bLost = false;      // lost acquisition to the focus, not yet reported
-    bool m_bOverflow = false;  // items dropped since the last read
+    bool m_bLost = false;                        // lost acquisition to the focus, not yet reported
+    bool m_bOverflow = false;                    // items dropped since the last read
     std::vector<DIDEVICEOBJECTDATA> m_axBuffer;  // ring of m_dwBufferSize items
     DWORD m_dwBufferSize = 0;
     DWORD m_dwFirst = 0;
@@ -156,8 +156,7 @@ bool InputWindowHasFocus();
 // The window's mouse messages (the sample framework's mouse callback): the three button states
 // after the message, the wheel delta (120 per notch, positive forwards) and the position in
 // client coordinates. Moves are delivered only when asked for. Null clears the handler.
-using MouseMessageHandler = void (*)(bool left, bool right, bool middle, int wheelDelta, int x, int y,
-                                     void* context);
+using MouseMessageHandler = void (*)(bool left, bool right, bool middle, int wheelDelta, int x, int y, void* context);
 void SetMouseMessageHandler(MouseMessageHandler handler, bool includeMoves, void* context);
 
 }  // namespace VZR::Platform

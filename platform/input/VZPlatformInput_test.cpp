@@ -35,7 +35,8 @@ std::unique_ptr<InputDevice> MakeDevice(InputDeviceType type, DWORD cooperative,
 {
     std::unique_ptr<InputDevice> device;
     EXPECT_EQ(DirectInput().CreateDevice(type, device), DI_OK);
-    const InputDataFormat format = type == InputDeviceType::Keyboard ? InputDataFormat::Keyboard : InputDataFormat::Mouse2;
+    const InputDataFormat format =
+        type == InputDeviceType::Keyboard ? InputDataFormat::Keyboard : InputDataFormat::Mouse2;
     EXPECT_EQ(device->SetDataFormat(format), DI_OK);
     EXPECT_EQ(device->SetCooperativeLevel(nullptr, cooperative), DI_OK);
     EXPECT_EQ(device->SetBufferSize(bufferSize), DI_OK);
@@ -69,14 +70,14 @@ TEST_F(DirectInputTest, KeysBecomeDirectInputCodesWithTheDownBit)
         BYTE code;
     };
     const Case cases[] = {
-        {SDL_SCANCODE_ESCAPE, 1},     {SDL_SCANCODE_W, 17},         {SDL_SCANCODE_S, 31},
-        {SDL_SCANCODE_A, 30},         {SDL_SCANCODE_D, 32},         {SDL_SCANCODE_SPACE, 57},
-        {SDL_SCANCODE_LSHIFT, 42},    {SDL_SCANCODE_T, 20},         {SDL_SCANCODE_F6, 64},
-        {SDL_SCANCODE_F7, 65},        {SDL_SCANCODE_F8, 66},        {SDL_SCANCODE_F10, 68},
-        {SDL_SCANCODE_M, 50},         {SDL_SCANCODE_LCTRL, 29},     {SDL_SCANCODE_RCTRL, 157},
-        {SDL_SCANCODE_UP, 200},       {SDL_SCANCODE_LEFT, 203},     {SDL_SCANCODE_RIGHT, 205},
-        {SDL_SCANCODE_DOWN, 208},     {SDL_SCANCODE_KP_ENTER, 0x9C}, {SDL_SCANCODE_RALT, 0xB8},
-        {SDL_SCANCODE_KP_DIVIDE, 0xB5}, {SDL_SCANCODE_DELETE, 0xD3}, {SDL_SCANCODE_NONUSBACKSLASH, 0x56},
+        {SDL_SCANCODE_ESCAPE, 1},       {SDL_SCANCODE_W, 17},          {SDL_SCANCODE_S, 31},
+        {SDL_SCANCODE_A, 30},           {SDL_SCANCODE_D, 32},          {SDL_SCANCODE_SPACE, 57},
+        {SDL_SCANCODE_LSHIFT, 42},      {SDL_SCANCODE_T, 20},          {SDL_SCANCODE_F6, 64},
+        {SDL_SCANCODE_F7, 65},          {SDL_SCANCODE_F8, 66},         {SDL_SCANCODE_F10, 68},
+        {SDL_SCANCODE_M, 50},           {SDL_SCANCODE_LCTRL, 29},      {SDL_SCANCODE_RCTRL, 157},
+        {SDL_SCANCODE_UP, 200},         {SDL_SCANCODE_LEFT, 203},      {SDL_SCANCODE_RIGHT, 205},
+        {SDL_SCANCODE_DOWN, 208},       {SDL_SCANCODE_KP_ENTER, 0x9C}, {SDL_SCANCODE_RALT, 0xB8},
+        {SDL_SCANCODE_KP_DIVIDE, 0xB5}, {SDL_SCANCODE_DELETE, 0xD3},   {SDL_SCANCODE_NONUSBACKSLASH, 0x56},
     };
     auto keyboard = MakeDevice(InputDeviceType::Keyboard, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, 128);
     for (const Case& c : cases) {
@@ -199,8 +200,8 @@ TEST_F(DirectInputTest, ItemsOnlyWhileAcquiredAndOldestDroppedWhenFull)
     EXPECT_EQ(hr, DIERR_NOTACQUIRED);
 
     ASSERT_EQ(keyboard->Acquire(), DI_OK);
-    const SDL_Scancode keys[] = {SDL_SCANCODE_1, SDL_SCANCODE_2, SDL_SCANCODE_3, SDL_SCANCODE_4, SDL_SCANCODE_5,
-                                 SDL_SCANCODE_6};
+    const SDL_Scancode keys[] = {SDL_SCANCODE_1, SDL_SCANCODE_2, SDL_SCANCODE_3,
+                                 SDL_SCANCODE_4, SDL_SCANCODE_5, SDL_SCANCODE_6};
     for (SDL_Scancode key : keys) HandleInputEvent(KeyEvent(key, true));
     const auto items = ReadAll(*keyboard, &hr);
     EXPECT_EQ(hr, DI_BUFFEROVERFLOW);

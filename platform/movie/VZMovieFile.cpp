@@ -29,8 +29,14 @@ namespace {
 constexpr int kMinSide = 16;
 constexpr int kMovieMaxSide = 8192;
 
-AVCodecID CodecOf(MovieKind kind) { return kind == MovieKind::WindowsMedia ? AV_CODEC_ID_WMV2 : AV_CODEC_ID_MPEG4; }
-const char* ContainerOf(MovieKind kind) { return kind == MovieKind::WindowsMedia ? "asf" : "avi"; }
+AVCodecID CodecOf(MovieKind kind)
+{
+    return kind == MovieKind::WindowsMedia ? AV_CODEC_ID_WMV2 : AV_CODEC_ID_MPEG4;
+}
+const char* ContainerOf(MovieKind kind)
+{
+    return kind == MovieKind::WindowsMedia ? "asf" : "avi";
+}
 
 std::string AvError(const char* what, int code)
 {
@@ -49,7 +55,8 @@ struct QueuedFrame {
 
 bool IsMovieKindAvailable(MovieKind kind)
 {
-    return avcodec_find_encoder(CodecOf(kind)) != nullptr && av_guess_format(ContainerOf(kind), nullptr, nullptr) != nullptr;
+    return avcodec_find_encoder(CodecOf(kind)) != nullptr &&
+           av_guess_format(ContainerOf(kind), nullptr, nullptr) != nullptr;
 }
 
 struct MovieFile::Impl {
@@ -67,12 +74,12 @@ struct MovieFile::Impl {
 
     std::thread worker;
     std::mutex mutex;
-    std::condition_variable wake;   // the worker: a frame or the stop
-    std::condition_variable room;   // the writer: a free place in the queue
+    std::condition_variable wake;  // the worker: a frame or the stop
+    std::condition_variable room;  // the writer: a free place in the queue
     std::deque<QueuedFrame> queue;
     std::vector<std::vector<uint8_t>> spare;
     bool stopping = false;
-    bool failed = false;            // set by either side; the file will not be kept
+    bool failed = false;  // set by either side; the file will not be kept
     std::string failure;
 
     ~Impl() { FreeCodec(); }
@@ -190,7 +197,8 @@ struct MovieFile::Impl {
         codec = avcodec_alloc_context3(encoder);
         frame = av_frame_alloc();
         packet = av_packet_alloc();
-        if (stream == nullptr || codec == nullptr || frame == nullptr || packet == nullptr) return fail("out of memory");
+        if (stream == nullptr || codec == nullptr || frame == nullptr || packet == nullptr)
+            return fail("out of memory");
 
         const AVRational rate = av_d2q(settings.framesPerSecond, 100000);
         codec->width = settings.width;
@@ -199,7 +207,8 @@ struct MovieFile::Impl {
         codec->time_base = av_inv_q(rate);
         codec->framerate = rate;
         codec->bit_rate = settings.bitRate;
-        codec->gop_size = std::max(1, static_cast<int>(std::lround(settings.keyFrameSeconds * settings.framesPerSecond)));
+        codec->gop_size =
+            std::max(1, static_cast<int>(std::lround(settings.keyFrameSeconds * settings.framesPerSecond)));
         codec->max_b_frames = 0;
         if (settings.kind == MovieKind::AviDivx) codec->codec_tag = MKTAG('D', 'I', 'V', 'X');
         if ((format->oformat->flags & AVFMT_GLOBALHEADER) != 0) codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -234,9 +243,15 @@ MovieFile::~MovieFile()
     if (m_pxImpl != nullptr) Close(nullptr);
 }
 
-bool MovieFile::IsOpen() const { return m_pxImpl != nullptr; }
+bool MovieFile::IsOpen() const
+{
+    return m_pxImpl != nullptr;
+}
 
-int64_t MovieFile::GetFramesQueued() const { return m_pxImpl != nullptr ? m_pxImpl->framesQueued : 0; }
+int64_t MovieFile::GetFramesQueued() const
+{
+    return m_pxImpl != nullptr ? m_pxImpl->framesQueued : 0;
+}
 
 bool MovieFile::Open(const WCHAR* path, const MovieSettings& settings, std::string* error)
 {

@@ -29,7 +29,7 @@ enum class MovieKind {
 
 struct MovieSettings {
     MovieKind kind = MovieKind::WindowsMedia;
-    int width = 0;                  // pixels, even, 16 to 8192
+    int width = 0;  // pixels, even, 16 to 8192
     int height = 0;
     float framesPerSecond = 30.0f;  // 1 to 240
     int64_t bitRate = 0;            // bits per second

@@ -95,9 +95,9 @@ protected:
         std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                pixels[static_cast<size_t>(y) * width + x] =
-                    0xFF000000u | (static_cast<uint32_t>((x + index * 8) & 0xFF) << 16) |
-                    (static_cast<uint32_t>(y & 0xFF) << 8) | 0x40u;
+                pixels[static_cast<size_t>(y) * width + x] = 0xFF000000u |
+                                                             (static_cast<uint32_t>((x + index * 8) & 0xFF) << 16) |
+                                                             (static_cast<uint32_t>(y & 0xFF) << 8) | 0x40u;
         return pixels;
     }
 
@@ -165,12 +165,9 @@ TEST_F(MovieFileTest, BadSettingsAndUnwritablePlacesLeaveNoFile)
         int64_t bitRate;
         const char* file;
     } cases[] = {
-        {"odd width", 63, 64, 30.0f, 1000000, "a.wmv"},
-        {"too small", 8, 8, 30.0f, 1000000, "a.wmv"},
-        {"no frame rate", 64, 64, 0.0f, 1000000, "a.wmv"},
-        {"not a number", 64, 64, NAN, 1000000, "a.wmv"},
-        {"no bit rate", 64, 64, 30.0f, 0, "a.wmv"},
-        {"missing folder", 64, 64, 30.0f, 1000000, "missing/a.wmv"},
+        {"odd width", 63, 64, 30.0f, 1000000, "a.wmv"},    {"too small", 8, 8, 30.0f, 1000000, "a.wmv"},
+        {"no frame rate", 64, 64, 0.0f, 1000000, "a.wmv"}, {"not a number", 64, 64, NAN, 1000000, "a.wmv"},
+        {"no bit rate", 64, 64, 30.0f, 0, "a.wmv"},        {"missing folder", 64, 64, 30.0f, 1000000, "missing/a.wmv"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -32,8 +32,8 @@ public:
     virtual HRESULT GetFrequency(DWORD* pdwFrequency) = 0;
     virtual HRESULT GetStatus(DWORD* pdwStatus) = 0;
     // One region is handed out (the second pointer is null) unless the locked range wraps.
-    virtual HRESULT Lock(DWORD dwOffset, DWORD dwBytes, void** ppvAudioPtr1, DWORD* pdwAudioBytes1,
-                         void** ppvAudioPtr2, DWORD* pdwAudioBytes2, DWORD dwFlags) = 0;
+    virtual HRESULT Lock(DWORD dwOffset, DWORD dwBytes, void** ppvAudioPtr1, DWORD* pdwAudioBytes1, void** ppvAudioPtr2,
+                         DWORD* pdwAudioBytes2, DWORD dwFlags) = 0;
     // Plays from the current position; on a playing buffer only the looping flag changes.
     virtual HRESULT Play(DWORD dwReserved1, DWORD dwPriority, DWORD dwFlags) = 0;
     virtual HRESULT SetCurrentPosition(DWORD dwNewPosition) = 0;

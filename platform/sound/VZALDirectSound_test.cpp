@@ -196,8 +196,8 @@ TEST_F(DirectSoundTest, ThreeDBufferAndListenerKeepTheirParameters)
     EXPECT_FLOAT_EQ(back.vPosition.z, 3.0f);
     listener->Release();
 
-    IDirectSoundBuffer8* buffer = MakeBuffer(DSBCAPS_CTRL3D | DSBCAPS_CTRLVOLUME | DSBCAPS_MUTE3DATMAXDISTANCE,
-                                             Pcm(1, 22050, 16), 4410);
+    IDirectSoundBuffer8* buffer =
+        MakeBuffer(DSBCAPS_CTRL3D | DSBCAPS_CTRLVOLUME | DSBCAPS_MUTE3DATMAXDISTANCE, Pcm(1, 22050, 16), 4410);
     ASSERT_NE(buffer, nullptr);
     IDirectSound3DBuffer8* buffer3D = nullptr;
     ASSERT_EQ(buffer->QueryInterface(IID_IDirectSound3DBuffer8, reinterpret_cast<void**>(&buffer3D)), DS_OK);

@@ -123,9 +123,17 @@ bool ALOutput::OpenNullOutput()
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return false;
     m_pDevice = alcLoopbackOpenDeviceSOFT(nullptr);
     if (!m_pDevice) return false;
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                                 ALC_FREQUENCY, kNullOutputRate, ALC_MONO_SOURCES, kMonoSources,
-                                 ALC_STEREO_SOURCES, kStereoSources, 0};
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_SHORT_SOFT,
+                                 ALC_FREQUENCY,
+                                 kNullOutputRate,
+                                 ALC_MONO_SOURCES,
+                                 kMonoSources,
+                                 ALC_STEREO_SOURCES,
+                                 kStereoSources,
+                                 0};
     if (!MakeCurrentContext(attributes)) return false;
     m_bNullOutput = true;
     m_xMixer = std::thread([this] { MixNullOutput(); });
@@ -220,7 +228,8 @@ void ALOutput::RecordStart(const IDirectSoundBuffer8* buffer, ALuint source)
         alGetSourcei(source, AL_BUFFER, &data);
         if (data != 0) alGetBufferi(static_cast<ALuint>(data), AL_FREQUENCY, &rate);
         alGetSourcef(source, AL_PITCH, &pitch);
-        const double played = rate > 0 && pitch > 0.0f ? static_cast<double>(offsetAndClock[0]) / 4294967296.0 / (rate * pitch) : 0.0;
+        const double played =
+            rate > 0 && pitch > 0.0f ? static_cast<double>(offsetAndClock[0]) / 4294967296.0 / (rate * pitch) : 0.0;
         start = offsetAndClock[1] - static_cast<long long>(played * 1e9);
     } else if (alcIsExtensionPresent(m_pDevice, "ALC_SOFT_device_clock")) {
         ALCint64SOFT clock = 0;

@@ -32,7 +32,8 @@ bool Valid3DParameters(const DS3DBUFFER& p)
 {
     if (p.dwSize != sizeof(DS3DBUFFER)) return false;
     if (!(p.flMinDistance >= 0.0f) || !(p.flMaxDistance >= p.flMinDistance)) return false;
-    if (p.dwInsideConeAngle > 360 || p.dwOutsideConeAngle > 360 || p.dwInsideConeAngle > p.dwOutsideConeAngle) return false;
+    if (p.dwInsideConeAngle > 360 || p.dwOutsideConeAngle > 360 || p.dwInsideConeAngle > p.dwOutsideConeAngle)
+        return false;
     if (p.lConeOutsideVolume < DSBVOLUME_MIN || p.lConeOutsideVolume > DSBVOLUME_MAX) return false;
     return p.dwMode <= DS3DMODE_DISABLE;
 }

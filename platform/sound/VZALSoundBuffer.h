@@ -76,7 +76,7 @@ private:
     std::shared_ptr<ALSoundData> m_pData;
     DWORD m_dwFlags;
     ALuint m_uSource;
-    ALuint m_uAttached = 0;       // the OpenAL buffer the source holds
+    ALuint m_uAttached = 0;  // the OpenAL buffer the source holds
     LONG m_lVolume = DSBVOLUME_MAX;
     LONG m_lPan = DSBPAN_CENTER;
     DWORD m_dwFrequency = DSBFREQUENCY_ORIGINAL;

@@ -25,7 +25,8 @@ bool ALSoundData::FormatIsPlayable(const WAVEFORMATEX& format)
 
 ALSoundData::ALSoundData(const WAVEFORMATEX& format, DWORD bytes)
     // Filled once with silence, which for unsigned 8-bit data is 128.
-    : m_xBytes(bytes, format.wBitsPerSample == 8 ? BYTE{128} : BYTE{0}), m_xFormat(format), m_eFormat(ALFormatOf(format))
+    : m_xBytes(bytes, format.wBitsPerSample == 8 ? BYTE{128} : BYTE{0}), m_xFormat(format),
+      m_eFormat(ALFormatOf(format))
 {
     m_xFormat.cbSize = 0;
 }

@@ -43,7 +43,8 @@ bool StartsLandWhereRecorded()
         desc.dwBufferBytes = static_cast<DWORD>(samples.size() * 2);
         desc.lpwfxFormat = &format;
         IDirectSoundBuffer8* buffer = nullptr;
-        if (device->CreateSoundBuffer(&desc, &buffer, nullptr) != DS_OK) return std::fprintf(stderr, "no buffer\n"), false;
+        if (device->CreateSoundBuffer(&desc, &buffer, nullptr) != DS_OK)
+            return std::fprintf(stderr, "no buffer\n"), false;
         void* data = nullptr;
         DWORD bytes = 0;
         buffer->Lock(0, 0, &data, &bytes, nullptr, nullptr, DSBLOCK_ENTIREBUFFER);

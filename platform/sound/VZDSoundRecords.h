@@ -118,7 +118,7 @@ struct DS3DBUFFER {
     DWORD dwInsideConeAngle;   // degrees
     DWORD dwOutsideConeAngle;  // degrees
     D3DVECTOR vConeOrientation;
-    LONG lConeOutsideVolume;   // hundredths of a decibel
+    LONG lConeOutsideVolume;  // hundredths of a decibel
     float flMinDistance;
     float flMaxDistance;
     DWORD dwMode;
@@ -141,12 +141,16 @@ static_assert(sizeof(DS3DLISTENER) == 64, "listener record is 64 bytes");
 
 // 3D algorithms a buffer may ask for; the stand-in mixes every 3D buffer the same way.
 inline constexpr GUID DS3DALG_DEFAULT = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
-inline constexpr GUID DS3DALG_HRTF_FULL = {0xC2413340, 0x1C1B, 0x11D2, {0x94, 0xF5, 0x00, 0xC0, 0x4F, 0xC2, 0x8A, 0xCA}};
+inline constexpr GUID DS3DALG_HRTF_FULL = {
+    0xC2413340, 0x1C1B, 0x11D2, {0x94, 0xF5, 0x00, 0xC0, 0x4F, 0xC2, 0x8A, 0xCA}};
 
 // Interfaces a buffer hands out through QueryInterface.
-inline constexpr GUID IID_IDirectSoundBuffer8 = {0x565A5A01, 0x0001, 0x4E56, {0x5A, 0x52, 0x53, 0x4E, 0x44, 0x00, 0x00, 0x01}};
-inline constexpr GUID IID_IDirectSound3DBuffer8 = {0x565A5A01, 0x0002, 0x4E56, {0x5A, 0x52, 0x53, 0x4E, 0x44, 0x00, 0x00, 0x02}};
-inline constexpr GUID IID_IDirectSound3DListener8 = {0x565A5A01, 0x0003, 0x4E56, {0x5A, 0x52, 0x53, 0x4E, 0x44, 0x00, 0x00, 0x03}};
+inline constexpr GUID IID_IDirectSoundBuffer8 = {
+    0x565A5A01, 0x0001, 0x4E56, {0x5A, 0x52, 0x53, 0x4E, 0x44, 0x00, 0x00, 0x01}};
+inline constexpr GUID IID_IDirectSound3DBuffer8 = {
+    0x565A5A01, 0x0002, 0x4E56, {0x5A, 0x52, 0x53, 0x4E, 0x44, 0x00, 0x00, 0x02}};
+inline constexpr GUID IID_IDirectSound3DListener8 = {
+    0x565A5A01, 0x0003, 0x4E56, {0x5A, 0x52, 0x53, 0x4E, 0x44, 0x00, 0x00, 0x03}};
 
 inline bool IsEqualGUID(const GUID& a, const GUID& b)
 {

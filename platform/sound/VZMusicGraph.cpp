@@ -324,8 +324,7 @@ HRESULT MusicGraph::SetCurrentPosition(LONGLONG position)
     if (!m_pStream->rendered) return E_FAIL;
     const LONGLONG duration = m_pStream->totalFrames * kMediaUnitsPerSecond / m_pStream->rate;
     const LONGLONG clamped = std::clamp<LONGLONG>(position, 0, duration);
-    const INT64 frame =
-        clamped >= duration ? m_pStream->totalFrames : clamped * m_pStream->rate / kMediaUnitsPerSecond;
+    const INT64 frame = clamped >= duration ? m_pStream->totalFrames : clamped * m_pStream->rate / kMediaUnitsPerSecond;
     m_pStream->Restart(frame);
     return S_OK;
 }

@@ -16,7 +16,8 @@ namespace {
 // The fixture: 2 s of a 440 Hz tone, mono, 22050 Hz.
 std::u16string TonePath()
 {
-    const std::filesystem::path path = std::filesystem::path(VZ_SOURCE_ROOT) / "platform" / "sound" / "testdata" / "tone.mp3";
+    const std::filesystem::path path =
+        std::filesystem::path(VZ_SOURCE_ROOT) / "platform" / "sound" / "testdata" / "tone.mp3";
     return ToUtf16(path.string());
 }
 
@@ -50,7 +51,9 @@ TEST_F(MusicGraphTest, RendersOnlyMpegAudio)
     EXPECT_EQ(m_pGraph->Run(), E_FAIL);
     EXPECT_EQ(m_pGraph->RenderFile(u"/nonexistent/Music.mp3"), E_FAIL);
     // A file that is not MPEG audio: this source file.
-    EXPECT_EQ(m_pGraph->RenderFile(ToUtf16(std::string(VZ_SOURCE_ROOT) + "/platform/sound/VZMusicGraph_test.cpp").c_str()), E_FAIL);
+    EXPECT_EQ(
+        m_pGraph->RenderFile(ToUtf16(std::string(VZ_SOURCE_ROOT) + "/platform/sound/VZMusicGraph_test.cpp").c_str()),
+        E_FAIL);
 
     std::unique_ptr<MusicGraph> graph = MusicGraph::Create();
     ASSERT_EQ(graph->RenderFile(TonePath().c_str()), S_OK);

@@ -31,9 +31,10 @@ constexpr int kPeriodFrames = 256;
 inline std::string ChooseWaveOutput(const std::string& folder)
 {
     const std::string wave = folder + "/mixed.wav";
-    const std::string config = "[general]\ndrivers=wave\nchannels=stereo\nsample-type=int16\nfrequency=" +
-                               std::to_string(kMixRate) + "\nperiod_size=" + std::to_string(kPeriodFrames) +
-                               "\nperiods=2\nresampler=linear\nhrtf=false\n[wave]\nfile=" + wave + "\n";
+    const std::string config =
+        "[general]\ndrivers=wave\nchannels=stereo\nsample-type=int16\nfrequency=" + std::to_string(kMixRate) +
+        "\nperiod_size=" + std::to_string(kPeriodFrames) +
+        "\nperiods=2\nresampler=linear\nhrtf=false\n[wave]\nfile=" + wave + "\n";
     std::ofstream out(folder + "/alsoft.conf", std::ios::binary);
     out << config;
     if (!out) return {};
@@ -147,13 +148,15 @@ inline std::vector<double> Whitener(const std::vector<float>& x, long long from,
 }
 
 // x[from, to) through the filter (samples outside x count as silence).
-inline std::vector<double> Filtered(const std::vector<float>& x, long long from, long long to, const std::vector<double>& a)
+inline std::vector<double> Filtered(const std::vector<float>& x, long long from, long long to,
+                                    const std::vector<double>& a)
 {
     std::vector<double> out;
     for (long long n = from; n < to; ++n) {
         double v = 0.0;
         for (long long j = 0; j < static_cast<long long>(a.size()); ++j)
-            if (n - j >= 0 && n - j < static_cast<long long>(x.size())) v += a[static_cast<size_t>(j)] * x[static_cast<size_t>(n - j)];
+            if (n - j >= 0 && n - j < static_cast<long long>(x.size()))
+                v += a[static_cast<size_t>(j)] * x[static_cast<size_t>(n - j)];
         out.push_back(v);
     }
     return out;

@@ -36,7 +36,9 @@ std::vector<float> Birdsong()
     std::normal_distribution<float> hiss(0.0f, 0.004f);
     std::vector<float> birds(2 * kRate);
     const double pi = std::acos(-1.0);
-    const struct { double hz, warble, rate, swell; } voices[] = {{2400, 300, 9, 1.3}, {3900, 500, 14, 2.1}, {5600, 250, 6, 0.7}};
+    const struct {
+        double hz, warble, rate, swell;
+    } voices[] = {{2400, 300, 9, 1.3}, {3900, 500, 14, 2.1}, {5600, 250, 6, 0.7}};
     std::vector<double> phase(std::size(voices), 0.0);
     for (size_t i = 0; i < birds.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
@@ -53,10 +55,10 @@ std::vector<float> Birdsong()
 TEST(SoundCapture, HearsAShortSoundThroughBirdsongButNotOneMissingOutsideTheSearchOrLostUnderIt)
 {
     const std::vector<float> click = Click();
-    const std::vector<float> birds = Birdsong();  // about 0.1 RMS
+    const std::vector<float> birds = Birdsong();                                  // about 0.1 RMS
     const std::vector<float> opening(click.begin(), click.begin() + kRate / 25);  // its first 40 ms, 0.2 RMS
     const long long at = kRate * 5 / 4;  // where the output says the click started
-    const long long reach = kRate / 60;   // a frame either side
+    const long long reach = kRate / 60;  // a frame either side
     const struct {
         const char* name;
         float birds, click;
@@ -77,7 +79,8 @@ TEST(SoundCapture, HearsAShortSoundThroughBirdsongButNotOneMissingOutsideTheSear
         mix.left.resize(birds.size());
         for (size_t i = 0; i < birds.size(); ++i) {
             const long long k = static_cast<long long>(i) - at - c.late;
-            mix.left[i] = c.birds * birds[i] + (k >= 0 && k < static_cast<long long>(click.size()) ? c.click * click[k] : 0.0f);
+            mix.left[i] =
+                c.birds * birds[i] + (k >= 0 && k < static_cast<long long>(click.size()) ? c.click * click[k] : 0.0f);
         }
         mix.right = mix.left;
         const SoundCapture::Onset onset = SoundCapture::FindOnset(mix, opening, at - reach, at + reach);

@@ -29,7 +29,7 @@ ClassState& Global()
 struct Rng {
     uint32_t s;
     explicit Rng(uint32_t seed) : s(seed * 2654435761u + 12345u) {}
-    float Next() // 0..1
+    float Next()  // 0..1
     {
         s = s * 1664525u + 1013904223u;
         return float((s >> 8) & 0xffffff) / float(0xffffff);
@@ -74,9 +74,9 @@ V3 Dir(float azimuth, float elevation)
 struct Tube {
     V3 a, dir;
     float fLength, fR0, fR1;
-    int iDepth; // 0 trunk, 1 limb, 2 twig
+    int iDepth;  // 0 trunk, 1 limb, 2 twig
     int iWind;
-    float fDroop; // bends the tube's far end down by this share of its length
+    float fDroop;  // bends the tube's far end down by this share of its length
 };
 
 V3 TubePoint(const Tube& t, float s)
@@ -88,7 +88,7 @@ V3 TubePoint(const Tube& t, float s)
 
 struct Skeleton {
     std::vector<Tube> vTubes;
-    std::vector<std::pair<V3, int>> vClusters; // leaf cluster centre, wind index
+    std::vector<std::pair<V3, int>> vClusters;  // leaf cluster centre, wind index
     V3 xCrown{0, 0, 0};
     float fHeight = 1.0f;
 };
@@ -325,7 +325,7 @@ void AddPatch(CSpeedTreeRT::SLeafMesh& m, int nx, int ny, float u0, float u1, fl
         }
     for (size_t k = base; k < m.vPositions.size() / 3; ++k) {
         V3 n = Norm(V3{m.vNormals[k * 3], m.vNormals[k * 3 + 1], m.vNormals[k * 3 + 2]});
-        if (n.z < 0.0f) n = n * -1.0f; // both sides lit alike; keep the normal towards the outside
+        if (n.z < 0.0f) n = n * -1.0f;  // both sides lit alike; keep the normal towards the outside
         m.vNormals[k * 3] = n.x, m.vNormals[k * 3 + 1] = n.y, m.vNormals[k * 3 + 2] = n.z;
     }
 }
@@ -360,7 +360,7 @@ void BuildLeafMesh(VZTreeDescription::EKind kind, CSpeedTreeRT::SLeaf& leaf)
     });
 }
 
-} // namespace
+}  // namespace
 
 CSpeedTreeRT::CSpeedTreeRT() = default;
 CSpeedTreeRT::~CSpeedTreeRT() = default;
@@ -490,7 +490,7 @@ void BuildBranches(const VZTreeDescription& d, const Skeleton& k, CSpeedTreeRT::
         for (const Tube& t : k.vTubes) {
             if (t.iDepth == 2 && l >= 1) continue;
             if (t.iDepth == 1 && l >= 2 && !palm) continue;
-            if (palm && t.iDepth == 1) continue; // the crown of a palm is fronds
+            if (palm && t.iDepth == 1) continue;  // the crown of a palm is fronds
             const int base = t.iDepth == 0 ? 10 : t.iDepth == 1 ? 6 : 4;
             const int sides = std::max(3, base >> l);
             const int rings = t.iDepth == 0 ? std::max(1, (palm ? 8 : 4) >> l) : std::max(1, 3 >> l);
@@ -558,7 +558,8 @@ void BuildLeaves(const VZTreeDescription& d, const Skeleton& k, CSpeedTreeRT::SG
         const float spread =
             std::max(d.fLeafWidth, d.fLeafHeight) * (d.eKind == VZTreeDescription::Conifer ? 0.9f : 1.3f);
         float crownR = 1.0f;
-        for (auto& c : k.vClusters) crownR = std::max(crownR, std::sqrt(TreeDot(c.first - k.xCrown, c.first - k.xCrown)));
+        for (auto& c : k.vClusters)
+            crownR = std::max(crownR, std::sqrt(TreeDot(c.first - k.xCrown, c.first - k.xCrown)));
         int leafNo = 0;
         for (auto& c : k.vClusters) {
             for (int i = 0; i < d.iLeavesPerCluster; ++i, ++leafNo) {
@@ -685,7 +686,7 @@ CSpeedTreeRT::SMapBank MapsOf(const VZTreeDescription& d)
     maps.astrBillboardMaps[2] = d.strBillboardNormal;
     return maps;
 }
-} // namespace
+}  // namespace
 
 bool CSpeedTreeRT::Compute(const float* /*pTransform*/, unsigned int uiSeed, bool /*bComposite*/)
 {

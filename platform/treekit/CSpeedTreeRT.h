@@ -43,9 +43,9 @@ public:
     // A leaf's mesh in the leaf's own frame: x along afVectors[0] (tangent), y along
     // afVectors[1] (binormal), z along afVectors[2] (normal), from the leaf position.
     struct SLeafMesh {
-        std::vector<float> vPositions; // 3 per vertex
-        std::vector<float> vNormals;   // 3 per vertex
-        std::vector<float> vTexCoords; // 2 per vertex
+        std::vector<float> vPositions;  // 3 per vertex
+        std::vector<float> vNormals;    // 3 per vertex
+        std::vector<float> vTexCoords;  // 2 per vertex
         std::vector<uint32_t> vIndices;
     };
 
@@ -55,12 +55,12 @@ public:
         float afPos[3];
         float afNormal[3];
         float fWidth, fHeight;
-        float afPivot[2];        // 0..1 across the card; 0.5 is the centre
-        float afWind[4];         // index A, weight A, index B, weight B
-        float afCorners[4][2];   // corner offsets in card units (-0.5..0.5)
-        float afAngleOffsets[2]; // degrees
-        float fDimming;          // 0..1, darker inside the crown
-        float afVectors[3][3];   // tangent, binormal, normal of the card's frame
+        float afPivot[2];         // 0..1 across the card; 0.5 is the centre
+        float afWind[4];          // index A, weight A, index B, weight B
+        float afCorners[4][2];    // corner offsets in card units (-0.5..0.5)
+        float afAngleOffsets[2];  // degrees
+        float fDimming;           // 0..1, darker inside the crown
+        float afVectors[3][3];    // tangent, binormal, normal of the card's frame
         bool bHasMesh = false;
         SLeafMesh xMesh;
     };
@@ -68,7 +68,7 @@ public:
     struct SBillboard {
         int iNumImages = 0;
         float fWidth = 0.0f, fHeight = 0.0f;
-        std::vector<float> vTexCoords; // per image: u, v, width, height (atlas units)
+        std::vector<float> vTexCoords;  // per image: u, v, width, height (atlas units)
     };
 
     struct SGeometry {
@@ -148,7 +148,7 @@ public:
     bool Compute(const float* pTransform, unsigned int uiSeed, bool bComposite);
 
     // --- per model after Compute --------------------------------------------------------
-    void GetBoundingBox(float afBox[6]) const; // min x, y, z, max x, y, z
+    void GetBoundingBox(float afBox[6]) const;  // min x, y, z, max x, y, z
     void SetLodLimits(float fNear, float fFar);
     void GetLodLimits(float& fNear, float& fFar) const;
     int GetNumBranchLodLevels() const { return int(m_xGeometry.vBranchLevels.size()); }

@@ -202,8 +202,7 @@ TEST(TreeKit, LeafMeshesNearInTheLeafsFrameCardsFar)
             }
             if (&level == &g.vLeafLevels.front()) {
                 EXPECT_GT(meshes, 0u);
-            }
-            else EXPECT_EQ(meshes, 0u) << "coarser levels, seen from afar, are cards only";
+            } else EXPECT_EQ(meshes, 0u) << "coarser levels, seen from afar, are cards only";
             if (kind.cardsToo) {
                 EXPECT_GT(cards, 0u);
             }
@@ -236,7 +235,7 @@ TEST(TreeKit, SizeScalesGeometryNotCollision)
     float pos[3], dims[3];
     ASSERT_TRUE(tree.GetCollisionObject(0, type, pos, dims));
     EXPECT_EQ(type, CSpeedTreeRT::CO_CAPSULE);
-    EXPECT_FLOAT_EQ(dims[1], 20.0f); // still feet
+    EXPECT_FLOAT_EQ(dims[1], 20.0f);  // still feet
     EXPECT_FALSE(tree.GetCollisionObject(2, type, pos, dims));
     EXPECT_FALSE(tree.GetCollisionObject(-1, type, pos, dims));
 }
@@ -292,4 +291,4 @@ TEST(TreeKit, CameraAnglesAndSharedState)
     EXPECT_EQ(CSpeedTreeRT::GetNumWindMatrices(), 1);
 }
 
-} // namespace
+}  // namespace

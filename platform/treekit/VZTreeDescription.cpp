@@ -56,7 +56,7 @@ bool MapName(const std::string& s)
     return s != "." && s != "..";
 }
 
-} // namespace
+}  // namespace
 
 bool VZTreeDescription::Parse(const char* pText, size_t uiSize, std::string& strError)
 {

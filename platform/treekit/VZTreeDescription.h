@@ -30,7 +30,7 @@
 struct VZTreeDescription {
     enum EKind { Broadleaf, Conifer, Palm, Bush };
     struct Collision {
-        int iType = 0; // 0 sphere, 1 capsule, 2 box
+        int iType = 0;  // 0 sphere, 1 capsule, 2 box
         float afPos[3] = {};
         float afDims[3] = {};
     };
@@ -49,7 +49,7 @@ struct VZTreeDescription {
     float fFrondLength = 10.0f;
     int iLods = 3;
     int iImages = 8;
-    float fBillboardWidth = 0.0f, fBillboardHeight = 0.0f; // 0: from the grown bounds
+    float fBillboardWidth = 0.0f, fBillboardHeight = 0.0f;  // 0: from the grown bounds
     std::string strBranchMap, strBranchNormal, strLeafMap, strFrondMap, strComposite;
     std::string strBillboardMap, strBillboardNormal;
     float afBranchColour[3] = {0.45f, 0.36f, 0.28f};

@@ -11,7 +11,10 @@ void VZCameraStateBase::Enter(BaseGameStateMachine* machine)
     BaseGameState::Enter(machine);
 }
 
-VZ_GolfCam* VZCameraStateBase::GolfCam() const { return dynamic_cast<VZ_GolfCam*>(m_pxCamera); }
+VZ_GolfCam* VZCameraStateBase::GolfCam() const
+{
+    return dynamic_cast<VZ_GolfCam*>(m_pxCamera);
+}
 
 const VZ_CameraPlayInput& VZCameraStateBase::Input() const
 {
@@ -20,7 +23,10 @@ const VZ_CameraPlayInput& VZCameraStateBase::Input() const
     return pxGolfCam != nullptr ? pxGolfCam->GetPlayInput() : s_xNone;
 }
 
-float VZCameraStateBase::OptionsFov() { return GetGameOptions().m_fFieldOfView; }
+float VZCameraStateBase::OptionsFov()
+{
+    return GetGameOptions().m_fFieldOfView;
+}
 
 void CameraStateRestart(VZCameraStateBase* pxState)
 {

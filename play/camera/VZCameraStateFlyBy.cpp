@@ -42,7 +42,10 @@ VZCameraStateFlyBy& VZCameraStateFlyBy::Instance()
     return s_xState;
 }
 
-VZCameraStateFlyBy::VZCameraStateFlyBy() { m_xDefaultPath.m_fDuration = 50.0f; }
+VZCameraStateFlyBy::VZCameraStateFlyBy()
+{
+    m_xDefaultPath.m_fDuration = 50.0f;
+}
 VZCameraStateFlyBy::~VZCameraStateFlyBy() = default;
 
 float VZCameraStateFlyBy::GroundOutsideEditor(const VZ_Vector3& p) const
@@ -70,10 +73,8 @@ VZ_Vector3 VZCameraStateFlyBy::GetHoleTarget() const
     const VZ_Hole* pxHole = xInput.CurrentHole();
     VZ_Vector3 T(0.0f, 0.0f, 0.0f);
     if (pxHole != nullptr) {
-        if (xInput.HasPin())
-            T = xInput.PinPosition();
-        else if (pxHole->m_pxGreen != nullptr)
-            T = pxHole->m_pxGreen->GetCentroid();
+        if (xInput.HasPin()) T = xInput.PinPosition();
+        else if (pxHole->m_pxGreen != nullptr) T = pxHole->m_pxGreen->GetCentroid();
     }
     T.y = xInput.Ground(T);
     return T;
@@ -198,7 +199,10 @@ void VZCameraStateFlyBy::BuildTargetSpline()
 
 // --- Per frame -------------------------------------------------------------------------------------
 
-float VZCameraStateFlyBy::GetSpeed() const { return m_pxSource != nullptr ? m_pxSource->m_fDuration : 0.0f; }
+float VZCameraStateFlyBy::GetSpeed() const
+{
+    return m_pxSource != nullptr ? m_pxSource->m_fDuration : 0.0f;
+}
 
 float VZCameraStateFlyBy::EasedSpeed() const
 {
@@ -293,23 +297,22 @@ void VZCameraStateFlyBy::UpdateLookPoint(const VZ_Vector3& S)
     const VZ_FlyByPath& xPath = *m_pxSource;
     const VZ_CameraPlayInput& xInput = Input();
     switch (xPath.m_iLookAtMode) {
-        case 1: {
-            const VZ_Vector3& t = xPath.m_vLookAt;
-            m_xTarget.SetPosition(VZ_Vector3(t.x, xInput.Ground(t) + t.y, t.z));
-            break;
-        }
-        case 2: {
-            float t = m_pxPositionSpline->NearestPointOnCurve(S, nullptr, nullptr, nullptr, nullptr);
-            t = std::clamp(t, 0.0f, 1.0f);
-            if (m_pxTargetSpline != nullptr)
-                m_xTarget.SetPosition(m_pxTargetSpline->m_iClosed ? SampleTargetKeys(t) : SampleTargetSpline(t));
-            else
-                m_xTarget.SetPosition(KeyTarget(xPath.Sample(t, m_pxPositionSpline->m_iClosed != 0)));
-            break;
-        }
-        default:
-            m_xTarget.SetPosition(m_pxCamera->GetPosition() + m_pxPositionSpline->TangentAtNearestPoint(S));
-            break;
+    case 1: {
+        const VZ_Vector3& t = xPath.m_vLookAt;
+        m_xTarget.SetPosition(VZ_Vector3(t.x, xInput.Ground(t) + t.y, t.z));
+        break;
+    }
+    case 2: {
+        float t = m_pxPositionSpline->NearestPointOnCurve(S, nullptr, nullptr, nullptr, nullptr);
+        t = std::clamp(t, 0.0f, 1.0f);
+        if (m_pxTargetSpline != nullptr)
+            m_xTarget.SetPosition(m_pxTargetSpline->m_iClosed ? SampleTargetKeys(t) : SampleTargetSpline(t));
+        else m_xTarget.SetPosition(KeyTarget(xPath.Sample(t, m_pxPositionSpline->m_iClosed != 0)));
+        break;
+    }
+    default:
+        m_xTarget.SetPosition(m_pxCamera->GetPosition() + m_pxPositionSpline->TangentAtNearestPoint(S));
+        break;
     }
 }
 
@@ -324,7 +327,8 @@ VZ_Vector3 VZCameraStateFlyBy::SampleTargetSpline(float t) const
         const float fSpan = N->fTime - K->fTime;
         const float u = fSpan < 0.0001f ? 0.0f : (t - K->fTime) / fSpan;
         const size_t k = static_cast<size_t>(K - m_pxSource->m_xKeys.data());
-        VZ_Vector3 p = m_pxTargetSpline->EvaluateCurve(m_pxTargetSpline->ControlPointAt(static_cast<UINT>(m_xKeyPoints[k])), u);
+        VZ_Vector3 p =
+            m_pxTargetSpline->EvaluateCurve(m_pxTargetSpline->ControlPointAt(static_cast<UINT>(m_xKeyPoints[k])), u);
         KeepAboveGround(p);
         return p;
     }

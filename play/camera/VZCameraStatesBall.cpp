@@ -80,7 +80,10 @@ VZCameraStateReverseBallCloseUp& VZCameraStateReverseBallCloseUp::Instance()
     return s_xState;
 }
 
-void VZCameraStateReverseBall::VEnter() { ResetBallTarget(); }
+void VZCameraStateReverseBall::VEnter()
+{
+    ResetBallTarget();
+}
 
 void VZCameraStateReverseBall::VUpdate(float fDt)
 {

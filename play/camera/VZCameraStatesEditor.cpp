@@ -16,8 +16,14 @@ namespace VZR {
 namespace {
 constexpr float kPi = 3.14159265f;
 
-bool KeyDown(int iCode) { return GetKeyboard().IsKeyDown(iCode); }
-bool ShiftDown() { return KeyDown(Platform::DIK_LSHIFT) || KeyDown(Platform::DIK_RSHIFT); }
+bool KeyDown(int iCode)
+{
+    return GetKeyboard().IsKeyDown(iCode);
+}
+bool ShiftDown()
+{
+    return KeyDown(Platform::DIK_LSHIFT) || KeyDown(Platform::DIK_RSHIFT);
+}
 
 // +1, -1 or 0 for a key pair; the first key wins.
 float Pair(int iFirst, int iSecond)
@@ -153,18 +159,12 @@ void VZCameraStateCreateSky::VUpdate(float fDt)
     c.m_fOrbitDistance = m_fOrbitDistance;
     c.m_fOrbitPolar = m_fOrbitPolar;
     c.m_fOrbitAzimuth = m_fOrbitAzimuth;
-    if (KeyDown(Platform::DIK_UP))
-        m_fOrbitDistance = std::max(m_fOrbitDistance - 150.0f * fDt, kMinDistance);
-    else if (KeyDown(Platform::DIK_DOWN))
-        m_fOrbitDistance = std::min(m_fOrbitDistance + 150.0f * fDt, kMaxDistance);
-    if (KeyDown(Platform::DIK_Q))
-        m_fOrbitPolar = std::max(m_fOrbitPolar - kPi * 0.25f * fDt, 0.0f);
-    else if (KeyDown(Platform::DIK_A))
-        m_fOrbitPolar = std::min(m_fOrbitPolar + kPi * 0.25f * fDt, kPi * 0.5f);
-    if (KeyDown(Platform::DIK_LEFT))
-        m_fOrbitAzimuth -= kPi * 0.25f * fDt;
-    else if (KeyDown(Platform::DIK_RIGHT))
-        m_fOrbitAzimuth += kPi * 0.25f * fDt;
+    if (KeyDown(Platform::DIK_UP)) m_fOrbitDistance = std::max(m_fOrbitDistance - 150.0f * fDt, kMinDistance);
+    else if (KeyDown(Platform::DIK_DOWN)) m_fOrbitDistance = std::min(m_fOrbitDistance + 150.0f * fDt, kMaxDistance);
+    if (KeyDown(Platform::DIK_Q)) m_fOrbitPolar = std::max(m_fOrbitPolar - kPi * 0.25f * fDt, 0.0f);
+    else if (KeyDown(Platform::DIK_A)) m_fOrbitPolar = std::min(m_fOrbitPolar + kPi * 0.25f * fDt, kPi * 0.5f);
+    if (KeyDown(Platform::DIK_LEFT)) m_fOrbitAzimuth -= kPi * 0.25f * fDt;
+    else if (KeyDown(Platform::DIK_RIGHT)) m_fOrbitAzimuth += kPi * 0.25f * fDt;
     c.SetPosition(VZ_Camera::OrbitPosition(c.m_fOrbitDistance, c.m_fOrbitPolar, c.m_fOrbitAzimuth));
     c.m_bLookAt = 1;
     c.m_pxLookAtTarget = nullptr;
@@ -208,7 +208,8 @@ void VZCameraStateCreateHeightFirstPerson::VUpdate(float fDt)
     VZ_Vector3 vForward(m._31, 0.0f, m._33), vRight(m._11, 0.0f, m._13);
     vForward.Normalise();
     vRight.Normalise();
-    const VZ_Vector3 vSum = vForward * Pair(Platform::DIK_W, Platform::DIK_S) + vRight * Pair(Platform::DIK_D, Platform::DIK_A);
+    const VZ_Vector3 vSum =
+        vForward * Pair(Platform::DIK_W, Platform::DIK_S) + vRight * Pair(Platform::DIK_D, Platform::DIK_A);
     VZ_Vector3 vMove = vSum;
     if (vMove.Normalise() == 0.0f) return;
     float fStep = 10.0f * fDt;

@@ -54,7 +54,10 @@ VZ_Vector3 ComputeLieSpot(const VZ_CameraPlayInput& xInput, float fCupBeyond, fl
                           fCupBeyond, fCupHeight);
 }
 
-float FacingYaw(const VZ_Vector3& d) { return -SignedAngle2D(VZ_Vector2(d.x, d.z), VZ_Vector2(0.0f, 1.0f)); }
+float FacingYaw(const VZ_Vector3& d)
+{
+    return -SignedAngle2D(VZ_Vector2(d.x, d.z), VZ_Vector2(0.0f, 1.0f));
+}
 
 // --- Fixed -------------------------------------------------------------------------------------------
 
@@ -116,10 +119,8 @@ const VZ_GolfBall* VZCameraStateCutBase::BeginCut(float fFraction)
 
 void VZCameraStateCutBase::VUpdate(float fDt)
 {
-    if (m_bCut)
-        HoldFixedView();
-    else if (CutTest())
-        m_bCut = 1;
+    if (m_bCut) HoldFixedView();
+    else if (CutTest()) m_bCut = 1;
 }
 
 void VZCameraStateCutBase::HoldFixedView()

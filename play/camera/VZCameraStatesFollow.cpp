@@ -65,10 +65,8 @@ void VZCameraStateBaseTension::BeginTension()
         const VZ_Vector3 vForward = m_pxCamera->GetForward();
         const VZ_Vector3 vRight = m_pxCamera->GetRight() * 0.5f;
         m_vDriftPoint = m_pxCamera->GetPosition() + vForward * 2.0f;
-        if (xInput.bLeftHanded)
-            m_vDriftPoint -= vRight;
-        else
-            m_vDriftPoint += vRight;
+        if (xInput.bLeftHanded) m_vDriftPoint -= vRight;
+        else m_vDriftPoint += vRight;
         m_vLookOffset = vForward;
     }
     m_fSwitchDistance = xInput.pxBall != nullptr
@@ -156,7 +154,8 @@ void VZCameraStateChaseBallCam::VUpdate(float fDt)
     m_fLookBlend = std::clamp(m_fLookBlend + fDt * 0.4f, 0.0f, 1.0f);
     const float fToLook = (m_vTrackedPoint - pxCam->GetPosition()).Length();
     if (fToLook < 10.0f) m_fLookBlend = std::min(m_fLookBlend, fToLook / 10.0f);
-    m_vChaseLookOffset += (FollowNormalised(m_vTrackedPoint - pxCam->GetPosition()) - m_vChaseLookOffset) * m_fLookBlend;
+    m_vChaseLookOffset +=
+        (FollowNormalised(m_vTrackedPoint - pxCam->GetPosition()) - m_vChaseLookOffset) * m_fLookBlend;
     m_vChaseLookOffset.Normalise();
     pxCam->LookAt(pxCam->GetPosition() + m_vChaseLookOffset);
 }

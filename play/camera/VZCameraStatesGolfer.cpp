@@ -56,9 +56,15 @@ void VZCameraStateLineUpShot::VUpdate(float fDt)
     if (xInput.pxCharacter != nullptr) xInput.pxCharacter->ClearFlags(VZ_ENTITY_HIDDEN);
     c.SetPosition(xInput.vLineUpPosition);
     switch (m_iViewMode) {
-        case 1: SetAngles(c, kPitchNear, -fAim); break;
-        case 2: SetAngles(c, kPitchNear, VZ_PI - fAim); break;
-        default: SetAngles(c, kPitchWide, -fAim); break;
+    case 1:
+        SetAngles(c, kPitchNear, -fAim);
+        break;
+    case 2:
+        SetAngles(c, kPitchNear, VZ_PI - fAim);
+        break;
+    default:
+        SetAngles(c, kPitchWide, -fAim);
+        break;
     }
 }
 

@@ -168,10 +168,8 @@ void VZCameraStateBaseTVStyle::UpdateTracking(float fDt)
     const VZ_Vector3 L = TrackedPoint(xBall);
     const VZ_Vector3 v = TVNormalised(L - m_vTVPosition);
     const VZ_Vector3 e = v - m_vTVLookOffset;
-    if (e.Length() <= m_fTurnRate * fDt)
-        m_vTVLookOffset = v;
-    else
-        m_vTVLookOffset += TVNormalised(e) * (m_fTurnRate * fDt);
+    if (e.Length() <= m_fTurnRate * fDt) m_vTVLookOffset = v;
+    else m_vTVLookOffset += TVNormalised(e) * (m_fTurnRate * fDt);
     pxCam->GetTarget().SetPosition(m_vTVPosition + m_vTVLookOffset);
 
     const VZ_Hole* pxHole = xInput.CurrentHole();

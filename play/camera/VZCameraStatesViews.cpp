@@ -22,7 +22,10 @@ VZ_Vector3 ViewsNormalised(VZ_Vector3 v)
     return v;
 }
 
-float HorizontalLength(const VZ_Vector3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+float HorizontalLength(const VZ_Vector3& v)
+{
+    return std::sqrt(v.x * v.x + v.z * v.z);
+}
 }  // namespace
 
 // --- Tee slide show ------------------------------------------------------------------------------
@@ -230,8 +233,8 @@ void VZCameraStateEstablishBallPos::VEnter()
         const VZ_Vector3 v = ViewsNormalised(pin - ball);
         VZ_Vector3 s = ViewsNormalised(VZ_Vector3(-v.z, 0.0f, v.x));
         // The side view across ball and hole is taken from the side the golfer does not stand on.
-        if (const VZ_Entity* pxFigure = xInput.pxCharacter; pxFigure != nullptr && !pxFigure->IsHidden() &&
-                                                            DotVector3(pxFigure->GetPosition() - ball, s) > 0.0f)
+        if (const VZ_Entity* pxFigure = xInput.pxCharacter;
+            pxFigure != nullptr && !pxFigure->IsHidden() && DotVector3(pxFigure->GetPosition() - ball, s) > 0.0f)
             s = -s;
         m_vDestination = ball + s * (dPin + 0.25f);
         m_vDestination.y = xInput.Ground(m_vDestination) + 0.2f;
@@ -297,7 +300,8 @@ void VZCameraStateEstablishBallPos::VUpdate(float fDt)
     }
     pxCam->SetFov(m_fFov);
 
-    const float D = xInput.pxBall != nullptr ? (xInput.PinPosition() - xInput.pxBall->GetPositionMetres()).Length() : 0.0f;
+    const float D =
+        xInput.pxBall != nullptr ? (xInput.PinPosition() - xInput.pxBall->GetPositionMetres()).Length() : 0.0f;
     const float afTarget[6] = {0.1f, 0.4f, D, D + 200.0f, 1.0f, 0.6f};
     for (int i = 0; i < 6; ++i)
         m_afLastDoF[i] = u < 0.5f ? m_afEntryDoF[i] + (afTarget[i] - m_afEntryDoF[i]) * 2.0f * u : afTarget[i];
@@ -306,6 +310,9 @@ void VZCameraStateEstablishBallPos::VUpdate(float fDt)
                                       m_afLastDoF[5]);
 }
 
-void VZCameraStateEstablishBallPos::VExit() { m_pxPath.reset(); }
+void VZCameraStateEstablishBallPos::VExit()
+{
+    m_pxPath.reset();
+}
 
 }  // namespace VZR

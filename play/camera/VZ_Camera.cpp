@@ -26,12 +26,27 @@ VZ_Camera*& CurrentCamera()
     return s_pxCurrent;
 }
 
-D3DXVECTOR3 ToD3DX(const VZ_Vector3& v) { return D3DXVECTOR3(v.x, v.y, v.z); }
-VZ_Vector3 FromD3DX(const D3DXVECTOR3& v) { return VZ_Vector3(v.x, v.y, v.z); }
+D3DXVECTOR3 ToD3DX(const VZ_Vector3& v)
+{
+    return D3DXVECTOR3(v.x, v.y, v.z);
+}
+VZ_Vector3 FromD3DX(const D3DXVECTOR3& v)
+{
+    return VZ_Vector3(v.x, v.y, v.z);
+}
 
-bool CameraKeyDown(int iCode) { return GetKeyboard().IsKeyDown(iCode); }
-bool CtrlDown() { return CameraKeyDown(Platform::DIK_LCONTROL) || CameraKeyDown(Platform::DIK_RCONTROL); }
-bool CameraShiftDown() { return CameraKeyDown(Platform::DIK_LSHIFT) || CameraKeyDown(Platform::DIK_RSHIFT); }
+bool CameraKeyDown(int iCode)
+{
+    return GetKeyboard().IsKeyDown(iCode);
+}
+bool CtrlDown()
+{
+    return CameraKeyDown(Platform::DIK_LCONTROL) || CameraKeyDown(Platform::DIK_RCONTROL);
+}
+bool CameraShiftDown()
+{
+    return CameraKeyDown(Platform::DIK_LSHIFT) || CameraKeyDown(Platform::DIK_RSHIFT);
+}
 }  // namespace
 
 VZ_Camera::VZ_Camera(VZ_EntityRegistry* pxRegistry, const VZ_Vector3& vPosition)
@@ -56,8 +71,14 @@ VZ_Camera::~VZ_Camera()
     if (CurrentCamera() == this) CurrentCamera() = nullptr;
 }
 
-VZ_Camera* VZ_Camera::GetCurrent() { return CurrentCamera(); }
-void VZ_Camera::SetCurrent(VZ_Camera* pxCamera) { CurrentCamera() = pxCamera; }
+VZ_Camera* VZ_Camera::GetCurrent()
+{
+    return CurrentCamera();
+}
+void VZ_Camera::SetCurrent(VZ_Camera* pxCamera)
+{
+    CurrentCamera() = pxCamera;
+}
 
 bool IsCameraTopState(VZ_Camera* pxCamera, const IGameState* pxState)
 {
@@ -66,7 +87,10 @@ bool IsCameraTopState(VZ_Camera* pxCamera, const IGameState* pxState)
 
 // --- Frame -----------------------------------------------------------------------------------
 
-void VZ_Camera::Update() { UpdateWithTimes(VZ_GameClock::GetFrameTime(), VZ_GameClock::GetRawFrameTime()); }
+void VZ_Camera::Update()
+{
+    UpdateWithTimes(VZ_GameClock::GetFrameTime(), VZ_GameClock::GetRawFrameTime());
+}
 
 void VZ_Camera::UpdateWithTimes(float fScaledDt, float fRawDt)
 {
@@ -133,23 +157,15 @@ void VZ_Camera::UpdateFreeFly(float fRawDt)
     if (IsMouseCursorShown()) HideMouseCursor();
     xCursor.hidden = true;
     float s = 4.0f * fRawDt;
-    if (CameraShiftDown())
-        s *= 4.0f;
-    else if (CtrlDown())
-        s *= 0.1f;
+    if (CameraShiftDown()) s *= 4.0f;
+    else if (CtrlDown()) s *= 0.1f;
     VZ_Vector3 vMove(0.0f, 0.0f, 0.0f);
-    if (CameraKeyDown(Platform::DIK_Q))
-        vMove += GetUp() * s;
-    else if (CameraKeyDown(Platform::DIK_A))
-        vMove -= GetUp() * s;
-    if (CameraKeyDown(Platform::DIK_UP))
-        vMove += GetForward() * s;
-    else if (CameraKeyDown(Platform::DIK_DOWN))
-        vMove -= GetForward() * s;
-    if (CameraKeyDown(Platform::DIK_LEFT))
-        vMove -= GetRight() * s;
-    else if (CameraKeyDown(Platform::DIK_RIGHT))
-        vMove += GetRight() * s;
+    if (CameraKeyDown(Platform::DIK_Q)) vMove += GetUp() * s;
+    else if (CameraKeyDown(Platform::DIK_A)) vMove -= GetUp() * s;
+    if (CameraKeyDown(Platform::DIK_UP)) vMove += GetForward() * s;
+    else if (CameraKeyDown(Platform::DIK_DOWN)) vMove -= GetForward() * s;
+    if (CameraKeyDown(Platform::DIK_LEFT)) vMove -= GetRight() * s;
+    else if (CameraKeyDown(Platform::DIK_RIGHT)) vMove += GetRight() * s;
     SetPosition(m_vPosition + vMove);
     m_fYaw -= xCursor.scaledDeltaX;
     m_fPitch -= xCursor.scaledDeltaY;
@@ -251,12 +267,30 @@ void VZ_Camera::WriteSceneView() const
     std::memcpy(&LineServices().m_xViewProjection, &m_xViewProjection, sizeof(VZ_Matrix));
 }
 
-void VZ_Camera::GetForward(VZ_Vector3* pvOut) const { *pvOut = VZ_Vector3(m_xView._13, m_xView._23, m_xView._33); }
-void VZ_Camera::GetRight(VZ_Vector3* pvOut) const { *pvOut = VZ_Vector3(m_xView._11, m_xView._21, m_xView._31); }
-void VZ_Camera::GetUp(VZ_Vector3* pvOut) const { *pvOut = VZ_Vector3(m_xView._12, m_xView._22, m_xView._32); }
-VZ_Vector3 VZ_Camera::GetForward() const { return VZ_Vector3(m_xView._13, m_xView._23, m_xView._33); }
-VZ_Vector3 VZ_Camera::GetRight() const { return VZ_Vector3(m_xView._11, m_xView._21, m_xView._31); }
-VZ_Vector3 VZ_Camera::GetUp() const { return VZ_Vector3(m_xView._12, m_xView._22, m_xView._32); }
+void VZ_Camera::GetForward(VZ_Vector3* pvOut) const
+{
+    *pvOut = VZ_Vector3(m_xView._13, m_xView._23, m_xView._33);
+}
+void VZ_Camera::GetRight(VZ_Vector3* pvOut) const
+{
+    *pvOut = VZ_Vector3(m_xView._11, m_xView._21, m_xView._31);
+}
+void VZ_Camera::GetUp(VZ_Vector3* pvOut) const
+{
+    *pvOut = VZ_Vector3(m_xView._12, m_xView._22, m_xView._32);
+}
+VZ_Vector3 VZ_Camera::GetForward() const
+{
+    return VZ_Vector3(m_xView._13, m_xView._23, m_xView._33);
+}
+VZ_Vector3 VZ_Camera::GetRight() const
+{
+    return VZ_Vector3(m_xView._11, m_xView._21, m_xView._31);
+}
+VZ_Vector3 VZ_Camera::GetUp() const
+{
+    return VZ_Vector3(m_xView._12, m_xView._22, m_xView._32);
+}
 
 float VZ_Camera::GetScreenScale(const VZ_Vector3& vPoint)
 {
@@ -355,9 +389,12 @@ bool VZ_Camera::IsBoxVisible(const VZ_Vector3& vMin, const VZ_Vector3& vMax, con
 int VZ_Camera::ClassifySphere(const VZ_Vector3& vCentre, float fRadius) const
 {
     switch (VZ_ViewCulling::ClassifySphere(m_axWorldPlanes, vCentre, fRadius)) {
-        case VZ_CullResult::Outside: return 0;
-        case VZ_CullResult::Inside: return 1;
-        case VZ_CullResult::Crossing: return 2;
+    case VZ_CullResult::Outside:
+        return 0;
+    case VZ_CullResult::Inside:
+        return 1;
+    case VZ_CullResult::Crossing:
+        return 2;
     }
     return 0;
 }
@@ -380,7 +417,8 @@ void VZ_Camera::SaveView(ViewFields& x) const
     x.vPosition = m_vPosition;
     x.fPitch = m_fPitch, x.fYaw = m_fYaw, x.fRoll = m_fRoll;
     x.xProjection = m_xProjection, x.xView = m_xView, x.xViewProjection = m_xViewProjection;
-    for (int i = 0; i < kPlaneCount; ++i) x.axViewPlanes[i] = m_axViewPlanes[i], x.axWorldPlanes[i] = m_axWorldPlanes[i];
+    for (int i = 0; i < kPlaneCount; ++i)
+        x.axViewPlanes[i] = m_axViewPlanes[i], x.axWorldPlanes[i] = m_axWorldPlanes[i];
     for (int i = 0; i < 8; ++i) x.avWorldCorners[i] = m_avWorldCorners[i];
     x.bLookAt = m_bLookAt, x.pxLookAtTarget = m_pxLookAtTarget, x.vUp = m_vUp, x.fFov = m_fFov;
     x.xScreenMatrix = m_xScreenMatrix;
@@ -394,7 +432,8 @@ void VZ_Camera::RestoreView(const ViewFields& x)
     SetPosition(x.vPosition);
     m_fPitch = x.fPitch, m_fYaw = x.fYaw, m_fRoll = x.fRoll;
     m_xProjection = x.xProjection, m_xView = x.xView, m_xViewProjection = x.xViewProjection;
-    for (int i = 0; i < kPlaneCount; ++i) m_axViewPlanes[i] = x.axViewPlanes[i], m_axWorldPlanes[i] = x.axWorldPlanes[i];
+    for (int i = 0; i < kPlaneCount; ++i)
+        m_axViewPlanes[i] = x.axViewPlanes[i], m_axWorldPlanes[i] = x.axWorldPlanes[i];
     for (int i = 0; i < 8; ++i) m_avWorldCorners[i] = x.avWorldCorners[i];
     m_bLookAt = x.bLookAt, m_pxLookAtTarget = x.pxLookAtTarget, m_vUp = x.vUp, m_fFov = x.fFov;
     m_xScreenMatrix = x.xScreenMatrix;

@@ -95,7 +95,10 @@ public:
     bool IsBoxVisible(const VZ_AABB& xBox) const { return IsBoxVisible(xBox.m_vMin, xBox.m_vMax); }
     // 0 outside (at the first plane that has it wholly behind), 1 inside, 2 crossing.
     int ClassifySphere(const VZ_Vector3& vCentre, float fRadius) const;
-    bool IsSphereVisible(const VZ_Vector3& vCentre, float fRadius) const { return ClassifySphere(vCentre, fRadius) != 0; }
+    bool IsSphereVisible(const VZ_Vector3& vCentre, float fRadius) const
+    {
+        return ClassifySphere(vCentre, fRadius) != 0;
+    }
     // VZ_BOX_OUTSIDE, VZ_BOX_INSIDE or VZ_BOX_CROSSING against the world planes.
     int ClassifyBox(const VZ_Vector3& vMin, const VZ_Vector3& vMax) const;
     void GetFrustumPlanes(std::vector<VZ_Plane>& xOut) const;
@@ -118,7 +121,7 @@ public:
     float m_fPitch = -1.5707964f;  // radians about x, y, z for a view built from angles
     float m_fYaw = 0.0f;
     float m_fRoll = 0.0f;
-    DWORD m_bLookAt = 0;                  // look-at view this frame (cleared by every Update)
+    DWORD m_bLookAt = 0;                    // look-at view this frame (cleared by every Update)
     VZ_Entity* m_pxLookAtTarget = nullptr;  // looked-at entity (borrowed); null: orbit mode
     VZ_Vector3 m_vUp{0.0f, 1.0f, 0.0f};
     float m_fOrbitDistance = 0.0f;

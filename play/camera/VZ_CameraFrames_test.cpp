@@ -47,7 +47,10 @@ namespace {
 constexpr UINT kWidth = 800, kHeight = 600;
 constexpr float kDt = 1.0f / 60.0f;
 
-bool TrailsShown() { return true; }
+bool TrailsShown()
+{
+    return true;
+}
 
 class CameraFrames : public PlayTest::FrameFixture {
 protected:

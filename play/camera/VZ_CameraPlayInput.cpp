@@ -18,7 +18,10 @@ float VZ_CameraPlayInput::Ground(float x, float z) const
     return std::isfinite(h) ? h : 0.0f;
 }
 
-VZ_Hole* VZ_CameraPlayInput::CurrentHole() const { return pxCourse != nullptr ? pxCourse->GetCurrentHole() : nullptr; }
+VZ_Hole* VZ_CameraPlayInput::CurrentHole() const
+{
+    return pxCourse != nullptr ? pxCourse->GetCurrentHole() : nullptr;
+}
 
 VZ_Vector3 VZ_CameraPlayInput::PinPosition() const
 {
@@ -38,9 +41,18 @@ VZ_Vector3 VZ_CameraPlayInput::AimDirection() const
     return VZ_Vector3(std::sin(fAimAngle), 0.0f, std::cos(fAimAngle));
 }
 
-bool VZ_CameraPlayInput::BallInWater() const { return pxBall != nullptr && pxBall->BallInWater != 0; }
-bool VZ_CameraPlayInput::BallInCup() const { return pxBall != nullptr && pxBall->BallInCup != 0; }
-bool VZ_CameraPlayInput::BallLost() const { return pxBall != nullptr && (BallInWater() || pxBall->IsOutOfBounds()); }
+bool VZ_CameraPlayInput::BallInWater() const
+{
+    return pxBall != nullptr && pxBall->BallInWater != 0;
+}
+bool VZ_CameraPlayInput::BallInCup() const
+{
+    return pxBall != nullptr && pxBall->BallInCup != 0;
+}
+bool VZ_CameraPlayInput::BallLost() const
+{
+    return pxBall != nullptr && (BallInWater() || pxBall->IsOutOfBounds());
+}
 
 VZ_Vector3 VZ_CameraPlayInput::BallVelocity() const
 {

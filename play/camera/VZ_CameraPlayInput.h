@@ -41,11 +41,11 @@ struct VZ_CameraPlayInput {
 
     // The HUD; without it the line-up camera does nothing.
     bool bHasHUD = false;
-    float fAimAngle = 0.0f;                       // radians about y; direction (sin a, 0, cos a)
+    float fAimAngle = 0.0f;                        // radians about y; direction (sin a, 0, cos a)
     VZ_Vector3 vLineUpPosition{0.0f, 0.0f, 0.0f};  // the HUD's line-up camera point
-    bool bSwingUnderWay = false;                  // the shot meter's swing has started
-    bool bLineUpPhase = false;                    // the phase machine is lining up
-    bool bKeysBlocked = false;                    // the network play state blocks keys
+    bool bSwingUnderWay = false;                   // the shot meter's swing has started
+    bool bLineUpPhase = false;                     // the phase machine is lining up
+    bool bKeysBlocked = false;                     // the network play state blocks keys
 
     // The first-person walker: eye position and pitch, yaw, roll.
     bool bHasWalker = false;
@@ -83,6 +83,9 @@ struct VZ_CameraPlayInput {
 // Horizontal direction from a to b; the zero vector stays zero.
 VZ_Vector3 HorizontalDirection(const VZ_Vector3& a, const VZ_Vector3& b);
 // Side vector (-d.z, 0, d.x) of a horizontal direction.
-inline VZ_Vector3 SideVector(const VZ_Vector3& d) { return VZ_Vector3(-d.z, 0.0f, d.x); }
+inline VZ_Vector3 SideVector(const VZ_Vector3& d)
+{
+    return VZ_Vector3(-d.z, 0.0f, d.x);
+}
 
 }  // namespace VZR

@@ -16,7 +16,10 @@ VZ_GolfCam::~VZ_GolfCam()
     if (GetCurrent() == this) SetCurrent(nullptr);
 }
 
-VZ_GolfCam* VZ_GolfCam::GetCurrentGolfCam() { return dynamic_cast<VZ_GolfCam*>(GetCurrent()); }
+VZ_GolfCam* VZ_GolfCam::GetCurrentGolfCam()
+{
+    return dynamic_cast<VZ_GolfCam*>(GetCurrent());
+}
 
 void VZ_GolfCam::PushView()
 {

@@ -20,19 +20,32 @@ int ResolveId(int iChosen)
 VZCameraStateBase* StateForId(int iId)
 {
     switch (iId) {
-        case 1: return &VZCameraStateReverseBall::Instance();
-        case 2: return &VZCameraStateChaseBallCam::Instance();
-        case 3: return &VZCameraStateTVStylePin::Instance();
-        case 4: return &VZCameraStateTVStyleDest::Instance();
-        case 5: return &VZCameraStateFixed::Instance();
-        case 7: return &VZCameraStateSnapToLie::Instance();
-        case 8: return &VZCameraStateFollowShot::Instance();
-        case 9: return &VZCameraStateFixedToLie::Instance();
-        case 10: return &VZCameraStateFixedToLieTracking::Instance();
-        case 11: return &VZCameraStateBallCamCloseUp::Instance();
-        case 12: return &VZCameraStateReverseBallCloseUp::Instance();
-        case 13: return &VZCameraStateHoleCam::Instance();
-        default: return &VZCameraStateBallCam::Instance();
+    case 1:
+        return &VZCameraStateReverseBall::Instance();
+    case 2:
+        return &VZCameraStateChaseBallCam::Instance();
+    case 3:
+        return &VZCameraStateTVStylePin::Instance();
+    case 4:
+        return &VZCameraStateTVStyleDest::Instance();
+    case 5:
+        return &VZCameraStateFixed::Instance();
+    case 7:
+        return &VZCameraStateSnapToLie::Instance();
+    case 8:
+        return &VZCameraStateFollowShot::Instance();
+    case 9:
+        return &VZCameraStateFixedToLie::Instance();
+    case 10:
+        return &VZCameraStateFixedToLieTracking::Instance();
+    case 11:
+        return &VZCameraStateBallCamCloseUp::Instance();
+    case 12:
+        return &VZCameraStateReverseBallCloseUp::Instance();
+    case 13:
+        return &VZCameraStateHoleCam::Instance();
+    default:
+        return &VZCameraStateBallCam::Instance();
     }
 }
 

@@ -106,7 +106,8 @@ VZ_Character::~VZ_Character()
 
 VZ_Character* VZ_Character::CreateFor(VZ_Golfer& golfer, VZ_EntityRegistry* registry)
 {
-    auto character = std::make_unique<VZ_Character>(registry, golfer.Profile.CharacterData.ModelFile, golfer.Profile.Personal.Hand);
+    auto character =
+        std::make_unique<VZ_Character>(registry, golfer.Profile.CharacterData.ModelFile, golfer.Profile.Personal.Hand);
     VZ_Character* made = character.get();
     golfer.SetCharacter(std::move(character));
     golfer.ApplyCharacterTextures();
@@ -186,7 +187,8 @@ void VZ_Character::SetPosition(const VZ_Vector3& position)
 
 void VZ_Character::MoveTo(const VZ_Vector3& position)
 {
-    if (position.x != m_vPosition.x || position.y != m_vPosition.y || position.z != m_vPosition.z) SetPosition(position);
+    if (position.x != m_vPosition.x || position.y != m_vPosition.y || position.z != m_vPosition.z)
+        SetPosition(position);
 }
 
 void VZ_Character::SetRotation(const VZ_Vector3& rotation)
@@ -211,7 +213,8 @@ void VZ_Character::AttachPoints()
         m_pxGrip = AddAttachment(hand, VZ_Vector3(0.0f, 0.0f, 0.0f));
         // The club is drawn in the grip bone's frame, so its end point is the offset there.
         for (int c = 0; c < kClubCount; ++c) {
-            const VZ_NamedPoint* end = m_apxClubModels[c] != nullptr ? m_apxClubModels[c]->FindNamedRecord("EndPoint") : nullptr;
+            const VZ_NamedPoint* end =
+                m_apxClubModels[c] != nullptr ? m_apxClubModels[c]->FindNamedRecord("EndPoint") : nullptr;
             if (end == nullptr) continue;
             m_apxHeads[c] = AddAttachment(hand, end->vPosition);
             m_apxShafts[c] = AddAttachment(hand, end->vPosition * kShaftShare);
@@ -233,9 +236,15 @@ void VZ_Character::SetClub(Club club)
 void VZ_Character::SetClubForId(int clubId)
 {
     switch (GolferClubKind(clubId)) {
-    case CLUB_CATEGORY_PUTTER: SetClub(kPutter); break;
-    case CLUB_CATEGORY_IRON: SetClub(kIron); break;
-    default: SetClub(kDriver); break;
+    case CLUB_CATEGORY_PUTTER:
+        SetClub(kPutter);
+        break;
+    case CLUB_CATEGORY_IRON:
+        SetClub(kIron);
+        break;
+    default:
+        SetClub(kDriver);
+        break;
     }
 }
 
@@ -377,7 +386,8 @@ void VZ_Character::Advance(float dt)
     UpdateIdle();
     m_pxController->Advance(dt);
     ReadRootMotion(true);
-    if (!m_bFrozenAtImpact && (m_dwEvents & GOLFER_EVENT_IMPACT) != 0 && m_pxRound->VFreezesAtImpact()) FreezeAtImpact();
+    if (!m_bFrozenAtImpact && (m_dwEvents & GOLFER_EVENT_IMPACT) != 0 && m_pxRound->VFreezesAtImpact())
+        FreezeAtImpact();
 }
 
 void VZ_Character::UpdateIdle()
@@ -456,9 +466,15 @@ void VZ_Character::UpdatePreview(float dt)
     } else if (m_pxController->IsFinished()) {
         switch (RandomInt(0, 4)) {
         case 0:
-        case 1: PlayAnimation(GOLFER_ANIM_DRIVER_ADDRESS, false); break;
-        case 2: PlayAnimation(GOLFER_ANIM_DRIVER_WAGGLE, false); break;
-        case 3: PlayAnimation(GOLFER_ANIM_DRIVER_PRACTICE, false); break;
+        case 1:
+            PlayAnimation(GOLFER_ANIM_DRIVER_ADDRESS, false);
+            break;
+        case 2:
+            PlayAnimation(GOLFER_ANIM_DRIVER_WAGGLE, false);
+            break;
+        case 3:
+            PlayAnimation(GOLFER_ANIM_DRIVER_PRACTICE, false);
+            break;
         default:
             PlayAnimation(GOLFER_ANIM_DRIVER_SWING_EDIT, false);
             if (RandomChance(0.5f)) QueueAnimation(GOLFER_ANIM_DRIVER_REACTION_NORMAL, false);
@@ -502,7 +518,8 @@ bool VZ_Character::SampleSwingPath(int swing, Club club, VZ_SwingPath& out)
     }
     auto table = [&](std::array<VZ_SwingPathRow, VZ_SwingPath::kRows>& rows, float from, float to) {
         for (int k = 0; k < VZ_SwingPath::kRows; ++k) {
-            const float t = k == VZ_SwingPath::kRows - 1 ? to : from + static_cast<float>(k) * (to - from) / VZ_SwingPath::kRows;
+            const float t =
+                k == VZ_SwingPath::kRows - 1 ? to : from + static_cast<float>(k) * (to - from) / VZ_SwingPath::kRows;
             const VZ_Vector3 p = inGolferFrame(pose(t), head->vWorldPosition);
             rows[k] = VZ_SwingPathRow{t, p.x, p.y, p.z, 0.0f};
         }

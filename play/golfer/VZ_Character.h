@@ -4,8 +4,8 @@
 //
 // Every golfer of a round owns one through the golfer record's figure seam
 // (VZ_GolferCharacter); the player pages build one for their preview. Built hidden and
-// standing (animation 0), in its model's "Default" texture set; the round shows, places and animates it and hands it its view of the
-// round (SetRound), without which Update leaves it still.
+// standing (animation 0), in its model's "Default" texture set; the round shows, places and animates it and hands it
+// its view of the round (SetRound), without which Update leaves it still.
 //
 // Resources: the model from the data root's "Characters" folder and the textures from
 // "Characters\Textures" (the texture manager), the three club models "DRIVER.VQ2", "IRON.VQ2",
@@ -166,8 +166,8 @@ private:
     DWORD m_dwLastEvents = 0;
     bool m_bFrozenAtImpact = false;
     std::array<VZ_Texture*, 3> m_apxTextures{};  // diffuse, normal, specular; one reference each
-    VZ_Matrix m_xRotation;  // about y by the yaw
-    IVZ_CharacterRound* m_pxRound = nullptr;  // borrowed; null outside a round
+    VZ_Matrix m_xRotation;                       // about y by the yaw
+    IVZ_CharacterRound* m_pxRound = nullptr;     // borrowed; null outside a round
 };
 
 // Whether a golfer's swing stops at its impact until the shot is struck: a computer golfer's

@@ -83,8 +83,8 @@ protected:
     // the golfer (and his shadow) must cover a fair part of it.
     void Shoot(VZ_Character& c, const VZ_Vector3& ball, const char* name)
     {
-        VZ_Model* ballModel =
-            data->models->GetFromArchive(Platform::ToUtf16(ObjectsArchive()).c_str(), u"BALL.VQ2", VZ_ModelManager::kNoCollision);
+        VZ_Model* ballModel = data->models->GetFromArchive(Platform::ToUtf16(ObjectsArchive()).c_str(), u"BALL.VQ2",
+                                                           VZ_ModelManager::kNoCollision);
         std::unique_ptr<BallEntity> ballEntity;
         if (ballModel != nullptr) {
             ballEntity = std::make_unique<BallEntity>(ballModel, ball);
@@ -105,8 +105,8 @@ protected:
     }
     static VZ_SceneCamera GetCamera()
     {
-        return VZ_SceneCamera::LookAt(kPlace + VZ_Vector3(0.3f, 1.05f, 4.3f), kPlace + VZ_Vector3(0.0f, 0.85f, 0.0f), 0.62f,
-                                      static_cast<float>(kWidth) / kHeight, 0.1f, 3000.0f);
+        return VZ_SceneCamera::LookAt(kPlace + VZ_Vector3(0.3f, 1.05f, 4.3f), kPlace + VZ_Vector3(0.0f, 0.85f, 0.0f),
+                                      0.62f, static_cast<float>(kWidth) / kHeight, 0.1f, 3000.0f);
     }
     static std::string ObjectsArchive() { return (GolferTest::GameFolder() / "Sys" / "Objs.QXV").string(); }
     // The club head at address, on the ground: where the ball lies.
@@ -130,7 +130,8 @@ TEST_F(CharacterFrames, ASwingWithEachClub)
         const char* name;
         int id;
         int swing;
-    } clubs[] = {{"driver", 0, GOLFER_ANIM_DRIVER_SWING_EDIT}, {"iron", 9, GOLFER_ANIM_IRON_SWING_EDIT},
+    } clubs[] = {{"driver", 0, GOLFER_ANIM_DRIVER_SWING_EDIT},
+                 {"iron", 9, GOLFER_ANIM_IRON_SWING_EDIT},
                  {"putter", 16, GOLFER_ANIM_PUTTER_SWING_EDIT}};
     int shot = 0;
     for (const Club& club : clubs) {
@@ -144,7 +145,8 @@ TEST_F(CharacterFrames, ASwingWithEachClub)
         const struct {
             const char* moment;
             float t;
-        } moments[] = {{"address", 0.0f}, {"top", clip->GetEventTime(2)}, {"impact", clip->GetEventTime(0)}, {"finish", -1.0f}};
+        } moments[] = {
+            {"address", 0.0f}, {"top", clip->GetEventTime(2)}, {"impact", clip->GetEventTime(0)}, {"finish", -1.0f}};
         for (const auto& m : moments) {
             Pose(*c, club.swing, m.t);
             const std::string name = std::string("golfer_") + club.name + "_" + m.moment + ".png";
@@ -178,7 +180,8 @@ TEST_F(CharacterFrames, ReactionsAndLooks)
         if (clip == nullptr || clip->GetFrameCount() == 0) continue;
         auto c = Make(u"Male 01.VQ2", 0);
         Pose(*c, r.row, clip->GetLength() * 0.5f);
-        Shoot(*c, kPlace + VZ_Vector3(-0.3f, 0.0214f, 0.5f), (std::string("golfer_reaction_") + r.name + ".png").c_str());
+        Shoot(*c, kPlace + VZ_Vector3(-0.3f, 0.0214f, 0.5f),
+              (std::string("golfer_reaction_") + r.name + ".png").c_str());
     }
 
     // Every model and texture set of the characters folder.
@@ -217,7 +220,8 @@ struct UnshadowedGolfer : public VZ_Entity {
     bool shown = true;
     explicit UnshadowedGolfer(VZ_Character& c) : VZ_Entity(nullptr, c.GetPosition(), 1.0f, 1.0f, 1.0f), golfer(c)
     {
-        SetBounds(VZ_AABB(c.GetPosition() - VZ_Vector3(3.0f, 3.0f, 3.0f), c.GetPosition() + VZ_Vector3(3.0f, 3.0f, 3.0f)));
+        SetBounds(
+            VZ_AABB(c.GetPosition() - VZ_Vector3(3.0f, 3.0f, 3.0f), c.GetPosition() + VZ_Vector3(3.0f, 3.0f, 3.0f)));
     }
     INT RenderToShadowMap() override { return 0; }
     void Render(DWORD flags) override
@@ -261,8 +265,9 @@ TEST_F(CharacterPicking, TheGolferIsPickedWhereverHeIsDrawn)
             SCOPED_TRACE(std::string(hand == 0 ? "right-handed" : "left-handed") + ", side " + std::to_string(side));
             const float angle = 1.5707964f * static_cast<float>(side) + 0.4f;
             const VZ_Vector3 eye = ball + VZ_Vector3(3.2f * std::sin(angle), 1.6f, 3.2f * std::cos(angle));
-            const VZ_SceneCamera view = VZ_SceneCamera::LookAt(eye, ball + VZ_Vector3(0.0f, 0.8f, 0.0f), 0.9f,
-                                                               static_cast<float>(kPickWidth) / kPickHeight, 0.1f, 3000.0f);
+            const VZ_SceneCamera view =
+                VZ_SceneCamera::LookAt(eye, ball + VZ_Vector3(0.0f, 0.8f, 0.0f), 0.9f,
+                                       static_cast<float>(kPickWidth) / kPickHeight, 0.1f, 3000.0f);
             SetSceneCamera(view);
             scene.AddEntity(&drawn);
             drawn.shown = true;
@@ -281,12 +286,14 @@ TEST_F(CharacterPicking, TheGolferIsPickedWhereverHeIsDrawn)
             size_t drawnPixels = 0, drawnPicked = 0;
             int drawnBox[4] = {INT_MAX, INT_MAX, INT_MIN, INT_MIN}, pickedBox[4] = {INT_MAX, INT_MAX, INT_MIN, INT_MIN};
             auto grow = [](int* box, int x, int y) {
-                box[0] = std::min(box[0], x), box[1] = std::min(box[1], y), box[2] = std::max(box[2], x), box[3] = std::max(box[3], y);
+                box[0] = std::min(box[0], x), box[1] = std::min(box[1], y), box[2] = std::max(box[2], x),
+                box[3] = std::max(box[3], y);
             };
             for (UINT y = 0; y < kPickHeight; y += 2) {
                 for (UINT x = 0; x < kPickWidth; x += 2) {
                     VZ_Vector3 origin, direction;
-                    camera.ScreenToWorldRay(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, &origin, &direction);
+                    camera.ScreenToWorldRay(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, &origin,
+                                            &direction);
                     const bool picked = c->IsHitByRay(origin, direction);
                     const bool isGolfer = with[y * kPickWidth + x] != without[y * kPickWidth + x];
                     drawnPixels += isGolfer;

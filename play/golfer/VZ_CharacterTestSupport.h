@@ -42,8 +42,7 @@ struct FakeRound : IVZ_CharacterRound {
 // in "Clips" (written by the test), the managers the character loads through.
 class CharacterData {
 public:
-    explicit CharacterData(const std::string& root)
-        : m_sRoot(root), m_sOldRoot(GetWorkingFolderPath())
+    explicit CharacterData(const std::string& root) : m_sRoot(root), m_sOldRoot(GetWorkingFolderPath())
     {
         namespace fs = std::filesystem;
         // Links left in a reused folder may name another build's content: made afresh.

@@ -43,10 +43,7 @@ protected:
         return c;
     }
     // Moves the controller's start back, as if the clip had played that much longer.
-    static void Age(VZ_Character& c, float seconds)
-    {
-        c.GetController().Current().fElapsed += seconds;
-    }
+    static void Age(VZ_Character& c, float seconds) { c.GetController().Current().fElapsed += seconds; }
 
     TestSupport::ScopedTempFolder scratch{"vz-character"};
     std::unique_ptr<GolferTest::CharacterData> data;
@@ -62,7 +59,8 @@ TEST_F(Character, BuiltHiddenStandingOnTheGroundWithItsClubs)
     EXPECT_TRUE(c.IsHidden());
     EXPECT_EQ(c.m_iObjectKind, 1004);
     EXPECT_EQ(c.GetCurrentAnimation(), GOLFER_ANIM_STAND);
-    for (int club = 0; club < VZ_Character::kClubCount; ++club) EXPECT_NE(c.GetClubModel(VZ_Character::Club(club)), nullptr);
+    for (int club = 0; club < VZ_Character::kClubCount; ++club)
+        EXPECT_NE(c.GetClubModel(VZ_Character::Club(club)), nullptr);
     VZ_Vector3 head;
     ASSERT_TRUE(c.GetClubHead(head));
 
@@ -232,7 +230,7 @@ TEST(CharacterImpact, WhoseSwingStopsAtImpact)
         int swingType;
         bool replaying;
         bool freezes;
-    } cases[] = {{true, 2, false, true},  {false, 0, false, true}, {false, 1, true, true},
+    } cases[] = {{true, 2, false, true},   {false, 0, false, true},  {false, 1, true, true},
                  {false, 2, false, false}, {false, 3, false, false}, {false, 3, true, true}};
     for (const auto& c : cases)
         EXPECT_EQ(FreezesAtImpact(c.computer, c.swingType, c.replaying), c.freezes)
@@ -242,7 +240,8 @@ TEST(CharacterImpact, WhoseSwingStopsAtImpact)
 TEST_F(Character, TheSwingPathIsTheSameMirroredAndLeavesTheGolferAsHeWas)
 {
     // Row 7's swing has no top of the swing: it offers no path.
-    data->LoadTestClips({{GOLFER_ANIM_DRIVER_SWING_EDIT, MakeClip(24, {{3, GOLFER_EVENT_BACKSWING}, {18, GOLFER_EVENT_IMPACT}})}});
+    data->LoadTestClips(
+        {{GOLFER_ANIM_DRIVER_SWING_EDIT, MakeClip(24, {{3, GOLFER_EVENT_BACKSWING}, {18, GOLFER_EVENT_IMPACT}})}});
     auto right = Make(0);
     auto left = Make(1);
     VZ_SwingPath untouched{};
@@ -308,8 +307,9 @@ TEST_F(Character, ThePreviewStepsUpWithTheDriverAndShowsOffItsSwings)
         seen.insert(c.GetCurrentAnimation());
     }
     for (int n : seen)
-        EXPECT_TRUE(n == GOLFER_ANIM_DRIVER_ADDRESS || n == GOLFER_ANIM_DRIVER_WAGGLE || n == GOLFER_ANIM_DRIVER_PRACTICE ||
-                    n == GOLFER_ANIM_DRIVER_SWING_EDIT || n == GOLFER_ANIM_DRIVER_REACTION_NORMAL)
+        EXPECT_TRUE(n == GOLFER_ANIM_DRIVER_ADDRESS || n == GOLFER_ANIM_DRIVER_WAGGLE ||
+                    n == GOLFER_ANIM_DRIVER_PRACTICE || n == GOLFER_ANIM_DRIVER_SWING_EDIT ||
+                    n == GOLFER_ANIM_DRIVER_REACTION_NORMAL)
             << n;
     EXPECT_TRUE(seen.count(GOLFER_ANIM_DRIVER_SWING_EDIT));
     EXPECT_TRUE(seen.count(GOLFER_ANIM_DRIVER_WAGGLE));
@@ -328,8 +328,8 @@ TEST_F(Character, AddressRootOffsetIsTheAddressClipsLastRootTurnedByItsYaw)
 {
     const VZ_Vector3 root(0.2f, 0.0f, -0.5f);
     const float yaw = 0.6f;
-    data->LoadTestClips({{GOLFER_ANIM_DRIVER_ADDRESS, MakeClip(20, {}, 0.0f, root, yaw)},
-                         {GOLFER_ANIM_PUTTER_ADDRESS, MakeClip(0)}});
+    data->LoadTestClips(
+        {{GOLFER_ANIM_DRIVER_ADDRESS, MakeClip(20, {}, 0.0f, root, yaw)}, {GOLFER_ANIM_PUTTER_ADDRESS, MakeClip(0)}});
     auto right = Make(0);
     auto left = Make(1);
     const VZ_Vector3 r = right->GetAddressRootOffset(0);

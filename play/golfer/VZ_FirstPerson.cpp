@@ -26,7 +26,7 @@ namespace {
 constexpr int kContactHistory = 4;
 constexpr float kFriction = 1.0f;
 constexpr float kRestLinear = 10.0f, kRestAngular = 1.0f;
-constexpr float kStoppedBrake = 10.0f;          // linear braking without a drive
+constexpr float kStoppedBrake = 10.0f;  // linear braking without a drive
 constexpr float kStoppedAngularBrake = 10000.0f;
 constexpr float kRestingNormalSpeed = 0.1f;
 constexpr float kEyeSnap = 0.01f;
@@ -61,7 +61,8 @@ LONG VolumeOf(float share)
 
 }  // namespace
 
-VZ_FirstPerson::VZ_FirstPerson(VZ_EntityRegistry* registry, VZ_PhysicsWorld* world) : VZ_RigidBody(registry, "First Person")
+VZ_FirstPerson::VZ_FirstPerson(VZ_EntityRegistry* registry, VZ_PhysicsWorld* world)
+    : VZ_RigidBody(registry, "First Person")
 {
     const float s = world != nullptr ? world->GetScale() : 1.0f;
     SetShape(new VZ_SphereShape(kRadius * s));
@@ -235,7 +236,9 @@ void VZ_FirstPerson::Footsteps(float dt)
     if (VZ_SoundWrapper* sound = SurfaceSoundAt(foot)) PlaySound(sound, foot, 1.0f, 1.0f + RandomFloat(-0.1f, 0.1f));
     m_iFootSide ^= 1;
     if (h >= kStepFastSpeed) m_fFootstepTimer = kStepFastest;
-    else m_fFootstepTimer = kStepFastest + (kStepSlowest - kStepFastest) * (1.0f - (h - kStepSlowSpeed) / (kStepFastSpeed - kStepSlowSpeed));
+    else
+        m_fFootstepTimer = kStepFastest + (kStepSlowest - kStepFastest) *
+                                              (1.0f - (h - kStepSlowSpeed) / (kStepFastSpeed - kStepSlowSpeed));
 }
 
 void VZ_FirstPerson::OnCollision(VZ_RigidBody* other, const VZ_ContactPoint& point, INT isBodyA)
@@ -250,7 +253,8 @@ void VZ_FirstPerson::OnCollision(VZ_RigidBody* other, const VZ_ContactPoint& poi
         const float v = std::min(Length(GetLinearVelocity()) * unit, 5.0f);
         VZ_Vector3 at = m_vPosition;
         at.y -= v / 5.0f + 0.5f;
-        if (VZ_SoundWrapper* sound = other->GetSurfaceSound(at)) PlaySound(sound, at, v / 5.0f, 1.0f + RandomFloat(-0.05f, 0.025f));
+        if (VZ_SoundWrapper* sound = other->GetSurfaceSound(at))
+            PlaySound(sound, at, v / 5.0f, 1.0f + RandomFloat(-0.05f, 0.025f));
         m_fSinceLanding = 0.0f;
     }
     // A hard knock against the ground.

@@ -25,7 +25,7 @@ class VZ_SoundWrapper;
 
 class VZ_FirstPerson : public VZ_RigidBody {
 public:
-    static constexpr float kRadius = 0.5f;      // metres; the sphere's centre is this high
+    static constexpr float kRadius = 0.5f;  // metres; the sphere's centre is this high
     static constexpr float kMass = 80.0f;
     static constexpr float kEyeHeight = 1.7f;
     static constexpr float kCrouchEyeHeight = 0.5f;
@@ -54,8 +54,7 @@ public:
     };
     // The keys of a walking frame as the options bind them (forwards, backwards, strafe left
     // and right, jump, slow walk), read through the given key test (DirectInput codes).
-    template <class IsKeyDown>
-    static Keys ReadKeys(const VZ_GameOptions& options, IsKeyDown isKeyDown)
+    template <class IsKeyDown> static Keys ReadKeys(const VZ_GameOptions& options, IsKeyDown isKeyDown)
     {
         Keys keys;
         keys.forward = isKeyDown(options.m_uWalkForwardsKey);

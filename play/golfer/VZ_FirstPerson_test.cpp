@@ -127,8 +127,8 @@ TEST_F(Walker, StandsOnTheGroundAndBrakesToRestWhenTheKeysGo)
 }
 
 // W held for a second of game time walks the eyes ahead at about the speed limit (2 m/s with
-// the default option; each frame's push comes on top of it), 1.7 m over the ground; the mouse turns the way W goes; the first-person
-// camera sits at the eyes, looking where the walker looks.
+// the default option; each frame's push comes on top of it), 1.7 m over the ground; the mouse turns the way W goes; the
+// first-person camera sits at the eyes, looking where the walker looks.
 TEST_F(Walker, SteeredByTheKeysAndMouseTheEyesWalkAheadAndTheCameraFollows)
 {
     VZ_GolfCam camera(nullptr, {0.0f, 600.0f, 0.0f});
@@ -288,7 +288,8 @@ TEST_F(Walker, FootstepsEveryFourTenthsOfASecondAtFiveMetresASecondSlowerBelow)
             walker->Step(0.01f);
         }
         std::vector<float> gaps;
-        for (size_t i = 1; i < walker->heard.size(); ++i) gaps.push_back(walker->heard[i].time - walker->heard[i - 1].time);
+        for (size_t i = 1; i < walker->heard.size(); ++i)
+            gaps.push_back(walker->heard[i].time - walker->heard[i - 1].time);
         return gaps;
     };
     ASSERT_GT(walker->GetContactHistory().Count(), 0);
@@ -323,9 +324,8 @@ TEST(WalkerKeys, FollowTheOptionsBindings)
         {{Platform::DIK_C}, false, false, false, false, false, false},
     };
     for (const auto& c : cases) {
-        const VZ_FirstPerson::Keys keys = VZ_FirstPerson::ReadKeys(options, [&](int code) {
-            return std::find(c.down.begin(), c.down.end(), code) != c.down.end();
-        });
+        const VZ_FirstPerson::Keys keys = VZ_FirstPerson::ReadKeys(
+            options, [&](int code) { return std::find(c.down.begin(), c.down.end(), code) != c.down.end(); });
         SCOPED_TRACE(c.down.front());
         EXPECT_EQ(keys.forward, c.forward);
         EXPECT_EQ(keys.back, c.back);

@@ -84,10 +84,14 @@ bool HasEvent(const VZ_Animation& animation, DWORD bit)
 float EventTime(const VZ_Animation& animation, DWORD bit)
 {
     switch (bit) {
-    case GOLFER_EVENT_IMPACT: return animation.GetEventTime(0);
-    case GOLFER_EVENT_BACKSWING: return animation.GetEventTime(1);
-    case GOLFER_EVENT_TOP: return animation.GetEventTime(2);
-    default: return 0.0f;
+    case GOLFER_EVENT_IMPACT:
+        return animation.GetEventTime(0);
+    case GOLFER_EVENT_BACKSWING:
+        return animation.GetEventTime(1);
+    case GOLFER_EVENT_TOP:
+        return animation.GetEventTime(2);
+    default:
+        return 0.0f;
     }
 }
 
@@ -168,18 +172,24 @@ int GolferClubKind(int club)
 int GetAddressAnimation(int club, bool inBunker)
 {
     switch (GolferClubKind(club)) {
-    case CLUB_CATEGORY_PUTTER: return GOLFER_ANIM_PUTTER_ADDRESS;
-    case CLUB_CATEGORY_IRON: return inBunker ? GOLFER_ANIM_BUNKER_ADDRESS : GOLFER_ANIM_IRON_ADDRESS;
-    default: return GOLFER_ANIM_DRIVER_ADDRESS;
+    case CLUB_CATEGORY_PUTTER:
+        return GOLFER_ANIM_PUTTER_ADDRESS;
+    case CLUB_CATEGORY_IRON:
+        return inBunker ? GOLFER_ANIM_BUNKER_ADDRESS : GOLFER_ANIM_IRON_ADDRESS;
+    default:
+        return GOLFER_ANIM_DRIVER_ADDRESS;
     }
 }
 
 int GetAddressLoopAnimation(int club, bool inBunker)
 {
     switch (GolferClubKind(club)) {
-    case CLUB_CATEGORY_PUTTER: return GOLFER_ANIM_PUTTER_ADDRESS_LOOP;
-    case CLUB_CATEGORY_IRON: return inBunker ? GOLFER_ANIM_BUNKER_ADDRESS_LOOP : GOLFER_ANIM_IRON_ADDRESS_LOOP;
-    default: return GOLFER_ANIM_DRIVER_ADDRESS_LOOP;
+    case CLUB_CATEGORY_PUTTER:
+        return GOLFER_ANIM_PUTTER_ADDRESS_LOOP;
+    case CLUB_CATEGORY_IRON:
+        return inBunker ? GOLFER_ANIM_BUNKER_ADDRESS_LOOP : GOLFER_ANIM_IRON_ADDRESS_LOOP;
+    default:
+        return GOLFER_ANIM_DRIVER_ADDRESS_LOOP;
     }
 }
 
@@ -218,11 +228,16 @@ int GetSwingEditAnimation(int club, float power, bool inBunker, int shotType)
 int GetSwingEndAnimation(int swingEdit)
 {
     switch (swingEdit) {
-    case GOLFER_ANIM_IRON_SWING_EDIT: return GOLFER_ANIM_IRON_SWING_END_LOOP;
-    case GOLFER_ANIM_BUNKER_SWING_EDIT: return GOLFER_ANIM_BUNKER_SWING_END_LOOP;
-    case GOLFER_ANIM_CHIP_SWING_EDIT: return GOLFER_ANIM_CHIP_SWING_END_LOOP;
-    case GOLFER_ANIM_PUTTER_SWING_EDIT: return GOLFER_ANIM_PUTTER_SWING_END_LOOP;
-    default: return GOLFER_ANIM_DRIVER_SWING_END_LOOP;
+    case GOLFER_ANIM_IRON_SWING_EDIT:
+        return GOLFER_ANIM_IRON_SWING_END_LOOP;
+    case GOLFER_ANIM_BUNKER_SWING_EDIT:
+        return GOLFER_ANIM_BUNKER_SWING_END_LOOP;
+    case GOLFER_ANIM_CHIP_SWING_EDIT:
+        return GOLFER_ANIM_CHIP_SWING_END_LOOP;
+    case GOLFER_ANIM_PUTTER_SWING_EDIT:
+        return GOLFER_ANIM_PUTTER_SWING_END_LOOP;
+    default:
+        return GOLFER_ANIM_DRIVER_SWING_END_LOOP;
     }
 }
 
@@ -230,44 +245,71 @@ int GetSwingPart1Animation(int club, float power, bool inBunker, int shotType)
 {
     const int edit = GetSwingEditAnimation(club, power, inBunker, shotType);
     switch (edit) {
-    case GOLFER_ANIM_DRIVER_SWING_EDIT: return GOLFER_ANIM_DRIVER_SWING_PART1;
-    case GOLFER_ANIM_IRON_SWING_EDIT: return GOLFER_ANIM_IRON_SWING_PART1;
-    case GOLFER_ANIM_BUNKER_SWING_EDIT: return GOLFER_ANIM_BUNKER_SWING_PART1;
-    case GOLFER_ANIM_CHIP_SWING_EDIT: return GOLFER_ANIM_CHIP_SWING_PART1;
-    case GOLFER_ANIM_PUTTER_SWING_EDIT: return GOLFER_ANIM_PUTTER_SWING_PART1;
-    default: return edit;
+    case GOLFER_ANIM_DRIVER_SWING_EDIT:
+        return GOLFER_ANIM_DRIVER_SWING_PART1;
+    case GOLFER_ANIM_IRON_SWING_EDIT:
+        return GOLFER_ANIM_IRON_SWING_PART1;
+    case GOLFER_ANIM_BUNKER_SWING_EDIT:
+        return GOLFER_ANIM_BUNKER_SWING_PART1;
+    case GOLFER_ANIM_CHIP_SWING_EDIT:
+        return GOLFER_ANIM_CHIP_SWING_PART1;
+    case GOLFER_ANIM_PUTTER_SWING_EDIT:
+        return GOLFER_ANIM_PUTTER_SWING_PART1;
+    default:
+        return edit;
     }
 }
 
 int GetSwingPart2Animation(int swingPart1)
 {
     switch (swingPart1) {
-    case GOLFER_ANIM_IRON_SWING_PART1: return GOLFER_ANIM_IRON_SWING_PART2;
-    case GOLFER_ANIM_BUNKER_SWING_PART1: return GOLFER_ANIM_BUNKER_SWING_PART2;
-    case GOLFER_ANIM_CHIP_SWING_PART1: return GOLFER_ANIM_CHIP_SWING_PART2;
-    case GOLFER_ANIM_PUTTER_SWING_PART1: return GOLFER_ANIM_PUTTER_SWING_PART2;
-    default: return GOLFER_ANIM_DRIVER_SWING_PART2;
+    case GOLFER_ANIM_IRON_SWING_PART1:
+        return GOLFER_ANIM_IRON_SWING_PART2;
+    case GOLFER_ANIM_BUNKER_SWING_PART1:
+        return GOLFER_ANIM_BUNKER_SWING_PART2;
+    case GOLFER_ANIM_CHIP_SWING_PART1:
+        return GOLFER_ANIM_CHIP_SWING_PART2;
+    case GOLFER_ANIM_PUTTER_SWING_PART1:
+        return GOLFER_ANIM_PUTTER_SWING_PART2;
+    default:
+        return GOLFER_ANIM_DRIVER_SWING_PART2;
     }
 }
 
 int GetReactionAnimation(int swing, const VZ_GolferReactionInputs& in)
 {
     switch (swing) {
-    case 7: case 8: case 11: case 12:
+    case 7:
+    case 8:
+    case 11:
+    case 12:
         return in.bGood ? GOLFER_ANIM_DRIVER_REACTION_NORMAL : GOLFER_ANIM_DRIVER_REACTION_BAD;
-    case 17: case 18: case 20: case 21:
+    case 17:
+    case 18:
+    case 20:
+    case 21:
         // The iron has no bad reaction of its own.
         return in.bGood ? GOLFER_ANIM_IRON_REACTION_NORMAL : GOLFER_ANIM_DRIVER_REACTION_BAD;
-    case 25: case 26: case 28: case 29:
+    case 25:
+    case 26:
+    case 28:
+    case 29:
         return in.bGood ? GOLFER_ANIM_IRON_REACTION_NORMAL : GOLFER_ANIM_BUNKER_REACTION_BAD;
-    case 30: case 31: case 36: case 37:
+    case 30:
+    case 31:
+    case 36:
+    case 37:
         if (in.bHoled) return GOLFER_ANIM_CHIP_REACTION_CELEBRATE;
         if (in.bNearMiss) return GOLFER_ANIM_CHIP_REACTION_NEAR_MISS;
         return in.bGood ? GOLFER_ANIM_CHIP_REACTION_NORMAL : GOLFER_ANIM_CHIP_REACTION_BAD;
-    case 42: case 43: case 48: case 49:
+    case 42:
+    case 43:
+    case 48:
+    case 49:
         if (in.bHoled) {
             const bool underPar = in.iScoreNameIndex >= 0 && in.iScoreNameIndex <= 2;
-            return underPar && !in.bPractice ? GOLFER_ANIM_PUTTER_REACTION_CELEBRATE : GOLFER_ANIM_PUTTER_REACTION_NORMAL;
+            return underPar && !in.bPractice ? GOLFER_ANIM_PUTTER_REACTION_CELEBRATE
+                                             : GOLFER_ANIM_PUTTER_REACTION_NORMAL;
         }
         if (in.bNearMiss) return GOLFER_ANIM_PUTTER_REACTION_NEAR_MISS;
         return in.bGood ? GOLFER_ANIM_PUTTER_REACTION_NORMAL : GOLFER_ANIM_PUTTER_REACTION_BAD;

@@ -98,9 +98,9 @@ TEST(GolferAnimationChoice, AddressAndLoopByClubAndLie)
         bool bunker;
         int address, loop;
     } rows[] = {
-        {0, false, 2, 3},   {3, true, 2, 3},     {19, false, 2, 3},  {-4, false, 2, 3},  {5, false, 13, 14},
-        {9, true, 22, 23},  {15, false, 13, 14}, {17, true, 22, 23}, {18, false, 13, 14}, {16, false, 38, 39},
-        {16, true, 38, 39},
+        {0, false, 2, 3},    {3, true, 2, 3},     {19, false, 2, 3},   {-4, false, 2, 3},
+        {5, false, 13, 14},  {9, true, 22, 23},   {15, false, 13, 14}, {17, true, 22, 23},
+        {18, false, 13, 14}, {16, false, 38, 39}, {16, true, 38, 39},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(GetAddressAnimation(r.club, r.bunker), r.address) << r.club;
@@ -120,12 +120,12 @@ TEST(GolferAnimationChoice, IdleByClubLieAndDraw)
         int r;
         int idle;
     } rows[] = {
-        {7, &plain, 2, 15},   {7, &plain, 3, 16},        {7, &bunker, 3, 24},     {0, &plain, 11, 5},
-        {0, &plain, 13, 5},   {0, &plain, 14, 4},        {0, &plain, 29, 4},      {0, &plain, 20, 6},
-        {0, &unnumbered, 20, 4}, {19, &plain, 30, 6},    {16, &plain, 1, 40},     {16, &lineUp, 2, 40},
-        {16, &lineUp, 3, 41},
+        {7, &plain, 2, 15},  {7, &plain, 3, 16},   {7, &bunker, 3, 24},  {0, &plain, 11, 5},      {0, &plain, 13, 5},
+        {0, &plain, 14, 4},  {0, &plain, 29, 4},   {0, &plain, 20, 6},   {0, &unnumbered, 20, 4}, {19, &plain, 30, 6},
+        {16, &plain, 1, 40}, {16, &lineUp, 2, 40}, {16, &lineUp, 3, 41},
     };
-    for (const Row& row : rows) EXPECT_EQ(GetIdleAnimation(row.club, *row.in, row.r), row.idle) << row.club << " " << row.r;
+    for (const Row& row : rows)
+        EXPECT_EQ(GetIdleAnimation(row.club, *row.in, row.r), row.idle) << row.club << " " << row.r;
 }
 
 TEST(GolferAnimationChoice, SwingsByClubPowerLieAndShotType)
@@ -137,10 +137,10 @@ TEST(GolferAnimationChoice, SwingsByClubPowerLieAndShotType)
         int shotType;
         int edit, end, part1, part2;
     } rows[] = {
-        {0, 0.9f, false, 0, 7, 8, 11, 12},     {4, 0.1f, false, 1, 7, 8, 11, 12},   {19, 0.5f, false, 0, 7, 8, 11, 12},
-        {9, 0.8f, false, 0, 17, 18, 20, 21},   {9, 0.1f, false, 0, 30, 31, 36, 37}, {9, 0.0f, false, 0, 17, 18, 20, 21},
-        {9, 0.0f, false, 1, 30, 31, 36, 37},   {14, 0.5f, false, 4, 30, 31, 36, 37}, {9, 0.15f, false, 0, 17, 18, 20, 21},
-        {15, 0.1f, true, 1, 25, 26, 28, 29},   {17, 0.9f, false, 0, 17, 18, 20, 21}, {16, 0.1f, false, 0, 42, 43, 48, 49},
+        {0, 0.9f, false, 0, 7, 8, 11, 12},   {4, 0.1f, false, 1, 7, 8, 11, 12},    {19, 0.5f, false, 0, 7, 8, 11, 12},
+        {9, 0.8f, false, 0, 17, 18, 20, 21}, {9, 0.1f, false, 0, 30, 31, 36, 37},  {9, 0.0f, false, 0, 17, 18, 20, 21},
+        {9, 0.0f, false, 1, 30, 31, 36, 37}, {14, 0.5f, false, 4, 30, 31, 36, 37}, {9, 0.15f, false, 0, 17, 18, 20, 21},
+        {15, 0.1f, true, 1, 25, 26, 28, 29}, {17, 0.9f, false, 0, 17, 18, 20, 21}, {16, 0.1f, false, 0, 42, 43, 48, 49},
         {16, 0.5f, true, 1, 42, 43, 48, 49},
     };
     for (const Row& r : rows) {
@@ -171,12 +171,15 @@ TEST(GolferAnimationChoice, ReactionsByFamilyAndResult)
         VZ_GolferReactionInputs inputs;
         int reaction;
     } rows[] = {
-        {7, in(true, false, false), 9},      {12, in(false, false, false), 10},  {17, in(true, false, false), 19},
-        {21, in(false, false, false), 10},   {25, in(true, false, false), 19},   {29, in(false, false, false), 27},
-        {30, in(false, true, false), 35},    {36, in(false, false, true), 33},   {31, in(true, false, false), 32},
-        {37, in(false, false, false), 34},   {42, in(true, true, false, 3), 44}, {48, in(true, true, false, 2), 45},
-        {49, in(true, true, false, 0), 45},  {43, in(true, true, false, 2, true), 44}, {42, in(false, false, true), 47},
-        {42, in(true, false, false), 44},    {42, in(false, false, false), 46},  {3, in(false, false, false), 9},
+        {7, in(true, false, false), 9},     {12, in(false, false, false), 10},
+        {17, in(true, false, false), 19},   {21, in(false, false, false), 10},
+        {25, in(true, false, false), 19},   {29, in(false, false, false), 27},
+        {30, in(false, true, false), 35},   {36, in(false, false, true), 33},
+        {31, in(true, false, false), 32},   {37, in(false, false, false), 34},
+        {42, in(true, true, false, 3), 44}, {48, in(true, true, false, 2), 45},
+        {49, in(true, true, false, 0), 45}, {43, in(true, true, false, 2, true), 44},
+        {42, in(false, false, true), 47},   {42, in(true, false, false), 44},
+        {42, in(false, false, false), 46},  {3, in(false, false, false), 9},
     };
     for (const Row& r : rows) EXPECT_EQ(GetReactionAnimation(r.swing, r.inputs), r.reaction) << r.swing;
 }

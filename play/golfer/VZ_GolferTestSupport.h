@@ -53,12 +53,14 @@ inline VZ_AnimationSource MakeSwing()
 inline void WriteClip(const std::filesystem::path& file, const VZ_AnimationSource& clip)
 {
     const std::vector<BYTE> bytes = VZ_ModelWriter::WriteAnimationBlock(clip);
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Every row's file in the folder: a swing for the swing edits and parts, a 30-frame clip with
 // the row's own root walk elsewhere; `overrides` replace rows.
-inline void WriteTableClips(const std::filesystem::path& folder, const std::map<int, VZ_AnimationSource>& overrides = {})
+inline void WriteTableClips(const std::filesystem::path& folder,
+                            const std::map<int, VZ_AnimationSource>& overrides = {})
 {
     std::filesystem::create_directories(folder);
     for (int n = 0; n < GOLFER_ANIM_COUNT; ++n) {
@@ -67,8 +69,8 @@ inline void WriteTableClips(const std::filesystem::path& folder, const std::map<
             WriteClip(file, o->second);
             continue;
         }
-        const bool swing = n == 7 || n == 11 || n == 17 || n == 20 || n == 25 || n == 28 || n == 30 || n == 36 ||
-                           n == 42 || n == 48;
+        const bool swing =
+            n == 7 || n == 11 || n == 17 || n == 20 || n == 25 || n == 28 || n == 30 || n == 36 || n == 42 || n == 48;
         WriteClip(file, swing ? MakeSwing() : MakeClip(30, {}, 0.3f, VZ_Vector3(0.01f * static_cast<float>(n), 0, 0)));
     }
 }

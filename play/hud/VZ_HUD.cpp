@@ -80,10 +80,14 @@ void VZ_HUD::RestoreDeviceObjects()
 bool VZ_HUD::IsMiniMapShown() const
 {
     const uint32_t wanted = kFlagMiniMap | kFlagMiniMapAllowed;
-    return !m_xRound.IsReplayPlaying() && (m_uFlags & wanted) == wanted && (m_xRound.GetModeFlags() & kFlagMiniMap) != 0;
+    return !m_xRound.IsReplayPlaying() && (m_uFlags & wanted) == wanted &&
+           (m_xRound.GetModeFlags() & kFlagMiniMap) != 0;
 }
 
-void VZ_HUD::RenderMiniMap() { m_pxShow->miniMap.RenderMap(); }
+void VZ_HUD::RenderMiniMap()
+{
+    m_pxShow->miniMap.RenderMap();
+}
 
 void VZ_HUD::VSetShown(bool shown)
 {
@@ -149,7 +153,8 @@ void VZ_HUD::VDrawRoundPicture()
     VZ_Texture* logo = m_xRound.GetCourseLogo();
     if (logo == nullptr) return;
     float w, h;
-    RoundPictureRect(static_cast<float>(logo->GetWidth()), static_cast<float>(logo->GetHeight()), VGetScreenWidth(), &w, &h);
+    RoundPictureRect(static_cast<float>(logo->GetWidth()), static_cast<float>(logo->GetHeight()), VGetScreenWidth(), &w,
+                     &h);
     VZ_Quad2D quad;
     quad.Initialise();
     quad.SetRect(10.0f, 10.0f, w, h);

@@ -39,20 +39,24 @@ struct VZ_HUDShow;
 struct VZ_ClubGolfer;
 struct VZ_ShotSetup;
 
-class VZ_HUD : public VZ_UI_Item, public TGlobal<VZ_HUD>, public IVZ_HUDView, public VZ_ShotMeterHost, public VZ_ShotMeterContext {
+class VZ_HUD : public VZ_UI_Item,
+               public TGlobal<VZ_HUD>,
+               public IVZ_HUDView,
+               public VZ_ShotMeterHost,
+               public VZ_ShotMeterContext {
 public:
     // Flags word bits.
     enum Flag : uint32_t {
-        kFlagShown = 0x1,            // HUD shown for the current turn (round engine)
-        kFlagTee = 0x2,              // the ball sits on a tee
-        kFlagMiniMap = 0x4,          // mini map wanted
+        kFlagShown = 0x1,    // HUD shown for the current turn (round engine)
+        kFlagTee = 0x2,      // the ball sits on a tee
+        kFlagMiniMap = 0x4,  // mini map wanted
         kFlagGridsPlaced = 0x8,
-        kFlagFollowAim = 0x20,       // the character follows the aim
+        kFlagFollowAim = 0x20,  // the character follows the aim
         kFlagPlayerInfo = 0x40,
         kFlagGridsWanted = 0x80,
-        kFlagGridsOn = 0x100,        // switched on by the player
+        kFlagGridsOn = 0x100,  // switched on by the player
         kFlagMiniMapAllowed = 0x200,
-        kFlagDisplay = 0x4000,       // Toggle HUD
+        kFlagDisplay = 0x4000,  // Toggle HUD
         kFlagMessages = 0x8000,
         kFlagWaiting = 0x10000,
         kFlagMeterDrawn = 0x20000,
@@ -116,8 +120,8 @@ public:
     // The start velocity (m/s, world) and spin of the shot; overrides replace the meter's
     // power and spin; spread draws one random value; prediction leaves the strike's stance and
     // lie luck out.
-    void GetVel(float* spin, const float* powerOverride, VZ_Vector3* velocity, bool spread,
-                const float* spinOverride, bool prediction);
+    void GetVel(float* spin, const float* powerOverride, VZ_Vector3* velocity, bool spread, const float* spinOverride,
+                bool prediction);
     // The full-power distance of the current set-up (cached by club, shot type, golfer,
     // stance, ball position and power scale); updates the suggested power.
     float GetPredictedDistance();
@@ -262,6 +266,7 @@ protected:
     int CurrentPhase() const { return m_xRound.GetPhase(); }
     // Refreshes the club hint (the club table calls back UpdateMeterSpeed) and the meter.
     void RefreshClubHintAndMeter();
+
 public:
     // The bound keys held this frame that turn the aim and move the line-up camera.
     struct AimKeys {
@@ -278,7 +283,6 @@ public:
     }
 
 protected:
-
 private:
     // The full-power putt or the roll prediction at a given power; spinOverride 0.
     float DistanceAtPower(float power, bool prediction);

@@ -14,7 +14,10 @@ namespace VZR {
 
 VZ_HUD2010::VZ_HUD2010(VZ_HUDRound& round) : VZ_HUD(round), m_xMenus(*this, dynamic_cast<VZ_HUDMenuRound*>(&round)) {}
 
-VZ_HUD2010::~VZ_HUD2010() { m_xMenus.Remove(); }
+VZ_HUD2010::~VZ_HUD2010()
+{
+    m_xMenus.Remove();
+}
 
 void VZ_HUD2010::RebuildMenus()
 {
@@ -58,7 +61,8 @@ void VZ_HUD2010::GetAimPoint(VZ_Vector3* out)
     const VZ_GolfBall* ball = CurrentBall();
     const VZ_Course2* course = VZ_GolfBall::GetContext().m_pxCourse;
     const VZ_Hole* hole = course != nullptr ? course->GetCurrentHole() : nullptr;
-    if (ball == nullptr || hole == nullptr || hole->m_pxGreen == nullptr || !hole->m_pxGreen->ContainsPointXZ(ball->GetPos())) {
+    if (ball == nullptr || hole == nullptr || hole->m_pxGreen == nullptr ||
+        !hole->m_pxGreen->ContainsPointXZ(ball->GetPos())) {
         VZ_HUD::GetAimPoint(out);
         return;
     }

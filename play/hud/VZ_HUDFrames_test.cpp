@@ -98,10 +98,12 @@ protected:
         if (extra != nullptr) extra->VDraw(1, 10);
         VZ_Rendering::FlushQuads();
         real->EndScene();
-        const std::string path = (std::filesystem::path(TestSupport::FramesFolder()) / (std::string("hud_") + name + ".png")).string();
+        const std::string path =
+            (std::filesystem::path(TestSupport::FramesFolder()) / (std::string("hud_") + name + ".png")).string();
         IDirect3DSurface9* back = nullptr;
         if (FAILED(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back))) return {};
-        const HRESULT saved = D3DXSaveSurfaceToFileW(Platform::ToUtf16(path).c_str(), D3DXIFF_PNG, back, nullptr, nullptr);
+        const HRESULT saved =
+            D3DXSaveSurfaceToFileW(Platform::ToUtf16(path).c_str(), D3DXIFF_PNG, back, nullptr, nullptr);
         back->Release();
         return SUCCEEDED(saved) ? path : std::string();
     }

@@ -73,8 +73,9 @@ protected:
         m_sDataRoot = GetDataRootFolder();
         SetDataRootFolder(Platform::ToUtf16((GolferTest::GameFolder() / "Sys").string()).c_str());
         // Behind and to the side of a golfer who faces +z, as the line-up camera stands.
-        SetSceneCamera(VZ_SceneCamera::LookAt(kPlace + VZ_Vector3(2.6f, 1.7f, 3.2f), kPlace + VZ_Vector3(0.0f, 1.0f, 0.0f),
-                                              0.8f, static_cast<float>(kWidth) / kHeight, 0.1f, 3000.0f));
+        SetSceneCamera(VZ_SceneCamera::LookAt(kPlace + VZ_Vector3(2.6f, 1.7f, 3.2f),
+                                              kPlace + VZ_Vector3(0.0f, 1.0f, 0.0f), 0.8f,
+                                              static_cast<float>(kWidth) / kHeight, 0.1f, 3000.0f));
     }
     void TearDown() override
     {
@@ -213,8 +214,8 @@ TEST_F(HUDGolferFrames, AfterBothClicksThePuttersAndALeftHandersBand)
             meter.VUpdate();
         }
         context.input.Release(t + 0.005f);
-        while (meter.GetState() == VZ_ShotMeter::kBackswing || (meter.GetState() == VZ_ShotMeter::kDownswing &&
-                                                                meter.GetCurrentPosition() < 200 && t < 12.0f)) {
+        while (meter.GetState() == VZ_ShotMeter::kBackswing ||
+               (meter.GetState() == VZ_ShotMeter::kDownswing && meter.GetCurrentPosition() < 200 && t < 12.0f)) {
             context.input.now = t += 0.01f;
             meter.VUpdate();
         }
@@ -242,8 +243,9 @@ TEST_F(HUDGolferFrames, AfterBothClicksThePuttersAndALeftHandersBand)
     }
     const VZ_Vector3 across(kPlace.x, 0.0f, 2.0f * context.ball.z - kPlace.z);
     Golfer left = Ready(0, 1, across, 3.14159265f);
-    SetSceneCamera(VZ_SceneCamera::LookAt(across + VZ_Vector3(-2.6f, 1.7f, -3.2f), across + VZ_Vector3(0.0f, 1.0f, 0.0f),
-                                          0.8f, static_cast<float>(kWidth) / kHeight, 0.1f, 3000.0f));
+    SetSceneCamera(VZ_SceneCamera::LookAt(across + VZ_Vector3(-2.6f, 1.7f, -3.2f),
+                                          across + VZ_Vector3(0.0f, 1.0f, 0.0f), 0.8f,
+                                          static_cast<float>(kWidth) / kHeight, 0.1f, 3000.0f));
     Shoot(*left.character, *left.meter, "left_handed");
 }
 

@@ -75,4 +75,4 @@ public:
     virtual VZ_ScorecardView GetScorecardView() const { return {}; }
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -50,8 +50,8 @@ const R kHudRows[] = {
     {R::kBack, 0, nullptr, 0, 0},
     {R::kEnd, 0, nullptr, 0, 0},
 };
-const VZ_UI_MenuDescription g_axHud2010MenuDesc = {0.0f, kBarY, HudCmd::kMenu, nullptr, kBarStyle, kHudRows,
-                                                  sizeof(kHudRows) / sizeof(kHudRows[0])};
+const VZ_UI_MenuDescription g_axHud2010MenuDesc = {
+    0.0f, kBarY, HudCmd::kMenu, nullptr, kBarStyle, kHudRows, sizeof(kHudRows) / sizeof(kHudRows[0])};
 
 const R kReplayRows[] = {
     {R::kRow, HudCmd::kQuit, nullptr, 0, HudCmd::kQuit},
@@ -61,11 +61,17 @@ const R kReplayRows[] = {
     {R::kRow, HudCmd::kSaveReplay, nullptr, 0, HudCmd::kSaveReplay},
     {R::kEnd, 0, nullptr, 0, 0},
 };
-const VZ_UI_MenuDescription g_axReplayMenuDesc = {0.0f, kBarY, HudCmd::kMenu, nullptr, kBarStyle, kReplayRows,
-                                                 sizeof(kReplayRows) / sizeof(kReplayRows[0])};
+const VZ_UI_MenuDescription g_axReplayMenuDesc = {
+    0.0f, kBarY, HudCmd::kMenu, nullptr, kBarStyle, kReplayRows, sizeof(kReplayRows) / sizeof(kReplayRows[0])};
 
-void HudBarCallback(int id, void* data) { static_cast<VZ_HUDMenus*>(data)->OnMenuCommand(id); }
-void ReplayBarCallback(int id, void* data) { static_cast<VZ_HUDMenus*>(data)->OnReplayMenuCommand(id); }
+void HudBarCallback(int id, void* data)
+{
+    static_cast<VZ_HUDMenus*>(data)->OnMenuCommand(id);
+}
+void ReplayBarCallback(int id, void* data)
+{
+    static_cast<VZ_HUDMenus*>(data)->OnReplayMenuCommand(id);
+}
 
 constexpr uint32_t kModeFlagMiniMap = 0x4;
 constexpr uint32_t kModeFlagTeeChoice = 0x10;
@@ -74,17 +80,24 @@ constexpr int kHelpTitle = 1000692;
 constexpr int kSoftText = 1001244, kNormalText = 1000985, kDryText = 1001120;
 constexpr int kAnyShotText = 1001279, kChippingText = 1001280, kPuttingText = 1001281;
 
-bool IsChallenge(VZ_HudPlayState s) { return s == VZ_HudPlayState::NearestPin || s == VZ_HudPlayState::LongestDrive; }
+bool IsChallenge(VZ_HudPlayState s)
+{
+    return s == VZ_HudPlayState::NearestPin || s == VZ_HudPlayState::LongestDrive;
+}
 
-} // namespace
+}  // namespace
 
 int VZ_HUDMenus::SwingHelpText(int swingType)
 {
     switch (swingType) {
-    case 0: return 1001188;
-    case 1: return 1001187;
-    case 2: return 1001189;
-    default: return 1001190;
+    case 0:
+        return 1001188;
+    case 1:
+        return 1001187;
+    case 2:
+        return 1001189;
+    default:
+        return 1001190;
     }
 }
 
@@ -123,7 +136,10 @@ std::set<int> VZ_HUDMenus::VisibleCommands(const VZ_HudMenuState& s)
 
 VZ_HUDMenus::VZ_HUDMenus(VZ_HUD& hud, VZ_HUDMenuRound* round) : m_xHud(hud), m_pxRound(round) {}
 
-VZ_HUDMenus::~VZ_HUDMenus() { Remove(); }
+VZ_HUDMenus::~VZ_HUDMenus()
+{
+    Remove();
+}
 
 void VZ_HUDMenus::Remove()
 {
@@ -216,11 +232,21 @@ void VZ_HUDMenus::OnMenuCommand(int id)
 {
     VZ_HUDMenuRound& round = Round();
     switch (id) {
-    case HudCmd::kQuit: m_xHud.GetRound().ConfirmQuit(); break;
-    case HudCmd::kRestartHole: round.RestartHole(); break;
-    case HudCmd::kToggleTee: ToggleTee(); break;
-    case HudCmd::kLeaderboard: ShowLeaderboard(); break;
-    case HudCmd::kShotCameras: ShowShotCameras(false); break;
+    case HudCmd::kQuit:
+        m_xHud.GetRound().ConfirmQuit();
+        break;
+    case HudCmd::kRestartHole:
+        round.RestartHole();
+        break;
+    case HudCmd::kToggleTee:
+        ToggleTee();
+        break;
+    case HudCmd::kLeaderboard:
+        ShowLeaderboard();
+        break;
+    case HudCmd::kShotCameras:
+        ShowShotCameras(false);
+        break;
     case HudCmd::kMulligan: {
         // The menu was built earlier: the golfer may have used the mulligan since.
         const VZ_Golfer* g = m_xHud.GetRound().GetCurrentGolfer();
@@ -228,21 +254,42 @@ void VZ_HUDMenus::OnMenuCommand(int id)
         if (g && data && g->CanTakeMulligan(data->Mulligans, g)) round.TakeMulligan();
         break;
     }
-    case HudCmd::kHelp: ShowHelp(); break;
-    case HudCmd::kViewReplay: round.StartShotReplay(); break;
+    case HudCmd::kHelp:
+        ShowHelp();
+        break;
+    case HudCmd::kViewReplay:
+        round.StartShotReplay();
+        break;
     case HudCmd::kScores:
-    case HudCmd::kScoreCard: ShowScores(VZ_UI_HudScoresDlg::kNoTimeOut); break;
-    case HudCmd::kViewFlyBy: round.PushHoleFlyBy(); break;
-    case HudCmd::kSwingMeter: ShowSwingMeterSettings(); break;
-    case HudCmd::kCourseConditions: ShowCourseConditions(); break;
-    case HudCmd::kBallTrail: ReadBallTrailOption(); break;
-    case HudCmd::kPracticeMode: ShowPracticeModeChoice(); break;
-    case HudCmd::kOptions: ShowOptions(); break;
-    case HudCmd::kSelectHole: round.ShowSelectHoleDialog(); break;
+    case HudCmd::kScoreCard:
+        ShowScores(VZ_UI_HudScoresDlg::kNoTimeOut);
+        break;
+    case HudCmd::kViewFlyBy:
+        round.PushHoleFlyBy();
+        break;
+    case HudCmd::kSwingMeter:
+        ShowSwingMeterSettings();
+        break;
+    case HudCmd::kCourseConditions:
+        ShowCourseConditions();
+        break;
+    case HudCmd::kBallTrail:
+        ReadBallTrailOption();
+        break;
+    case HudCmd::kPracticeMode:
+        ShowPracticeModeChoice();
+        break;
+    case HudCmd::kOptions:
+        ShowOptions();
+        break;
+    case HudCmd::kSelectHole:
+        round.ShowSelectHoleDialog();
+        break;
     case HudCmd::kEditClubLoft:
         if (m_xHud.GetRound().GetCurrentGolfer()) round.EditClubLofts();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -265,12 +312,23 @@ void VZ_HUDMenus::OnReplayMenuCommand(int id)
 {
     VZ_HUDMenuRound& round = Round();
     switch (id) {
-    case HudCmd::kPause: round.SetTimeScale(0.0f); break;
-    case HudCmd::kPlay: round.SetTimeScale(1.0f); break;
-    case HudCmd::kSaveReplay: SaveReplay(); break;
-    case HudCmd::kQuit: m_xHud.GetRound().EndShotReplay(); break;
-    case HudCmd::kShotCameras: ShowShotCameras(true); break;
-    default: break;
+    case HudCmd::kPause:
+        round.SetTimeScale(0.0f);
+        break;
+    case HudCmd::kPlay:
+        round.SetTimeScale(1.0f);
+        break;
+    case HudCmd::kSaveReplay:
+        SaveReplay();
+        break;
+    case HudCmd::kQuit:
+        m_xHud.GetRound().EndShotReplay();
+        break;
+    case HudCmd::kShotCameras:
+        ShowShotCameras(true);
+        break;
+    default:
+        break;
     }
 }
 
@@ -394,4 +452,4 @@ void VZ_HUDMenus::SaveReplay()
     Round().SetTimeScale(1.0f);
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -50,7 +50,7 @@ constexpr int kPause = 1001135;
 constexpr int kBallTrail = 1001155;
 constexpr int kPlay = 1001235;
 constexpr int kPracticeMode = 1001278;
-} // namespace HudCmd
+}  // namespace HudCmd
 
 // What the visibility rules read.
 struct VZ_HudMenuState {
@@ -65,8 +65,8 @@ struct VZ_HudMenuState {
     int strokesThisHole = 0;
     int swingType = 0;
     bool canTakeMulligan = false;
-    bool optionsOffered = false;   // the program has the options dialog
-    bool clubLoftOffered = false;  // and the club-loft dialog
+    bool optionsOffered = false;     // the program has the options dialog
+    bool clubLoftOffered = false;    // and the club-loft dialog
     bool selectHoleOffered = false;  // and the hole choice
 };
 
@@ -131,9 +131,9 @@ private:
     VZ_HUDMenuRound m_xNoRound;
     VZ_UI_Menu* m_pxBar = nullptr;        // owned by the UI manager
     VZ_UI_Menu* m_pxReplayBar = nullptr;  // likewise
-    bool m_bRebuild = false;  // rebuild both bars at the next frame
+    bool m_bRebuild = false;              // rebuild both bars at the next frame
 
     VZ_HUDMenuRound& Round() { return m_pxRound ? *m_pxRound : m_xNoRound; }
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -31,7 +31,10 @@ VZ_HudMenuState State(S s, int strokes = 0)
     return out;
 }
 
-bool Shows(const VZ_HudMenuState& s, int id) { return VZ_HUDMenus::VisibleCommands(s).count(id) != 0; }
+bool Shows(const VZ_HudMenuState& s, int id)
+{
+    return VZ_HUDMenus::VisibleCommands(s).count(id) != 0;
+}
 
 TEST(HudMenuRules, PerPlayStateAndGolfer)
 {
@@ -244,5 +247,5 @@ TEST_F(HudMenus, FrameTheMenuOpen)
     EXPECT_FALSE(DrawAndSave("hud_menu_open").empty());
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -56,7 +56,10 @@ constexpr UINT kWidth = 1024, kHeight = 768;
 class HUDBallRound : public GolfBallTest::Round {
 public:
     float GetAimAngle() const override { return hud != nullptr ? hud->GetAimAngle() : 0.0f; }
-    INT GetCurrentClub() const override { return golfer != nullptr ? golfer->GetSelectedClubType() : VZ_Golfer::kNoClub; }
+    INT GetCurrentClub() const override
+    {
+        return golfer != nullptr ? golfer->GetSelectedClubType() : VZ_Golfer::kNoClub;
+    }
     const VZ_HUD* hud = nullptr;
     const VZ_Golfer* golfer = nullptr;
 };
@@ -77,15 +80,27 @@ std::vector<BYTE> PortraitTGA(int w, int h)
             float r = 0.45f + 0.3f * v, g = 0.62f + 0.25f * v, b = 0.9f;
             const float hx = (u - 0.5f) / 0.2f, hy = (v - 0.42f) / 0.22f;
             if (hx * hx + hy * hy < 1.0f) {  // the face
-                r = 0.93f; g = 0.74f; b = 0.6f;
-                if (hy < -0.35f) { r = 0.35f; g = 0.22f; b = 0.12f; }  // hair
+                r = 0.93f;
+                g = 0.74f;
+                b = 0.6f;
+                if (hy < -0.35f) {
+                    r = 0.35f;
+                    g = 0.22f;
+                    b = 0.12f;
+                }  // hair
             }
             const float cap = (u - 0.5f) / 0.26f, capY = (v - 0.2f) / 0.08f;
             if (cap * cap + capY * capY < 1.0f || (v > 0.2f && v < 0.25f && std::fabs(u - 0.58f) < 0.2f)) {
-                r = 0.12f; g = 0.2f; b = 0.5f;  // the cap and its peak
+                r = 0.12f;
+                g = 0.2f;
+                b = 0.5f;  // the cap and its peak
             }
             const float sx = (u - 0.5f) / 0.48f, sy = (v - 1.08f) / 0.38f;
-            if (sx * sx + sy * sy < 1.0f) { r = 0.85f; g = 0.15f; b = 0.15f; }  // the shirt
+            if (sx * sx + sy * sy < 1.0f) {
+                r = 0.85f;
+                g = 0.15f;
+                b = 0.15f;
+            }  // the shirt
             BYTE* p = &file[18 + static_cast<size_t>((y * w + x) * 4)];
             p[0] = static_cast<BYTE>(b * 255.0f);
             p[1] = static_cast<BYTE>(g * 255.0f);
@@ -152,7 +167,8 @@ protected:
         VZ_UI_GameSkin::ApplyGameLayout();
         SetUISkinHooks(&m_xSkin);
         const std::vector<BYTE> portrait = PortraitTGA(48, 60);
-        m_xRound.picture = m_xTextures.CreateFromMemory(u"Portrait.tga", portrait.data(), static_cast<UINT>(portrait.size()), 1);
+        m_xRound.picture =
+            m_xTextures.CreateFromMemory(u"Portrait.tga", portrait.data(), static_cast<UINT>(portrait.size()), 1);
 
         VZ_Environment::Get().SetDefaults();
         VZ_Environment::Get().SetWindSpeed(5.4f);
@@ -235,8 +251,8 @@ protected:
             d.iWeight = weight;
             return d;
         };
-        const VZ_FontDescriptor fonts[3] = {
-            descriptor(u"Arial", 0.022f, 600), descriptor(u"Arial", 0.024f, 700), descriptor(u"Arial", 0.04f, 700)};
+        const VZ_FontDescriptor fonts[3] = {descriptor(u"Arial", 0.022f, 600), descriptor(u"Arial", 0.024f, 700),
+                                            descriptor(u"Arial", 0.04f, 700)};
         ASSERT_EQ(VZ_Rendering::InitialiseFonts(fonts, 3, 0, 1), 1);
         VZ_Rendering::GetFontTable().CreateFonts(VZ_Font2::DefaultCharacterList());
     }
@@ -309,7 +325,7 @@ protected:
     PlayTest::FrameSky m_xSky;
     DriveTreeStand m_xTrees;
     VZ_UI_GameSkin m_xSkin;
-    std::string m_sCreationLog;          // what the HUD logged as it was made
+    std::string m_sCreationLog;            // what the HUD logged as it was made
     CourseTest::CourseFixture m_xFixture;  // the surface templates the ground is painted with
     VZ_Course2 m_xCourse;
     VZ_Hole* m_pxHole = nullptr;
@@ -352,7 +368,8 @@ TEST_F(HUDShowFrames, TheFirstTeeAPuttAnApproachTheSwingPanelAndAResult)
     // Tee to pin points up the map, and the picture's camera shows the pin where its marker is.
     const VZ_Vector3 pin = m_pxHole->GetPinPosition();
     const VZ_Vector2 pinOnMap = map.WorldToMap(pin);
-    const VZ_Vector2 teeToPin = map.WorldToMap(m_pxHole->AveragePinPosition()) - map.WorldToMap(m_pxHole->AverageTeePosition());
+    const VZ_Vector2 teeToPin =
+        map.WorldToMap(m_pxHole->AveragePinPosition()) - map.WorldToMap(m_pxHole->AverageTeePosition());
     EXPECT_LT(teeToPin.y, -100.0f);
     EXPECT_NEAR(teeToPin.x, 0.0f, 0.5f);
     ASSERT_TRUE(map.BuildMapView());

@@ -28,7 +28,10 @@
 namespace VZR {
 namespace {
 
-std::string U8(const WCHAR* text) { return Platform::ToUtf8(text); }
+std::string U8(const WCHAR* text)
+{
+    return Platform::ToUtf8(text);
+}
 
 VZ_Matrix Identity()
 {
@@ -202,8 +205,8 @@ TEST(HUDGreenGrid, ColoursByHeight)
         float d;
         DWORD colour;
     } cases[] = {
-        {0.0f, 0xFF00FF00},  {0.125f, 0xFF80FF00}, {0.3f, 0xFFFFCC00}, {0.5f, 0xFFFF0000},
-        {0.6f, 0xFFFF0000},  {-0.125f, 0xFF00FF80}, {-0.3f, 0xFF00CCFF}, {-0.6f, 0xFF0000FF},
+        {0.0f, 0xFF00FF00}, {0.125f, 0xFF80FF00},  {0.3f, 0xFFFFCC00},  {0.5f, 0xFFFF0000},
+        {0.6f, 0xFFFF0000}, {-0.125f, 0xFF00FF80}, {-0.3f, 0xFF00CCFF}, {-0.6f, 0xFF0000FF},
     };
     for (const auto& c : cases) EXPECT_EQ(VZ_GreenGrid::HeightColour(c.d), c.colour) << c.d;
 }
@@ -295,7 +298,7 @@ TEST_F(HUDShowTest, ShotTypesOfferedByLieAndClub)
             if (VZ_UI_HudShotType::IsOffered(t, bunker, club, 0)) out.push_back(t);
         return out;
     };
-    EXPECT_EQ(offered(true, 10), (std::vector<int>{0, 2}));        // Normal, Blast
+    EXPECT_EQ(offered(true, 10), (std::vector<int>{0, 2}));         // Normal, Blast
     EXPECT_EQ(offered(false, 10), (std::vector<int>{0, 1, 3, 4}));  // Normal, Chip, Flop, Chip & Run
     EXPECT_EQ(offered(false, VZ_HUD::kClubPutter), (std::vector<int>{0}));
 

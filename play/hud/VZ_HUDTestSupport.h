@@ -122,7 +122,8 @@ public:
     void Add(const SwingEvent& e)
     {
         events.push_back(e);
-        std::stable_sort(events.begin(), events.end(), [](const SwingEvent& a, const SwingEvent& b) { return a.time < b.time; });
+        std::stable_sort(events.begin(), events.end(),
+                         [](const SwingEvent& a, const SwingEvent& b) { return a.time < b.time; });
     }
 
     std::vector<SwingEvent> events;

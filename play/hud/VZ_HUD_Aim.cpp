@@ -92,8 +92,8 @@ bool VZ_HUD::ResetCameraHeight()
 void VZ_HUD::ClampCameraHeight()
 {
     const float minimum = ViewMinimumHeight();
-    m_fCameraHeight = minimum > m_fCameraHeight ? minimum : (m_fCameraHeight < kMaxCameraHeight ? m_fCameraHeight
-                                                                                             : kMaxCameraHeight);
+    m_fCameraHeight =
+        minimum > m_fCameraHeight ? minimum : (m_fCameraHeight < kMaxCameraHeight ? m_fCameraHeight : kMaxCameraHeight);
 }
 
 VZ_Vector3 VZ_HUD::GetAimCameraPosition() const
@@ -106,7 +106,8 @@ VZ_Vector3 VZ_HUD::GetAimCameraPosition() const
     VZ_Vector3 p;
     if (m_iAimView == 1) p = b - f * 2.0f + f * d;
     else if (m_iAimView == 2)
-        p = ball != nullptr && ball->IsOnGreen() ? b + f * (ball->DistanceToPin() + 2.0f) - f * d : b + f * 2.0f - f * d;
+        p = ball != nullptr && ball->IsOnGreen() ? b + f * (ball->DistanceToPin() + 2.0f) - f * d
+                                                 : b + f * 2.0f - f * d;
     else p = b - f * 3.5f + f * d;
     const float ground = AimTerrainHeight(p.x, p.z);
     p.y = ground + h;

@@ -43,7 +43,10 @@ float Atan2Degrees(float a, float b)
 // How far beside the pin the putt guide's roll passes it, at that distance: the cup's pull
 // reaches about 0.11 m, and the green's random kicks carry a slow ball sideways by about
 // 0.003 m for each square metre of its roll.
-float CupClearance(float along) { return 0.2f + 0.006f * along * along; }
+float CupClearance(float along)
+{
+    return 0.2f + 0.006f * along * along;
+}
 
 // The ball's own generators for the guide's rolls. A strike seeds the ground kicks from its
 // exact numbers, which the guide cannot know (the meter's power is never exactly the guide's),
@@ -74,8 +77,8 @@ float FreeRoll(VZ_GolfBall& ball, const VZ_Vector3& v)
         ball.GetGroundNormal(&n);
         const float fall = n.x * side.x + n.z * side.z;  // < 0: the ground falls towards -side
         const float down = fall < -0.001f ? -1.0f : 1.0f;
-        float angle = std::atan2(ahead.z, ahead.x) + std::atan2(down * CupClearance(along), along) -
-                      std::atan2(v.z, v.x);
+        float angle =
+            std::atan2(ahead.z, ahead.x) + std::atan2(down * CupClearance(along), along) - std::atan2(v.z, v.x);
         angle = std::remainder(angle, 6.2831853f);
         // Turned about the ground's normal towards +side, so that the line stays on the ground.
         const float c = Cosine(angle), s = Sine(angle);
@@ -280,7 +283,8 @@ void VZ_HUD::GetStrikePoint(VZ_Vector3* out) const
     const VZ_Golfer* golfer = CurrentGolfer();
     VZ_ClubGolfer inputs;
     if (golfer != nullptr) inputs = golfer->ClubInputs();
-    float loft = VZ_Clubs::GetLaunchLoft(club, golfer != nullptr ? &inputs : nullptr) * VZ_Clubs::LoftFactor(m_iShotType);
+    float loft =
+        VZ_Clubs::GetLaunchLoft(club, golfer != nullptr ? &inputs : nullptr) * VZ_Clubs::LoftFactor(m_iShotType);
     float yaw = club != kClubPutter ? GetStanceX() * 6.0f : 0.0f;
     if (ball != nullptr && !ball->IsOnTee()) {
         VZ_Vector3 n;

@@ -86,13 +86,20 @@ int VZ_HUD::GetScoreNameIndex(int* difference) const
     *difference = strokes - (hole != nullptr ? hole->GetPar() : 0);
     if (strokes == 1) return 0;
     switch (*difference) {
-    case -2: return 1;
-    case -1: return 2;
-    case 0: return 3;
-    case 1: return 4;
-    case 2: return 5;
-    case 3: return 6;
-    default: return 7;
+    case -2:
+        return 1;
+    case -1:
+        return 2;
+    case 0:
+        return 3;
+    case 1:
+        return 4;
+    case 2:
+        return 5;
+    case 3:
+        return 6;
+    default:
+        return 7;
     }
 }
 
@@ -170,7 +177,8 @@ void VZ_HUD::BuildResultMessage()
         const int index = GetScoreNameIndex(&difference);
         const VZ_BaseGameModeData* mode = m_xRound.GetModeData();
         const int scoring = mode != nullptr ? mode->Scoring : VZ_BaseGameModeData::kScoringStroke;
-        if (scoring == VZ_BaseGameModeData::kScoringStableford || scoring == VZ_BaseGameModeData::kScoringModifiedStableford) {
+        if (scoring == VZ_BaseGameModeData::kScoringStableford ||
+            scoring == VZ_BaseGameModeData::kScoringModifiedStableford) {
             const int points = GetStablefordPoints(scoring, difference);
             if (points == 1) Copy(m_szMessage1, GetUIString(kTextOnePoint));
             else FormatWideBuffer(m_szMessage1, kMessageLength, GetUIString(kTextPoints), points);

@@ -31,8 +31,8 @@
 namespace VZR {
 namespace {
 
-constexpr float kFarDistance = 274.32f;   // 300 yards
-constexpr float kGreenReach = 36.576f;    // 40 yards
+constexpr float kFarDistance = 274.32f;  // 300 yards
+constexpr float kGreenReach = 36.576f;   // 40 yards
 constexpr float kOnScreenRadius = 10.0f;
 
 VZ_Model* LoadMarkerModel()

@@ -218,15 +218,16 @@ TEST_F(HUDTest, SetAimFromDirectionCoversEveryQuarter)
     const struct {
         VZ_Vector3 v;
         float a;
-    } cases[] = {{{0, 0, 1}, 0.0f},        {{0, 0, -1}, 3.14159265f}, {{1, 0, 0}, 1.5707963f},
-                 {{-1, 0, 0}, -1.5707963f}, {{1, 0, 1}, 0.7853982f},  {{1, 0, -1}, 2.3561945f},
-                 {{0, 0, 0}, 1.5707963f}};
+    } cases[] = {{{0, 0, 1}, 0.0f},       {{0, 0, -1}, 3.14159265f}, {{1, 0, 0}, 1.5707963f}, {{-1, 0, 0}, -1.5707963f},
+                 {{1, 0, 1}, 0.7853982f}, {{1, 0, -1}, 2.3561945f},  {{0, 0, 0}, 1.5707963f}};
     for (const auto& c : cases) {
         hud.SetAimFromDirection(c.v);
         EXPECT_NEAR(hud.GetAimAngle(), c.a, 1e-5f) << c.v.x << "," << c.v.z;
         VZ_Vector3 f(0, 0, 1);
         hud.RotateByAim(&f, false, 0.0f);
-        if (c.v.LengthSquared() > 0) { EXPECT_GT(DotVector3(f, c.v), 0.7f); }
+        if (c.v.LengthSquared() > 0) {
+            EXPECT_GT(DotVector3(f, c.v), 0.7f);
+        }
     }
 }
 
@@ -265,7 +266,7 @@ TEST_F(HUDTest, TheMessageLinesStandWhileTheRestOfTheHUDIsAway)
         return VZ_Rendering::GetQueuedQuadCount() - before;
     };
     hud.ClearFlags(VZ_HUD::kFlagShown);
-    EXPECT_EQ(rulesDrawn(), 0);  // no message wanted
+    EXPECT_EQ(rulesDrawn(), 0);           // no message wanted
     hud.SetFlags(VZ_HUD::kFlagMessages);  // the hole's caption over the fly-by, the HUD away
     EXPECT_EQ(rulesDrawn(), 4);
     hud.VSetShown(false);  // Toggle HUD
@@ -281,7 +282,8 @@ TEST_F(HUDTest, ThePlayerPanelStandsOnTheMetersLayer)
     const int first = VZ_Rendering::GetQueuedQuadCount();
     hud.VDraw(1, 0);
     std::vector<int> layers;
-    for (int i = first; i < VZ_Rendering::GetQueuedQuadCount(); ++i) layers.push_back(VZ_Rendering::GetQueuedQuad(i)->iLayer);
+    for (int i = first; i < VZ_Rendering::GetQueuedQuadCount(); ++i)
+        layers.push_back(VZ_Rendering::GetQueuedQuad(i)->iLayer);
     // Its black bar seven layers behind the panel's own layer, 85.
     EXPECT_NE(std::find(layers.begin(), layers.end(), 92), layers.end());
 }
@@ -393,7 +395,8 @@ TEST_F(HUDTest, TheShotToolCarriesAsFarAsTheMetersSwing)
         EXPECT_FLOAT_EQ(tool.Carry, carry) << pwrAcc;
         // The club table's ball speed for that carry, x 1.1, x 0.8 + 0.3 p^2.
         const float swing = VZ_Clubs::PowerForCarry(CLUB_7_IRON, power * VZ_Clubs::Get(CLUB_7_IRON)->Carries[10]);
-        EXPECT_NEAR(tool.LaunchSpeed, VZ_Clubs::BallSpeed(CLUB_7_IRON, swing) * 1.1f * (0.8f + 0.3f * pwrAcc * pwrAcc), 0.01f)
+        EXPECT_NEAR(tool.LaunchSpeed, VZ_Clubs::BallSpeed(CLUB_7_IRON, swing) * 1.1f * (0.8f + 0.3f * pwrAcc * pwrAcc),
+                    0.01f)
             << pwrAcc;
     }
 }
@@ -419,7 +422,7 @@ TEST_F(HUDTest, AClickSwingPuttsAtThreeQuartersAndTheSpinSignFollowsTheSwing)
     const struct {
         int club, swingType;
         float spin;
-    } signs[] = {{0, 0, 0.5f}, {0, 1, 0.5f}, {0, 2, -0.5f}, {0, 3, 0.5f},
+    } signs[] = {{0, 0, 0.5f},  {0, 1, 0.5f},  {0, 2, -0.5f}, {0, 3, 0.5f},
                  {16, 0, 0.5f}, {16, 1, 0.5f}, {16, 2, 0.5f}, {16, 3, -0.5f}};
     for (const auto& c : signs) {
         SelectClub(c.club);
@@ -442,7 +445,7 @@ TEST_F(HUDTest, APuttAlignedToTheGroundKeepsItsSpeed)
     EXPECT_NEAR(v.Length(), 2.0f, 1e-5f);
     EXPECT_NEAR(DotVector3(v, n), 0.0f, 1e-5f);
     EXPECT_GT(v.y, 0.0f);  // up the slope
-    golfer.DeleteBall();  // the ball leaves the sloped course's world before that world goes
+    golfer.DeleteBall();   // the ball leaves the sloped course's world before that world goes
 }
 
 TEST_F(HUDTest, TheClubMeetsTheBallBehindAndBelowAlongTheLaunch)
@@ -510,7 +513,8 @@ INSTANTIATE_TEST_SUITE_P(UpDownAndAcross, SlopedGreenHUDTest,
                          [](const ::testing::TestParamInfo<SlopedPutt>& info) {
                              const VZ_Vector3& f = info.param.from;
                              const char* side = f.x < 0.0f ? "Uphill" : f.x > 0.0f ? "Downhill" : "Across";
-                             return std::string(side) + std::to_string(static_cast<int>(info.param.length * 10.0f + 0.5f)) + "dm";
+                             return std::string(side) +
+                                    std::to_string(static_cast<int>(info.param.length * 10.0f + 0.5f)) + "dm";
                          });
 
 TEST_F(HUDTest, ThePuttGuideLeavesOutTheCupAndTheAim)
@@ -590,7 +594,8 @@ TEST_F(HUDTest, ThePuttersPowerSearchStopsWhereTheRollReachesThePin)
         const float full = curve.back().second;
         for (const float pin : {0.3f, 1.1f, 3.7f, 8.2f, 15.0f}) {
             const float p = VZ_HUD::SearchPuttPower(pin, full, roll);
-            EXPECT_NEAR(roll(p), pin, 0.02f * pin + 0.02f) << pin << " m on a green rolling " << full << " m at full power";
+            EXPECT_NEAR(roll(p), pin, 0.02f * pin + 0.02f)
+                << pin << " m on a green rolling " << full << " m at full power";
         }
         EXPECT_EQ(VZ_HUD::SearchPuttPower(full + 1.0f, full, roll), 1.0f);
     }
@@ -604,7 +609,7 @@ TEST_F(HUDTest, ThePredictionIsCachedByItsKey)
 {
     SelectClub(VZ_Golfer::kClubPitchingWedge);
     course.m_xRound.m_iClub = VZ_Golfer::kClubPitchingWedge;  // the ball's link to the round
-    PlaceBall(VZ_Vector3(-100.0f, 0.0f, 0.0f));  // 175 m from the pin: out of the wedge's reach
+    PlaceBall(VZ_Vector3(-100.0f, 0.0f, 0.0f));               // 175 m from the pin: out of the wedge's reach
     hud.SetAimFromDirection(VZ_Vector3(1.0f, 0.0f, 0.0f));
     course.m_xRound.m_fAim = hud.GetAimAngle();
     // The trial launches leave the program's sequence where it stood: the game's draws do not
@@ -653,8 +658,8 @@ TEST(HUDRoundPicture, TheLogoIsScaledToASeventhOfTheScreen)
 
 TEST_F(HUDTest, CtrlF2SwitchesFirstPersonOnTheRelease)
 {
-    EXPECT_EQ(hud.HandleFirstPersonToggle(true, false, true), 0);  // pressed: nothing yet
-    EXPECT_EQ(hud.HandleFirstPersonToggle(false, true, false), 0); // released without Ctrl
+    EXPECT_EQ(hud.HandleFirstPersonToggle(true, false, true), 0);   // pressed: nothing yet
+    EXPECT_EQ(hud.HandleFirstPersonToggle(false, true, false), 0);  // released without Ctrl
     EXPECT_EQ(round.pending, -1);
     EXPECT_EQ(hud.HandleFirstPersonToggle(false, true, true), 1);
     EXPECT_EQ(round.pending, VZ_HUDRound::kPhaseFirstPerson);
@@ -707,9 +712,9 @@ TEST_F(StanceTextTest, EightDirectionsForEitherHand)
         const char16_t* right;
         const char16_t* left;
     } cases[] = {{0.05f, -0.08f, u"Normal", u"Normal"}, {0, -d, u"Low", u"Low"},
-                 {d, -d, u"Low Fade", u"Low Draw"},      {d, 0, u"Fade", u"Draw"},
-                 {d, d, u"High Fade", u"High Draw"},     {0, d, u"High", u"High"},
-                 {-d, d, u"High Draw", u"High Fade"},    {-d, 0, u"Draw", u"Fade"},
+                 {d, -d, u"Low Fade", u"Low Draw"},     {d, 0, u"Fade", u"Draw"},
+                 {d, d, u"High Fade", u"High Draw"},    {0, d, u"High", u"High"},
+                 {-d, d, u"High Draw", u"High Fade"},   {-d, 0, u"Draw", u"Fade"},
                  {-d, -d, u"Low Draw", u"Low Fade"}};
     WCHAR text[256];
     for (const auto& c : cases) {

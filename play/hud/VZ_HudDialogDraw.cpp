@@ -18,8 +18,14 @@ void DrawBackdrop(float x, float y, float w, float h, int layer)
     DrawUIFrame(x0, y0, x1 - x0, y1 - y0, layer, 0x80FFFFFFu);
 }
 
-std::u16string Number(int n) { return Platform::ToUtf16(std::to_string(n)); }
+std::u16string Number(int n)
+{
+    return Platform::ToUtf16(std::to_string(n));
+}
 
-std::u16string Text(int id) { return std::u16string(GetUIString(static_cast<DWORD>(id))); }
+std::u16string Text(int id)
+{
+    return std::u16string(GetUIString(static_cast<DWORD>(id)));
+}
 
-} // namespace VZR::HudDialog
+}  // namespace VZR::HudDialog

@@ -15,4 +15,4 @@ std::u16string Number(int n);
 // The language text of the id.
 std::u16string Text(int id);
 
-} // namespace VZR::HudDialog
+}  // namespace VZR::HudDialog

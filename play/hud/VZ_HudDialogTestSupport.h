@@ -43,7 +43,8 @@ protected:
             VZ_LanguageTable::Build(0, ReadTexts(root + "/data/lang/editor/ENGLISH.txt", 0, 420), 3, 4));
         Platform::UnregisterResource(kLanguageResourceType, kGameLanguageResource);
         Platform::UnregisterResource(kLanguageResourceType, kEditorLanguageResource);
-        Platform::RegisterResource(kLanguageResourceType, kGameLanguageResource, m_game.data(), static_cast<DWORD>(m_game.size()));
+        Platform::RegisterResource(kLanguageResourceType, kGameLanguageResource, m_game.data(),
+                                   static_cast<DWORD>(m_game.size()));
         Platform::RegisterResource(kLanguageResourceType, kEditorLanguageResource, m_editor.data(),
                                    static_cast<DWORD>(m_editor.size()));
         std::vector<int> allowed;
@@ -69,4 +70,4 @@ private:
     std::vector<BYTE> m_game, m_editor;
 };
 
-} // namespace VZR::HUDDialogTest
+}  // namespace VZR::HUDDialogTest

@@ -59,13 +59,14 @@ TEST_F(InPlayDialogs, SwingMeterSlidersHoldTheLimitsFollowLiveAndSaveOnlyAPlayer
 {
     if (real == nullptr) GTEST_SKIP();
     VZ_Golfer* g = AddGolfer(u"Ann", 0);
-    g->Profile.Personal.MeterSize = 2.0f;      // beyond the range
+    g->Profile.Personal.MeterSize = 2.0f;  // beyond the range
     g->Profile.Personal.MeterX = -0.3f;
     g->Profile.Personal.MeterY = -0.9f;
     g->Profile.Personal.MeterOpacity = 0.75f;
     std::vector<int> states;
     int saves = 0;
-    VZ_UI_EditSwingMeter dlg(g, [&](int s) { states.push_back(s); }, [&](VZ_Golfer&) { return ++saves, true; });
+    VZ_UI_EditSwingMeter dlg(
+        g, [&](int s) { states.push_back(s); }, [&](VZ_Golfer&) { return ++saves, true; });
     const float limits[4][2] = {{25, 120}, {-100, 100}, {-50, 100}, {50, 100}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(dlg.Slider(i).minimum, limits[i][0]);
@@ -124,5 +125,5 @@ TEST_F(InPlayDialogs, FrameSwingMeterSettingsOverPlay)
     GetUIManager().Remove(&dlg);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -16,13 +16,12 @@ InputEvent Item(int type, int data, float time)
 TEST(RecorderSwingInput, ConvertsTheBoundButtonAndPairsMovesOfOneStamp)
 {
     const std::vector<InputEvent> items = {
-        Item(kInputRecordedButtonDown, 0, 0.1f),      // left down
-        Item(kInputRecordedMoveX, 12, 0.2f),          // x then y of one stamp: one event
-        Item(kInputRecordedMoveY, -3, 0.2f),
-        Item(kInputRecordedMoveY, 7, 0.3f),           // y alone
-        Item(kInputRecordedMoveX, 5, 0.31f),          // another stamp: not paired
-        Item(kInputRecordedButtonDown + 2, 0, 0.4f),  // right down: empty
-        Item(kInputRecordedMoveZ, 120, 0.5f),         // the wheel: empty
+        Item(kInputRecordedButtonDown, 0, 0.1f),  // left down
+        Item(kInputRecordedMoveX, 12, 0.2f),      // x then y of one stamp: one event
+        Item(kInputRecordedMoveY, -3, 0.2f),         Item(kInputRecordedMoveY, 7, 0.3f),  // y alone
+        Item(kInputRecordedMoveX, 5, 0.31f),                                              // another stamp: not paired
+        Item(kInputRecordedButtonDown + 2, 0, 0.4f),                                      // right down: empty
+        Item(kInputRecordedMoveZ, 120, 0.5f),                                             // the wheel: empty
         Item(kInputRecordedKeyDown + 0x39, 0, 0.6f),  // a key: empty for a mouse binding
         Item(kInputRecordedButtonDown + 1, 0, 0.7f),  // left up
     };
@@ -41,8 +40,8 @@ TEST(RecorderSwingInput, ConvertsTheBoundButtonAndPairsMovesOfOneStamp)
 
     // A keyboard binding: the key's down and up.
     out.clear();
-    VZ_RecorderSwingInput::Convert({Item(kInputRecordedKeyDown + 0x39, 0, 0.1f), Item(kInputRecordedKeyUp + 0x39, 0, 0.2f),
-                                    Item(kInputRecordedButtonDown, 0, 0.3f)},
+    VZ_RecorderSwingInput::Convert({Item(kInputRecordedKeyDown + 0x39, 0, 0.1f),
+                                    Item(kInputRecordedKeyUp + 0x39, 0, 0.2f), Item(kInputRecordedButtonDown, 0, 0.3f)},
                                    out, false, 0x39);
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[0].pressed, 1);

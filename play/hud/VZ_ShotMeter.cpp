@@ -53,8 +53,7 @@ int VZ_ShotMeter::VUpdate()
             return 1;
         }
         VZ_SwingFigure* figure = m_xContext.VGetFigure();
-        if (figure == nullptr || !figure->VIsMouseOver() || figure->VIsHidden() ||
-            !m_xContext.VSwingButtonReleased())
+        if (figure == nullptr || !figure->VIsMouseOver() || figure->VIsHidden() || !m_xContext.VSwingButtonReleased())
             return 0;
         if (!HasClub(golfer)) return 1;
         BeginMouseSwing(golfer);

@@ -45,10 +45,10 @@ class VZ_Texture;
 
 class VZ_ShotMeter : public VZ_UI_Item {
 public:
-    static constexpr int kPositions = 255;     // 0..254 band samples; 255 the start
+    static constexpr int kPositions = 255;  // 0..254 band samples; 255 the start
     static constexpr int kStartPosition = 255;
-    static constexpr int kPowerTop = 25;       // full power
-    static constexpr int kPowerBottom = 230;   // the bottom of the power zone
+    static constexpr int kPowerTop = 25;      // full power
+    static constexpr int kPowerBottom = 230;  // the bottom of the power zone
     static constexpr int kNoAnimation = 50;
     static constexpr float kStep = 0.01f;      // seconds of input time per click-swing step
     static constexpr int kVertexCount = 1020;  // band strip 0..509, fill strip 510..1019
@@ -182,17 +182,17 @@ private:
     int m_iPowerPosition = -1, m_iAccuracyPosition = -1;
     int m_iSweetSpotWidth = 1;
     float m_fPower = 0.0f, m_fSpin = 0.0f, m_fSwingPath = 0.0f;
-    float m_fSpeed = 1.0f;        // last swing speed factor set
-    float m_fAnimRate = 1.0f;     // animation seconds per input second
-    float m_fAnimTime = 0.0f;     // the swing animation's time
-    VZ_SwingEvents m_xEvents;     // of the swing animation
+    float m_fSpeed = 1.0f;     // last swing speed factor set
+    float m_fAnimRate = 1.0f;  // animation seconds per input second
+    float m_fAnimTime = 0.0f;  // the swing animation's time
+    VZ_SwingEvents m_xEvents;  // of the swing animation
     bool m_bJumpPending = false;
     float m_fJumpTime = 0.0f;
     float m_fFade = 0.0f;
-    float m_fClock = 0.0f;        // input time the click swing has been stepped to
-    float m_fPowerScale = 1.0f;   // the band's colours were built for this
+    float m_fClock = 0.0f;             // input time the click swing has been stepped to
+    float m_fPowerScale = 1.0f;        // the band's colours were built for this
     float m_fPendingCrossFade = 0.0f;  // the jump to the downswing blends at the next pose
-    bool m_bindingIsMouse = true;  // the swing button, read at the swing's start
+    bool m_bindingIsMouse = true;      // the swing button, read at the swing's start
     int m_iBindingCode = 1;
     std::vector<SwingEvent> m_axEvents;
 

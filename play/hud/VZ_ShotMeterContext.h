@@ -12,8 +12,8 @@ class VZ_SwingInput;
 
 // The current golfer's settings the meter reads (the profile's swing meter values).
 struct VZ_MeterGolfer {
-    int Club = 19;          // club id of the selected bag slot, 19 none
-    int SwingType = 0;      // 0 two-click, 1 three-click, 2 horizontal mouse, 3 vertical mouse
+    int Club = 19;      // club id of the selected bag slot, 19 none
+    int SwingType = 0;  // 0 two-click, 1 three-click, 2 horizontal mouse, 3 vertical mouse
     bool LeftHanded = false;
     float Strength = 0.5f;  // power/accuracy p, 0..1
     float MeterSize = 1.0f;

@@ -143,8 +143,8 @@ void VZ_ShotMeter::BuildArc()
         const VZ_Vector3 back = rounded(project(samples.BackHead[j]), r);
         m_axDown[j] = TableRow{samples.DownTime[j], samples.DownHead[j], NearestArcPoint(m_avOuter, down)};
         // The putter's backstroke reads as the mirror of its forward stroke.
-        const int backPos = kind == VZ_SwingFigure::kPutter ? kStartPosition - m_axDown[j].position
-                                                             : NearestArcPoint(m_avOuter, back);
+        const int backPos =
+            kind == VZ_SwingFigure::kPutter ? kStartPosition - m_axDown[j].position : NearestArcPoint(m_avOuter, back);
         m_axBack[j] = TableRow{samples.BackTime[j], samples.BackHead[j], backPos};
     }
     m_bBuilt = true;

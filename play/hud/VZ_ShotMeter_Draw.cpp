@@ -133,7 +133,8 @@ void VZ_ShotMeter::VDraw(int active, int layer)
     if (!m_xContext.VGetGolfer(&golfer) || figure == nullptr || golfer.SwingType == 2 || golfer.SwingType == 3) return;
 
     const float dt = m_xContext.VGetFrameTime();
-    const bool wanted = (active != 0 && figure->VIsMouseOver() && !figure->VIsHidden()) || m_iState != kIdle || m_bMouseSwing;
+    const bool wanted =
+        (active != 0 && figure->VIsMouseOver() && !figure->VIsHidden()) || m_iState != kIdle || m_bMouseSwing;
     if (wanted) {
         if (m_fFade < kFadeTime) m_fFade = std::clamp(m_fFade + dt, 0.0f, kFadeTime);
     } else if (m_fFade > 0.0f) {
@@ -170,8 +171,7 @@ void VZ_ShotMeter::VDraw(int active, int layer)
         const int triangles = (kStartPosition - start) * 2 - 2;
         if (triangles > 0 && start >= 0)
             DrawIndexedPrims(D3DPT_TRIANGLESTRIP, 510 + 2 * start, 0, kVertexCount - 510 - 2 * start, 0,
-                                           triangles > kStripTriangles - 2 * start ? kStripTriangles - 2 * start
-                                                                                     : triangles);
+                             triangles > kStripTriangles - 2 * start ? kStripTriangles - 2 * start : triangles);
         // The clicks: the band's quad darkened, a disc on screen.
         VZ_Rendering::SetTextureFactor(kClickColour);
         VZ_Rendering::SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TFACTOR);
@@ -225,8 +225,9 @@ void VZ_ShotMeter::DrawPowerGuide(const VZ_MeterGolfer& golfer)
     const float s = golfer.Club == 16 ? 0.5f : 0.75f;
     VZ_Quad2D quad;
     quad.Initialise();
-    quad.SetPositions(VZ_Vector2(cx + s * nx, cy + s * ny), VZ_Vector2(cx + s * nx + 2 * s * dx, cy + s * ny + 2 * s * dy),
-                      VZ_Vector2(cx - s * nx + 2 * s * dx, cy - s * ny + 2 * s * dy), VZ_Vector2(cx - s * nx, cy - s * ny));
+    quad.SetPositions(
+        VZ_Vector2(cx + s * nx, cy + s * ny), VZ_Vector2(cx + s * nx + 2 * s * dx, cy + s * ny + 2 * s * dy),
+        VZ_Vector2(cx - s * nx + 2 * s * dx, cy - s * ny + 2 * s * dy), VZ_Vector2(cx - s * nx, cy - s * ny));
     quad.SetUVCorners(0.0f, 0.0f, 1.0f, 1.0f);
     quad.SetColour(0xFFFFFFFF);
     quad.SetTexture(m_pxMarker);

@@ -101,7 +101,8 @@ DWORD VZ_ShotMeter::BandColour(int pos, int side, int w, float powerScale)
     if (pos < kPowerTop || pos > kPowerBottom) return Argb(a, 0.0f, 0.0f, 0.0f);
     if (pos == 25 || pos == 76 || pos == 127 || pos == 178) return Argb(a, 1.0f, 1.0f, 1.0f);
     if (pos >= kPowerBottom - w) return Argb(a, 1.0f, 1.0f, 0.0f);
-    const float h = std::clamp(static_cast<float>(pos - kPowerTop) / static_cast<float>(kPowerBottom - w - kPowerTop), 0.0f, 1.0f);
+    const float h =
+        std::clamp(static_cast<float>(pos - kPowerTop) / static_cast<float>(kPowerBottom - w - kPowerTop), 0.0f, 1.0f);
     float r = 1.0f, g = 0.1254902f, b = 0.0f;
     if (powerScale != 1.0f) {
         const float d = 1.0f - powerScale;

@@ -23,8 +23,8 @@ TEST(ShotMeterTables, PowerSpinAndSweetSpotFollowTheBand)
     const struct {
         int pos;
         float m;
-    } spins[] = {{230 - w, 0.0f}, {230, 0.0f}, {230 - w - 25, -1.0f}, {230 - w - 40, -1.0f},
-                 {230 - w - 12, -0.48f}, {255, 1.0f}, {256, 1.0f}, {240, 0.4f}};
+    } spins[] = {{230 - w, 0.0f},        {230, 0.0f}, {230 - w - 25, -1.0f}, {230 - w - 40, -1.0f},
+                 {230 - w - 12, -0.48f}, {255, 1.0f}, {256, 1.0f},           {240, 0.4f}};
     for (const auto& c : spins) EXPECT_FLOAT_EQ(VZ_ShotMeter::SpinAtPosition(c.pos, w), c.m) << c.pos;
 
     // Skill 0.5: 2 from the skill, 2, 4 and 8 from the power scale.
@@ -34,7 +34,8 @@ TEST(ShotMeterTables, PowerSpinAndSweetSpotFollowTheBand)
     EXPECT_EQ(VZ_ShotMeter::SweetSpotWidth(0.0f, 1.0f), 7);
 
     for (float x : {0.05f, 0.15f, 0.3f, 0.6f, 0.95f, -0.95f})
-        EXPECT_EQ(VZ_ShotMeter::QuantiseSwingPercent(x), x < -0.5f || x > 0.9f ? 91 : (x < 0.1f ? 10 : (x < 0.2f ? 20 : (x < 0.5f ? 50 : 90))));
+        EXPECT_EQ(VZ_ShotMeter::QuantiseSwingPercent(x),
+                  x < -0.5f || x > 0.9f ? 91 : (x < 0.1f ? 10 : (x < 0.2f ? 20 : (x < 0.5f ? 50 : 90))));
 }
 
 TEST(ShotMeterTables, ColoursMarkTicksSweetSpotAndEnds)

@@ -28,7 +28,7 @@ const VZ_UI_DialogTemplate kTemplate = {0.25f, 0.25f, 0.3575f, 0.4333f, kTitleTe
 // The sliders' ranges (percent): size, across, up, transparency.
 constexpr float kLimits[4][2] = {{25.0f, 120.0f}, {-100.0f, 100.0f}, {-50.0f, 100.0f}, {50.0f, 100.0f}};
 
-} // namespace
+}  // namespace
 
 bool VZ_UI_EditSwingMeter::ProfileIsSaved(const VZ_Golfer& golfer)
 {
@@ -37,7 +37,8 @@ bool VZ_UI_EditSwingMeter::ProfileIsSaved(const VZ_Golfer& golfer)
 
 VZ_UI_EditSwingMeter::VZ_UI_EditSwingMeter(VZ_Golfer* golfer, std::function<void(int)> displayState,
                                            std::function<bool(VZ_Golfer&)> save)
-    : VZ_UI_DlgOkCancel(kTemplate), m_pxGolfer(golfer), m_xDisplayState(std::move(displayState)), m_xSave(std::move(save))
+    : VZ_UI_DlgOkCancel(kTemplate), m_pxGolfer(golfer), m_xDisplayState(std::move(displayState)),
+      m_xSave(std::move(save))
 {
     VSetTitleById(kTitleText);
     float values[4] = {100.0f, 0.0f, 0.0f, 100.0f};
@@ -85,4 +86,4 @@ int VZ_UI_EditSwingMeter::VOnOk()
     return VZ_UI_DlgOkCancel::VOnOk();
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -23,7 +23,8 @@ public:
 
     // displayState: the HUD's swing-meter display state (5 now, 0 at OK); save: the profile
     // written to its file.
-    VZ_UI_EditSwingMeter(VZ_Golfer* golfer, std::function<void(int)> displayState, std::function<bool(VZ_Golfer&)> save);
+    VZ_UI_EditSwingMeter(VZ_Golfer* golfer, std::function<void(int)> displayState,
+                         std::function<bool(VZ_Golfer&)> save);
 
     int VUpdate() override;
     int VOnOk() override;
@@ -41,4 +42,4 @@ private:
     std::function<bool(VZ_Golfer&)> m_xSave;
 };
 
-} // namespace VZR
+}  // namespace VZR

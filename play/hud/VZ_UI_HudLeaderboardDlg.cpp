@@ -30,13 +30,13 @@ constexpr uint32_t kStyle = 19;
 constexpr int kDistanceToPinFlags = 27;
 constexpr int kDriveFlags = 19;
 
-
 std::u16string Wins(int wins)
 {
-    return Number(wins) + u" " + Text(wins == 1 ? VZ_UI_HudLeaderboardDlg::kWinText : VZ_UI_HudLeaderboardDlg::kWinsText);
+    return Number(wins) + u" " +
+           Text(wins == 1 ? VZ_UI_HudLeaderboardDlg::kWinText : VZ_UI_HudLeaderboardDlg::kWinsText);
 }
 
-} // namespace
+}  // namespace
 
 VZ_UI_HudLeaderboardDlg::VZ_UI_HudLeaderboardDlg(VZ_LeaderboardView view)
     : VZ_UI_DlgOkCancel(0.0f, 0.0f, UI::ScreenWidth() * 0.913f, UI::ScreenHeight() * 0.78125f, u"", kStyle),
@@ -146,8 +146,9 @@ void VZ_UI_HudLeaderboardDlg::DrawRow(const Row& row, float top, int layer) cons
     const float height = static_cast<float>(row.height);
     const float yc = top + static_cast<float>(row.height / 2);
     const std::u16string place = PlaceText(row.entry);
-    VZ_Rendering::DrawText(nullptr, m_fListX + m + wd, yc, 0xFFFFFFFFu, VZ_TextRecord::kRightAligned | VZ_TextRecord::kVCentred,
-                           place.c_str(), layer, 0xFFFFFFFFu, kFont, 1.0f, 1.0f);
+    VZ_Rendering::DrawText(nullptr, m_fListX + m + wd, yc, 0xFFFFFFFFu,
+                           VZ_TextRecord::kRightAligned | VZ_TextRecord::kVCentred, place.c_str(), layer, 0xFFFFFFFFu,
+                           kFont, 1.0f, 1.0f);
     const float x1 = m_fListX + wd + 2.0f * m;
     float pw = 0.0f;
     if (VZ_Texture* picture = m_xView.picture ? m_xView.picture(golfer) : nullptr) {
@@ -166,8 +167,8 @@ void VZ_UI_HudLeaderboardDlg::DrawRow(const Row& row, float top, int layer) cons
     VZ_Rendering::DrawText(&end, x1 + pw + m, yc, 0xFFFFFFFFu, VZ_TextRecord::kVCentred, golfer.GetName(), layer,
                            0xFFFFFFFFu, kFont, 1.0f, 1.0f);
     const std::u16string score = u"(" + ScoreText(golfer) + u")";
-    VZ_Rendering::DrawText(nullptr, end.x + m, yc, 0xFFFFFFFFu, VZ_TextRecord::kVCentred, score.c_str(), layer, 0xFFFFFFFFu,
-                           kFont, 1.0f, 1.0f);
+    VZ_Rendering::DrawText(nullptr, end.x + m, yc, 0xFFFFFFFFu, VZ_TextRecord::kVCentred, score.c_str(), layer,
+                           0xFFFFFFFFu, kFont, 1.0f, 1.0f);
     if (&golfer == m_xView.local) DrawUIPanel(m_fListX, top, m_fListW, height, layer, 209);
 }
 
@@ -187,4 +188,4 @@ int VZ_UI_HudLeaderboardDlg::VUpdate()
     return VZ_UI_DlgOkCancel::VUpdate();
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -80,4 +80,4 @@ private:
     std::vector<Row> m_axRows;
 };
 
-} // namespace VZR
+}  // namespace VZR

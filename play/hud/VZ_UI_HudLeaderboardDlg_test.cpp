@@ -123,5 +123,5 @@ TEST_F(Leaderboard, FrameFourGolfersWithATie)
     GetUIManager().Remove(&dlg);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -41,9 +41,9 @@
 namespace VZR {
 namespace {
 
-constexpr float kEdge = 0.009765625f;       // the gap to the screen's side, of its width
+constexpr float kEdge = 0.009765625f;  // the gap to the screen's side, of its width
 constexpr float kEyeHeight = 1000.0f;
-constexpr int kMapTreeList = 3;             // the round's near list, refilled every frame
+constexpr int kMapTreeList = 3;  // the round's near list, refilled every frame
 constexpr int kTerrainTypeNoBall = 28;
 constexpr DWORD kOrange = 0xFFFF8000u;
 constexpr DWORD kWhite = 0xFFFFFFFFu;
@@ -62,7 +62,10 @@ VZ_Vector3 MapUnit(VZ_Vector3 v)
     return v;
 }
 
-VZ_Course2* MapCourse() { return VZ_GolfBall::GetContext().m_pxCourse; }
+VZ_Course2* MapCourse()
+{
+    return VZ_GolfBall::GetContext().m_pxCourse;
+}
 VZ_Hole* MapCurrentHole()
 {
     VZ_Course2* course = MapCourse();
@@ -250,8 +253,7 @@ void VZ_UI_HudMiniMap::SetProjection(float angle, const VZ_Vector3& viewCentre, 
     m_fMetresPerPixelY = metresPerPixelY;
 }
 
-void VZ_UI_HudMiniMap::FitExtent(float ex, float ez, float screenWidth, float screenHeight, float* width,
-                                 float* height)
+void VZ_UI_HudMiniMap::FitExtent(float ex, float ez, float screenWidth, float screenHeight, float* width, float* height)
 {
     const float limitW = screenWidth * 0.15f, limitH = screenHeight * 0.45f;
     float wide, high;
@@ -268,7 +270,10 @@ void VZ_UI_HudMiniMap::FitExtent(float ex, float ez, float screenWidth, float sc
     *height = high;
 }
 
-void VZ_UI_HudMiniMap::FitSize(float ex, float ez) { FitExtent(ex, ez, UI::ScreenWidth(), UI::ScreenHeight(), &w, &h); }
+void VZ_UI_HudMiniMap::FitSize(float ex, float ez)
+{
+    FitExtent(ex, ez, UI::ScreenWidth(), UI::ScreenHeight(), &w, &h);
+}
 
 bool VZ_UI_HudMiniMap::BuildMapView()
 {
@@ -500,7 +505,8 @@ void VZ_UI_HudMiniMap::DrawMarkers(int layer)
     };
     VZ_Golfer* golfer = m_xHUD.GetRound().GetCurrentGolfer();
     if (golfer != nullptr && golfer->GetBall() != nullptr)
-        marker(golfer->GetBall()->GetPos(), [&](const VZ_Vector2& p) { QueueMapSquare(p.x - 1.5f, p.y - 1.5f, 2.0f, kWhite, layer); });
+        marker(golfer->GetBall()->GetPos(),
+               [&](const VZ_Vector2& p) { QueueMapSquare(p.x - 1.5f, p.y - 1.5f, 2.0f, kWhite, layer); });
     if (m_xHUD.GetAimMarkerFade() == 1.0f) {
         VZ_Vector3 aim;
         m_xHUD.GetAimPoint(&aim);
@@ -508,7 +514,8 @@ void VZ_UI_HudMiniMap::DrawMarkers(int layer)
             QueueMapSquare(p.x - 1.5f, p.y - 1.5f, 2.0f, kWhite, layer);
             // A small striped pole above it.
             const DWORD stripes[4] = {kBlack, kWhite, kBlack, kWhite};
-            for (int n = 0; n < 4; ++n) QueueMapSquare(p.x - 1.5f, p.y - 1.5f - 2.0f * (n + 1), 2.0f, stripes[n], layer);
+            for (int n = 0; n < 4; ++n)
+                QueueMapSquare(p.x - 1.5f, p.y - 1.5f - 2.0f * (n + 1), 2.0f, stripes[n], layer);
         });
     }
     const VZ_Hole* hole = MapCurrentHole();
@@ -528,7 +535,8 @@ VZ_Vector2 VZ_UI_HudMiniMap::DistanceLabelPosition(const VZ_Vector2& a, const VZ
     const float psi = -SignedAngle(d, VZ_Vector2(0.0f, -1.0f));
     if (psi >= 0.0f && psi < VZ_PI / 2.0f) return VZ_Vector2(m.x + 3.0f * n.x, m.y + 3.0f * n.y);
     if (psi >= VZ_PI / 2.0f) return VZ_Vector2(m.x - 3.0f * n.x, m.y - hf - 3.0f * n.y);
-    if (psi > -VZ_PI / 4.0f) return VZ_Vector2(m.x + 4.0f * n.x, m.y - std::sin(2.0f * std::fabs(psi)) * hf + 4.0f * n.y);
+    if (psi > -VZ_PI / 4.0f)
+        return VZ_Vector2(m.x + 4.0f * n.x, m.y - std::sin(2.0f * std::fabs(psi)) * hf + 4.0f * n.y);
     if (psi > -VZ_PI / 2.0f) {
         const float k = 3.0f * std::cos(2.0f * (std::fabs(psi) - VZ_PI / 4.0f));
         return VZ_Vector2(m.x + k * n.x, m.y - hf + k * n.y);
@@ -537,7 +545,7 @@ VZ_Vector2 VZ_UI_HudMiniMap::DistanceLabelPosition(const VZ_Vector2& a, const VZ
 }
 
 VZ_Vector2 VZ_UI_HudMiniMap::KeepLabelInside(const VZ_Vector2& at, float width, float height, float left, float top,
-                                            float right, float bottom)
+                                             float right, float bottom)
 {
     return VZ_Vector2(std::max(left, std::min(at.x, right - width)), std::max(top, std::min(at.y, bottom - height)));
 }
@@ -578,8 +586,9 @@ void VZ_UI_HudMiniMap::DrawDistanceLines(int layer)
         // Beside a line near the panel's edge the label would run off the map: it stays inside,
         // clear of the panel's frame.
         const float frame = 4.0f;
-        const VZ_Vector2 p = KeepLabelInside(at, VZ_Rendering::GetTextWidth(text, font, VZ_Rendering::GetTextScaleX(), 0.0f),
-                                             hf, x + frame, y + frame, x + w - frame, y + h - frame);
+        const VZ_Vector2 p =
+            KeepLabelInside(at, VZ_Rendering::GetTextWidth(text, font, VZ_Rendering::GetTextScaleX(), 0.0f), hf,
+                            x + frame, y + frame, x + w - frame, y + h - frame);
         VZ_Rendering::DrawText(nullptr, p.x, p.y, colour, 0, text, layer + 1, colour, font,
                                VZ_Rendering::GetTextScaleX(), VZ_Rendering::GetTextScaleY());
     };
@@ -646,7 +655,8 @@ int VZ_UI_HudMiniMap::VUpdate()
             if (mouse.WasRightButtonReleased()) PlaceBallAtMouse();
             return 1;
         }
-        if (camera != nullptr && camera->GetStateMachine().GetTopState() == mapState && m_pxSavedCameraState != nullptr) {
+        if (camera != nullptr && camera->GetStateMachine().GetTopState() == mapState &&
+            m_pxSavedCameraState != nullptr) {
             camera->SetState(m_pxSavedCameraState);
             m_pxSavedCameraState = nullptr;
             m_uFlags &= ~kLooking;

@@ -59,8 +59,8 @@ public:
                                       float right, float bottom);
     // The part of the segment a-b inside the rectangle, as the fractions of the way from a at
     // which it enters and leaves; false when none of it is inside.
-    static bool ClipToRect(const VZ_Vector2& a, const VZ_Vector2& b, float left, float top, float right,
-                           float bottom, float* enter, float* leave);
+    static bool ClipToRect(const VZ_Vector2& a, const VZ_Vector2& b, float left, float top, float right, float bottom,
+                           float* enter, float* leave);
     // The angle that turns a into b's direction, negative when b lies clockwise of a.
     static float SignedAngle(const VZ_Vector2& a, const VZ_Vector2& b);
     // Puts the current golfer's ball at the point, aimed at the pin; false when it may not lie

@@ -36,8 +36,8 @@ TEST_F(MiniMapTest, MapToWorldInvertsWorldToMapAtAnyTurn)
         map.SetProjection(angle, centre, VZ_Vector2(900.0f, 384.0f), 1.7f, -1.7f);
         EXPECT_NEAR(map.WorldToMap(centre).x, 900.0f, 1e-3f);
         EXPECT_NEAR(map.WorldToMap(centre).y, 384.0f, 1e-3f);
-        for (const VZ_Vector3& p : {VZ_Vector3(0.0f, 3.0f, 0.0f), VZ_Vector3(250.0f, -1.0f, 80.0f),
-                                    VZ_Vector3(-310.0f, 0.0f, -415.0f)}) {
+        for (const VZ_Vector3& p :
+             {VZ_Vector3(0.0f, 3.0f, 0.0f), VZ_Vector3(250.0f, -1.0f, 80.0f), VZ_Vector3(-310.0f, 0.0f, -415.0f)}) {
             const VZ_Vector3 back = map.MapToWorld(map.WorldToMap(p));
             EXPECT_NEAR(back.x, p.x, 1e-2f) << angle;
             EXPECT_NEAR(back.z, p.z, 1e-2f) << angle;
@@ -52,7 +52,10 @@ TEST_F(MiniMapTest, MapToWorldInvertsWorldToMapAtAnyTurn)
 TEST_F(MiniMapTest, MarkersOnTheEdgeAreInside)
 {
     map.x = 100.0f, map.y = 50.0f, map.w = 150.0f, map.h = 300.0f;
-    struct Case { float x, y; bool inside; };
+    struct Case {
+        float x, y;
+        bool inside;
+    };
     for (const Case& c : {Case{100.0f, 50.0f, true}, Case{250.0f, 350.0f, true}, Case{175.0f, 200.0f, true},
                           Case{99.9f, 200.0f, false}, Case{175.0f, 350.1f, false}})
         EXPECT_EQ(map.ContainsPoint(VZ_Vector2(c.x, c.y)), c.inside) << c.x << ", " << c.y;
@@ -60,10 +63,12 @@ TEST_F(MiniMapTest, MarkersOnTheEdgeAreInside)
 
 TEST(MiniMapSize, TheLongerSideOfTheHoleMeetsItsLimit)
 {
-    struct Case { float ex, ez, w, h; };
+    struct Case {
+        float ex, ez, w, h;
+    };
     // 1024 x 768: at most 153.6 wide and 345.6 high.
-    for (const Case& c : {Case{100.0f, 400.0f, 86.4f, 345.6f},   // a long hole: full height
-                          Case{400.0f, 100.0f, 153.6f, 38.4f},   // across the screen: full width
+    for (const Case& c : {Case{100.0f, 400.0f, 86.4f, 345.6f},      // a long hole: full height
+                          Case{400.0f, 100.0f, 153.6f, 38.4f},      // across the screen: full width
                           Case{100.0f, 100.0f, 153.6f, 153.6f}}) {  // square: the width caps it
         float w = 0.0f, h = 0.0f;
         VZ_UI_HudMiniMap::FitExtent(c.ex, c.ez, 1024.0f, 768.0f, &w, &h);
@@ -74,11 +79,13 @@ TEST(MiniMapSize, TheLongerSideOfTheHoleMeetsItsLimit)
 
 TEST(MiniMapLabels, ALabelSitsBesideItsLineByTheLineDirection)
 {
-    struct Case { VZ_Vector2 a, b, at; };
+    struct Case {
+        VZ_Vector2 a, b, at;
+    };
     const float hf = 10.0f;
-    for (const Case& c : {Case{{100, 100}, {100, 200}, {103, 150}},   // pointer above: to the right
-                          Case{{100, 200}, {100, 100}, {103, 150}},   // pointer below: to the right
-                          Case{{200, 100}, {100, 100}, {150, 87}},    // level, pointer east: above
+    for (const Case& c : {Case{{100, 100}, {100, 200}, {103, 150}},     // pointer above: to the right
+                          Case{{100, 200}, {100, 100}, {103, 150}},     // pointer below: to the right
+                          Case{{200, 100}, {100, 100}, {150, 87}},      // level, pointer east: above
                           Case{{100, 100}, {200, 100}, {150, 103}}}) {  // level, pointer west: below
         const VZ_Vector2 p = VZ_UI_HudMiniMap::DistanceLabelPosition(c.a, c.b, hf);
         EXPECT_NEAR(p.x, c.at.x, 1e-3f);
@@ -90,11 +97,15 @@ TEST(MiniMapLabels, ALabelSitsBesideItsLineByTheLineDirection)
 // as it must; one wider than the panel keeps its start inside.
 TEST(MiniMapLabels, ALabelStaysInsideThePanel)
 {
-    struct Case { VZ_Vector2 at; float width; VZ_Vector2 want; };
-    for (const Case& c : {Case{{120, 200}, 50, {120, 200}},    // inside: left alone
-                          Case{{215, 200}, 50, {190, 200}},    // past the right edge (the fault)
-                          Case{{230, 95}, 50, {190, 100}},     // past the top right corner
-                          Case{{80, 395}, 50, {100, 390}},     // past the bottom left corner
+    struct Case {
+        VZ_Vector2 at;
+        float width;
+        VZ_Vector2 want;
+    };
+    for (const Case& c : {Case{{120, 200}, 50, {120, 200}},      // inside: left alone
+                          Case{{215, 200}, 50, {190, 200}},      // past the right edge (the fault)
+                          Case{{230, 95}, 50, {190, 100}},       // past the top right corner
+                          Case{{80, 395}, 50, {100, 390}},       // past the bottom left corner
                           Case{{150, 200}, 200, {100, 200}}}) {  // wider than the panel
         const VZ_Vector2 p = VZ_UI_HudMiniMap::KeepLabelInside(c.at, c.width, 10.0f, 100.0f, 100.0f, 240.0f, 400.0f);
         EXPECT_EQ(p.x, c.want.x) << c.at.x << "," << c.at.y;
@@ -110,9 +121,12 @@ TEST_F(MiniMapTest, ABallGoesOnlyWhereItMayLieAndAimsAtThePin)
     round.golfer = &golfer;
     EXPECT_FALSE(map.PlaceBallAtPoint(VZ_Vector3(0.0f, 0.0f, -5.0f)));  // no ball
     golfer.CreateBall(nullptr);
-    struct Case { VZ_Vector3 p; bool valid; };
-    for (const Case& c : {Case{{0.0f, 0.0f, -5.0f}, true},                    // the fairway
-                          Case{{30.0f, 0.0f, 40.0f}, false},                  // the pond
+    struct Case {
+        VZ_Vector3 p;
+        bool valid;
+    };
+    for (const Case& c : {Case{{0.0f, 0.0f, -5.0f}, true},                        // the fairway
+                          Case{{30.0f, 0.0f, 40.0f}, false},                      // the pond
                           Case{{GolfBallTest::kHalf + 5.0f, 0.0f, 0.0f}, false},  // off the course
                           Case{{0.0f, 0.0f, -GolfBallTest::kHalf - 5.0f}, false}})
         EXPECT_EQ(map.IsValidBallPoint(c.p), c.valid) << c.p.x << ", " << c.p.z;
@@ -134,13 +148,17 @@ TEST_F(MiniMapTest, ABallGoesOnlyWhereItMayLieAndAimsAtThePin)
 // edge; one wholly outside draws nothing.
 TEST(MiniMapLabels, ADistanceLineStopsAtThePanelsEdge)
 {
-    struct Case { VZ_Vector2 a, b; bool drawn; float enter, leave; };
-    for (const Case& c : {Case{{150, 50}, {150, 250}, true, 0.25f, 1.0f},     // ball above the top (the fault)
-                          Case{{150, 250}, {150, 450}, true, 0.0f, 0.75f},    // past the bottom
+    struct Case {
+        VZ_Vector2 a, b;
+        bool drawn;
+        float enter, leave;
+    };
+    for (const Case& c : {Case{{150, 50}, {150, 250}, true, 0.25f, 1.0f},   // ball above the top (the fault)
+                          Case{{150, 250}, {150, 450}, true, 0.0f, 0.75f},  // past the bottom
                           Case{{50, 200}, {290, 200}, true, 50.0f / 240.0f, 190.0f / 240.0f},  // across both sides
-                          Case{{120, 150}, {200, 300}, true, 0.0f, 1.0f},     // wholly inside
-                          Case{{50, 50}, {90, 500}, false, 0, 0},             // wholly left of it
-                          Case{{50, 140}, {140, 50}, false, 0, 0}}) {         // past the top left corner
+                          Case{{120, 150}, {200, 300}, true, 0.0f, 1.0f},                      // wholly inside
+                          Case{{50, 50}, {90, 500}, false, 0, 0},                              // wholly left of it
+                          Case{{50, 140}, {140, 50}, false, 0, 0}}) {  // past the top left corner
         float enter = -1.0f, leave = -1.0f;
         const bool drawn = VZ_UI_HudMiniMap::ClipToRect(c.a, c.b, 100.0f, 100.0f, 240.0f, 400.0f, &enter, &leave);
         ASSERT_EQ(drawn, c.drawn) << c.a.x << "," << c.a.y;

@@ -32,10 +32,19 @@ std::u16string BoardNumber(int n)
     return std::u16string(s.begin(), s.end());
 }
 
-std::u16string Signed(int n) { return (n >= 0 ? u"+" : u"") + BoardNumber(n); }
+std::u16string Signed(int n)
+{
+    return (n >= 0 ? u"+" : u"") + BoardNumber(n);
+}
 
-int Font() { return VZ_Rendering::GetDefaultFont(); }
-float BoardWidth(const std::u16string& s) { return VZ_Rendering::GetTextWidth(s.c_str(), Font(), 1.0f, 0.0f); }
+int Font()
+{
+    return VZ_Rendering::GetDefaultFont();
+}
+float BoardWidth(const std::u16string& s)
+{
+    return VZ_Rendering::GetTextWidth(s.c_str(), Font(), 1.0f, 0.0f);
+}
 
 void Draw(float x, float y, DWORD flags, const std::u16string& s, int layer, VZ_Vector2* end = nullptr)
 {
@@ -70,17 +79,24 @@ Measures Measure()
     return x;
 }
 
-int Scoring(const VZ_BaseGameModeData* round) { return round ? round->Scoring : 0; }
+int Scoring(const VZ_BaseGameModeData* round)
+{
+    return round ? round->Scoring : 0;
+}
 
-} // namespace
+}  // namespace
 
 DWORD VZ_UI_HudNetLeaderboard::PracticeAreaText(int kind)
 {
     switch (kind) {
-    case 1: return 1000993;  // "Driving Range"
-    case 2: return 1000995;  // "Chipping Range"
-    case 3: return 1000997;  // "Putting Range"
-    default: return 1000378;  // "Hole"
+    case 1:
+        return 1000993;  // "Driving Range"
+    case 2:
+        return 1000995;  // "Chipping Range"
+    case 3:
+        return 1000997;  // "Putting Range"
+    default:
+        return 1000378;  // "Hole"
     }
 }
 
@@ -123,23 +139,26 @@ std::u16string VZ_UI_HudNetLeaderboard::NameLine(const VZ_Golfer& g) const
 std::u16string VZ_UI_HudNetLeaderboard::StrokeLine(const VZ_Golfer& g) const
 {
     if (!m_xView.hasHole || OnPracticeArea() || (m_xView.hasBall && !m_xView.hasBall(g))) return {};
-    if (m_xView.holedOut && m_xView.holedOut(g)) return BoardText(kHoleOutText) + u" (" + BoardNumber(g.ShotsTaken) + u")";
+    if (m_xView.holedOut && m_xView.holedOut(g))
+        return BoardText(kHoleOutText) + u" (" + BoardNumber(g.ShotsTaken) + u")";
     return BoardText(kShotText) + u" " + BoardNumber(g.ShotsTaken + 1);
 }
 
 void VZ_UI_HudNetLeaderboard::FitSize()
 {
     const Measures x = Measure();
-    float widest = BoardWidth(BoardText(kHoleText) + u" " + BoardNumber(m_xView.holeNumber) + u" - " + BoardText(kParText) + u" " +
-                         BoardNumber(m_xView.par) + u" - " + HeaderLength());
+    float widest = BoardWidth(BoardText(kHoleText) + u" " + BoardNumber(m_xView.holeNumber) + u" - " +
+                              BoardText(kParText) + u" " + BoardNumber(m_xView.par) + u" - " + HeaderLength());
     const int scoring = Scoring(m_xView.round);
     for (const VZ_Golfer* g : m_xRanking) {
-        widest = std::max(widest, BoardWidth(std::u16string(g->GetName()) + u" (" + Signed(g->GetScoreValue(scoring)) + u")"));
+        widest = std::max(widest,
+                          BoardWidth(std::u16string(g->GetName()) + u" (" + Signed(g->GetScoreValue(scoring)) + u")"));
         const bool green = m_xView.onGreen && m_xView.onGreen(*g);
         const float pin = m_xView.distanceToPin ? m_xView.distanceToPin(*g) : 0.0f;
         const std::u16string distance =
             m_xView.formatDistance ? m_xView.formatDistance(pin, green ? kOnGreenFlags : kOffGreenFlags) : u"";
-        widest = std::max(widest, BoardWidth(BoardText(kShotText) + u" " + BoardNumber(g->ShotsTaken + 1) + u" - " + distance));
+        widest = std::max(widest,
+                          BoardWidth(BoardText(kShotText) + u" " + BoardNumber(g->ShotsTaken + 1) + u" - " + distance));
     }
     const float width = std::max(175.0f / 1024.0f * x.W, 3.0f * x.m + 0.8f * x.s + widest);
     const float height = 2.0f * x.g + x.header + float(m_xRanking.size()) * x.row + x.b;
@@ -189,4 +208,4 @@ void VZ_UI_HudNetLeaderboard::VDraw(int active, int layer)
     }
 }
 
-} // namespace VZR
+}  // namespace VZR

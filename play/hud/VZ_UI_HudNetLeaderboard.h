@@ -22,9 +22,9 @@ class VZ_Texture;
 struct VZ_NetLeaderboardView {
     const VZ_BaseGameModeData* round = nullptr;  // null: no rows
     const VZ_Golfer* current = nullptr;
-    bool hasHole = false;   // the course has a current hole
-    int holeNumber = 0;     // below 0: a practice area
-    int practiceKind = 0;   // 1 driving, 2 chipping, 3 putting range
+    bool hasHole = false;  // the course has a current hole
+    int holeNumber = 0;    // below 0: a practice area
+    int practiceKind = 0;  // 1 driving, 2 chipping, 3 putting range
     int par = 0;
     float holeLength = 0.0f;  // metres, from the current golfer's tee (else the round's)
     std::function<bool(const VZ_Golfer&)> hasBall;
@@ -78,4 +78,4 @@ private:
     std::vector<const VZ_Golfer*> m_xRanking;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -33,15 +33,25 @@ constexpr DWORD kTextValue = 1001166, kTextSkin = 1001165, kTextSkins = 1001164;
 constexpr DWORD kTextClubHeadSpeed = 1001103, kTextBallSpeed = 1001104;
 constexpr float kMph = 2.2371f;
 
-int UIFont() { return VZ_Rendering::GetDefaultFont(); }
-float Width(const WCHAR* text) { return VZ_Rendering::GetTextWidth(text, UIFont(), 1.0f, 0.0f); }
-float LineHeight() { return GetFontLineHeight(UIFont()); }
+int UIFont()
+{
+    return VZ_Rendering::GetDefaultFont();
+}
+float Width(const WCHAR* text)
+{
+    return VZ_Rendering::GetTextWidth(text, UIFont(), 1.0f, 0.0f);
+}
+float LineHeight()
+{
+    return GetFontLineHeight(UIFont());
+}
 
 // Draws at (x, y) vertically centred; returns where the text ends.
 float Text(float x, float y, DWORD colour, uint32_t flags, const WCHAR* text, int layer)
 {
     VZ_Vector2 end;
-    VZ_Rendering::DrawText(&end, x, y, colour, flags | VZ_TextRecord::kVCentred, text, layer, colour, UIFont(), 1.0f, 1.0f);
+    VZ_Rendering::DrawText(&end, x, y, colour, flags | VZ_TextRecord::kVCentred, text, layer, colour, UIFont(), 1.0f,
+                           1.0f);
     return end.x;
 }
 
@@ -50,7 +60,8 @@ float Text(float x, float y, DWORD colour, uint32_t flags, const WCHAR* text, in
 // --- Player information ------------------------------------------------------------------------------
 
 VZ_UI_HudPlayerInfo::VZ_UI_HudPlayerInfo(VZ_HUD& hud)
-    : VZ_UI_DlgOkCancel(0.0f, 0.0f, UI::ScreenWidth() * 175.0f / 1024.0f, UI::ScreenHeight() * 60.0f / 768.0f, u"", 320),
+    : VZ_UI_DlgOkCancel(0.0f, 0.0f, UI::ScreenWidth() * 175.0f / 1024.0f, UI::ScreenHeight() * 60.0f / 768.0f, u"",
+                        320),
       m_xHUD(hud)
 {
 }
@@ -83,8 +94,10 @@ void VZ_UI_HudPlayerInfo::BuildLines(Lines* out) const
         FormatWideBuffer(out->name, 260, u"%s", golfer->GetName());
     }
     if (kind == VZ_HUDRound::kPlayPractice) FormatWideBuffer(out->right, 128, u"%s", GetUIString(kTextPractice));
-    else if (kind == VZ_HUDRound::kPlayNearestPin) FormatWideBuffer(out->right, 128, u"%s", GetUIString(kTextNearestPin));
-    else if (kind == VZ_HUDRound::kPlayLongestDrive) FormatWideBuffer(out->right, 128, u"%s", GetUIString(kTextLongestDrive));
+    else if (kind == VZ_HUDRound::kPlayNearestPin)
+        FormatWideBuffer(out->right, 128, u"%s", GetUIString(kTextNearestPin));
+    else if (kind == VZ_HUDRound::kPlayLongestDrive)
+        FormatWideBuffer(out->right, 128, u"%s", GetUIString(kTextLongestDrive));
     else if (golfer->GetBall() != nullptr && hole != nullptr && !out->practiceArea) {
         FormatWideBuffer(out->shot, 32, u" %d", golfer->ShotsTaken + 1);
         out->skins = mode != nullptr && mode->Scoring == VZ_BaseGameModeData::kScoringSkins;
@@ -109,8 +122,7 @@ void VZ_UI_HudPlayerInfo::PlayerLineMeasure(WCHAR* out, size_t capacity) const
     const VZ_Hole* hole = course != nullptr ? course->GetCurrentHole() : nullptr;
     if (mode != nullptr) golfer->GetScoreText(score, 64, *mode, hole != nullptr ? hole->m_iNumber : 0);
     WCHAR part[256] = {};
-    if (lines.right[0] != 0 && !lines.skins)
-        FormatWideBuffer(part, 256, u"  %s", lines.right);
+    if (lines.right[0] != 0 && !lines.skins) FormatWideBuffer(part, 256, u"  %s", lines.right);
     else if (lines.shot[0] != 0)
         FormatWideBuffer(part, 256, u" %s%s%s%s", GetUIString(kTextShot), lines.shot, lines.skins ? u"  " : u"",
                          lines.right);
@@ -173,7 +185,8 @@ void VZ_UI_HudPlayerInfo::VDraw(int active, int layer)
         WCHAR number[32], par[32];
         FormatWideBuffer(number, 32, u" %d", hole->m_iNumber);
         FormatWideBuffer(par, 32, u" %d", hole->GetPar());
-        const float afterHole = Text(Text(X, line2, kPanelBlack, 0, GetUIString(kPanelTextHole), a + 1), line2, kGrey, 0, number, a + 1);
+        const float afterHole =
+            Text(Text(X, line2, kPanelBlack, 0, GetUIString(kPanelTextHole), a + 1), line2, kGrey, 0, number, a + 1);
         const VZ_BaseGameModeData* mode = round.GetModeData();
         const WCHAR* length = m_xHUD.FormatDistance(hole->GetLength(mode != nullptr ? mode->Tee : 1), 3);
         const float lengthStart = right - Width(length);
@@ -243,7 +256,8 @@ void VZ_UI_HudSwingInfo::UpdateSlide(float dt, float f, float W)
         if (m_fSlideTime <= 0.0f) m_iState = kHidden;
         else m_fSlideX = W + (f - W) * 2.0f * m_fSlideTime;
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -20,11 +20,11 @@ public:
     // The texts of the three lines as measured and drawn.
     struct Lines {
         WCHAR course[260] = {};
-        WCHAR hole[128] = {};     // FitWidth's measure: "Hole 1 - Par 4 - 380 m"
-        WCHAR area[64] = {};      // a practice area's name
-        WCHAR name[260] = {};     // the golfer's name and, on a hole in a round, " (score)"
-        WCHAR right[128] = {};    // "Practice", "Nearest To Pin", "Longest Drive", the skins value
-        WCHAR shot[32] = {};      // " %d" of the stroke about to be played; empty when none
+        WCHAR hole[128] = {};   // FitWidth's measure: "Hole 1 - Par 4 - 380 m"
+        WCHAR area[64] = {};    // a practice area's name
+        WCHAR name[260] = {};   // the golfer's name and, on a hole in a round, " (score)"
+        WCHAR right[128] = {};  // "Practice", "Nearest To Pin", "Longest Drive", the skins value
+        WCHAR shot[32] = {};    // " %d" of the stroke about to be played; empty when none
         bool practiceArea = false;
         bool hasHole = false;
         bool skins = false;

@@ -50,7 +50,6 @@ constexpr int kMetresText = 305;
 constexpr int kSkinsText = 1001164;
 constexpr int kScoreText = 1000790;
 
-
 int OnPrevious(int, void* data, int)
 {
     static_cast<VZ_UI_HudScoresDlg*>(data)->OnPreviousPlayer();
@@ -69,10 +68,10 @@ void CellText(float cx, float cy, float cw, float ch, const std::u16string& text
                                  VZ_TextRecord::kShadow, text.c_str(), layer, kCellFont);
 }
 
-} // namespace
+}  // namespace
 
 std::function<VZ_ScorecardHole(int, const VZ_Golfer&)> CourseScorecardHoles(const VZ_Course2& course,
-                                                                           const VZ_BaseGameModeData& round)
+                                                                            const VZ_BaseGameModeData& round)
 {
     return [&course, &round](int number, const VZ_Golfer& golfer) {
         VZ_ScorecardHole out;
@@ -112,14 +111,30 @@ bool VZ_UI_HudScoresDlg::ResultCell(int scoring, int numShots, int parRel, int m
     *out = Cell{};
     const auto byPar = [&](bool stableford) {
         switch (parRel) {
-        case -4: out->colour = stableford ? kRed : kGrey; break;
-        case -3: out->colour = kYellow, out->text = kScoresBlack; break;
-        case -2: out->colour = kGreen, out->text = kScoresBlack; break;
-        case -1: out->colour = kCyan, out->text = kScoresBlack; break;
-        case 0: out->colour = kPlain, out->text = kScoresBlack; break;
-        case 1: out->colour = kBlue; break;
-        case 2: out->colour = stableford ? kGrey : kPurple; break;
-        default: out->colour = kGrey; break;
+        case -4:
+            out->colour = stableford ? kRed : kGrey;
+            break;
+        case -3:
+            out->colour = kYellow, out->text = kScoresBlack;
+            break;
+        case -2:
+            out->colour = kGreen, out->text = kScoresBlack;
+            break;
+        case -1:
+            out->colour = kCyan, out->text = kScoresBlack;
+            break;
+        case 0:
+            out->colour = kPlain, out->text = kScoresBlack;
+            break;
+        case 1:
+            out->colour = kBlue;
+            break;
+        case 2:
+            out->colour = stableford ? kGrey : kPurple;
+            break;
+        default:
+            out->colour = kGrey;
+            break;
         }
     };
     switch (scoring) {
@@ -152,7 +167,8 @@ VZ_UI_HudScoresDlg::VZ_UI_HudScoresDlg(VZ_ScorecardView view, float timeOut)
 {
     const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
     if (m_xView.round && m_xView.round->Players.size() > 1) {
-        AddChild(new VZ_UI_Button(x + 0.02f * W, y + 0.65f * H, 0.15f * W, 0.05f * H, kPreviousText, &OnPrevious, 0, this, 0));
+        AddChild(new VZ_UI_Button(x + 0.02f * W, y + 0.65f * H, 0.15f * W, 0.05f * H, kPreviousText, &OnPrevious, 0,
+                                  this, 0));
         AddChild(new VZ_UI_Button(x + 0.742f * W, y + 0.65f * H, 0.15f * W, 0.05f * H, kNextText, &OnNext, 0, this, 0));
     }
 }
@@ -169,8 +185,14 @@ void VZ_UI_HudScoresDlg::Step(int direction)
     }
 }
 
-void VZ_UI_HudScoresDlg::OnNextPlayer() { Step(1); }
-void VZ_UI_HudScoresDlg::OnPreviousPlayer() { Step(-1); }
+void VZ_UI_HudScoresDlg::OnNextPlayer()
+{
+    Step(1);
+}
+void VZ_UI_HudScoresDlg::OnPreviousPlayer()
+{
+    Step(-1);
+}
 
 int VZ_UI_HudScoresDlg::VUpdate()
 {
@@ -213,8 +235,8 @@ void VZ_UI_HudScoresDlg::VDraw(int active, int layer)
             quad.iLayer = layer + 3;
             VZ_Rendering::AddOpaqueQuad(quad, 0);
         }
-        VZ_Rendering::DrawText(nullptr, x + 85.0f / 1024.0f * W, y + 50.0f / 768.0f * H, kScoresWhite, 0, m_pxShown->GetName(),
-                               layer + 1, kScoresWhite, kHeaderFont, 1.0f, 1.0f);
+        VZ_Rendering::DrawText(nullptr, x + 85.0f / 1024.0f * W, y + 50.0f / 768.0f * H, kScoresWhite, 0,
+                               m_pxShown->GetName(), layer + 1, kScoresWhite, kHeaderFont, 1.0f, 1.0f);
     }
     DrawCard(layer);
 }
@@ -293,4 +315,4 @@ void VZ_UI_HudScoresDlg::DrawNine(float left, float top, float width, float R, i
     CellText(cellX(11), rowY(3), C, r, Number(*runningResult), kScoresWhite, textLayer);
 }
 
-} // namespace VZR
+}  // namespace VZR

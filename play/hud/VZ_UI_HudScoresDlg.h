@@ -24,17 +24,17 @@ class VZ_Texture;
 // One hole of the course as the card shows it.
 struct VZ_ScorecardHole {
     bool exists = false;
-    int par = 0;         // resolved (a par by length when none is stored)
-    float length = 0.0f; // metres, from the golfer's own tee or the round's tee
+    int par = 0;          // resolved (a par by length when none is stored)
+    float length = 0.0f;  // metres, from the golfer's own tee or the round's tee
 };
 
 struct VZ_ScorecardView {
     const VZ_BaseGameModeData* round = nullptr;
-    const VZ_Golfer* shown = nullptr;   // the round's current golfer
+    const VZ_Golfer* shown = nullptr;  // the round's current golfer
     std::u16string courseName;
-    std::vector<int> courseHoles;       // the course's hole numbers (practice areas below 0)
+    std::vector<int> courseHoles;  // the course's hole numbers (practice areas below 0)
     std::function<VZ_ScorecardHole(int hole, const VZ_Golfer& golfer)> hole;
-    int distanceSetting = 0;            // 0 and 2 yards, 1 metres
+    int distanceSetting = 0;  // 0 and 2 yards, 1 metres
     // The application's distance text (metres, formatter flags).
     std::function<std::u16string(float, int)> formatDistance;
     std::function<VZ_Texture*(const VZ_Golfer&)> picture;
@@ -43,7 +43,7 @@ struct VZ_ScorecardView {
 // The card's holes read from a loaded course: par stored or by length, length from the
 // golfer's own tee when it has one, else from the round's.
 std::function<VZ_ScorecardHole(int, const VZ_Golfer&)> CourseScorecardHoles(const VZ_Course2& course,
-                                                                           const VZ_BaseGameModeData& round);
+                                                                            const VZ_BaseGameModeData& round);
 
 class VZ_UI_HudScoresDlg : public VZ_UI_DlgOkCancel {
 public:
@@ -51,8 +51,8 @@ public:
 
     // The blocks of nine the card shows for its lowest and highest hole numbers above 0.
     struct Layout {
-        int first = 0;    // the first hole of the first block
-        int blocks = 0;   // 0: nothing to show
+        int first = 0;   // the first hole of the first block
+        int blocks = 0;  // 0: nothing to show
         float rowHeight = 0.0f;
         float margin = 0.0f;
     };
@@ -87,4 +87,4 @@ private:
     float m_fTimeLeft = kNoTimeOut;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -54,13 +54,13 @@ TEST(ScorecardCells, ColoursPerScoring)
         int value;
         DWORD colour, text;
     } kCases[] = {
-        {0, 1, -2, 0, 0, 1, 0xE0FF0000u, 0xFFFFFFFFu},   // a hole in one
-        {0, 3, -1, 0, 0, 3, 0xE000FFFFu, 0xFF000000u},   // birdie: cyan, black text
+        {0, 1, -2, 0, 0, 1, 0xE0FF0000u, 0xFFFFFFFFu},  // a hole in one
+        {0, 3, -1, 0, 0, 3, 0xE000FFFFu, 0xFF000000u},  // birdie: cyan, black text
         {0, 4, 0, 0, 0, 4, 0xE0FFFFFFu, 0xFF000000u},
         {0, 5, 1, 0, 0, 5, 0xE00000FFu, 0xFFFFFFFFu},
-        {0, 6, 2, 0, 0, 6, 0xE0800080u, 0xFFFFFFFFu},    // double bogey purple in stroke play
+        {0, 6, 2, 0, 0, 6, 0xE0800080u, 0xFFFFFFFFu},  // double bogey purple in stroke play
         {0, 7, 3, 0, 0, 7, 0xE0303030u, 0xFFFFFFFFu},
-        {1, 6, 2, 0, 0, 0, 0xE0303030u, 0xFFFFFFFFu},    // ... dark grey in Stableford
+        {1, 6, 2, 0, 0, 0, 0xE0303030u, 0xFFFFFFFFu},  // ... dark grey in Stableford
         {1, 2, -3, 0, 0, 5, 0xE0FFFF00u, 0xFF000000u},
         {3, 4, 0, 1, 0, 1, 0xE0FF0000u, 0xFFFFFFFFu},
         {3, 4, 0, 0, 0, 0, 0xE0FFFFFFu, 0xFF000000u},
@@ -96,7 +96,9 @@ protected:
             h.par = VZ_BaseGameModeData::ResolvePar(-1, h.length);
             return h;
         };
-        v.formatDistance = [](float metres, int) { return Platform::ToUtf16(std::to_string(static_cast<int>(metres * 1.0936133f + 0.5f))); };
+        v.formatDistance = [](float metres, int) {
+            return Platform::ToUtf16(std::to_string(static_cast<int>(metres * 1.0936133f + 0.5f)));
+        };
         return v;
     }
 };
@@ -158,5 +160,5 @@ TEST_F(Scorecard, FrameEighteenHoleCard)
     GetUIManager().Remove(&dlg);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

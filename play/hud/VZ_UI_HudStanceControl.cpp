@@ -151,9 +151,9 @@ void VZ_UI_HudStanceControl::GetStanceText(WCHAR* out, size_t capacity, float sx
         const WCHAR* second;
     };
     const float d = 0.70710677f;
-    const Direction directions[7] = {{0.0f, -1.0f, low, nullptr},  {d, -d, low, right},   {1.0f, 0.0f, right, nullptr},
-                                     {d, d, high, right},          {0.0f, 1.0f, high, nullptr}, {-d, d, high, leftWord},
-                                     {-1.0f, 0.0f, leftWord, nullptr}};
+    const Direction directions[7] = {
+        {0.0f, -1.0f, low, nullptr}, {d, -d, low, right},     {1.0f, 0.0f, right, nullptr},    {d, d, high, right},
+        {0.0f, 1.0f, high, nullptr}, {-d, d, high, leftWord}, {-1.0f, 0.0f, leftWord, nullptr}};
     for (const Direction& dir : directions) {
         if (SafeAcos(nx * dir.x + ny * dir.y) > 0.3926991f) continue;
         if (dir.second == nullptr) Platform::FormatWideBuffer(out, capacity, u"%s", dir.first);

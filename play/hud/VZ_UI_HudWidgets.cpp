@@ -88,7 +88,10 @@ void LowerCase(WCHAR* text)
         if (*text >= u'A' && *text <= u'Z') *text = static_cast<WCHAR>(*text - u'A' + u'a');
 }
 
-VZ_Golfer* Golfer(const VZ_HUD& hud) { return hud.GetRound().GetCurrentGolfer(); }
+VZ_Golfer* Golfer(const VZ_HUD& hud)
+{
+    return hud.GetRound().GetCurrentGolfer();
+}
 
 int ClubOf(const VZ_Golfer* golfer)
 {
@@ -306,9 +309,9 @@ void VZ_UI_HudStance::VDraw(int active, int layer)
     const VZ_Golfer* golfer = Golfer(m_xHUD);
     const VZ_UI_HudStanceControl* control = m_xHUD.GetStanceControl();
     WCHAR value[256];
-    VZ_UI_HudStanceControl::GetStanceText(value, 256, m_xHUD.GetStanceX(), m_xHUD.GetStanceY(),
-                                          golfer != nullptr && golfer->Profile.Personal.Hand == 1,
-                                          golfer == nullptr || control == nullptr || ClubOf(golfer) == VZ_HUD::kClubPutter);
+    VZ_UI_HudStanceControl::GetStanceText(
+        value, 256, m_xHUD.GetStanceX(), m_xHUD.GetStanceY(), golfer != nullptr && golfer->Profile.Personal.Hand == 1,
+        golfer == nullptr || control == nullptr || ClubOf(golfer) == VZ_HUD::kClubPutter);
     DrawSkinCaptionBox(layer, x, y, w - h, h, GetUIString(kTextStance), value, IsHot(active), 0xFFFFFFFF);
     if (submenu != nullptr && submenu->IsVisible()) submenu->VDraw(active, layer);
 }
@@ -439,9 +442,11 @@ void VZ_UI_HudInfo::VDraw(int active, int layer)
     if (practice) return;
     const float right = x + w - h / 4.0f;
     VZ_Rendering::DrawTextScaled(nullptr, right, y + h / 2.0f + b / 2.0f, 0xFF000000,
-                                 VZ_TextRecord::kVCentred | VZ_TextRecord::kRightAligned, height, layer + 1, s, s, font);
+                                 VZ_TextRecord::kVCentred | VZ_TextRecord::kRightAligned, height, layer + 1, s, s,
+                                 font);
     const float turn = ArrowTurn(above);
-    const float arrowRight = right - UIWidth(height, s) - 2.0f / 1024.0f * sw - (turn == VZ_PI / 2.0f ? 3.0f / 1024.0f * sw : 0.0f);
+    const float arrowRight =
+        right - UIWidth(height, s) - 2.0f / 1024.0f * sw - (turn == VZ_PI / 2.0f ? 3.0f / 1024.0f * sw : 0.0f);
     DrawRimmedArrow(arrowRight - aw / 2.0f, y + h / 2.0f, aw, ah, turn, 1.0f, b, layer + 1);
 }
 

@@ -25,9 +25,12 @@ constexpr float kTick = 0.01953125f;
 constexpr int kHeadingFont = 2;
 constexpr DWORD kCamerasBlack = 0xFF000000u;
 
-int ValidCamera(int id) { return id < 0 || id >= VZ_UI_ShotCamerasDlg::kCameraCount ? 0 : id; }
+int ValidCamera(int id)
+{
+    return id < 0 || id >= VZ_UI_ShotCamerasDlg::kCameraCount ? 0 : id;
+}
 
-} // namespace
+}  // namespace
 
 VZ_UI_ShotCamerasDlg::VZ_UI_ShotCamerasDlg(bool replay, VZ_Golfer* golfer, int replayCamera,
                                            std::function<void(int)> writeReplayCamera)
@@ -41,16 +44,19 @@ VZ_UI_ShotCamerasDlg::VZ_UI_ShotCamerasDlg(bool replay, VZ_Golfer* golfer, int r
     const float pitch = line / H + 0.013020833f;
     float widest = 0.0f;
     for (int r = 0; r < kCameraCount; ++r) {
-        const WCHAR* caption = GetUIString(static_cast<DWORD>(kCaptions[static_cast<size_t>(kRowOrder[static_cast<size_t>(r)])]));
+        const WCHAR* caption =
+            GetUIString(static_cast<DWORD>(kCaptions[static_cast<size_t>(kRowOrder[static_cast<size_t>(r)])]));
         widest = std::max(widest, VZ_Rendering::GetTextWidth(caption, font, 1.0f, 0.0f));
-        AddChild(new VZ_UI_StaticText(x, y + (kFirstRowY + r * pitch + 0.01f) * H, 0.45f * W, pitch * H, caption, kCamerasBlack, 1));
+        AddChild(new VZ_UI_StaticText(x, y + (kFirstRowY + r * pitch + 0.01f) * H, 0.45f * W, pitch * H, caption,
+                                      kCamerasBlack, 1));
     }
     const float left = 0.225f - widest / (2.0f * W) - 2.0f * kTick;
     const float right = 0.225f + widest / (2.0f * W) + kTick;
     const float headingY = y + (kFirstRowY - line / H - 0.013020833f) * H;
     if (!m_bReplay) {
         BuildColumn(0, left, pitch);
-        auto* heading = new VZ_UI_StaticText(x, headingY, (left + kTick) * W, pitch * H, kNormalShotText, kCamerasBlack, 2);
+        auto* heading =
+            new VZ_UI_StaticText(x, headingY, (left + kTick) * W, pitch * H, kNormalShotText, kCamerasBlack, 2);
         heading->SetFont(kHeadingFont);
         AddChild(heading);
     }
@@ -75,8 +81,8 @@ void VZ_UI_ShotCamerasDlg::BuildColumn(int column, float columnX, float pitch)
     auto& ints = column == 0 ? m_aiLeft : m_aiRight;
     for (int r = 0; r < kCameraCount; ++r) {
         const int id = kRowOrder[static_cast<size_t>(r)];
-        auto* tick = new VZ_UI_TickItem(x + columnX * W, y + (kFirstRowY + r * pitch + 0.0026041667f) * H, kTick * W, kTick * H,
-                                        u"", &ints[static_cast<size_t>(id)], 0);
+        auto* tick = new VZ_UI_TickItem(x + columnX * W, y + (kFirstRowY + r * pitch + 0.0026041667f) * H, kTick * W,
+                                        kTick * H, u"", &ints[static_cast<size_t>(id)], 0);
         group->AddOption(tick, r, VZ_UI_RadioButtons::kOwned);
     }
     m_apxGroups[column] = group;
@@ -111,4 +117,4 @@ int VZ_UI_ShotCamerasDlg::VOnOk()
     return 1;
 }
 
-} // namespace VZR
+}  // namespace VZR

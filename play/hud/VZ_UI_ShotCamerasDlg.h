@@ -50,4 +50,4 @@ private:
     VZ_UI_RadioButtons* m_apxGroups[2] = {};
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -31,22 +31,10 @@ public:
         return left;
     }
 
-    HRESULT TestCooperativeLevel() override
-    {
-        return m_real->TestCooperativeLevel();
-    }
-    UINT GetAvailableTextureMem() override
-    {
-        return m_real->GetAvailableTextureMem();
-    }
-    HRESULT GetDirect3D(IDirect3D9** ppD3D9) override
-    {
-        return m_real->GetDirect3D(ppD3D9);
-    }
-    HRESULT GetDeviceCaps(D3DCAPS9* pCaps) override
-    {
-        return m_real->GetDeviceCaps(pCaps);
-    }
+    HRESULT TestCooperativeLevel() override { return m_real->TestCooperativeLevel(); }
+    UINT GetAvailableTextureMem() override { return m_real->GetAvailableTextureMem(); }
+    HRESULT GetDirect3D(IDirect3D9** ppD3D9) override { return m_real->GetDirect3D(ppD3D9); }
+    HRESULT GetDeviceCaps(D3DCAPS9* pCaps) override { return m_real->GetDeviceCaps(pCaps); }
     HRESULT GetDisplayMode(UINT iSwapChain, D3DDISPLAYMODE* pMode) override
     {
         return m_real->GetDisplayMode(iSwapChain, pMode);
@@ -55,43 +43,52 @@ public:
     {
         return m_real->SetCursorProperties(XHotSpot, YHotSpot, pCursorBitmap);
     }
-    BOOL ShowCursor(BOOL bShow) override
-    {
-        return m_real->ShowCursor(bShow);
-    }
+    BOOL ShowCursor(BOOL bShow) override { return m_real->ShowCursor(bShow); }
     HRESULT Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) override
     {
         return m_real->Reset(pPresentationParameters);
     }
-    HRESULT Present(const RECT* pSourceRect, const RECT* pDestRect, HWND hDestWindowOverride, const RGNDATA* pDirtyRegion) override
+    HRESULT Present(const RECT* pSourceRect, const RECT* pDestRect, HWND hDestWindowOverride,
+                    const RGNDATA* pDirtyRegion) override
     {
         return m_real->Present(pSourceRect, pDestRect, hDestWindowOverride, pDirtyRegion);
     }
-    HRESULT GetBackBuffer(UINT iSwapChain, UINT iBackBuffer, D3DBACKBUFFER_TYPE Type, IDirect3DSurface9** ppBackBuffer) override
+    HRESULT GetBackBuffer(UINT iSwapChain, UINT iBackBuffer, D3DBACKBUFFER_TYPE Type,
+                          IDirect3DSurface9** ppBackBuffer) override
     {
         return m_real->GetBackBuffer(iSwapChain, iBackBuffer, Type, ppBackBuffer);
     }
-    HRESULT CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, IDirect3DTexture9** ppTexture, HANDLE* pSharedHandle) override
+    HRESULT CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
+                          IDirect3DTexture9** ppTexture, HANDLE* pSharedHandle) override
     {
         return m_real->CreateTexture(Width, Height, Levels, Usage, Format, Pool, ppTexture, pSharedHandle);
     }
-    HRESULT CreateVertexBuffer(UINT Length, DWORD Usage, DWORD FVF, D3DPOOL Pool, IDirect3DVertexBuffer9** ppVertexBuffer, HANDLE* pSharedHandle) override
+    HRESULT CreateVertexBuffer(UINT Length, DWORD Usage, DWORD FVF, D3DPOOL Pool,
+                               IDirect3DVertexBuffer9** ppVertexBuffer, HANDLE* pSharedHandle) override
     {
         return m_real->CreateVertexBuffer(Length, Usage, FVF, Pool, ppVertexBuffer, pSharedHandle);
     }
-    HRESULT CreateIndexBuffer(UINT Length, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, IDirect3DIndexBuffer9** ppIndexBuffer, HANDLE* pSharedHandle) override
+    HRESULT CreateIndexBuffer(UINT Length, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
+                              IDirect3DIndexBuffer9** ppIndexBuffer, HANDLE* pSharedHandle) override
     {
         return m_real->CreateIndexBuffer(Length, Usage, Format, Pool, ppIndexBuffer, pSharedHandle);
     }
-    HRESULT CreateRenderTarget(UINT Width, UINT Height, D3DFORMAT Format, D3DMULTISAMPLE_TYPE MultiSample, DWORD MultisampleQuality, BOOL Lockable, IDirect3DSurface9** ppSurface, HANDLE* pSharedHandle) override
+    HRESULT CreateRenderTarget(UINT Width, UINT Height, D3DFORMAT Format, D3DMULTISAMPLE_TYPE MultiSample,
+                               DWORD MultisampleQuality, BOOL Lockable, IDirect3DSurface9** ppSurface,
+                               HANDLE* pSharedHandle) override
     {
-        return m_real->CreateRenderTarget(Width, Height, Format, MultiSample, MultisampleQuality, Lockable, ppSurface, pSharedHandle);
+        return m_real->CreateRenderTarget(Width, Height, Format, MultiSample, MultisampleQuality, Lockable, ppSurface,
+                                          pSharedHandle);
     }
-    HRESULT CreateDepthStencilSurface(UINT Width, UINT Height, D3DFORMAT Format, D3DMULTISAMPLE_TYPE MultiSample, DWORD MultisampleQuality, BOOL Discard, IDirect3DSurface9** ppSurface, HANDLE* pSharedHandle) override
+    HRESULT CreateDepthStencilSurface(UINT Width, UINT Height, D3DFORMAT Format, D3DMULTISAMPLE_TYPE MultiSample,
+                                      DWORD MultisampleQuality, BOOL Discard, IDirect3DSurface9** ppSurface,
+                                      HANDLE* pSharedHandle) override
     {
-        return m_real->CreateDepthStencilSurface(Width, Height, Format, MultiSample, MultisampleQuality, Discard, ppSurface, pSharedHandle);
+        return m_real->CreateDepthStencilSurface(Width, Height, Format, MultiSample, MultisampleQuality, Discard,
+                                                 ppSurface, pSharedHandle);
     }
-    HRESULT CreateOffscreenPlainSurface(UINT Width, UINT Height, D3DFORMAT Format, D3DPOOL Pool, IDirect3DSurface9** ppSurface, HANDLE* pSharedHandle) override
+    HRESULT CreateOffscreenPlainSurface(UINT Width, UINT Height, D3DFORMAT Format, D3DPOOL Pool,
+                                        IDirect3DSurface9** ppSurface, HANDLE* pSharedHandle) override
     {
         return m_real->CreateOffscreenPlainSurface(Width, Height, Format, Pool, ppSurface, pSharedHandle);
     }
@@ -107,7 +104,8 @@ public:
     {
         return m_real->GetFrontBufferData(iSwapChain, pDestSurface);
     }
-    HRESULT StretchRect(IDirect3DSurface9* pSourceSurface, const RECT* pSourceRect, IDirect3DSurface9* pDestSurface, const RECT* pDestRect, D3DTEXTUREFILTERTYPE Filter) override
+    HRESULT StretchRect(IDirect3DSurface9* pSourceSurface, const RECT* pSourceRect, IDirect3DSurface9* pDestSurface,
+                        const RECT* pDestRect, D3DTEXTUREFILTERTYPE Filter) override
     {
         return m_real->StretchRect(pSourceSurface, pSourceRect, pDestSurface, pDestRect, Filter);
     }
@@ -127,14 +125,8 @@ public:
     {
         return m_real->GetDepthStencilSurface(ppZStencilSurface);
     }
-    HRESULT BeginScene() override
-    {
-        return m_real->BeginScene();
-    }
-    HRESULT EndScene() override
-    {
-        return m_real->EndScene();
-    }
+    HRESULT BeginScene() override { return m_real->BeginScene(); }
+    HRESULT EndScene() override { return m_real->EndScene(); }
     HRESULT Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR Color, float Z, DWORD Stencil) override
     {
         return m_real->Clear(Count, pRects, Flags, Color, Z, Stencil);
@@ -148,14 +140,8 @@ public:
     {
         return m_real->GetTransform(State, pMatrix);
     }
-    HRESULT SetViewport(const D3DVIEWPORT9* pViewport) override
-    {
-        return m_real->SetViewport(pViewport);
-    }
-    HRESULT GetViewport(D3DVIEWPORT9* pViewport) override
-    {
-        return m_real->GetViewport(pViewport);
-    }
+    HRESULT SetViewport(const D3DVIEWPORT9* pViewport) override { return m_real->SetViewport(pViewport); }
+    HRESULT GetViewport(D3DVIEWPORT9* pViewport) override { return m_real->GetViewport(pViewport); }
     HRESULT SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) override
     {
         Add(RecordedCall::RenderState, State, Value);
@@ -192,29 +178,22 @@ public:
     {
         return m_real->GetSamplerState(Sampler, Type, pValue);
     }
-    HRESULT SetScissorRect(const RECT* pRect) override
-    {
-        return m_real->SetScissorRect(pRect);
-    }
-    HRESULT GetScissorRect(RECT* pRect) override
-    {
-        return m_real->GetScissorRect(pRect);
-    }
+    HRESULT SetScissorRect(const RECT* pRect) override { return m_real->SetScissorRect(pRect); }
+    HRESULT GetScissorRect(RECT* pRect) override { return m_real->GetScissorRect(pRect); }
     HRESULT SetFVF(DWORD FVF) override
     {
         Add(RecordedCall::FVF, FVF);
         return m_real->SetFVF(FVF);
     }
-    HRESULT GetFVF(DWORD* pFVF) override
-    {
-        return m_real->GetFVF(pFVF);
-    }
-    HRESULT SetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9* pStreamData, UINT OffsetInBytes, UINT Stride) override
+    HRESULT GetFVF(DWORD* pFVF) override { return m_real->GetFVF(pFVF); }
+    HRESULT SetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9* pStreamData, UINT OffsetInBytes,
+                            UINT Stride) override
     {
         Add(RecordedCall::Stream, StreamNumber, OffsetInBytes, Stride, 0, pStreamData);
         return m_real->SetStreamSource(StreamNumber, pStreamData, OffsetInBytes, Stride);
     }
-    HRESULT GetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9** ppStreamData, UINT* pOffsetInBytes, UINT* pStride) override
+    HRESULT GetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9** ppStreamData, UINT* pOffsetInBytes,
+                            UINT* pStride) override
     {
         return m_real->GetStreamSource(StreamNumber, ppStreamData, pOffsetInBytes, pStride);
     }
@@ -223,27 +202,30 @@ public:
         Add(RecordedCall::Indices, 0, 0, 0, 0, pIndexData);
         return m_real->SetIndices(pIndexData);
     }
-    HRESULT GetIndices(IDirect3DIndexBuffer9** ppIndexData) override
-    {
-        return m_real->GetIndices(ppIndexData);
-    }
+    HRESULT GetIndices(IDirect3DIndexBuffer9** ppIndexData) override { return m_real->GetIndices(ppIndexData); }
     HRESULT DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex, UINT PrimitiveCount) override
     {
         Add(RecordedCall::Draw, PrimitiveType, StartVertex, PrimitiveCount);
         return m_real->DrawPrimitive(PrimitiveType, StartVertex, PrimitiveCount);
     }
-    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseVertexIndex, UINT MinVertexIndex, UINT NumVertices, UINT startIndex, UINT primCount) override
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseVertexIndex, UINT MinVertexIndex,
+                                 UINT NumVertices, UINT startIndex, UINT primCount) override
     {
         Add(RecordedCall::DrawIndexed, PrimitiveType, static_cast<DWORD>(BaseVertexIndex), NumVertices, primCount);
-        return m_real->DrawIndexedPrimitive(PrimitiveType, BaseVertexIndex, MinVertexIndex, NumVertices, startIndex, primCount);
+        return m_real->DrawIndexedPrimitive(PrimitiveType, BaseVertexIndex, MinVertexIndex, NumVertices, startIndex,
+                                            primCount);
     }
-    HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount, const void* pVertexStreamZeroData, UINT VertexStreamZeroStride) override
+    HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount, const void* pVertexStreamZeroData,
+                            UINT VertexStreamZeroStride) override
     {
         return m_real->DrawPrimitiveUP(PrimitiveType, PrimitiveCount, pVertexStreamZeroData, VertexStreamZeroStride);
     }
-    HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT MinVertexIndex, UINT NumVertices, UINT PrimitiveCount, const void* pIndexData, D3DFORMAT IndexDataFormat, const void* pVertexStreamZeroData, UINT VertexStreamZeroStride) override
+    HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT MinVertexIndex, UINT NumVertices,
+                                   UINT PrimitiveCount, const void* pIndexData, D3DFORMAT IndexDataFormat,
+                                   const void* pVertexStreamZeroData, UINT VertexStreamZeroStride) override
     {
-        return m_real->DrawIndexedPrimitiveUP(PrimitiveType, MinVertexIndex, NumVertices, PrimitiveCount, pIndexData, IndexDataFormat, pVertexStreamZeroData, VertexStreamZeroStride);
+        return m_real->DrawIndexedPrimitiveUP(PrimitiveType, MinVertexIndex, NumVertices, PrimitiveCount, pIndexData,
+                                              IndexDataFormat, pVertexStreamZeroData, VertexStreamZeroStride);
     }
 
 private:

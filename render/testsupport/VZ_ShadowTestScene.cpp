@@ -37,8 +37,8 @@ IDirect3DTexture9* GrassTexture(IDirect3DDevice9* device)
             for (UINT x = 0; x < kSize; ++x) {
                 seed = seed * 1664525u + 1013904223u;
                 const float blade = static_cast<float>((seed >> 24) & 0xFF) / 255.0f;
-                const float patch = 0.5f + 0.25f * std::sin(x * 0.09f) * std::cos(y * 0.07f) +
-                                    0.15f * std::sin((x + 2 * y) * 0.21f);
+                const float patch =
+                    0.5f + 0.25f * std::sin(x * 0.09f) * std::cos(y * 0.07f) + 0.15f * std::sin((x + 2 * y) * 0.21f);
                 const float g = 0.36f + 0.22f * patch + 0.14f * blade;
                 const DWORD r = static_cast<DWORD>(255.0f * g * 0.42f), gg = static_cast<DWORD>(255.0f * g),
                             b = static_cast<DWORD>(255.0f * g * 0.28f);
@@ -68,7 +68,8 @@ IDirect3DTexture9* SignTexture(IDirect3DDevice9* device)
                 const bool post = y >= 36 && x >= 29 && x < 35;
                 if (board) {
                     const bool border = y < 3 || y >= 33 || x < 7 || x >= 57;
-                    const bool flag = x >= 24 && x < 42 && y >= 9 && y < 20 && static_cast<int>(x) - 24 < (20 - static_cast<int>(y)) * 2;
+                    const bool flag = x >= 24 && x < 42 && y >= 9 && y < 20 &&
+                                      static_cast<int>(x) - 24 < (20 - static_cast<int>(y)) * 2;
                     const bool pole = x >= 22 && x < 24 && y >= 8 && y < 30;
                     colour = border ? 0xFF2E3A28u : (flag ? 0xFFD02A20u : (pole ? 0xFF303030u : 0xFFEDE6CCu));
                 } else if (post) {
@@ -99,8 +100,8 @@ struct ShadowTestScene::Object : public VZ_Entity {
     IDirect3DTexture9* texture = nullptr;
 
     Object(const VZ_Vector3& scale, const VZ_Vector3& position, bool isSphere, bool casts, IDirect3DTexture9* colour)
-        : VZ_Entity(nullptr, position, 2.0f * scale.x, 2.0f * scale.y, 2.0f * scale.z),
-          sphere(isSphere), caster(casts), texture(colour)
+        : VZ_Entity(nullptr, position, 2.0f * scale.x, 2.0f * scale.y, 2.0f * scale.z), sphere(isSphere), caster(casts),
+          texture(colour)
     {
         D3DXMATRIX s, t;
         D3DXMatrixScaling(&s, scale.x, scale.y, scale.z);
@@ -116,13 +117,17 @@ struct ShadowTestScene::Object : public VZ_Entity {
     INT RenderToShadowMap() override
     {
         VZ_ShadowMapManager::Current()->SetWorldMatrix(&world, true);
-        if (sphere) VZ_Rendering::DrawSphere(); else VZ_Rendering::DrawPrimitive2();
+        if (sphere) VZ_Rendering::DrawSphere();
+        else VZ_Rendering::DrawPrimitive2();
         return 0;
     }
 };
 
 ShadowTestScene::ShadowTestScene() = default;
-ShadowTestScene::~ShadowTestScene() { TearDown(); }
+ShadowTestScene::~ShadowTestScene()
+{
+    TearDown();
+}
 
 bool ShadowTestScene::SetUp(IDirect3DDevice9* device, UINT width, UINT height)
 {
@@ -173,7 +178,8 @@ bool ShadowTestScene::SetUp(IDirect3DDevice9* device, UINT width, UINT height)
     m_pxSign->SetScale(VZ_Vector3(2.4f, 2.4f, 1.0f));
     const float boardHeight = 2.4f * (1.0f - 18.0f / 64.0f);  // the middle of the board
     const float t = boardHeight / kToSun.y;
-    m_axProbes.push_back({"sign", {-4.5f - kToSun.x * t, 0.0f, 0.5f - kToSun.z * t}, {-4.5f + 1.5f, 0.0f, 0.5f - 1.8f}});
+    m_axProbes.push_back(
+        {"sign", {-4.5f - kToSun.x * t, 0.0f, 0.5f - kToSun.z * t}, {-4.5f + 1.5f, 0.0f, 0.5f - 1.8f}});
 
     m_pxManager = std::make_unique<VZ_ShadowMapManager>(std::vector<float>{0.1f, 12.0f, 40.0f}, 1, 18);
     return m_pxManager->GetSliceCount() == 2;
@@ -241,7 +247,8 @@ bool ShadowTestScene::RenderFrame(IDirect3DDevice9* device)
         objects.Parameter(VZ_ObjectsEffect::kObjectTexture).SetTexture(object->texture);
         m_pxManager->SetEffectMatrices(&object->world, objects);
         if (!technique.Begin(0)) return false;
-        if (object->sphere) VZ_Rendering::DrawSphere(); else VZ_Rendering::DrawPrimitive2();
+        if (object->sphere) VZ_Rendering::DrawSphere();
+        else VZ_Rendering::DrawPrimitive2();
         technique.End();
     }
     for (VZ_Entity* entity : m_apxExtra) entity->Render(0);

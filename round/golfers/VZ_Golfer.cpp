@@ -20,13 +20,15 @@ namespace {
 constexpr float kLeftHandedChance = 0.1f;
 
 // A random index into n items (n > 0); 0.99 rather than 1.0 keeps it below n.
-size_t RandomIndex(size_t n) {
+size_t RandomIndex(size_t n)
+{
     const float r = static_cast<float>(RandomNext()) / 32767.0f;
     return static_cast<size_t>(r * (static_cast<float>(n) - 1.0f + 0.99f));
 }
 
 // The file name without folder and extension.
-std::u16string BaseName(const WCHAR* file) {
+std::u16string BaseName(const WCHAR* file)
+{
     WCHAR name[MAX_PATH] = {};
     GetFileNameFromPath(name, file);
     ChangeFileExtension(name, u"");
@@ -34,7 +36,8 @@ std::u16string BaseName(const WCHAR* file) {
 }
 
 // A name that stays as it is under one folder: no separators, no "..", nothing dropped.
-bool IsBareName(const WCHAR* name) {
+bool IsBareName(const WCHAR* name)
+{
     if (!name || name[0] == 0) {
         return false;
     }
@@ -43,7 +46,8 @@ bool IsBareName(const WCHAR* name) {
 }
 
 // The first golfer of the round's players other than self, or null: the match-play opponent.
-const VZ_Golfer* FirstOpponent(const VZ_BaseGameModeData& round, const VZ_Golfer* self) {
+const VZ_Golfer* FirstOpponent(const VZ_BaseGameModeData& round, const VZ_Golfer* self)
+{
     for (const auto& golfer : round.Players) {
         if (golfer.get() != self) {
             return golfer.get();
@@ -56,24 +60,28 @@ const VZ_Golfer* FirstOpponent(const VZ_BaseGameModeData& round, const VZ_Golfer
 
 // --- Construction ------------------------------------------------------------------------------
 
-VZ_Golfer::VZ_Golfer(const WCHAR* profileName) {
+VZ_Golfer::VZ_Golfer(const WCHAR* profileName)
+{
     Reset();
     LoadProfileByName(profileName);
     CopyProfileBag();
 }
 
-VZ_Golfer::VZ_Golfer(int type) {
+VZ_Golfer::VZ_Golfer(int type)
+{
     Profile.Reset();
     Profile.Personal.Type = type;
     Reset();
     CopyProfileBag();
 }
 
-VZ_Golfer::~VZ_Golfer() {
+VZ_Golfer::~VZ_Golfer()
+{
     Profile.ReleasePicture();
 }
 
-void VZ_Golfer::Reset() {
+void VZ_Golfer::Reset()
+{
     PlayerTeeValid = 0;
     Team = 2;
     StrokePlayScore = 0;
@@ -104,7 +112,8 @@ void VZ_Golfer::Reset() {
     Wins = 0;
 }
 
-void VZ_Golfer::SetName(const WCHAR* name) {
+void VZ_Golfer::SetName(const WCHAR* name)
+{
     WCHAR* target = Profile.Personal.Name;
     std::fill(target, target + 16, WCHAR(0));
     if (name) {
@@ -114,11 +123,13 @@ void VZ_Golfer::SetName(const WCHAR* name) {
 
 // --- Profile and appearance --------------------------------------------------------------------
 
-std::u16string VZ_Golfer::PlayersFolder() {
+std::u16string VZ_Golfer::PlayersFolder()
+{
     return VZ_PlayerProfile::PlayersFolder();
 }
 
-bool VZ_Golfer::LoadProfile(const WCHAR* path) {
+bool VZ_Golfer::LoadProfile(const WCHAR* path)
+{
     // A file that cannot be read leaves the defaults (or what was read before the damage).
     Profile.Load(path, true);
     KeepBareLookNames();
@@ -134,17 +145,19 @@ bool VZ_Golfer::LoadProfile(const WCHAR* path) {
     return true;
 }
 
-bool VZ_Golfer::LoadProfileByName(const WCHAR* name) {
-    const std::u16string path =
-        Platform::FormatWide(u"%s\\%s", PlayersFolder().c_str(), name ? name : u"");
+bool VZ_Golfer::LoadProfileByName(const WCHAR* name)
+{
+    const std::u16string path = Platform::FormatWide(u"%s\\%s", PlayersFolder().c_str(), name ? name : u"");
     return LoadProfile(path.c_str());
 }
 
-bool VZ_Golfer::SaveProfile() {
+bool VZ_Golfer::SaveProfile()
+{
     return Profile.Save();
 }
 
-void VZ_Golfer::SetCharacterModel(const WCHAR* file) {
+void VZ_Golfer::SetCharacterModel(const WCHAR* file)
+{
     // Only a bare name under "Characters": a name from a profile, a saved game or a peer never
     // reaches another folder.
     if (!IsBareName(file)) {
@@ -161,13 +174,15 @@ void VZ_Golfer::SetCharacterModel(const WCHAR* file) {
     ApplyHand();
 }
 
-void VZ_Golfer::SetCharacterLook(const WCHAR* folder, const WCHAR* file) {
+void VZ_Golfer::SetCharacterLook(const WCHAR* folder, const WCHAR* file)
+{
     Platform::WideCopy(Profile.CharacterData.TextureFolder, MAX_PATH, IsBareName(folder) ? folder : u"");
     SetCharacterModel(file);
     ApplyCharacterTextures();
 }
 
-void VZ_Golfer::ApplyCharacterTextures() {
+void VZ_Golfer::ApplyCharacterTextures()
+{
     const WCHAR* folder = Profile.CharacterData.TextureFolder;
     if (!Character || folder[0] == 0) {
         return;
@@ -179,7 +194,8 @@ void VZ_Golfer::ApplyCharacterTextures() {
     Character->SetTextures(diffuse.c_str(), normal.c_str(), specular.c_str());
 }
 
-void VZ_Golfer::KeepBareLookNames() {
+void VZ_Golfer::KeepBareLookNames()
+{
     VZ_PlayerDataCharacterFields& look = Profile.CharacterData;
     if (!IsBareName(look.ModelFile)) {
         VZ_PlayerDataCharacter defaults;
@@ -190,23 +206,27 @@ void VZ_Golfer::KeepBareLookNames() {
     }
 }
 
-void VZ_Golfer::RandomiseHand() {
+void VZ_Golfer::RandomiseHand()
+{
     Profile.Personal.Hand = RandomChance(kLeftHandedChance) ? 1 : 0;
     ApplyHand();
 }
 
-void VZ_Golfer::ApplyHand() {
+void VZ_Golfer::ApplyHand()
+{
     if (Character) {
         Character->SetMirrored(Profile.Personal.Hand == 1);
     }
 }
 
-void VZ_Golfer::SetCharacter(std::unique_ptr<VZ_GolferCharacter> character) {
+void VZ_Golfer::SetCharacter(std::unique_ptr<VZ_GolferCharacter> character)
+{
     Character = std::move(character);
     ApplyHand();
 }
 
-void VZ_Golfer::RandomiseLook() {
+void VZ_Golfer::RandomiseLook()
+{
     const std::u16string characters = MakeDataPath(u"Characters");
     const std::u16string prefix = Profile.Personal.Sex == 1 ? u"FEMALE" : u"MALE";
     std::vector<Platform::FolderEntry> entries;
@@ -252,14 +272,16 @@ void VZ_Golfer::RandomiseLook() {
 
 // --- Clubs -------------------------------------------------------------------------------------
 
-int VZ_Golfer::GetSelectedClubType() const {
+int VZ_Golfer::GetSelectedClubType() const
+{
     if (CurrClubIndex < 0 || CurrClubIndex >= kBagSlots) {
         return kNoClub;
     }
     return Bag[CurrClubIndex];
 }
 
-int VZ_Golfer::FindInBag(int club) const {
+int VZ_Golfer::FindInBag(int club) const
+{
     for (int slot = 0; slot < kBagSlots; ++slot) {
         if (Bag[slot] == club) {
             return slot;
@@ -268,7 +290,8 @@ int VZ_Golfer::FindInBag(int club) const {
     return -1;
 }
 
-bool VZ_Golfer::SelectClub(int club, bool force) {
+bool VZ_Golfer::SelectClub(int club, bool force)
+{
     const int slot = FindInBag(club);
     if (slot >= 0) {
         SetClubIndex(slot);
@@ -282,11 +305,13 @@ bool VZ_Golfer::SelectClub(int club, bool force) {
     return true;
 }
 
-void VZ_Golfer::SetClubIndex(int index) {
+void VZ_Golfer::SetClubIndex(int index)
+{
     CurrClubIndex = index;
 }
 
-int VZ_Golfer::ClubOrderPosition(int club) const {
+int VZ_Golfer::ClubOrderPosition(int club) const
+{
     for (int i = 0; i < kClubOrderCount; ++i) {
         if (ClubOrder[i] == club) {
             return i;
@@ -295,7 +320,8 @@ int VZ_Golfer::ClubOrderPosition(int club) const {
     return -1;
 }
 
-void VZ_Golfer::StepClub(int direction) {
+void VZ_Golfer::StepClub(int direction)
+{
     int position = ClubOrderPosition(GetSelectedClubType());
     if (position < 0) {
         // No club selected: stepping starts from the driver's position (next) or the lob
@@ -312,27 +338,33 @@ void VZ_Golfer::StepClub(int direction) {
     }
 }
 
-void VZ_Golfer::NextClub() {
+void VZ_Golfer::NextClub()
+{
     StepClub(+1);
 }
 
-void VZ_Golfer::PreviousClub() {
+void VZ_Golfer::PreviousClub()
+{
     StepClub(-1);
 }
 
-void VZ_Golfer::GetBag(int bag[kBagSlots]) const {
+void VZ_Golfer::GetBag(int bag[kBagSlots]) const
+{
     std::copy(Bag, Bag + kBagSlots, bag);
 }
 
-void VZ_Golfer::ClearBag() {
+void VZ_Golfer::ClearBag()
+{
     std::fill(Bag, Bag + kBagSlots, kNoClub);
 }
 
-void VZ_Golfer::CopyProfileBag() {
+void VZ_Golfer::CopyProfileBag()
+{
     std::copy(Profile.Clubs.Bag, Profile.Clubs.Bag + kBagSlots, Bag);
 }
 
-bool VZ_Golfer::PutInFirstEmptySlot(int club) {
+bool VZ_Golfer::PutInFirstEmptySlot(int club)
+{
     const int slot = FindInBag(kNoClub);
     if (slot < 0) {
         return false;
@@ -341,19 +373,22 @@ bool VZ_Golfer::PutInFirstEmptySlot(int club) {
     return true;
 }
 
-int VZ_Golfer::ShotCameraForClub() const {
+int VZ_Golfer::ShotCameraForClub() const
+{
     return GetSelectedClubType() == kClubPutter ? PuttShotCam : NormalShotCam;
 }
 
 // --- Strokes and scores ------------------------------------------------------------------------
 
-void VZ_Golfer::CountStroke() {
+void VZ_Golfer::CountStroke()
+{
     ++ShotsTaken;
     ++TotalShotsTaken;
     TakenMulligan = 0;
 }
 
-void VZ_Golfer::CountStroke(const VZ_StrokeLie& lie) {
+void VZ_Golfer::CountStroke(const VZ_StrokeLie& lie)
+{
     CountStroke();
     // The ball lies on the green before this stroke: it got there with the strokes before it,
     // and golf's rule (on the green in par - 2 of them) is applied to those, not to the count
@@ -369,7 +404,8 @@ void VZ_Golfer::CountStroke(const VZ_StrokeLie& lie) {
     }
 }
 
-bool VZ_Golfer::CanTakeMulligan(int mulliganRow, const VZ_Golfer* current) const {
+bool VZ_Golfer::CanTakeMulligan(int mulliganRow, const VZ_Golfer* current) const
+{
     const VZ_MulliganOption& option = GetMulliganOption(mulliganRow);
     if (option.Count == 0 || ShotsTaken == 0 || (current && current->TakenMulligan)) {
         return false;
@@ -381,7 +417,8 @@ bool VZ_Golfer::CanTakeMulligan(int mulliganRow, const VZ_Golfer* current) const
     return taken < option.Count;
 }
 
-void VZ_Golfer::TakeMulligan() {
+void VZ_Golfer::TakeMulligan()
+{
     ++MulligansHole;
     ++MulligansCourse;
     --ShotsTaken;
@@ -392,25 +429,33 @@ void VZ_Golfer::TakeMulligan() {
     }
 }
 
-void VZ_Golfer::EndHoleOnGimmie(const VZ_StrokeLie& lie, const VZ_StatsHole& hole) {
+void VZ_Golfer::EndHoleOnGimmie(const VZ_StrokeLie& lie, const VZ_StatsHole& hole)
+{
     CountStroke(lie);
     EndedOnGimmie = 1;
     HoleFinished = 1;
     Profile.Stats.HoleResult(this, hole);
 }
 
-int VZ_Golfer::GetScoreValue(int scoring) const {
+int VZ_Golfer::GetScoreValue(int scoring) const
+{
     switch (scoring) {
-        case 0: return StrokePlayScore;
-        case 1:
-        case 2: return StablefordScore;
-        case 3: return MatchPlayScore;
-        case 4: return SkinsScore;
-        default: return 0;
+    case 0:
+        return StrokePlayScore;
+    case 1:
+    case 2:
+        return StablefordScore;
+    case 3:
+        return MatchPlayScore;
+    case 4:
+        return SkinsScore;
+    default:
+        return 0;
     }
 }
 
-bool VZ_Golfer::IsDormie(const VZ_BaseGameModeData& round, int currentHole) const {
+bool VZ_Golfer::IsDormie(const VZ_BaseGameModeData& round, int currentHole) const
+{
     if (round.Scoring != VZ_BaseGameModeData::kScoringMatch) {
         return false;
     }
@@ -422,7 +467,8 @@ bool VZ_Golfer::IsDormie(const VZ_BaseGameModeData& round, int currentHole) cons
     return lead > 0 && lead >= round.HolesRemaining(currentHole) + 1;
 }
 
-const VZ_HoleScore* VZ_Golfer::FindHoleScore(int hole) const {
+const VZ_HoleScore* VZ_Golfer::FindHoleScore(int hole) const
+{
     const VZ_HoleScore* found = nullptr;
     for (const VZ_HoleScore& entry : HoleScores) {
         if (entry.HoleNum > hole) {
@@ -435,7 +481,8 @@ const VZ_HoleScore* VZ_Golfer::FindHoleScore(int hole) const {
     return found;
 }
 
-void VZ_Golfer::ForgetFailedShots() {
+void VZ_Golfer::ForgetFailedShots()
+{
     ProbPrevShot = 0;
     FailedShots.clear();
 }

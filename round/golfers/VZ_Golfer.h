@@ -64,7 +64,7 @@ public:
     static constexpr int kClubOrderCount = 19;
     // The order in which NextClub and PreviousClub step through the bag: the gap wedge
     // between pitching and sand wedge, the putter last.
-    static constexpr int ClubOrder[kClubOrderCount] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9,
+    static constexpr int ClubOrder[kClubOrderCount] = {0,  1,  2,  3,  4,  5,  6,  7,  8, 9,
                                                        10, 11, 12, 13, 14, 18, 15, 17, 16};
 
     // A human golfer whose profile is the file of that name in the players folder.
@@ -167,8 +167,7 @@ public:
     int GetScoreValue(int scoring) const;
     // The score as shown ("+2", "E", "3 Up" ...), at most capacity characters with the
     // terminator. currentHole is the hole being played.
-    void GetScoreText(WCHAR* out, size_t capacity, const VZ_BaseGameModeData& round,
-                      int currentHole) const;
+    void GetScoreText(WCHAR* out, size_t capacity, const VZ_BaseGameModeData& round, int currentHole) const;
     bool IsDormie(const VZ_BaseGameModeData& round, int currentHole) const;
     // The card entry of the hole: the last entry with that number before the first entry
     // with a larger number; null when none.
@@ -183,23 +182,23 @@ public:
     static std::unique_ptr<VZ_Golfer> LoadXML(const TiXmlElement* element);
 
     // --- Fields, in order ---
-    int BallDrop = 0;          // the ball lies where it was dropped after a penalty
-    int StrokePlayScore = 0;   // sum of (strokes - par) over finished holes
-    int MatchPlayScore = 0;    // holes won outright
+    int BallDrop = 0;         // the ball lies where it was dropped after a penalty
+    int StrokePlayScore = 0;  // sum of (strokes - par) over finished holes
+    int MatchPlayScore = 0;   // holes won outright
     int StablefordScore = 0;
     int SkinsScore = 0;
-    int ShotsTaken = 0;        // this hole, penalties included
-    int Putts = 0;             // putter strokes from the green, this hole
-    int GreenShots = 0;        // strokes from the green, this hole
+    int ShotsTaken = 0;  // this hole, penalties included
+    int Putts = 0;       // putter strokes from the green, this hole
+    int GreenShots = 0;  // strokes from the green, this hole
     int TotalShotsTaken = 0;
     int ParRelativeScore = 0;
     int MulligansHole = 0;
     int MulligansCourse = 0;
     int GreenInReg = 0;
-    int CurrClubIndex = 0;     // selected bag slot, 0..13
-    int AIState = 0;           // computer turn step 0..4
+    int CurrClubIndex = 0;  // selected bag slot, 0..13
+    int AIState = 0;        // computer turn step 0..4
     VZ_Vector3 AITarget{};
-    int ProbPrevShot = 0;      // the previous computer shot went out of bounds or into water
+    int ProbPrevShot = 0;  // the previous computer shot went out of bounds or into water
     VZ_Vector3 AIVelocity{};
     float HookSlice = 0.0f;
     float AIPower = 0.0f;
@@ -209,14 +208,14 @@ public:
     std::vector<VZ_HoleScore> HoleScores;  // in play order
     int NetPlayerID = 0;
     VZ_ShotHistoryRecord ShotHistory;
-    int TakenMulligan = 0;     // the current stroke is a mulligan replay
+    int TakenMulligan = 0;  // the current stroke is a mulligan replay
     int NormalShotCam = 0;
     int PuttShotCam = 0;
-    int Bag[kBagSlots] = {};   // club ids, 19 = empty
+    int Bag[kBagSlots] = {};  // club ids, 19 = empty
     std::vector<VZ_FailedShot> FailedShots;
-    int LocalID = 0;           // 1, 2, ... in creation order
+    int LocalID = 0;  // 1, 2, ... in creation order
     int Active = 1;
-    int Wins = 0;              // holes won in the challenge modes
+    int Wins = 0;  // holes won in the challenge modes
     int PlayerTeeValid = 0;
     int PlayerTeeNumber = 0;
     int HoleFinished = 0;
@@ -227,14 +226,13 @@ private:
     int FindInBag(int club) const;
     int ClubOrderPosition(int club) const;
     void StepClub(int direction);
-    void GetMatchText(WCHAR* out, size_t capacity, const VZ_BaseGameModeData& round,
-                      int currentHole) const;
+    void GetMatchText(WCHAR* out, size_t capacity, const VZ_BaseGameModeData& round, int currentHole) const;
     void ReadXmlFields(const TiXmlElement* element);
     // A profile's model or texture folder that is not a bare name gives way to the default
     // look (the default model, no texture folder).
     void KeepBareLookNames();
 
-    std::unique_ptr<VZ_GolfBall> Ball;  // owned; null until the round creates it
+    std::unique_ptr<VZ_GolfBall> Ball;              // owned; null until the round creates it
     std::unique_ptr<VZ_GolferCharacter> Character;  // owned; null until one is given
 };
 

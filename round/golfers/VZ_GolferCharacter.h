@@ -22,4 +22,4 @@ public:
     virtual void SetTextures(const WCHAR* diffuse, const WCHAR* normal, const WCHAR* specular) = 0;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -8,7 +8,7 @@ namespace VZR {
 namespace {
 constexpr INT kBallTextureSize = 256;
 constexpr DWORD kBallEntityFlag = 1;
-} // namespace
+}  // namespace
 
 VZ_GolfBall* VZ_Golfer::CreateBall(VZ_EntityRegistry* registry)
 {
@@ -30,8 +30,9 @@ VZ_Line* VZ_Golfer::GetTee(const VZ_Hole* hole, int roundTee) const
     return hole->m_xTees.front().pxTeeBox;
 }
 
-void VZ_Golfer::DeleteBall() {
+void VZ_Golfer::DeleteBall()
+{
     Ball.reset();
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -32,10 +32,10 @@ TEST(GolferBall, TeeChoiceFollowsTheGolferThenTheRound)
         int valid, own, round;
         VZ_Line* expected;
     } rows[] = {
-        {0, 0, 3, third},  // the round's tee
-        {0, 3, 1, first},  // an own number not in force
-        {1, 3, 1, third},  // the golfer's own tee
-        {1, 5, 1, second}, // no tee numbered 5: the hole's first tee
+        {0, 0, 3, third},   // the round's tee
+        {0, 3, 1, first},   // an own number not in force
+        {1, 3, 1, third},   // the golfer's own tee
+        {1, 5, 1, second},  // no tee numbered 5: the hole's first tee
         {0, 0, 2, second},
     };
     for (const Row& r : rows) {
@@ -67,5 +67,5 @@ TEST(GolferBall, CreateBallPaintsItFromTheProfileAndSavesIt)
     EXPECT_STREQ(last->Value(), "GolfBall") << "the ball's element comes last";
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

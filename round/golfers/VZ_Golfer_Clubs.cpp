@@ -10,7 +10,7 @@ float Expected(int club, float strength)
     return VZ_Clubs::ExpectedDistance(club, 0.0f, 0.0f, strength);
 }
 
-} // namespace
+}  // namespace
 
 int VZ_Golfer::LongestClub() const
 {
@@ -82,4 +82,4 @@ VZ_ClubGolfer VZ_Golfer::ClubInputs() const
     return inputs;
 }
 
-} // namespace VZR
+}  // namespace VZR

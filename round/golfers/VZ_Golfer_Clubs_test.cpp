@@ -14,14 +14,14 @@ struct StrongGolfer : VZ_Golfer {
 
 constexpr float kYard = 0.9144f;
 
-} // namespace
+}  // namespace
 
 TEST(GolferClubs, LongestClubLeavesTheDriverForTheFirstStroke)
 {
     StrongGolfer g;
     EXPECT_EQ(g.LongestClub(), VZ_Golfer::kClubDriver);
     g.ShotsTaken = 1;
-    EXPECT_EQ(g.LongestClub(), 2); // 3 wood
+    EXPECT_EQ(g.LongestClub(), 2);  // 3 wood
     g.ClearBag();
     g.Bag[3] = VZ_Golfer::kClubPutter;
     EXPECT_EQ(g.LongestClub(), VZ_Golfer::kClubPutter);
@@ -37,12 +37,12 @@ TEST(GolferClubs, ClubForDistance)
         int club;
     } cases[] = {
         {10.0f, true, 10.0f, false, VZ_Golfer::kClubPutter},
-        {30.0f, true, 30.0f, false, 15},            // beyond 75 ft of the pin: the shortest club that reaches
-        {300.0f, false, 300.0f, false, 2},          // beyond every club, no driver off the ground: 3 wood
-        {300.0f, false, 300.0f, true, 0},           // on a tee peg the driver
-        {150.0f, false, 150.0f, false, 11},         // 7 iron (171 yd) reaches, 8 iron (159 yd) not
-        {200.0f, false, 200.0f, true, 6},           // 2 iron (229 yd) the shortest that reaches
-        {171.0f * kYard, false, 171.0f, false, 11}, // exactly the 7 iron's length
+        {30.0f, true, 30.0f, false, 15},             // beyond 75 ft of the pin: the shortest club that reaches
+        {300.0f, false, 300.0f, false, 2},           // beyond every club, no driver off the ground: 3 wood
+        {300.0f, false, 300.0f, true, 0},            // on a tee peg the driver
+        {150.0f, false, 150.0f, false, 11},          // 7 iron (171 yd) reaches, 8 iron (159 yd) not
+        {200.0f, false, 200.0f, true, 6},            // 2 iron (229 yd) the shortest that reaches
+        {171.0f * kYard, false, 171.0f, false, 11},  // exactly the 7 iron's length
     };
     for (const Case& c : cases) {
         StrongGolfer g;

@@ -15,38 +15,38 @@ constexpr int kTextDormie = 1001130;
 
 }  // namespace
 
-void VZ_Golfer::GetScoreText(WCHAR* out, size_t capacity, const VZ_BaseGameModeData& round,
-                             int currentHole) const {
+void VZ_Golfer::GetScoreText(WCHAR* out, size_t capacity, const VZ_BaseGameModeData& round, int currentHole) const
+{
     if (!out || capacity == 0) {
         return;
     }
     out[0] = 0;
     switch (round.Scoring) {
-        case VZ_BaseGameModeData::kScoringStroke:
-            if (StrokePlayScore == 0) {
-                Platform::WideCopy(out, capacity, u"E");
-            } else {
-                Platform::FormatWideBuffer(out, capacity, u"%+d", StrokePlayScore);
-            }
-            break;
-        case VZ_BaseGameModeData::kScoringStableford:
-        case VZ_BaseGameModeData::kScoringModifiedStableford:
-            Platform::FormatWideBuffer(out, capacity, u"%d", StablefordScore);
-            break;
-        case VZ_BaseGameModeData::kScoringSkins:
-            Platform::FormatWideBuffer(out, capacity, u"%d", SkinsScore);
-            break;
-        case VZ_BaseGameModeData::kScoringMatch:
-            GetMatchText(out, capacity, round, currentHole);
-            break;
-        default:
-            Platform::WideCopy(out, capacity, u"0");
-            break;
+    case VZ_BaseGameModeData::kScoringStroke:
+        if (StrokePlayScore == 0) {
+            Platform::WideCopy(out, capacity, u"E");
+        } else {
+            Platform::FormatWideBuffer(out, capacity, u"%+d", StrokePlayScore);
+        }
+        break;
+    case VZ_BaseGameModeData::kScoringStableford:
+    case VZ_BaseGameModeData::kScoringModifiedStableford:
+        Platform::FormatWideBuffer(out, capacity, u"%d", StablefordScore);
+        break;
+    case VZ_BaseGameModeData::kScoringSkins:
+        Platform::FormatWideBuffer(out, capacity, u"%d", SkinsScore);
+        break;
+    case VZ_BaseGameModeData::kScoringMatch:
+        GetMatchText(out, capacity, round, currentHole);
+        break;
+    default:
+        Platform::WideCopy(out, capacity, u"0");
+        break;
     }
 }
 
-void VZ_Golfer::GetMatchText(WCHAR* out, size_t capacity, const VZ_BaseGameModeData& round,
-                             int currentHole) const {
+void VZ_Golfer::GetMatchText(WCHAR* out, size_t capacity, const VZ_BaseGameModeData& round, int currentHole) const
+{
     const VZ_Golfer* opponent = nullptr;
     for (const auto& golfer : round.Players) {
         if (golfer.get() != this) {
@@ -63,8 +63,7 @@ void VZ_Golfer::GetMatchText(WCHAR* out, size_t capacity, const VZ_BaseGameModeD
         Platform::WideCopy(out, capacity, GetUIString(kTextAllSquare));
     } else {
         const int holes = difference > 0 ? difference : -difference;
-        Platform::FormatWideBuffer(out, capacity, u"%d %s", holes,
-                                   GetUIString(difference > 0 ? kTextUp : kTextDown));
+        Platform::FormatWideBuffer(out, capacity, u"%d %s", holes, GetUIString(difference > 0 ? kTextUp : kTextDown));
     }
     if (IsDormie(round, currentHole) && !round.RoundOver) {
         Platform::WideAppend(out, capacity, u" - ");

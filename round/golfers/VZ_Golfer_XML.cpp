@@ -42,14 +42,10 @@ constexpr IntField kIntFieldsBeforeHookSlice[] = {
 };
 
 constexpr IntField kIntFieldsAfterHookSlice[] = {
-    {"VisitsLineUp", &VZ_Golfer::VisitsLineUp},
-    {"EndedOnGimmie", &VZ_Golfer::EndedOnGimmie},
-    {"NetPlayerID", &VZ_Golfer::NetPlayerID},
-    {"TakenMulligan", &VZ_Golfer::TakenMulligan},
-    {"NormalShotCam", &VZ_Golfer::NormalShotCam},
-    {"PuttShotCam", &VZ_Golfer::PuttShotCam},
-    {"PlayerTeeValid", &VZ_Golfer::PlayerTeeValid},
-    {"PlayerTeeNumber", &VZ_Golfer::PlayerTeeNumber},
+    {"VisitsLineUp", &VZ_Golfer::VisitsLineUp},     {"EndedOnGimmie", &VZ_Golfer::EndedOnGimmie},
+    {"NetPlayerID", &VZ_Golfer::NetPlayerID},       {"TakenMulligan", &VZ_Golfer::TakenMulligan},
+    {"NormalShotCam", &VZ_Golfer::NormalShotCam},   {"PuttShotCam", &VZ_Golfer::PuttShotCam},
+    {"PlayerTeeValid", &VZ_Golfer::PlayerTeeValid}, {"PlayerTeeNumber", &VZ_Golfer::PlayerTeeNumber},
 };
 
 struct HoleField {
@@ -58,15 +54,13 @@ struct HoleField {
 };
 
 constexpr HoleField kHoleFields[] = {
-    {"HoleNum", &VZ_HoleScore::HoleNum},
-    {"TeeNum", &VZ_HoleScore::TeeNum},
-    {"NumShots", &VZ_HoleScore::NumShots},
-    {"ParRel", &VZ_HoleScore::ParRel},
-    {"MatchPlayPts", &VZ_HoleScore::MatchPlayPts},
-    {"SkinsPts", &VZ_HoleScore::SkinsPts},
+    {"HoleNum", &VZ_HoleScore::HoleNum},           {"TeeNum", &VZ_HoleScore::TeeNum},
+    {"NumShots", &VZ_HoleScore::NumShots},         {"ParRel", &VZ_HoleScore::ParRel},
+    {"MatchPlayPts", &VZ_HoleScore::MatchPlayPts}, {"SkinsPts", &VZ_HoleScore::SkinsPts},
 };
 
-std::string ClubsText(const int (&bag)[VZ_Golfer::kBagSlots]) {
+std::string ClubsText(const int (&bag)[VZ_Golfer::kBagSlots])
+{
     std::string text;
     for (int club : bag) {
         text += std::to_string(club);
@@ -76,7 +70,8 @@ std::string ClubsText(const int (&bag)[VZ_Golfer::kBagSlots]) {
 }
 
 // Items up to each comma, read as " %d "; item i that reads sets slot i; at most 14 items.
-void ReadClubsText(const char* text, int (&bag)[VZ_Golfer::kBagSlots]) {
+void ReadClubsText(const char* text, int (&bag)[VZ_Golfer::kBagSlots])
+{
     std::string clubs(text, strnlen(text, kClubsTextLength - 1));
     size_t start = 0;
     for (int slot = 0; slot < VZ_Golfer::kBagSlots; ++slot) {
@@ -93,7 +88,8 @@ void ReadClubsText(const char* text, int (&bag)[VZ_Golfer::kBagSlots]) {
     }
 }
 
-std::unique_ptr<VZ_Golfer> MakeComputerGolfer(const TiXmlElement* element) {
+std::unique_ptr<VZ_Golfer> MakeComputerGolfer(const TiXmlElement* element)
+{
     auto golfer = std::make_unique<VZ_Golfer>(VZ_Golfer::kTypeComputer);
     WCHAR name[16] = {};
     if (const char* text = XmlGetText(element)) {
@@ -116,7 +112,8 @@ std::unique_ptr<VZ_Golfer> MakeComputerGolfer(const TiXmlElement* element) {
     return golfer;
 }
 
-std::unique_ptr<VZ_Golfer> MakeHumanGolfer(const TiXmlElement* element) {
+std::unique_ptr<VZ_Golfer> MakeHumanGolfer(const TiXmlElement* element)
+{
     WCHAR path[MAX_PATH] = {};
     if (!XmlGetString(element, "PlyrFile", path, MAX_PATH) || !FileExists(path)) {
         return nullptr;
@@ -128,7 +125,8 @@ std::unique_ptr<VZ_Golfer> MakeHumanGolfer(const TiXmlElement* element) {
 
 }  // namespace
 
-TiXmlElement* VZ_Golfer::SaveXML(TiXmlNode* parent) const {
+TiXmlElement* VZ_Golfer::SaveXML(TiXmlNode* parent) const
+{
     TiXmlElement* player = XmlAddString("Player", WideToNarrowTemp(GetName()), parent);
     if (!player) {
         return nullptr;
@@ -168,11 +166,11 @@ TiXmlElement* VZ_Golfer::SaveXML(TiXmlNode* parent) const {
     return player;
 }
 
-std::unique_ptr<VZ_Golfer> VZ_Golfer::LoadXML(const TiXmlElement* element) {
+std::unique_ptr<VZ_Golfer> VZ_Golfer::LoadXML(const TiXmlElement* element)
+{
     int type = 0;
     int localId = 0;
-    if (!element || !XmlGetIntAttribute(element, "Type", &type) ||
-        !XmlGetIntAttribute(element, "LocalID", &localId)) {
+    if (!element || !XmlGetIntAttribute(element, "Type", &type) || !XmlGetIntAttribute(element, "LocalID", &localId)) {
         return nullptr;
     }
     std::unique_ptr<VZ_Golfer> golfer;
@@ -189,7 +187,8 @@ std::unique_ptr<VZ_Golfer> VZ_Golfer::LoadXML(const TiXmlElement* element) {
     return golfer;
 }
 
-void VZ_Golfer::ReadXmlFields(const TiXmlElement* element) {
+void VZ_Golfer::ReadXmlFields(const TiXmlElement* element)
+{
     XmlGetInt("Team", &Team, element);
     for (const IntField& f : kIntFieldsBeforeHookSlice) {
         XmlGetInt(f.name, &(this->*f.field), element);

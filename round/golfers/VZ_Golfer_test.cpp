@@ -18,11 +18,13 @@
 namespace VZR {
 namespace {
 
-int Selected(const VZ_Golfer& g) {
+int Selected(const VZ_Golfer& g)
+{
     return g.GetSelectedClubType();
 }
 
-TEST(Golfer, ClubStepping) {
+TEST(Golfer, ClubStepping)
+{
     VZ_Golfer g(VZ_Golfer::kTypeComputer);
     const int bag[14] = {0, 2, 4, 8, 9, 10, 11, 12, 13, 14, 18, 15, 17, 16};
     std::copy(bag, bag + 14, g.Bag);
@@ -54,7 +56,8 @@ TEST(Golfer, ClubStepping) {
     EXPECT_EQ(Selected(putterOnly), 16);
 }
 
-TEST(Golfer, SelectClub) {
+TEST(Golfer, SelectClub)
+{
     VZ_Golfer g(VZ_Golfer::kTypeComputer);  // default bag: no lob wedge
     EXPECT_TRUE(g.SelectClub(16, false));
     EXPECT_EQ(g.CurrClubIndex, 13);
@@ -69,7 +72,8 @@ TEST(Golfer, SelectClub) {
     EXPECT_EQ(Selected(g), VZ_Golfer::kNoClub);
 }
 
-TEST(Golfer, GreenInRegulationAndPutts) {
+TEST(Golfer, GreenInRegulationAndPutts)
+{
     // Par 4, green reached with the first stroke: the second stroke (from the green) marks it.
     VZ_Golfer early(VZ_Golfer::kTypeComputer);
     early.SelectClub(VZ_Golfer::kClubDriver, false);
@@ -110,7 +114,8 @@ TEST(Golfer, GreenInRegulationAndPutts) {
     EXPECT_EQ(practice.TakenMulligan, 0);
 }
 
-TEST(Golfer, Mulligans) {
+TEST(Golfer, Mulligans)
+{
     VZ_Golfer g(VZ_Golfer::kTypeComputer);
     EXPECT_FALSE(g.CanTakeMulligan(1, &g));  // nothing struck yet
     g.CountStroke();
@@ -137,7 +142,8 @@ TEST(Golfer, Mulligans) {
     EXPECT_FALSE(g.CanTakeMulligan(4, &g));
 }
 
-TEST(Golfer, FindHoleScore) {
+TEST(Golfer, FindHoleScore)
+{
     VZ_Golfer g(VZ_Golfer::kTypeComputer);
     g.HoleScores = {{1, 1, 4, 0, 0, 0}, {2, 1, 3, 0, 0, 0}, {3, 1, 5, 0, 0, 0}};
     for (int hole = 1; hole <= 3; ++hole) {
@@ -150,7 +156,8 @@ TEST(Golfer, FindHoleScore) {
     EXPECT_EQ(g.FindHoleScore(1)->NumShots, 4);
 }
 
-TEST(Golfer, GimmieEntersStatisticsAfterTheConcededStroke) {
+TEST(Golfer, GimmieEntersStatisticsAfterTheConcededStroke)
+{
     VZ_Golfer g(VZ_Golfer::kTypeComputer);
     g.SelectClub(VZ_Golfer::kClubPutter, false);
     for (int i = 0; i < 3; ++i) g.CountStroke({4, i > 0});
@@ -171,7 +178,8 @@ TEST(Golfer, GimmieEntersStatisticsAfterTheConcededStroke) {
     EXPECT_EQ(practice.Profile.Stats.HolesPlayed(), 0);
 }
 
-TEST(Golfer, Dormie) {
+TEST(Golfer, Dormie)
+{
     VZ_BaseGameModeData round;
     round.Scoring = VZ_BaseGameModeData::kScoringMatch;
     round.SelectedHoles = {1, 2, 3, 4};
@@ -190,7 +198,8 @@ TEST(Golfer, Dormie) {
     EXPECT_FALSE(a->IsDormie(round, 3));
 }
 
-std::u16string ScoreText(const VZ_Golfer& g, const VZ_BaseGameModeData& round, int hole) {
+std::u16string ScoreText(const VZ_Golfer& g, const VZ_BaseGameModeData& round, int hole)
+{
     WCHAR text[128];
     g.GetScoreText(text, 128, round, hole);
     return text;
@@ -198,7 +207,8 @@ std::u16string ScoreText(const VZ_Golfer& g, const VZ_BaseGameModeData& round, i
 
 using GolferText = VZ_TestLanguage;
 
-TEST_F(GolferText, ScoreText) {
+TEST_F(GolferText, ScoreText)
+{
     VZ_BaseGameModeData round;
     round.SelectedHoles = {1, 2, 3, 4};
     auto first = std::make_unique<VZ_Golfer>(VZ_Golfer::kTypeComputer);
@@ -237,7 +247,8 @@ TEST_F(GolferText, ScoreText) {
     EXPECT_EQ(ScoreText(*a, round, 3), u"2 Up");
 }
 
-TEST(Golfer, ScoreValueByScoring) {
+TEST(Golfer, ScoreValueByScoring)
+{
     VZ_Golfer g(VZ_Golfer::kTypeComputer);
     g.StrokePlayScore = -3;
     g.StablefordScore = 9;
@@ -253,7 +264,8 @@ TEST(Golfer, ScoreValueByScoring) {
 
 // --- XML -----------------------------------------------------------------------------------------
 
-std::unique_ptr<VZ_Golfer> RoundTrip(const VZ_Golfer& g, std::string* text = nullptr) {
+std::unique_ptr<VZ_Golfer> RoundTrip(const VZ_Golfer& g, std::string* text = nullptr)
+{
     TiXmlDocument doc;
     doc.LinkEndChild(new TiXmlElement("Template"));
     EXPECT_NE(g.SaveXML(doc.RootElement()), nullptr);
@@ -265,7 +277,8 @@ std::unique_ptr<VZ_Golfer> RoundTrip(const VZ_Golfer& g, std::string* text = nul
     return VZ_Golfer::LoadXML(again.RootElement()->FirstChildElement("Player"));
 }
 
-TEST(Golfer, TheCharacterIsMirroredExactlyForALeftHandedProfile) {
+TEST(Golfer, TheCharacterIsMirroredExactlyForALeftHandedProfile)
+{
     struct Figure : VZ_GolferCharacter {
         std::vector<bool>* calls;
         explicit Figure(std::vector<bool>* c) : calls(c) {}
@@ -291,7 +304,8 @@ struct LookFigure : VZ_GolferCharacter {
     std::vector<std::u16string> textures;
     void SetMirrored(bool) override {}
     void SetModel(const WCHAR* file) override { models.push_back(file); }
-    void SetTextures(const WCHAR* d, const WCHAR* n, const WCHAR* s) override {
+    void SetTextures(const WCHAR* d, const WCHAR* n, const WCHAR* s) override
+    {
         textures.push_back(std::u16string(d) + u"|" + n + u"|" + s);
     }
 };
@@ -299,7 +313,8 @@ struct LookFigure : VZ_GolferCharacter {
 // A data root whose "Characters" folder holds "Male 02.VQ2", with a model outside it that a
 // name climbing out of the folder would reach.
 struct LookData : VZ_RoundTestData {
-    LookData() {
+    LookData()
+    {
         const std::filesystem::path root = Platform::ToUtf8(Root());
         std::filesystem::create_directories(root / "Characters");
         std::filesystem::create_directories(root / "Sys");
@@ -308,7 +323,8 @@ struct LookData : VZ_RoundTestData {
     }
 };
 
-TEST(Golfer, LookNamesAreBareNamesUnderTheCharactersFolder) {
+TEST(Golfer, LookNamesAreBareNamesUnderTheCharactersFolder)
+{
     LookData data;
     VZ_Golfer g(VZ_Golfer::kTypeComputer);
     auto owned = std::make_unique<LookFigure>();
@@ -316,7 +332,8 @@ TEST(Golfer, LookNamesAreBareNamesUnderTheCharactersFolder) {
     g.SetCharacter(std::move(owned));
 
     // Names that leave the folder, name a subfolder or do not exist change nothing.
-    for (const WCHAR* bad : {u"..\\Sys\\Evil.VQ2", u"../Sys/Evil.VQ2", u"Sub\\Male 02.VQ2", u"..", u"", u"Male 09.VQ2"}) {
+    for (const WCHAR* bad :
+         {u"..\\Sys\\Evil.VQ2", u"../Sys/Evil.VQ2", u"Sub\\Male 02.VQ2", u"..", u"", u"Male 09.VQ2"}) {
         g.SetCharacterModel(bad);
         EXPECT_EQ(Platform::WideCompare(g.Profile.CharacterData.ModelFile, u"Male 01.VQ2"), 0);
     }
@@ -333,7 +350,8 @@ TEST(Golfer, LookNamesAreBareNamesUnderTheCharactersFolder) {
     EXPECT_EQ(figure->textures.size(), 1u);
 }
 
-TEST(Golfer, AProfileWithOutsideLookNamesGetsTheDefaultLook) {
+TEST(Golfer, AProfileWithOutsideLookNamesGetsTheDefaultLook)
+{
     LookData data;
     VZ_PlayerProfile profile;
     Platform::WideCopy(profile.Personal.Name, 16, u"Rex");
@@ -352,7 +370,8 @@ TEST(Golfer, AProfileWithOutsideLookNamesGetsTheDefaultLook) {
     EXPECT_TRUE(figure->textures.empty());
 }
 
-TEST(Golfer, ASavedGameWithOutsideLookNamesGetsTheDefaultLook) {
+TEST(Golfer, ASavedGameWithOutsideLookNamesGetsTheDefaultLook)
+{
     LookData data;
     TiXmlDocument doc;
     doc.Parse("<Player Type=\"1\" LocalID=\"2\">Bot<PlyrCharFile>..\\Sys\\Evil.VQ2</PlyrCharFile>"
@@ -363,7 +382,8 @@ TEST(Golfer, ASavedGameWithOutsideLookNamesGetsTheDefaultLook) {
     EXPECT_EQ(g->Profile.CharacterData.TextureFolder[0], 0);
 }
 
-TEST(Golfer, ComputerPlayerXmlRoundTrip) {
+TEST(Golfer, ComputerPlayerXmlRoundTrip)
+{
     VZ_Golfer g(VZ_Golfer::kTypeComputer);
     g.SetName(u"Carla");
     g.LocalID = 3;
@@ -412,13 +432,13 @@ TEST(Golfer, ComputerPlayerXmlRoundTrip) {
     EXPECT_EQ(back->Profile.Personal.Hand, 1);
     EXPECT_FLOAT_EQ(back->Profile.Personal.PwrAcc, 0.75f);
     const int VZ_Golfer::*fields[] = {
-        &VZ_Golfer::StrokePlayScore, &VZ_Golfer::MatchPlayScore, &VZ_Golfer::StablefordScore,
-        &VZ_Golfer::SkinsScore, &VZ_Golfer::ShotsTaken, &VZ_Golfer::TotalShotsTaken,
-        &VZ_Golfer::ParRelativeScore, &VZ_Golfer::MulligansHole, &VZ_Golfer::MulligansCourse,
-        &VZ_Golfer::GreenInReg, &VZ_Golfer::CurrClubIndex, &VZ_Golfer::ProbPrevShot,
-        &VZ_Golfer::VisitsLineUp, &VZ_Golfer::EndedOnGimmie, &VZ_Golfer::NetPlayerID,
-        &VZ_Golfer::TakenMulligan, &VZ_Golfer::NormalShotCam, &VZ_Golfer::PuttShotCam,
-        &VZ_Golfer::PlayerTeeValid, &VZ_Golfer::PlayerTeeNumber, &VZ_Golfer::HoleFinished,
+        &VZ_Golfer::StrokePlayScore,  &VZ_Golfer::MatchPlayScore,  &VZ_Golfer::StablefordScore,
+        &VZ_Golfer::SkinsScore,       &VZ_Golfer::ShotsTaken,      &VZ_Golfer::TotalShotsTaken,
+        &VZ_Golfer::ParRelativeScore, &VZ_Golfer::MulligansHole,   &VZ_Golfer::MulligansCourse,
+        &VZ_Golfer::GreenInReg,       &VZ_Golfer::CurrClubIndex,   &VZ_Golfer::ProbPrevShot,
+        &VZ_Golfer::VisitsLineUp,     &VZ_Golfer::EndedOnGimmie,   &VZ_Golfer::NetPlayerID,
+        &VZ_Golfer::TakenMulligan,    &VZ_Golfer::NormalShotCam,   &VZ_Golfer::PuttShotCam,
+        &VZ_Golfer::PlayerTeeValid,   &VZ_Golfer::PlayerTeeNumber, &VZ_Golfer::HoleFinished,
         &VZ_Golfer::BallDrop};
     for (size_t i = 0; i < std::size(fields); ++i) {
         EXPECT_EQ((*back).*fields[i], g.*fields[i]) << "field " << i;
@@ -435,7 +455,8 @@ TEST(Golfer, ComputerPlayerXmlRoundTrip) {
     EXPECT_TRUE(std::equal(g.Bag, g.Bag + 14, back->Bag));
 }
 
-TEST(Golfer, HumanPlayerXmlRoundTrip) {
+TEST(Golfer, HumanPlayerXmlRoundTrip)
+{
     VZ_RoundTestData data;
     VZ_PlayerProfile profile;
     Platform::WideCopy(profile.Personal.Name, 16, u"Ann Lee");
@@ -460,7 +481,8 @@ TEST(Golfer, HumanPlayerXmlRoundTrip) {
     EXPECT_EQ(Platform::WideCompare(back->Profile.FilePath, profile.FilePath), 0);
 }
 
-TEST(Golfer, PlayerXmlRefused) {
+TEST(Golfer, PlayerXmlRefused)
+{
     VZ_RoundTestData data;
     const char* refused[] = {
         "<Player LocalID=\"1\">x</Player>",
@@ -477,18 +499,18 @@ TEST(Golfer, PlayerXmlRefused) {
     EXPECT_EQ(VZ_Golfer::LoadXML(nullptr), nullptr);
 }
 
-TEST(Golfer, PlayerXmlClubsAndMissingKeys) {
+TEST(Golfer, PlayerXmlClubsAndMissingKeys)
+{
     TiXmlDocument doc;
-    doc.Parse(
-        "<Player Type=\"1\" LocalID=\"2\">Bot<PlyrClubs>1, 3,x,5,</PlyrClubs>"
-        "<HoleScores><HoleNum>4</HoleNum><NumShots>5</NumShots></HoleScores></Player>");
+    doc.Parse("<Player Type=\"1\" LocalID=\"2\">Bot<PlyrClubs>1, 3,x,5,</PlyrClubs>"
+              "<HoleScores><HoleNum>4</HoleNum><NumShots>5</NumShots></HoleScores></Player>");
     auto g = VZ_Golfer::LoadXML(doc.RootElement());
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->Bag[0], 1);
     EXPECT_EQ(g->Bag[1], 3);
-    EXPECT_EQ(g->Bag[2], 4);   // "x" does not read: the default stays
+    EXPECT_EQ(g->Bag[2], 4);  // "x" does not read: the default stays
     EXPECT_EQ(g->Bag[3], 5);
-    EXPECT_EQ(g->Bag[4], 7);   // beyond the items given
+    EXPECT_EQ(g->Bag[4], 7);  // beyond the items given
     EXPECT_FLOAT_EQ(g->Profile.Personal.PwrAcc, 0.5f);
     ASSERT_EQ(g->HoleScores.size(), 1u);
     EXPECT_EQ(g->HoleScores[0].HoleNum, 4);

@@ -7,12 +7,13 @@
 
 namespace VZR {
 
-bool LeaderboardRanksDescending(int scoring) {
-    return scoring >= VZ_BaseGameModeData::kScoringStableford &&
-           scoring <= VZ_BaseGameModeData::kScoringSkins;
+bool LeaderboardRanksDescending(int scoring)
+{
+    return scoring >= VZ_BaseGameModeData::kScoringStableford && scoring <= VZ_BaseGameModeData::kScoringSkins;
 }
 
-void RankLeaderboard(VZ_LeaderboardList& list, bool descending) {
+void RankLeaderboard(VZ_LeaderboardList& list, bool descending)
+{
     std::stable_sort(list.begin(), list.end(),
                      [descending](const VZ_LeaderboardEntry& a, const VZ_LeaderboardEntry& b) {
                          return descending ? a.Score > b.Score : a.Score < b.Score;
@@ -34,7 +35,8 @@ void RankLeaderboard(VZ_LeaderboardList& list, bool descending) {
     }
 }
 
-void SortGolfersForLeaderboard(VZ_LeaderboardList& list, const VZ_BaseGameModeData& round) {
+void SortGolfersForLeaderboard(VZ_LeaderboardList& list, const VZ_BaseGameModeData& round)
+{
     list.clear();
     list.reserve(round.Players.size());
     for (const auto& golfer : round.Players) {
@@ -46,7 +48,8 @@ void SortGolfersForLeaderboard(VZ_LeaderboardList& list, const VZ_BaseGameModeDa
     RankLeaderboard(list, LeaderboardRanksDescending(round.Scoring));
 }
 
-bool IsFirst(const VZ_LeaderboardList& list, const VZ_Golfer* golfer) {
+bool IsFirst(const VZ_LeaderboardList& list, const VZ_Golfer* golfer)
+{
     for (const VZ_LeaderboardEntry& entry : list) {
         if (entry.Golfer == golfer) {
             return entry.Position == 1;
@@ -55,7 +58,8 @@ bool IsFirst(const VZ_LeaderboardList& list, const VZ_Golfer* golfer) {
     return false;
 }
 
-bool IsWinner(const VZ_BaseGameModeData& round, const VZ_Golfer* golfer) {
+bool IsWinner(const VZ_BaseGameModeData& round, const VZ_Golfer* golfer)
+{
     VZ_LeaderboardList list;
     SortGolfersForLeaderboard(list, round);
     return IsFirst(list, golfer);

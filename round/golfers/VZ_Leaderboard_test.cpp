@@ -12,7 +12,8 @@ struct Board {
     VZ_BaseGameModeData round;
     std::vector<VZ_Golfer*> golfers;
 
-    Board(int scoring, const std::vector<int>& scores) {
+    Board(int scoring, const std::vector<int>& scores)
+    {
         round.Scoring = scoring;
         for (int score : scores) {
             auto g = std::make_unique<VZ_Golfer>(VZ_Golfer::kTypeComputer);
@@ -29,15 +30,16 @@ struct Board {
 struct RankCase {
     const char* name;
     int scoring;
-    std::vector<int> scores;           // in players order
-    std::vector<int> order;            // players index by rank
-    std::vector<int> positions;        // by rank
-    std::vector<int> tied;             // by rank
+    std::vector<int> scores;     // in players order
+    std::vector<int> order;      // players index by rank
+    std::vector<int> positions;  // by rank
+    std::vector<int> tied;       // by rank
 };
 
 class LeaderboardOrder : public ::testing::TestWithParam<RankCase> {};
 
-TEST_P(LeaderboardOrder, RanksWithSharedPositions) {
+TEST_P(LeaderboardOrder, RanksWithSharedPositions)
+{
     const RankCase& c = GetParam();
     Board board(c.scoring, c.scores);
     VZ_LeaderboardList list;
@@ -53,17 +55,17 @@ TEST_P(LeaderboardOrder, RanksWithSharedPositions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scoring, LeaderboardOrder,
-    ::testing::Values(
-        RankCase{"StrokePlay", 0, {0, -2, -2}, {1, 2, 0}, {1, 1, 3}, {1, 1, 0}},
-        RankCase{"OneGolfer", 0, {5}, {0}, {1}, {0}},
-        RankCase{"StablefordHighFirst", 1, {7, 9, 7, 3}, {1, 0, 2, 3}, {1, 2, 2, 4}, {0, 1, 1, 0}},
-        RankCase{"ModifiedStableford", 2, {-1, 4}, {1, 0}, {1, 2}, {0, 0}},
-        RankCase{"MatchPlay", 3, {1, 2}, {1, 0}, {1, 2}, {0, 0}},
-        RankCase{"SkinsAllTied", 4, {2, 2, 2}, {0, 1, 2}, {1, 1, 1}, {1, 1, 1}},
-        RankCase{"UnknownScoringLowFirst", 9, {0, 0}, {0, 1}, {1, 1}, {1, 1}}),
+    ::testing::Values(RankCase{"StrokePlay", 0, {0, -2, -2}, {1, 2, 0}, {1, 1, 3}, {1, 1, 0}},
+                      RankCase{"OneGolfer", 0, {5}, {0}, {1}, {0}},
+                      RankCase{"StablefordHighFirst", 1, {7, 9, 7, 3}, {1, 0, 2, 3}, {1, 2, 2, 4}, {0, 1, 1, 0}},
+                      RankCase{"ModifiedStableford", 2, {-1, 4}, {1, 0}, {1, 2}, {0, 0}},
+                      RankCase{"MatchPlay", 3, {1, 2}, {1, 0}, {1, 2}, {0, 0}},
+                      RankCase{"SkinsAllTied", 4, {2, 2, 2}, {0, 1, 2}, {1, 1, 1}, {1, 1, 1}},
+                      RankCase{"UnknownScoringLowFirst", 9, {0, 0}, {0, 1}, {1, 1}, {1, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Leaderboard, Winners) {
+TEST(Leaderboard, Winners)
+{
     Board board(0, {-2, -2, 0});
     EXPECT_TRUE(IsWinner(board.round, board.golfers[0]));
     EXPECT_TRUE(IsWinner(board.round, board.golfers[1]));  // tied first counts
@@ -78,7 +80,8 @@ TEST(Leaderboard, Winners) {
     EXPECT_FALSE(IsFirst(list, &stranger));
 }
 
-TEST(Leaderboard, ChallengeDirections) {
+TEST(Leaderboard, ChallengeDirections)
+{
     // Nearest the pin ranks the smaller distance first, longest drive the larger.
     VZ_LeaderboardList list(3);
     const int scores[] = {2500, 1200, 2500};

@@ -6,11 +6,11 @@
 namespace VZR {
 
 struct VZ_MulliganOption {
-    int Count;         // mulligans allowed; kMulliganUnlimited or more means no limit
-    int PerRound;      // 1: counted per round (MulligansCourse), 0: per hole (MulligansHole)
-    int LabelTextId;   // label text, or 0 when the label is the number text plus the suffix
+    int Count;                // mulligans allowed; kMulliganUnlimited or more means no limit
+    int PerRound;             // 1: counted per round (MulligansCourse), 0: per hole (MulligansHole)
+    int LabelTextId;          // label text, or 0 when the label is the number text plus the suffix
     const char* LabelNumber;  // the number shown before the suffix ("1", "2", "3"), or null
-    int SuffixTextId;  // "Per Hole", or 0
+    int SuffixTextId;         // "Per Hole", or 0
 };
 
 constexpr int kMulliganUnlimited = 999;
@@ -26,7 +26,8 @@ inline constexpr VZ_MulliganOption kMulliganOptions[kMulliganOptionCount] = {
 };
 
 // The row for a Mulligans value; values outside the table give row 0 (no mulligans).
-inline const VZ_MulliganOption& GetMulliganOption(int row) {
+inline const VZ_MulliganOption& GetMulliganOption(int row)
+{
     return kMulliganOptions[(row >= 0 && row < kMulliganOptionCount) ? row : 0];
 }
 

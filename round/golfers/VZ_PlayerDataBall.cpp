@@ -6,11 +6,13 @@
 
 namespace VZR {
 
-VZ_PlayerDataBall::VZ_PlayerDataBall() : VZ_SaveData(kSize, "PBAL", 0) {
+VZ_PlayerDataBall::VZ_PlayerDataBall() : VZ_SaveData(kSize, "PBAL", 0)
+{
     SetDefaults();
 }
 
-void VZ_PlayerDataBall::SetDefaults() {
+void VZ_PlayerDataBall::SetDefaults()
+{
     std::memset(static_cast<VZ_PlayerDataBallFields*>(this), 0, sizeof(VZ_PlayerDataBallFields));
     BallColour = -1;
     Platform::WideCopy(LogoTextures[0], MAX_PATH, u"Ostrel.PNG");
@@ -18,7 +20,8 @@ void VZ_PlayerDataBall::SetDefaults() {
     Platform::WideCopy(LogoTextures[2], MAX_PATH, u"Zorvik2.PNG");
 }
 
-bool VZ_PlayerDataBall::Read(VZ_FileStream* stream) {
+bool VZ_PlayerDataBall::Read(VZ_FileStream* stream)
+{
     if (!VZ_SaveData::Read(stream)) {
         return false;
     }

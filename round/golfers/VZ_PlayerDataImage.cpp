@@ -2,7 +2,8 @@
 
 namespace VZR {
 
-VZ_PlayerDataImage::VZ_PlayerDataImage() : VZ_SaveData(kSize, "PIMG", 0) {
+VZ_PlayerDataImage::VZ_PlayerDataImage() : VZ_SaveData(kSize, "PIMG", 0)
+{
     SetDefaults();
 }
 

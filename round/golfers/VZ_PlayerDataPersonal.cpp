@@ -4,11 +4,13 @@
 
 namespace VZR {
 
-VZ_PlayerDataPersonal::VZ_PlayerDataPersonal() : VZ_SaveData(kSize, "PPER", 0) {
+VZ_PlayerDataPersonal::VZ_PlayerDataPersonal() : VZ_SaveData(kSize, "PPER", 0)
+{
     SetDefaults();
 }
 
-void VZ_PlayerDataPersonal::SetDefaults() {
+void VZ_PlayerDataPersonal::SetDefaults()
+{
     // The reserved words are carried along and never set; they start as zero here.
     std::memset(static_cast<VZ_PlayerDataPersonalFields*>(this), 0, sizeof(VZ_PlayerDataPersonalFields));
     SwingType = 2;
@@ -23,7 +25,8 @@ void VZ_PlayerDataPersonal::SetDefaults() {
     PowerGuide = 1;
 }
 
-bool VZ_PlayerDataPersonal::Read(VZ_FileStream* stream) {
+bool VZ_PlayerDataPersonal::Read(VZ_FileStream* stream)
+{
     if (!VZ_SaveData::Read(stream)) {
         return false;
     }

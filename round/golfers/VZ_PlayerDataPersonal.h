@@ -21,19 +21,19 @@ namespace VZR {
 
 struct VZ_PlayerDataPersonalFields {
     WCHAR Name[16];
-    INT Sex;            // 0 male, 1 female
-    INT Type;           // 0 human, 1 computer, 2 network player
-    INT Hand;           // 0 right-handed, 1 left-handed
-    INT SwingType;      // 0 two-click bar, 1 three-click bar, 2 horizontal mouse, 3 vertical mouse
+    INT Sex;        // 0 male, 1 female
+    INT Type;       // 0 human, 1 computer, 2 network player
+    INT Hand;       // 0 right-handed, 1 left-handed
+    INT SwingType;  // 0 two-click bar, 1 three-click bar, 2 horizontal mouse, 3 vertical mouse
     INT ReservedA;
     INT ReservedB;
-    FLOAT MeterSize;    // swing meter size, 0.25..1.2
-    FLOAT MeterX;       // swing meter horizontal offset, -1..1
-    FLOAT MeterY;       // swing meter vertical offset, -0.5..1
-    FLOAT MeterOpacity; // 0.5..1
-    INT NormalShotCam;  // default shot camera for full shots
-    INT PuttShotCam;    // default shot camera for putts
-    FLOAT PwrAcc;       // "Skill" between power and accuracy, 0..1
+    FLOAT MeterSize;     // swing meter size, 0.25..1.2
+    FLOAT MeterX;        // swing meter horizontal offset, -1..1
+    FLOAT MeterY;        // swing meter vertical offset, -0.5..1
+    FLOAT MeterOpacity;  // 0.5..1
+    INT NormalShotCam;   // default shot camera for full shots
+    INT PuttShotCam;     // default shot camera for putts
+    FLOAT PwrAcc;        // "Skill" between power and accuracy, 0..1
     INT PowerGuide;
     INT ReservedC;
     INT ReservedD;

@@ -9,7 +9,8 @@ namespace VZR {
 
 namespace {
 
-void SetCourseName(WCHAR (&out)[128], const WCHAR* name) {
+void SetCourseName(WCHAR (&out)[128], const WCHAR* name)
+{
     std::memset(out, 0, sizeof(out));
     if (name) {
         Platform::WideCopy(out, 128, name);
@@ -18,16 +19,19 @@ void SetCourseName(WCHAR (&out)[128], const WCHAR* name) {
 
 }  // namespace
 
-VZ_PlayerDataStats::VZ_PlayerDataStats() : VZ_SaveData(kSize, "PSTS", 0) {
+VZ_PlayerDataStats::VZ_PlayerDataStats() : VZ_SaveData(kSize, "PSTS", 0)
+{
     Reset();
 }
 
-void VZ_PlayerDataStats::Reset() {
+void VZ_PlayerDataStats::Reset()
+{
     std::memset(static_cast<VZ_PlayerDataStatsFields*>(this), 0, sizeof(VZ_PlayerDataStatsFields));
     BestRound = kNoBestRound;
 }
 
-void VZ_PlayerDataStats::CountPar(int par, int strokes) {
+void VZ_PlayerDataStats::CountPar(int par, int strokes)
+{
     if (par == 3) {
         ++Par3Holes;
         Par3Strokes += strokes;
@@ -40,7 +44,8 @@ void VZ_PlayerDataStats::CountPar(int par, int strokes) {
     }
 }
 
-void VZ_PlayerDataStats::HoleResult(const VZ_Golfer* golfer, const VZ_StatsHole& hole) {
+void VZ_PlayerDataStats::HoleResult(const VZ_Golfer* golfer, const VZ_StatsHole& hole)
+{
     if (!golfer || hole.Number < 0) {
         return;
     }
@@ -66,8 +71,8 @@ void VZ_PlayerDataStats::HoleResult(const VZ_Golfer* golfer, const VZ_StatsHole&
     CountPar(par, strokes);
 }
 
-void VZ_PlayerDataStats::ShotStats(const VZ_Golfer* golfer, const VZ_StatsHole& hole,
-                                   const VZ_StatsShot& shot) {
+void VZ_PlayerDataStats::ShotStats(const VZ_Golfer* golfer, const VZ_StatsHole& hole, const VZ_StatsShot& shot)
+{
     if (!golfer || hole.Number < 0) {
         return;
     }
@@ -101,8 +106,8 @@ void VZ_PlayerDataStats::ShotStats(const VZ_Golfer* golfer, const VZ_StatsHole& 
     // One green in regulation per hole: the golfer's mark is set by the stroke after the one
     // that reached the green, so a hole already marked has been counted.
     const int strokes = golfer->ShotsTaken;
-    const bool reachedNow = golfer->GreenInReg == 0 && (shot.OnGreen || shot.Holed) &&
-                            VZ_Golfer::InRegulation(strokes, hole.Par);
+    const bool reachedNow =
+        golfer->GreenInReg == 0 && (shot.OnGreen || shot.Holed) && VZ_Golfer::InRegulation(strokes, hole.Par);
     if (reachedNow) {
         ++GreensInReg;
     }
@@ -113,8 +118,8 @@ void VZ_PlayerDataStats::ShotStats(const VZ_Golfer* golfer, const VZ_StatsHole& 
     ++Shots;
 }
 
-void VZ_PlayerDataStats::RoundStats(const VZ_Golfer* golfer, bool coveredAllHoles,
-                                    bool networkRound, bool wonRound) {
+void VZ_PlayerDataStats::RoundStats(const VZ_Golfer* golfer, bool coveredAllHoles, bool networkRound, bool wonRound)
+{
     if (!golfer) {
         return;
     }
@@ -134,7 +139,8 @@ void VZ_PlayerDataStats::RoundStats(const VZ_Golfer* golfer, bool coveredAllHole
     }
 }
 
-bool VZ_PlayerDataStats::Read(VZ_FileStream* stream) {
+bool VZ_PlayerDataStats::Read(VZ_FileStream* stream)
+{
     if (!VZ_SaveData::Read(stream)) {
         return false;
     }

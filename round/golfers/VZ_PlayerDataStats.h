@@ -31,17 +31,17 @@ class VZ_Golfer;
 
 // The hole the statistics are counted for.
 struct VZ_StatsHole {
-    int Number = 0;                    // below 0 for a practice area
+    int Number = 0;  // below 0 for a practice area
     int Par = 0;
-    const WCHAR* CourseName = nullptr; // the round's course name
+    const WCHAR* CourseName = nullptr;  // the round's course name
 };
 
 // The shot that just came to rest.
 struct VZ_StatsShot {
-    bool Holed = false;              // the ball lies in the cup
-    bool OnGreen = false;            // the ball lies on the green
-    float Carry = 0.0f;              // hit position to first landing, metres
-    float DistanceFromLastHit = 0.0f;// horizontal, metres
+    bool Holed = false;                // the ball lies in the cup
+    bool OnGreen = false;              // the ball lies on the green
+    float Carry = 0.0f;                // hit position to first landing, metres
+    float DistanceFromLastHit = 0.0f;  // horizontal, metres
 };
 
 // Formats a distance for the statistics lines (the application's distance formatting).

@@ -10,12 +10,14 @@ namespace {
 constexpr int kDistanceFlags = 7;       // longest and average drive and putt
 constexpr int kShortDistanceFlags = 3;  // chip-in and total distance
 
-float Ratio(float value, int count) {
+float Ratio(float value, int count)
+{
     return count > 0 ? value / static_cast<float>(count) : 0.0f;
 }
 
 // "Par", "%d Over Par" or "%d Under Par" of a score against par.
-std::u16string ParText(int v) {
+std::u16string ParText(int v)
+{
     if (v == 0) {
         return GetUIString(1000499);
     }
@@ -25,19 +27,21 @@ std::u16string ParText(int v) {
 class Lines {
 public:
     explicit Lines(std::vector<std::u16string>& out) : m_lines(out) {}
-    void Count(int label, int value) {
-        m_lines.push_back(Platform::FormatWide(u"%s:\t%d", GetUIString(label), value));
-    }
-    void Text(int label, const std::u16string& value) {
+    void Count(int label, int value) { m_lines.push_back(Platform::FormatWide(u"%s:\t%d", GetUIString(label), value)); }
+    void Text(int label, const std::u16string& value)
+    {
         m_lines.push_back(Platform::FormatWide(u"%s:\t%s", GetUIString(label), value.c_str()));
     }
-    void Average(int label, float value) {
+    void Average(int label, float value)
+    {
         m_lines.push_back(Platform::FormatWide(u"%s:\t%.1f", GetUIString(label), static_cast<double>(value)));
     }
-    void Percent(int label, float value) {
+    void Percent(int label, float value)
+    {
         m_lines.push_back(Platform::FormatWide(u"%s:\t%.1f %%", GetUIString(label), static_cast<double>(value)));
     }
-    void Where(const WCHAR* course, int hole) {
+    void Where(const WCHAR* course, int hole)
+    {
         m_lines.push_back(Platform::FormatWide(u"\t(%s %s %d)", course, GetUIString(1000378), hole));
     }
     void Raw(std::u16string line) { m_lines.push_back(std::move(line)); }
@@ -48,8 +52,8 @@ private:
 
 }  // namespace
 
-void VZ_PlayerDataStats::FillTextList(std::vector<std::u16string>& lines,
-                                      VZ_DistanceFormatter formatDistance) const {
+void VZ_PlayerDataStats::FillTextList(std::vector<std::u16string>& lines, VZ_DistanceFormatter formatDistance) const
+{
     Lines out(lines);
     const int holes = HolesPlayed();
     out.Count(1001246, holes);
@@ -80,8 +84,8 @@ void VZ_PlayerDataStats::FillTextList(std::vector<std::u16string>& lines,
     }
     if (LongestChipIn != 0.0f) {
         out.Raw(Platform::FormatWide(u"%s:\t%s (%s %s %d)", GetUIString(1000628),
-                                     formatDistance(LongestChipIn, kShortDistanceFlags).c_str(),
-                                     LongestChipInCourse, GetUIString(1000378), LongestChipInHole));
+                                     formatDistance(LongestChipIn, kShortDistanceFlags).c_str(), LongestChipInCourse,
+                                     GetUIString(1000378), LongestChipInHole));
     }
     out.Percent(1001250, Ratio(static_cast<float>(OnlineWins), OnlineRounds) * 100.0f);
     out.Percent(1001251, Ratio(static_cast<float>(Scrambles), holes) * 100.0f);

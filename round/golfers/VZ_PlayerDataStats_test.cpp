@@ -20,17 +20,14 @@ struct ResultCase {
     INT VZ_PlayerDataStatsFields::*counter;
 };
 
-TEST(PlayerStats, HoleResults) {
+TEST(PlayerStats, HoleResults)
+{
     const ResultCase cases[] = {
-        {3, 1, &VZ_PlayerDataStatsFields::HolesInOne},
-        {5, 1, &VZ_PlayerDataStatsFields::HolesInOne},
+        {3, 1, &VZ_PlayerDataStatsFields::HolesInOne},   {5, 1, &VZ_PlayerDataStatsFields::HolesInOne},
         {5, 2, &VZ_PlayerDataStatsFields::Albatrosses},  // not an eagle
-        {4, 2, &VZ_PlayerDataStatsFields::Eagles},
-        {5, 3, &VZ_PlayerDataStatsFields::Eagles},
-        {3, 2, &VZ_PlayerDataStatsFields::Birdies},
-        {4, 4, &VZ_PlayerDataStatsFields::Pars},
-        {5, 6, &VZ_PlayerDataStatsFields::Bogeys},
-        {3, 5, &VZ_PlayerDataStatsFields::DoubleBogeys},
+        {4, 2, &VZ_PlayerDataStatsFields::Eagles},       {5, 3, &VZ_PlayerDataStatsFields::Eagles},
+        {3, 2, &VZ_PlayerDataStatsFields::Birdies},      {4, 4, &VZ_PlayerDataStatsFields::Pars},
+        {5, 6, &VZ_PlayerDataStatsFields::Bogeys},       {3, 5, &VZ_PlayerDataStatsFields::DoubleBogeys},
         {4, 9, &VZ_PlayerDataStatsFields::DoubleBogeys},
     };
     for (const ResultCase& c : cases) {
@@ -39,8 +36,8 @@ TEST(PlayerStats, HoleResults) {
         VZ_PlayerDataStats stats;
         stats.HoleResult(&g, {1, c.par, kCourse});
         EXPECT_EQ(stats.*c.counter, 1) << "par " << c.par << " in " << c.strokes;
-        int results = stats.HolesInOne + stats.Albatrosses + stats.Eagles + stats.Birdies +
-                      stats.Pars + stats.Bogeys + stats.DoubleBogeys;
+        int results = stats.HolesInOne + stats.Albatrosses + stats.Eagles + stats.Birdies + stats.Pars + stats.Bogeys +
+                      stats.DoubleBogeys;
         EXPECT_EQ(results, 1);
         EXPECT_EQ(stats.HolesPlayed(), 1);
     }
@@ -54,7 +51,8 @@ TEST(PlayerStats, HoleResults) {
     EXPECT_EQ(stats.Par4Strokes, 4);
 }
 
-TEST(PlayerStats, ShotStats) {
+TEST(PlayerStats, ShotStats)
+{
     VZ_Golfer g(VZ_Golfer::kTypeComputer);
     VZ_PlayerDataStats stats;
     const VZ_StatsHole hole{5, 4, kCourse};
@@ -117,7 +115,8 @@ struct PlayedHole {
     int scrambles;
 };
 
-void PlayHole(VZ_Golfer& g, VZ_PlayerDataStats& stats, const PlayedHole& hole) {
+void PlayHole(VZ_Golfer& g, VZ_PlayerDataStats& stats, const PlayedHole& hole)
+{
     g.ShotsTaken = 0;
     g.GreenInReg = 0;
     bool onGreen = false;
@@ -129,7 +128,8 @@ void PlayHole(VZ_Golfer& g, VZ_PlayerDataStats& stats, const PlayedHole& hole) {
     }
 }
 
-TEST(PlayerStats, OneGreenInRegulationPerHoleAndScramblesOnlyWithout) {
+TEST(PlayerStats, OneGreenInRegulationPerHoleAndScramblesOnlyWithout)
+{
     constexpr int kIron = 11;
     constexpr int kWedge = 14;
     constexpr int kPutter = VZ_Golfer::kClubPutter;
@@ -161,7 +161,8 @@ TEST(PlayerStats, OneGreenInRegulationPerHoleAndScramblesOnlyWithout) {
     }
 }
 
-TEST(PlayerStats, RoundStats) {
+TEST(PlayerStats, RoundStats)
+{
     VZ_Golfer g(VZ_Golfer::kTypeComputer);
     VZ_PlayerDataStats stats;
     EXPECT_EQ(stats.BestRound, VZ_PlayerDataStats::kNoBestRound);
@@ -186,17 +187,20 @@ TEST(PlayerStats, RoundStats) {
 namespace VZR {
 namespace {
 
-std::u16string Metres(float metres, int flags) {
+std::u16string Metres(float metres, int flags)
+{
     return Platform::FormatWide(u"%.1f m/%d", static_cast<double>(metres), flags);
 }
 
-std::u16string Label(DWORD id) {
+std::u16string Label(DWORD id)
+{
     return GetUIString(id);
 }
 
 using PlayerStatsText = VZ_TestLanguage;
 
-TEST_F(PlayerStatsText, TextListOfANewProfile) {
+TEST_F(PlayerStatsText, TextListOfANewProfile)
+{
     VZ_PlayerDataStats stats;
     std::vector<std::u16string> lines;
     stats.FillTextList(lines, Metres);
@@ -213,7 +217,8 @@ TEST_F(PlayerStatsText, TextListOfANewProfile) {
 }
 
 // A round of the holes above: never more greens in regulation than holes.
-TEST_F(PlayerStatsText, GreensInRegulationOfARoundReadAsAShare) {
+TEST_F(PlayerStatsText, GreensInRegulationOfARoundReadAsAShare)
+{
     VZ_Golfer g(VZ_Golfer::kTypeComputer);
     VZ_PlayerDataStats stats;
     const PlayedShot on{11, true, false};
@@ -232,7 +237,8 @@ TEST_F(PlayerStatsText, GreensInRegulationOfARoundReadAsAShare) {
     EXPECT_EQ(lines[lines.size() - 2], u"Greens in regulation:\t50.0 %");
 }
 
-TEST_F(PlayerStatsText, TextListWithRecords) {
+TEST_F(PlayerStatsText, TextListWithRecords)
+{
     VZ_PlayerDataStats stats;
     stats.Rounds = 2;
     stats.BestRound = -3;

@@ -22,8 +22,8 @@ enum class WalkStep { Next, Stop, Fail };
 // Walks the sections of the container that opens the stream. False on a damaged container
 // or section header, or when visit fails; true when every section was visited or visit
 // stopped the walk. visit gets the section's header and the offset just past the section.
-bool WalkSections(VZ_FileStream& stream,
-                  const std::function<WalkStep(const FileSectionHeader&, DWORD end)>& visit) {
+bool WalkSections(VZ_FileStream& stream, const std::function<WalkStep(const FileSectionHeader&, DWORD end)>& visit)
+{
     FileContainerHeader container;
     if (!container.Read(&stream)) {
         return false;
@@ -49,13 +49,14 @@ bool WalkSections(VZ_FileStream& stream,
 }
 
 // Reads a record that must lie inside its section.
-bool ReadRecord(VZ_FileStream& stream, VZ_SaveData& record, DWORD sectionEnd) {
+bool ReadRecord(VZ_FileStream& stream, VZ_SaveData& record, DWORD sectionEnd)
+{
     return record.Read(&stream) && stream.Tell() <= sectionEnd;
 }
 
 // The picture bytes behind a PIMG record; refused when the size does not fit in the section.
-bool ReadPicture(VZ_FileStream& stream, VZ_PlayerDataImage& image, DWORD sectionEnd,
-                 std::vector<BYTE>& bytes) {
+bool ReadPicture(VZ_FileStream& stream, VZ_PlayerDataImage& image, DWORD sectionEnd, std::vector<BYTE>& bytes)
+{
     if (!ReadRecord(stream, image, sectionEnd)) {
         return false;
     }
@@ -72,8 +73,8 @@ bool ReadPicture(VZ_FileStream& stream, VZ_PlayerDataImage& image, DWORD section
     return true;
 }
 
-bool WriteSection(VZ_FileStream& stream, DWORD id, VZ_SaveData& record,
-                  const std::vector<BYTE>* trailing) {
+bool WriteSection(VZ_FileStream& stream, DWORD id, VZ_SaveData& record, const std::vector<BYTE>* trailing)
+{
     const DWORD start = WriteSectionStart(&stream, id);
     if (stream.HasError() || !record.Write(&stream)) {
         return false;
@@ -91,7 +92,8 @@ bool WriteSection(VZ_FileStream& stream, DWORD id, VZ_SaveData& record,
 
 VZ_PlayerProfile::VZ_PlayerProfile() = default;
 
-void VZ_PlayerProfile::Reset() {
+void VZ_PlayerProfile::Reset()
+{
     Loaded = 0;
     FilePath[0] = 0;
     Personal.SetDefaults();
@@ -103,7 +105,8 @@ void VZ_PlayerProfile::Reset() {
     SetDefaultPicture();
 }
 
-void VZ_PlayerProfile::SetDefaultPicture() {
+void VZ_PlayerProfile::SetDefaultPicture()
+{
     // The picture held so far stays when the default one cannot be made.
     WCHAR path[MAX_PATH] = {};
     Platform::FormatWideBuffer(path, MAX_PATH, u"%s\\CreatePlayer\\Def.tga", GetDataRootFolder());
@@ -134,7 +137,8 @@ void VZ_PlayerProfile::SetDefaultPicture() {
     texture->Release();
 }
 
-bool VZ_PlayerProfile::HasUsablePicture() const {
+bool VZ_PlayerProfile::HasUsablePicture() const
+{
     if (PictureBytes.empty()) {
         return false;
     }
@@ -147,35 +151,52 @@ bool VZ_PlayerProfile::HasUsablePicture() const {
     return true;
 }
 
-void VZ_PlayerProfile::ReleasePicture() {
+void VZ_PlayerProfile::ReleasePicture()
+{
     PictureBytes.clear();
     PictureBytes.shrink_to_fit();
     Image.PictureSize = 0;
 }
 
-std::u16string VZ_PlayerProfile::PlayersFolder() {
+std::u16string VZ_PlayerProfile::PlayersFolder()
+{
     return MakeDataPath(u"Sys\\Players");
 }
 
 // --- Reading -----------------------------------------------------------------------------------
 
-bool VZ_PlayerProfile::ReadSections(VZ_FileStream& stream) {
+bool VZ_PlayerProfile::ReadSections(VZ_FileStream& stream)
+{
     return WalkSections(stream, [this, &stream](const FileSectionHeader& section, DWORD end) {
         bool ok = true;
         switch (section.dwID) {
-            case kSectionPersonal: ok = ReadRecord(stream, Personal, end); break;
-            case kSectionImage: ok = ReadPicture(stream, Image, end, PictureBytes); break;
-            case kSectionCharacter: ok = ReadRecord(stream, CharacterData, end); break;
-            case kSectionClubs: ok = ReadRecord(stream, Clubs, end); break;
-            case kSectionBall: ok = ReadRecord(stream, BallData, end); break;
-            case kSectionStats: ok = ReadRecord(stream, Stats, end); break;
-            default: break;
+        case kSectionPersonal:
+            ok = ReadRecord(stream, Personal, end);
+            break;
+        case kSectionImage:
+            ok = ReadPicture(stream, Image, end, PictureBytes);
+            break;
+        case kSectionCharacter:
+            ok = ReadRecord(stream, CharacterData, end);
+            break;
+        case kSectionClubs:
+            ok = ReadRecord(stream, Clubs, end);
+            break;
+        case kSectionBall:
+            ok = ReadRecord(stream, BallData, end);
+            break;
+        case kSectionStats:
+            ok = ReadRecord(stream, Stats, end);
+            break;
+        default:
+            break;
         }
         return ok ? WalkStep::Next : WalkStep::Fail;
     });
 }
 
-bool VZ_PlayerProfile::Load(const WCHAR* path, bool withPicture) {
+bool VZ_PlayerProfile::Load(const WCHAR* path, bool withPicture)
+{
     VZ_FileStream stream;
     if (!path || !stream.OpenRead(path)) {
         return false;
@@ -193,7 +214,8 @@ bool VZ_PlayerProfile::Load(const WCHAR* path, bool withPicture) {
     return true;
 }
 
-bool VZ_PlayerProfile::ReadPersonal(VZ_FileStream* stream, VZ_PlayerDataPersonal& record) {
+bool VZ_PlayerProfile::ReadPersonal(VZ_FileStream* stream, VZ_PlayerDataPersonal& record)
+{
     if (!stream) {
         return false;
     }
@@ -208,7 +230,8 @@ bool VZ_PlayerProfile::ReadPersonal(VZ_FileStream* stream, VZ_PlayerDataPersonal
     return walked && found;
 }
 
-bool VZ_PlayerProfile::ReadPictureBytes(const WCHAR* path, std::vector<BYTE>& bytes) {
+bool VZ_PlayerProfile::ReadPictureBytes(const WCHAR* path, std::vector<BYTE>& bytes)
+{
     VZ_FileStream stream;
     if (!path || !stream.OpenRead(path)) {
         return false;
@@ -225,7 +248,8 @@ bool VZ_PlayerProfile::ReadPictureBytes(const WCHAR* path, std::vector<BYTE>& by
     return walked && found && !bytes.empty();
 }
 
-bool VZ_PlayerProfile::LoadStats(VZ_PlayerProfile& profile, const WCHAR* path) {
+bool VZ_PlayerProfile::LoadStats(VZ_PlayerProfile& profile, const WCHAR* path)
+{
     VZ_FileStream stream;
     if (!path || !stream.OpenRead(path)) {
         return false;
@@ -244,13 +268,15 @@ bool VZ_PlayerProfile::LoadStats(VZ_PlayerProfile& profile, const WCHAR* path) {
     return true;
 }
 
-int VZ_PlayerProfile::PlayerFileCount() {
+int VZ_PlayerProfile::PlayerFileCount()
+{
     return CountFiles(PlayersFolder().c_str(), u"PLR");
 }
 
 // --- Writing -----------------------------------------------------------------------------------
 
-bool VZ_PlayerProfile::MakeFileName(WCHAR* path) const {
+bool VZ_PlayerProfile::MakeFileName(WCHAR* path) const
+{
     // The name may fill all 16 units of its field without a terminator.
     constexpr size_t kNameLength = sizeof(Personal.Name) / sizeof(WCHAR);
     WCHAR name[kNameLength + 1] = {};
@@ -262,7 +288,8 @@ bool VZ_PlayerProfile::MakeFileName(WCHAR* path) const {
     return MakeNumberedFileName(path, PlayersFolder().c_str(), base, u"PLR");
 }
 
-bool VZ_PlayerProfile::WriteFile(const WCHAR* path) {
+bool VZ_PlayerProfile::WriteFile(const WCHAR* path)
+{
     VZ_FileStream stream;
     if (!stream.OpenWrite(path)) {
         LogMissingFile(path);
@@ -294,7 +321,8 @@ bool VZ_PlayerProfile::WriteFile(const WCHAR* path) {
     return stream.Close();
 }
 
-bool VZ_PlayerProfile::Save() {
+bool VZ_PlayerProfile::Save()
+{
     const std::u16string folder = PlayersFolder();
     CreateFolder(folder.c_str());
 

@@ -20,28 +20,33 @@ namespace {
 
 using Bytes = std::vector<BYTE>;
 
-Bytes ReadAll(const std::u16string& path) {
+Bytes ReadAll(const std::u16string& path)
+{
     std::ifstream in(Platform::ToNativePath(path.c_str()), std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-void WriteAll(const std::u16string& path, const Bytes& bytes) {
+void WriteAll(const std::u16string& path, const Bytes& bytes)
+{
     std::ofstream out(Platform::ToNativePath(path.c_str()), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-DWORD Word(const Bytes& b, size_t at) {
+DWORD Word(const Bytes& b, size_t at)
+{
     DWORD v;
     std::memcpy(&v, b.data() + at, 4);
     return v;
 }
 
-void PutWord(Bytes& b, size_t at, DWORD v) {
+void PutWord(Bytes& b, size_t at, DWORD v)
+{
     std::memcpy(b.data() + at, &v, 4);
 }
 
 // The section types of a player file in stored order, with their lengths.
-std::vector<std::pair<DWORD, DWORD>> Sections(const Bytes& file) {
+std::vector<std::pair<DWORD, DWORD>> Sections(const Bytes& file)
+{
     std::vector<std::pair<DWORD, DWORD>> out;
     size_t at = Word(file, 12);
     for (DWORD i = 0; i < Word(file, 4) && at + 12 <= file.size(); ++i) {
@@ -53,7 +58,8 @@ std::vector<std::pair<DWORD, DWORD>> Sections(const Bytes& file) {
     return out;
 }
 
-VZ_PlayerProfile SampleProfile() {
+VZ_PlayerProfile SampleProfile()
+{
     VZ_PlayerProfile p;
     Platform::WideCopy(p.Personal.Name, 16, u"Jo Smith");
     p.Personal.Sex = 1;
@@ -75,10 +81,9 @@ VZ_PlayerProfile SampleProfile() {
     return p;
 }
 
-void ExpectSameRecords(const VZ_PlayerProfile& a, const VZ_PlayerProfile& b) {
-    auto same = [](const auto& x, const auto& y) {
-        return std::memcmp(&x, &y, sizeof(x)) == 0;
-    };
+void ExpectSameRecords(const VZ_PlayerProfile& a, const VZ_PlayerProfile& b)
+{
+    auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof(x)) == 0; };
     EXPECT_TRUE(same(static_cast<const VZ_PlayerDataPersonalFields&>(a.Personal),
                      static_cast<const VZ_PlayerDataPersonalFields&>(b.Personal)));
     EXPECT_TRUE(same(static_cast<const VZ_PlayerDataCharacterFields&>(a.CharacterData),
@@ -96,17 +101,19 @@ protected:
     VZ_RoundTestData data;
 };
 
-TEST_F(PlayerFile, RoundTripWithoutPicture) {
+TEST_F(PlayerFile, RoundTripWithoutPicture)
+{
     VZ_PlayerProfile profile = SampleProfile();
     ASSERT_TRUE(profile.Save());
     const Bytes file = ReadAll(profile.FilePath);
     EXPECT_EQ(Word(file, 0), kFileContainerMagic);
     EXPECT_EQ(Word(file, 4), 5u);
     EXPECT_EQ(Word(file, 12), 16u);
-    const std::vector<std::pair<DWORD, DWORD>> expected = {
-        {VZ_PlayerProfile::kSectionPersonal, 12 + 120}, {VZ_PlayerProfile::kSectionCharacter, 12 + 1056},
-        {VZ_PlayerProfile::kSectionClubs, 12 + 172},    {VZ_PlayerProfile::kSectionBall, 12 + 2100},
-        {VZ_PlayerProfile::kSectionStats, 12 + 912}};
+    const std::vector<std::pair<DWORD, DWORD>> expected = {{VZ_PlayerProfile::kSectionPersonal, 12 + 120},
+                                                           {VZ_PlayerProfile::kSectionCharacter, 12 + 1056},
+                                                           {VZ_PlayerProfile::kSectionClubs, 12 + 172},
+                                                           {VZ_PlayerProfile::kSectionBall, 12 + 2100},
+                                                           {VZ_PlayerProfile::kSectionStats, 12 + 912}};
     EXPECT_EQ(Sections(file), expected);
     // The record header repeats the payload's first word.
     EXPECT_EQ(Word(file, 28), 120u);
@@ -121,7 +128,8 @@ TEST_F(PlayerFile, RoundTripWithoutPicture) {
     EXPECT_EQ(Platform::WideCompare(back.FilePath, profile.FilePath), 0);
 }
 
-TEST_F(PlayerFile, RoundTripWithPicture) {
+TEST_F(PlayerFile, RoundTripWithPicture)
+{
     VZ_PlayerProfile profile = SampleProfile();
     profile.PictureBytes = {'D', 'D', 'S', ' ', 1, 2, 3, 4, 5, 6, 7};
     ASSERT_TRUE(profile.Save());
@@ -130,9 +138,9 @@ TEST_F(PlayerFile, RoundTripWithPicture) {
     EXPECT_EQ(Word(file, 4), 6u);
     const auto sections = Sections(file);
     ASSERT_EQ(sections.size(), 6u);
-    const DWORD order[] = {VZ_PlayerProfile::kSectionPersonal, VZ_PlayerProfile::kSectionImage,
+    const DWORD order[] = {VZ_PlayerProfile::kSectionPersonal,  VZ_PlayerProfile::kSectionImage,
                            VZ_PlayerProfile::kSectionCharacter, VZ_PlayerProfile::kSectionClubs,
-                           VZ_PlayerProfile::kSectionBall, VZ_PlayerProfile::kSectionStats};
+                           VZ_PlayerProfile::kSectionBall,      VZ_PlayerProfile::kSectionStats};
     for (size_t i = 0; i < 6; ++i) EXPECT_EQ(sections[i].first, order[i]);
     EXPECT_EQ(sections[1].second, 12u + 20u + 11u);
 
@@ -159,7 +167,8 @@ TEST_F(PlayerFile, RoundTripWithPicture) {
 // Player files with the rendering module up, so that pictures make textures.
 class PlayerPicture : public RenderTest::RenderingFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         SetUpModule(false);
         if (real == nullptr) GTEST_SKIP() << "no headless device";
     }
@@ -168,7 +177,8 @@ protected:
 
 // With the default picture in the data root, a new profile and a file without a picture read
 // with its picture show it; a file read without asking for the picture stays without.
-TEST_F(PlayerPicture, TheDefaultPictureStandsInForAMissingOne) {
+TEST_F(PlayerPicture, TheDefaultPictureStandsInForAMissingOne)
+{
     data.WriteDefaultPicture();
 
     VZ_PlayerProfile fresh;
@@ -187,7 +197,8 @@ TEST_F(PlayerPicture, TheDefaultPictureStandsInForAMissingOne) {
     EXPECT_TRUE(without.PictureBytes.empty());
 }
 
-TEST_F(PlayerFile, NewFileIsNamedFromThePlayer) {
+TEST_F(PlayerFile, NewFileIsNamedFromThePlayer)
+{
     VZ_PlayerProfile first;
     Platform::WideCopy(first.Personal.Name, 16, u"Al B:c");
     ASSERT_TRUE(first.Save());
@@ -202,7 +213,8 @@ TEST_F(PlayerFile, NewFileIsNamedFromThePlayer) {
     EXPECT_EQ(VZ_PlayerProfile::PlayerFileCount(), 2);
 }
 
-TEST_F(PlayerFile, SectionsInAnyOrderAndUnknownOnesLoad) {
+TEST_F(PlayerFile, SectionsInAnyOrderAndUnknownOnesLoad)
+{
     VZ_PlayerProfile source = SampleProfile();
     const std::u16string path = data.Path(u"Sys\\Players\\Mixed.PLR");
     {
@@ -232,7 +244,8 @@ TEST_F(PlayerFile, SectionsInAnyOrderAndUnknownOnesLoad) {
     ExpectSameRecords(source, back);
 }
 
-TEST_F(PlayerFile, NamesThatFillTheirFieldsEndWhenRead) {
+TEST_F(PlayerFile, NamesThatFillTheirFieldsEndWhenRead)
+{
     VZ_PlayerProfile source = SampleProfile();
     std::fill(std::begin(source.Personal.Name), std::end(source.Personal.Name), u'N');
     std::fill(std::begin(source.CharacterData.ModelFile), std::end(source.CharacterData.ModelFile), u'M');
@@ -268,7 +281,8 @@ struct BadFile {
 
 class PlayerFileRefused : public PlayerFile, public ::testing::WithParamInterface<BadFile> {};
 
-TEST_P(PlayerFileRefused, LoadFails) {
+TEST_P(PlayerFileRefused, LoadFails)
+{
     VZ_PlayerProfile profile = SampleProfile();
     profile.PictureBytes = Bytes(40, 7);
     ASSERT_TRUE(profile.Save());
@@ -286,20 +300,16 @@ TEST_P(PlayerFileRefused, LoadFails) {
 
 INSTANTIATE_TEST_SUITE_P(
     Damage, PlayerFileRefused,
-    ::testing::Values(BadFile{"ContainerMagic", 0, 0x40A41480},
-                      BadFile{"SectionMagic", 16, 0},
-                      BadFile{"SectionTooShort", 16 + 8, 11},
-                      BadFile{"SectionPastTheEnd", 16 + 8, 0x00FFFFFF},
-                      BadFile{"RecordLargerThanItsClass", 28, 121},
-                      BadFile{"RecordBelowHeaderSize", 28, 8},
+    ::testing::Values(BadFile{"ContainerMagic", 0, 0x40A41480}, BadFile{"SectionMagic", 16, 0},
+                      BadFile{"SectionTooShort", 16 + 8, 11}, BadFile{"SectionPastTheEnd", 16 + 8, 0x00FFFFFF},
+                      BadFile{"RecordLargerThanItsClass", 28, 121}, BadFile{"RecordBelowHeaderSize", 28, 8},
                       BadFile{"RecordOtherTag", 32, 0x58455050},  // "PPEX"
-                      BadFile{"RecordNewerVersion", 36, 1},
-                      BadFile{"RecordPastItsSection", 16 + 8, 12 + 100},
-                      BadFile{"PictureLargerThanSection", 176, 41},
-                      BadFile{"PictureSizeNegative", 176, 0xFFFFFFFF}),
+                      BadFile{"RecordNewerVersion", 36, 1}, BadFile{"RecordPastItsSection", 16 + 8, 12 + 100},
+                      BadFile{"PictureLargerThanSection", 176, 41}, BadFile{"PictureSizeNegative", 176, 0xFFFFFFFF}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PlayerFile, FailedSaveKeepsTheOldFileAndProfile) {
+TEST_F(PlayerFile, FailedSaveKeepsTheOldFileAndProfile)
+{
     VZ_PlayerProfile profile = SampleProfile();
     ASSERT_TRUE(profile.Save());
     const Bytes before = ReadAll(profile.FilePath);
@@ -329,7 +339,8 @@ TEST_F(PlayerFile, FailedSaveKeepsTheOldFileAndProfile) {
     EXPECT_EQ(Platform::WideCompare(lost.FilePath, data.Path(u"Missing\\Sub\\A.PLR").c_str()), 0);
 }
 
-TEST_F(PlayerFile, MissingFileAndReset) {
+TEST_F(PlayerFile, MissingFileAndReset)
+{
     VZ_PlayerProfile profile = SampleProfile();
     EXPECT_FALSE(profile.Load(data.Path(u"Sys\\Players\\None.PLR").c_str(), true));
     EXPECT_EQ(profile.Personal.Sex, 1);  // untouched

@@ -17,21 +17,21 @@ namespace VZR {
 
 class VZ_RoundTestData {
 public:
-    VZ_RoundTestData() {
+    VZ_RoundTestData()
+    {
         m_sOldRoot = GetWorkingFolderPath();
         m_sRoot = m_xScratch.IsMade() ? m_xScratch.WidePath() : u"/tmp";
         SetWorkingFolderPath(m_sRoot.c_str());
         Platform::CreateFolder((m_sRoot + u"/Sys/Players").c_str());
     }
-    ~VZ_RoundTestData() {
-        SetWorkingFolderPath(m_sOldRoot.c_str());
-    }
+    ~VZ_RoundTestData() { SetWorkingFolderPath(m_sOldRoot.c_str()); }
     VZ_RoundTestData(const VZ_RoundTestData&) = delete;
     VZ_RoundTestData& operator=(const VZ_RoundTestData&) = delete;
 
     const std::u16string& Root() const { return m_sRoot; }
     // Puts a small default player picture ("Sys\CreatePlayer\Def.tga", 4 x 4) in the root.
-    void WriteDefaultPicture() const {
+    void WriteDefaultPicture() const
+    {
         std::vector<BYTE> tga(18, 0);
         tga[2] = 2;  // uncompressed true colour
         tga[12] = 4;

@@ -2,11 +2,13 @@
 
 namespace VZR {
 
-VZ_ShotHistoryRecord::VZ_ShotHistoryRecord() {
+VZ_ShotHistoryRecord::VZ_ShotHistoryRecord()
+{
     Reset();
 }
 
-void VZ_ShotHistoryRecord::Reset() {
+void VZ_ShotHistoryRecord::Reset()
+{
     Valid = 0;
     Club = 19;
     BallOnTee = 0;
@@ -26,7 +28,8 @@ void VZ_ShotHistoryRecord::Reset() {
     HudMsg2[0] = 0;
 }
 
-void VZ_ShotHistoryRecord::RecordShot(const VZ_ShotStart& start, int shotsTaken, int totalShotsTaken) {
+void VZ_ShotHistoryRecord::RecordShot(const VZ_ShotStart& start, int shotsTaken, int totalShotsTaken)
+{
     Club = start.Club;
     BallOnTee = start.OnTee ? 1 : 0;
     StartPos = start.BallPos;

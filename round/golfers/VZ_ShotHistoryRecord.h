@@ -25,19 +25,19 @@ namespace VZR {
 // The state of the world when a shot is struck, gathered by the caller from the ball, the
 // character, the HUD and the course.
 struct VZ_ShotStart {
-    int Club = 19;                 // selected club id, 19 for none
-    bool OnTee = false;            // the ball sits on a tee peg
+    int Club = 19;       // selected club id, 19 for none
+    bool OnTee = false;  // the ball sits on a tee peg
     VZ_Vector3 BallPos{};
     VZ_Matrix BallOrientation{};
     VZ_Vector3 BallLinearVelocity{};
     VZ_Vector3 BallAngularVelocity{};
     VZ_Vector3 CharPos{};
-    float ShotPower = 1.0f;        // the HUD's meter power
+    float ShotPower = 1.0f;  // the HUD's meter power
     bool HasHole = false;
     int HoleNumber = 0;
-    bool HolePinShown = true;      // the hole has a pin and it is shown
+    bool HolePinShown = true;  // the hole has a pin and it is shown
     bool HoleHasPin = false;
-    std::vector<VZ_MovingEntityState> MovingObjects; // the course's moving objects in motion
+    std::vector<VZ_MovingEntityState> MovingObjects;  // the course's moving objects in motion
 };
 
 class VZ_ShotHistoryRecord {
@@ -69,7 +69,7 @@ public:
     int HoleNum = 0;       // the hole's number when set
     int PinInCup = 0;
     VZ_Vector3 CharPos{};
-    std::vector<VZ_MovingEntityState> MovingObjects; // not saved
+    std::vector<VZ_MovingEntityState> MovingObjects;  // not saved
     WCHAR HudMsg1[kMessageLength] = {};
     WCHAR HudMsg2[kMessageLength] = {};
 };

@@ -7,7 +7,8 @@
 
 namespace VZR {
 
-TiXmlElement* VZ_ShotHistoryRecord::SaveXML(TiXmlNode* parent) const {
+TiXmlElement* VZ_ShotHistoryRecord::SaveXML(TiXmlNode* parent) const
+{
     TiXmlElement* replay = XmlAddString("Replay", "", parent);
     if (!replay) {
         return nullptr;
@@ -32,7 +33,8 @@ TiXmlElement* VZ_ShotHistoryRecord::SaveXML(TiXmlNode* parent) const {
     return replay;
 }
 
-void VZ_ShotHistoryRecord::LoadXML(const TiXmlElement* element) {
+void VZ_ShotHistoryRecord::LoadXML(const TiXmlElement* element)
+{
     if (!element) {
         return;
     }

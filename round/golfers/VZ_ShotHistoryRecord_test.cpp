@@ -11,7 +11,8 @@
 namespace VZR {
 namespace {
 
-VZ_ShotStart SampleStart() {
+VZ_ShotStart SampleStart()
+{
     VZ_ShotStart start;
     start.Club = 3;
     start.OnTee = true;
@@ -30,11 +31,13 @@ VZ_ShotStart SampleStart() {
     return start;
 }
 
-bool SameBits(const void* a, const void* b, size_t n) {
+bool SameBits(const void* a, const void* b, size_t n)
+{
     return std::memcmp(a, b, n) == 0;
 }
 
-TEST(ShotHistory, RecordShot) {
+TEST(ShotHistory, RecordShot)
+{
     VZ_ShotHistoryRecord record;
     EXPECT_EQ(record.Valid, 0);
     EXPECT_EQ(record.Club, 19);
@@ -57,7 +60,8 @@ TEST(ShotHistory, RecordShot) {
     EXPECT_FALSE(record.HasHole);
 }
 
-TEST(ShotHistory, ReplayXmlRoundTrip) {
+TEST(ShotHistory, ReplayXmlRoundTrip)
+{
     VZ_ShotHistoryRecord record;
     record.RecordShot(SampleStart(), 2, 30);
     Platform::WideCopy(record.HudMsg1, 256, u"Fairway \u00e9");
@@ -91,7 +95,8 @@ TEST(ShotHistory, ReplayXmlRoundTrip) {
     EXPECT_EQ(Platform::WideCompare(back.HudMsg2, record.HudMsg2), 0);
 }
 
-TEST(ShotHistory, ReplayWithoutHoleOrValid) {
+TEST(ShotHistory, ReplayWithoutHoleOrValid)
+{
     TiXmlDocument doc;
     doc.Parse("<Replay><Club>4</Club></Replay>");
     VZ_ShotHistoryRecord record;

@@ -23,18 +23,21 @@ constexpr float kStrongWindMax = 10.728f;
 constexpr float kTwoPi = 6.2831855f;
 constexpr int kTextTee = 1000948;
 
-float RandomUnit() {
+float RandomUnit()
+{
     return static_cast<float>(RandomNext()) / 32767.0f;
 }
 
 // An index into n items; 0.99 rather than 1.0 keeps it below n.
-size_t ModeRandomIndex(size_t n) {
+size_t ModeRandomIndex(size_t n)
+{
     const float r = RandomUnit();
     return static_cast<size_t>(r * (static_cast<float>(n) - 1.0f + 0.99f));
 }
 
 // The golfer loads its profile by its name under "Sys\Players": the text after that folder.
-std::u16string NameUnderPlayersFolder(const std::u16string& path) {
+std::u16string NameUnderPlayersFolder(const std::u16string& path)
+{
     static const std::u16string folder = u"SYS\\PLAYERS\\";
     std::u16string upper = path;
     Platform::WideUpperInPlace(upper.data());
@@ -44,16 +47,24 @@ std::u16string NameUnderPlayersFolder(const std::u16string& path) {
 
 }  // namespace
 
-int GetStablefordPoints(int scoring, int d) {
+int GetStablefordPoints(int scoring, int d)
+{
     if (scoring == VZ_BaseGameModeData::kScoringStableford) {
         switch (d) {
-            case 0: return 2;
-            case 1: return 1;
-            case -1: return 3;
-            case -2: return 4;
-            case -3: return 5;
-            case -4: return 6;
-            default: return 0;
+        case 0:
+            return 2;
+        case 1:
+            return 1;
+        case -1:
+            return 3;
+        case -2:
+            return 4;
+        case -3:
+            return 5;
+        case -4:
+            return 6;
+        default:
+            return 0;
         }
     }
     if (scoring == VZ_BaseGameModeData::kScoringModifiedStableford) {
@@ -67,21 +78,25 @@ int GetStablefordPoints(int scoring, int d) {
     return 0;
 }
 
-VZ_BaseGameModeData::VZ_BaseGameModeData() {
+VZ_BaseGameModeData::VZ_BaseGameModeData()
+{
     CourseID.Generate();
     Flags = SetGenreFlags(0, kGenreGolf);
     ResetBase();
 }
 
-VZ_BaseGameModeData::~VZ_BaseGameModeData() {
+VZ_BaseGameModeData::~VZ_BaseGameModeData()
+{
     ResetBase();
 }
 
-void VZ_BaseGameModeData::Reset() {
+void VZ_BaseGameModeData::Reset()
+{
     ResetBase();
 }
 
-void VZ_BaseGameModeData::ResetBase() {
+void VZ_BaseGameModeData::ResetBase()
+{
     CourseName[0] = 0;
     CourseAuthor[0] = 0;
     CourseDescription[0] = 0;
@@ -94,31 +109,36 @@ void VZ_BaseGameModeData::ResetBase() {
     HoleSkinValue = 1;
 }
 
-void VZ_BaseGameModeData::ClearPlayers() {
+void VZ_BaseGameModeData::ClearPlayers()
+{
     CurrentGolfer = nullptr;
     OrderOfPlay.clear();
     Players.clear();
 }
 
-bool VZ_BaseGameModeData::AcceptsPracticeOnlyCourses() const {
+bool VZ_BaseGameModeData::AcceptsPracticeOnlyCourses() const
+{
     return true;
 }
 
-bool VZ_BaseGameModeData::CanSaveGame() const {
+bool VZ_BaseGameModeData::CanSaveGame() const
+{
     return false;
 }
 
-bool VZ_BaseGameModeData::IsGenreSupported(int) const {
+bool VZ_BaseGameModeData::IsGenreSupported(int) const
+{
     return true;
 }
 
-bool VZ_BaseGameModeData::AllHolesSelected() const {
-    const auto realHoles = std::count_if(CourseHoles.begin(), CourseHoles.end(),
-                                         [](int n) { return n > 0; });
+bool VZ_BaseGameModeData::AllHolesSelected() const
+{
+    const auto realHoles = std::count_if(CourseHoles.begin(), CourseHoles.end(), [](int n) { return n > 0; });
     return static_cast<size_t>(realHoles) == SelectedHoles.size();
 }
 
-void VZ_BaseGameModeData::MakeRandomWind() {
+void VZ_BaseGameModeData::MakeRandomWind()
+{
     float low = kLightWindMax;
     float high = kMediumWindMax;
     if (Wind == 0) {
@@ -139,7 +159,8 @@ void VZ_BaseGameModeData::MakeRandomWind() {
 
 // --- Genre -------------------------------------------------------------------------------------
 
-uint32_t VZ_BaseGameModeData::SetGenreFlags(uint32_t flags, int genre) {
+uint32_t VZ_BaseGameModeData::SetGenreFlags(uint32_t flags, int genre)
+{
     if (genre == kGenreMiniGolf || genre == kGenreCrazyGolf) {
         if (genre == kGenreMiniGolf) {
             flags &= ~0x1u;
@@ -163,7 +184,8 @@ uint32_t VZ_BaseGameModeData::SetGenreFlags(uint32_t flags, int genre) {
     return flags;
 }
 
-void VZ_BaseGameModeData::SetGenre(int genre) {
+void VZ_BaseGameModeData::SetGenre(int genre)
+{
     Genre = genre;
     Flags = SetGenreFlags(Flags, genre);
     if (genre == kGenreMiniGolf || genre == kGenreCrazyGolf) {
@@ -177,7 +199,8 @@ void VZ_BaseGameModeData::SetGenre(int genre) {
 
 // --- Holes -------------------------------------------------------------------------------------
 
-uint64_t VZ_BaseGameModeData::GetHoleMask() const {
+uint64_t VZ_BaseGameModeData::GetHoleMask() const
+{
     uint64_t mask = 0;
     for (int hole : SelectedHoles) {
         // Clamped before the subtraction: a hole number read from a file may be INT_MIN.
@@ -187,11 +210,13 @@ uint64_t VZ_BaseGameModeData::GetHoleMask() const {
     return mask;
 }
 
-bool VZ_BaseGameModeData::HasCourseHole(int number) const {
+bool VZ_BaseGameModeData::HasCourseHole(int number) const
+{
     return std::find(CourseHoles.begin(), CourseHoles.end(), number) != CourseHoles.end();
 }
 
-bool VZ_BaseGameModeData::IsPracticeAreaOnly() const {
+bool VZ_BaseGameModeData::IsPracticeAreaOnly() const
+{
     for (int n = 1; n <= 27; ++n) {
         if (HasCourseHole(n)) {
             return false;
@@ -200,12 +225,13 @@ bool VZ_BaseGameModeData::IsPracticeAreaOnly() const {
     return HasCourseHole(-1) || HasCourseHole(-2) || HasCourseHole(-3);
 }
 
-int VZ_BaseGameModeData::CountRealHoles() const {
-    return static_cast<int>(
-        std::count_if(CourseHoles.begin(), CourseHoles.end(), [](int n) { return n >= 0; }));
+int VZ_BaseGameModeData::CountRealHoles() const
+{
+    return static_cast<int>(std::count_if(CourseHoles.begin(), CourseHoles.end(), [](int n) { return n >= 0; }));
 }
 
-int VZ_BaseGameModeData::HolesRemaining(int currentHole) const {
+int VZ_BaseGameModeData::HolesRemaining(int currentHole) const
+{
     const auto it = std::find(SelectedHoles.begin(), SelectedHoles.end(), currentHole);
     if (it == SelectedHoles.end()) {
         return 0;
@@ -213,7 +239,8 @@ int VZ_BaseGameModeData::HolesRemaining(int currentHole) const {
     return static_cast<int>(SelectedHoles.end() - it) - 1;
 }
 
-int VZ_BaseGameModeData::NextSelectedHole(int currentHole) const {
+int VZ_BaseGameModeData::NextSelectedHole(int currentHole) const
+{
     const auto it = std::find(SelectedHoles.begin(), SelectedHoles.end(), currentHole);
     if (it == SelectedHoles.end()) {
         return currentHole;
@@ -221,12 +248,13 @@ int VZ_BaseGameModeData::NextSelectedHole(int currentHole) const {
     return (it + 1 == SelectedHoles.end()) ? 0 : *(it + 1);
 }
 
-void VZ_BaseGameModeData::GetTeeName(WCHAR* text, size_t capacity) const {
+void VZ_BaseGameModeData::GetTeeName(WCHAR* text, size_t capacity) const
+{
     if (!text || capacity == 0) {
         return;
     }
-    const auto tee = std::find_if(TeeList.begin(), TeeList.end(),
-                                  [this](const VZ_TeeRecord& t) { return t.Number == Tee; });
+    const auto tee =
+        std::find_if(TeeList.begin(), TeeList.end(), [this](const VZ_TeeRecord& t) { return t.Number == Tee; });
     if (tee != TeeList.end() && tee->Name[0] != 0) {
         Platform::WideCopy(text, capacity, tee->Name);
         return;
@@ -234,7 +262,8 @@ void VZ_BaseGameModeData::GetTeeName(WCHAR* text, size_t capacity) const {
     Platform::FormatWideBuffer(text, capacity, u"%s %d", GetUIString(kTextTee), Tee);
 }
 
-int VZ_BaseGameModeData::ResolvePar(int storedPar, float length) {
+int VZ_BaseGameModeData::ResolvePar(int storedPar, float length)
+{
     if (storedPar != -1) {
         return storedPar;
     }
@@ -245,7 +274,8 @@ int VZ_BaseGameModeData::ResolvePar(int storedPar, float length) {
 
 // --- Golfers -----------------------------------------------------------------------------------
 
-VZ_Golfer* VZ_BaseGameModeData::FindGolfer(int netPlayerId) const {
+VZ_Golfer* VZ_BaseGameModeData::FindGolfer(int netPlayerId) const
+{
     for (const auto& golfer : Players) {
         if (golfer->NetPlayerID == netPlayerId) {
             return golfer.get();
@@ -254,7 +284,8 @@ VZ_Golfer* VZ_BaseGameModeData::FindGolfer(int netPlayerId) const {
     return nullptr;
 }
 
-VZ_Golfer* VZ_BaseGameModeData::FindGolferByLocalId(int localId) const {
+VZ_Golfer* VZ_BaseGameModeData::FindGolferByLocalId(int localId) const
+{
     for (const auto& golfer : Players) {
         if (golfer->LocalID == localId) {
             return golfer.get();
@@ -263,24 +294,26 @@ VZ_Golfer* VZ_BaseGameModeData::FindGolferByLocalId(int localId) const {
     return nullptr;
 }
 
-void VZ_BaseGameModeData::AddGolfer(std::unique_ptr<VZ_Golfer> golfer) {
+void VZ_BaseGameModeData::AddGolfer(std::unique_ptr<VZ_Golfer> golfer)
+{
     if (!golfer) {
         return;
     }
     VZ_Golfer* added = golfer.get();
     Players.push_back(std::move(golfer));
     const int type = added->GetType();
-    if (type == VZ_Golfer::kTypeHuman || type == VZ_Golfer::kTypeComputer ||
-        type == VZ_Golfer::kTypeNetwork) {
+    if (type == VZ_Golfer::kTypeHuman || type == VZ_Golfer::kTypeComputer || type == VZ_Golfer::kTypeNetwork) {
         OrderOfPlay.push_back(added);
     }
 }
 
-void VZ_BaseGameModeData::RemoveFromOrderOfPlay(const VZ_Golfer* golfer) {
+void VZ_BaseGameModeData::RemoveFromOrderOfPlay(const VZ_Golfer* golfer)
+{
     std::erase(OrderOfPlay, golfer);
 }
 
-void VZ_BaseGameModeData::DeactivateGolfer(VZ_Golfer* golfer) {
+void VZ_BaseGameModeData::DeactivateGolfer(VZ_Golfer* golfer)
+{
     if (!golfer) {
         return;
     }
@@ -288,9 +321,10 @@ void VZ_BaseGameModeData::DeactivateGolfer(VZ_Golfer* golfer) {
     golfer->Active = 0;
 }
 
-void VZ_BaseGameModeData::RemoveGolfer(VZ_Golfer* golfer) {
-    const auto owned = std::find_if(Players.begin(), Players.end(),
-                                    [golfer](const auto& p) { return p.get() == golfer; });
+void VZ_BaseGameModeData::RemoveGolfer(VZ_Golfer* golfer)
+{
+    const auto owned =
+        std::find_if(Players.begin(), Players.end(), [golfer](const auto& p) { return p.get() == golfer; });
     if (!golfer || owned == Players.end()) {
         return;
     }
@@ -307,22 +341,24 @@ void VZ_BaseGameModeData::RemoveGolfer(VZ_Golfer* golfer) {
     }
 }
 
-void VZ_BaseGameModeData::SetCurrentGolfer(VZ_Golfer* golfer) {
+void VZ_BaseGameModeData::SetCurrentGolfer(VZ_Golfer* golfer)
+{
     CurrentGolfer = golfer;
 }
 
-void VZ_BaseGameModeData::LoadDefaultPlayer(const WCHAR* defaultPlayerName) {
+void VZ_BaseGameModeData::LoadDefaultPlayer(const WCHAR* defaultPlayerName)
+{
     if (!defaultPlayerName || defaultPlayerName[0] == 0) {
         return;
     }
-    const std::u16string path =
-        Platform::FormatWide(u"%s\\%s", VZ_Golfer::PlayersFolder().c_str(), defaultPlayerName);
+    const std::u16string path = Platform::FormatWide(u"%s\\%s", VZ_Golfer::PlayersFolder().c_str(), defaultPlayerName);
     if (FileExists(path.c_str())) {
         ProfilePaths.push_back(path);
     }
 }
 
-bool VZ_BaseGameModeData::SaveProfiles() {
+bool VZ_BaseGameModeData::SaveProfiles()
+{
     bool allSaved = true;
     for (const auto& golfer : Players) {
         // A profile read from a player file counts even when the file holds no picture:
@@ -330,8 +366,8 @@ bool VZ_BaseGameModeData::SaveProfiles() {
         const VZ_PlayerProfile& profile = golfer->Profile;
         // Every profile holds at least the default picture: a picture counts only for a human
         // golfer's, so a computer or network golfer never gets a player file.
-        const bool fromPlayerFile = profile.Loaded != 0 ||
-                                    (profile.Image.PictureSize != 0 && golfer->GetType() == VZ_Golfer::kTypeHuman);
+        const bool fromPlayerFile =
+            profile.Loaded != 0 || (profile.Image.PictureSize != 0 && golfer->GetType() == VZ_Golfer::kTypeHuman);
         if (fromPlayerFile && !golfer->SaveProfile()) {
             allSaved = false;
         }
@@ -339,7 +375,8 @@ bool VZ_BaseGameModeData::SaveProfiles() {
     return allSaved;
 }
 
-void VZ_BaseGameModeData::EndRound(bool networkRound) {
+void VZ_BaseGameModeData::EndRound(bool networkRound)
+{
     RoundOver = 1;
     const bool allHoles = AllHolesSelected();
     for (const auto& golfer : Players) {
@@ -348,11 +385,13 @@ void VZ_BaseGameModeData::EndRound(bool networkRound) {
     }
 }
 
-bool VZ_BaseGameModeData::IsRoundWinner(const VZ_Golfer* golfer) const {
+bool VZ_BaseGameModeData::IsRoundWinner(const VZ_Golfer* golfer) const
+{
     return IsWinner(*this, golfer);
 }
 
-void VZ_BaseGameModeData::CreatePlayers() {
+void VZ_BaseGameModeData::CreatePlayers()
+{
     LogMessage(u"\n=======\nPlayers\n=======\n\n");
     int localId = 1;
     for (const std::u16string& path : ProfilePaths) {
@@ -388,8 +427,9 @@ void VZ_BaseGameModeData::CreatePlayers() {
 
 // --- Rules -------------------------------------------------------------------------------------
 
-VZ_Golfer* VZ_BaseGameModeData::ChooseNextGolfer(
-    const VZ_Golfer* excluded, const std::function<float(const VZ_Golfer&)>& distanceToPin) const {
+VZ_Golfer* VZ_BaseGameModeData::ChooseNextGolfer(const VZ_Golfer* excluded,
+                                                 const std::function<float(const VZ_Golfer&)>& distanceToPin) const
+{
     for (VZ_Golfer* golfer : OrderOfPlay) {
         if (golfer->Active && golfer->ShotsTaken == 0 && golfer != excluded) {
             return golfer;
@@ -413,12 +453,11 @@ VZ_Golfer* VZ_BaseGameModeData::ChooseNextGolfer(
     return OrderOfPlay.empty() ? nullptr : OrderOfPlay.front();
 }
 
-void VZ_BaseGameModeData::ScoreHole(int holeNumber, int par) {
+void VZ_BaseGameModeData::ScoreHole(int holeNumber, int par)
+{
     // The next hole is played best score first; ties keep their turn order.
     std::stable_sort(OrderOfPlay.begin(), OrderOfPlay.end(),
-                     [](const VZ_Golfer* a, const VZ_Golfer* b) {
-                         return a->ShotsTaken < b->ShotsTaken;
-                     });
+                     [](const VZ_Golfer* a, const VZ_Golfer* b) { return a->ShotsTaken < b->ShotsTaken; });
 
     int best = 0;
     int bestCount = 0;
@@ -476,7 +515,8 @@ void VZ_BaseGameModeData::ScoreHole(int holeNumber, int par) {
     }
 }
 
-bool VZ_BaseGameModeData::IsMatchDecided(int currentHole) const {
+bool VZ_BaseGameModeData::IsMatchDecided(int currentHole) const
+{
     if (Scoring != kScoringMatch || Players.empty()) {
         return false;
     }
@@ -486,7 +526,8 @@ bool VZ_BaseGameModeData::IsMatchDecided(int currentHole) const {
     return a != b && lead > HolesRemaining(currentHole);
 }
 
-void VZ_BaseGameModeData::ShuffleOrderOfPlay() {
+void VZ_BaseGameModeData::ShuffleOrderOfPlay()
+{
     std::vector<VZ_Golfer*> remaining = OrderOfPlay;
     OrderOfPlay.clear();
     while (!remaining.empty()) {
@@ -496,7 +537,8 @@ void VZ_BaseGameModeData::ShuffleOrderOfPlay() {
     }
 }
 
-void VZ_BaseGameModeData::ApplyGenreClubs() {
+void VZ_BaseGameModeData::ApplyGenreClubs()
+{
     for (const auto& golfer : Players) {
         if (Flags & kFlagPutterOnly) {
             golfer->ClearBag();

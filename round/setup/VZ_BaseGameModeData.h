@@ -34,8 +34,8 @@ struct VZ_ComputerPlayer {
 // A named tee of the course, as the course information lists it (76 bytes on disk).
 struct VZ_TeeRecord {
     int Size = 76;
-    int Number = 0;      // 1..5
-    float Length = 0.0f; // metres over the course's real holes from this tee
+    int Number = 0;       // 1..5
+    float Length = 0.0f;  // metres over the course's real holes from this tee
     WCHAR Name[32] = {};
 };
 
@@ -159,12 +159,12 @@ public:
 
     // --- Set-up, in declaration order ---
     WCHAR CoursePath[MAX_PATH] = {};
-    WCHAR CourseName[MAX_PATH] = {};      // 128 characters filled
+    WCHAR CourseName[MAX_PATH] = {};  // 128 characters filled
     WCHAR CourseAuthor[128] = {};
     WCHAR CourseDescription[256] = {};
-    VZ_UniqueID CourseID;                 // a saved game loads only onto the same course
-    std::vector<int> CourseHoles;         // negative numbers are practice areas
-    std::vector<int> SelectedHoles;       // in playing order
+    VZ_UniqueID CourseID;                      // a saved game loads only onto the same course
+    std::vector<int> CourseHoles;              // negative numbers are practice areas
+    std::vector<int> SelectedHoles;            // in playing order
     std::vector<std::u16string> ProfilePaths;  // human players' files, full paths
     std::vector<VZ_ComputerPlayer> ComputerPlayers;
     int ComputerPlayersEnabled = 0;
@@ -176,9 +176,9 @@ public:
     int PinRand = 0;
     int Scoring = kScoringStroke;
     int CourseSetup = 1;
-    int MaxStrokes = 1;   // carried with the set-up; no rule tests it
-    int Mulligans = 0;    // row of the mulligan options
-    int Gimmies = 0;      // 0..5: off, 3, 6, 9, 12, 18 inches
+    int MaxStrokes = 1;  // carried with the set-up; no rule tests it
+    int Mulligans = 0;   // row of the mulligan options
+    int Gimmies = 0;     // 0..5: off, 3, 6, 9, 12, 18 inches
     float Time = 12.0f;
     int Weather = 0;
     int Wind = 0;

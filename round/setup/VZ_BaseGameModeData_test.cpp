@@ -24,7 +24,8 @@ struct Round {
     VZ_BaseGameModeData data;
     std::vector<VZ_Golfer*> golfers;
 
-    Round(int players, int scoring) {
+    Round(int players, int scoring)
+    {
         data.Scoring = scoring;
         data.SelectedHoles = {1, 2, 3};
         data.CourseHoles = {1, 2, 3};
@@ -36,7 +37,8 @@ struct Round {
         }
     }
 
-    void PlayHole(int hole, const std::vector<int>& strokes) {
+    void PlayHole(int hole, const std::vector<int>& strokes)
+    {
         for (size_t p = 0; p < golfers.size(); ++p) {
             golfers[p]->ShotsTaken = strokes[p];
         }
@@ -63,7 +65,8 @@ struct CardCase {
 
 class ThreeHoleCards : public ::testing::TestWithParam<CardCase> {};
 
-TEST_P(ThreeHoleCards, ScoresEveryKind) {
+TEST_P(ThreeHoleCards, ScoresEveryKind)
+{
     const CardCase& c = GetParam();
     Round round(static_cast<int>(c.stroke.size()), c.scoring);
     for (int hole = 1; hole <= 3; ++hole) {
@@ -95,31 +98,84 @@ TEST_P(ThreeHoleCards, ScoresEveryKind) {
     EXPECT_EQ(round.data.SkinsUnresolved, c.skinsUnresolved);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scoring, ThreeHoleCards,
-    ::testing::Values(
-        // Par 4, 3, 5. Stableford: 0 -> 2, -1 -> 3, +2 -> 0 and +1 -> 1, 0 -> 2, -2 -> 4.
-        CardCase{"Stableford", 1, {{4, 5}, {2, 3}, {7, 3}}, {1, -1}, {5, 7}, {2, 1}, {2, 1},
-                 {{1, 1, -1}, {-1, -1, 1}}, 1, 0, {false, false, false}},
-        // Modified: -3 -> 8, 0 -> 0, +4 -> -3 and -2 -> 5, +1 -> -1, +1 -> -1.
-        CardCase{"ModifiedStableford", 2, {{1, 2}, {3, 4}, {9, 6}}, {1, 0}, {5, 3}, {2, 1}, {2, 1},
-                 {{1, 1, -1}, {-1, -1, 1}}, 1, 0, {false, false, false}},
-        // Two tie for best (0 for all), then three tie (-1 for all); the pot carries to 3.
-        CardCase{"SkinsCarryOver", 4, {{4, 4, 5}, {3, 3, 3}, {5, 4, 6}}, {0, -1, 2}, {0, 0, 0},
-                 {0, 1, 0}, {0, 3, 0}, {{0, -1, -1}, {0, -1, 1}, {0, -1, -1}}, 1, 0,
-                 {false, false, false}},
-        // Nobody wins the last hole: the pot stays and is left unresolved.
-        CardCase{"SkinsUnresolved", 4, {{4, 4}, {3, 3}, {5, 5}}, {0, 0}, {0, 0}, {0, 0}, {0, 0},
-                 {{0, 0, 0}, {0, 0, 0}}, 3, 1, {false, false, false}},
-        // 1 up with two to play is open; 2 up with one to play is decided.
-        CardCase{"MatchPlay", 3, {{3, 5}, {2, 4}, {4, 6}}, {-3, 3}, {0, 0}, {3, 0}, {3, 0},
-                 {{1, 1, 1}, {-1, -1, -1}}, 1, 0, {false, true, true}},
-        // Level after two: never decided; the halved last hole leaves its skin unresolved.
-        CardCase{"MatchLevel", 3, {{3, 5}, {4, 2}, {5, 5}}, {0, 0}, {0, 0}, {1, 1}, {1, 1},
-                 {{1, -1, 0}, {-1, 1, 0}}, 1, 1, {false, false, false}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scoring, ThreeHoleCards,
+                         ::testing::Values(
+                             // Par 4, 3, 5. Stableford: 0 -> 2, -1 -> 3, +2 -> 0 and +1 -> 1, 0 -> 2, -2 -> 4.
+                             CardCase{"Stableford",
+                                      1,
+                                      {{4, 5}, {2, 3}, {7, 3}},
+                                      {1, -1},
+                                      {5, 7},
+                                      {2, 1},
+                                      {2, 1},
+                                      {{1, 1, -1}, {-1, -1, 1}},
+                                      1,
+                                      0,
+                                      {false, false, false}},
+                             // Modified: -3 -> 8, 0 -> 0, +4 -> -3 and -2 -> 5, +1 -> -1, +1 -> -1.
+                             CardCase{"ModifiedStableford",
+                                      2,
+                                      {{1, 2}, {3, 4}, {9, 6}},
+                                      {1, 0},
+                                      {5, 3},
+                                      {2, 1},
+                                      {2, 1},
+                                      {{1, 1, -1}, {-1, -1, 1}},
+                                      1,
+                                      0,
+                                      {false, false, false}},
+                             // Two tie for best (0 for all), then three tie (-1 for all); the pot carries to 3.
+                             CardCase{"SkinsCarryOver",
+                                      4,
+                                      {{4, 4, 5}, {3, 3, 3}, {5, 4, 6}},
+                                      {0, -1, 2},
+                                      {0, 0, 0},
+                                      {0, 1, 0},
+                                      {0, 3, 0},
+                                      {{0, -1, -1}, {0, -1, 1}, {0, -1, -1}},
+                                      1,
+                                      0,
+                                      {false, false, false}},
+                             // Nobody wins the last hole: the pot stays and is left unresolved.
+                             CardCase{"SkinsUnresolved",
+                                      4,
+                                      {{4, 4}, {3, 3}, {5, 5}},
+                                      {0, 0},
+                                      {0, 0},
+                                      {0, 0},
+                                      {0, 0},
+                                      {{0, 0, 0}, {0, 0, 0}},
+                                      3,
+                                      1,
+                                      {false, false, false}},
+                             // 1 up with two to play is open; 2 up with one to play is decided.
+                             CardCase{"MatchPlay",
+                                      3,
+                                      {{3, 5}, {2, 4}, {4, 6}},
+                                      {-3, 3},
+                                      {0, 0},
+                                      {3, 0},
+                                      {3, 0},
+                                      {{1, 1, 1}, {-1, -1, -1}},
+                                      1,
+                                      0,
+                                      {false, true, true}},
+                             // Level after two: never decided; the halved last hole leaves its skin unresolved.
+                             CardCase{"MatchLevel",
+                                      3,
+                                      {{3, 5}, {4, 2}, {5, 5}},
+                                      {0, 0},
+                                      {0, 0},
+                                      {1, 1},
+                                      {1, 1},
+                                      {{1, -1, 0}, {-1, 1, 0}},
+                                      1,
+                                      1,
+                                      {false, false, false}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST(GameModeData, StablefordTables) {
+TEST(GameModeData, StablefordTables)
+{
     const int ds[] = {-5, -4, -3, -2, -1, 0, 1, 2, 3};
     const int stableford[] = {0, 6, 5, 4, 3, 2, 1, 0, 0};
     const int modified[] = {8, 8, 8, 5, 2, 0, -1, -3, -3};
@@ -131,7 +187,8 @@ TEST(GameModeData, StablefordTables) {
     }
 }
 
-TEST(GameModeData, NextHoleIsPlayedBestScoreFirst) {
+TEST(GameModeData, NextHoleIsPlayedBestScoreFirst)
+{
     Round round(3, 0);
     // Order of play 1, 2, 3; 2 and 3 tie and keep their turn order behind the winner.
     round.data.OrderOfPlay = {round.golfers[0], round.golfers[1], round.golfers[2]};
@@ -142,7 +199,8 @@ TEST(GameModeData, NextHoleIsPlayedBestScoreFirst) {
     EXPECT_EQ(round.data.OrderOfPlay[2], round.golfers[0]);
 }
 
-TEST(GameModeData, ScoringForgetsComputerFailedShots) {
+TEST(GameModeData, ScoringForgetsComputerFailedShots)
+{
     Round round(1, 0);
     round.golfers[0]->ProbPrevShot = 1;
     round.golfers[0]->FailedShots.push_back({});
@@ -151,7 +209,8 @@ TEST(GameModeData, ScoringForgetsComputerFailedShots) {
     EXPECT_TRUE(round.golfers[0]->FailedShots.empty());
 }
 
-TEST(GameModeData, AutomaticPar) {
+TEST(GameModeData, AutomaticPar)
+{
     EXPECT_EQ(VZ_BaseGameModeData::ResolvePar(-1, 229.0f), 3);
     EXPECT_EQ(VZ_BaseGameModeData::ResolvePar(-1, 229.05719f), 4);
     EXPECT_EQ(VZ_BaseGameModeData::ResolvePar(-1, 430.2252f), 5);
@@ -159,7 +218,8 @@ TEST(GameModeData, AutomaticPar) {
     EXPECT_EQ(VZ_BaseGameModeData::ResolvePar(3, 500.0f), 3);
 }
 
-TEST(GameModeData, Defaults) {
+TEST(GameModeData, Defaults)
+{
     VZ_BaseGameModeData data;
     EXPECT_EQ(data.Flags, 0xA01Fu);
     EXPECT_EQ(data.Genre, 0);
@@ -176,7 +236,8 @@ TEST(GameModeData, Defaults) {
     EXPECT_FALSE(data.CanSaveGame());
 }
 
-TEST(GameModeData, GenreFlags) {
+TEST(GameModeData, GenreFlags)
+{
     EXPECT_EQ(VZ_BaseGameModeData::SetGenreFlags(0, 0), 0xA01Fu);
     EXPECT_EQ(VZ_BaseGameModeData::SetGenreFlags(0, 1), 0xA01Fu);
     EXPECT_EQ(VZ_BaseGameModeData::SetGenreFlags(0, 3), 0x76FE0u);
@@ -203,7 +264,8 @@ TEST(GameModeData, GenreFlags) {
     EXPECT_FALSE(data.Flags & VZ_BaseGameModeData::kFlagComputerPlayers);
 }
 
-TEST(GameModeData, HoleBookkeeping) {
+TEST(GameModeData, HoleBookkeeping)
+{
     VZ_BaseGameModeData data;
     data.SelectedHoles = {3, 1, 70, 0, -2};
     EXPECT_EQ(data.GetHoleMask(), (uint64_t(1) << 63) | 0x5u);
@@ -232,7 +294,8 @@ TEST(GameModeData, HoleBookkeeping) {
     EXPECT_TRUE(data.AllHolesSelected());
 }
 
-TEST(GameModeData, TeeName) {
+TEST(GameModeData, TeeName)
+{
     VZ_BaseGameModeData data;
     WCHAR name[64];
     data.Tee = 2;
@@ -251,7 +314,8 @@ TEST(GameModeData, TeeName) {
     EXPECT_EQ(std::u16string(name), Platform::FormatWide(u"%s %d", GetUIString(1000948), 3));
 }
 
-TEST(GameModeData, ShuffleKeepsEveryGolferOnce) {
+TEST(GameModeData, ShuffleKeepsEveryGolferOnce)
+{
     SeedRandom(7);
     Round none(0, 0);
     none.data.ShuffleOrderOfPlay();
@@ -273,7 +337,8 @@ TEST(GameModeData, ShuffleKeepsEveryGolferOnce) {
     }
 }
 
-TEST(GameModeData, GenreBags) {
+TEST(GameModeData, GenreBags)
+{
     Round round(1, 0);
     round.data.Flags = VZ_BaseGameModeData::kFlagPutterOnly;
     round.data.ApplyGenreClubs();
@@ -291,7 +356,8 @@ TEST(GameModeData, GenreBags) {
     EXPECT_EQ(bag[3], VZ_Golfer::kNoClub);
 }
 
-TEST(GameModeData, ChooseNextGolfer) {
+TEST(GameModeData, ChooseNextGolfer)
+{
     Round round(3, 0);
     std::vector<float> distance = {10.0f, 30.0f, 30.0f};
     auto toPin = [&](const VZ_Golfer& g) { return distance[static_cast<size_t>(g.LocalID - 1)]; };
@@ -308,7 +374,8 @@ TEST(GameModeData, ChooseNextGolfer) {
     EXPECT_EQ(round.data.ChooseNextGolfer(nullptr, toPin), round.golfers[0]);
 }
 
-TEST(GameModeData, RemovingTheCurrentGolfer) {
+TEST(GameModeData, RemovingTheCurrentGolfer)
+{
     Round round(2, 0);
     round.data.SetCurrentGolfer(round.golfers[0]);
     round.data.DeactivateGolfer(round.golfers[1]);
@@ -325,7 +392,8 @@ TEST(GameModeData, RemovingTheCurrentGolfer) {
     EXPECT_TRUE(round.data.Players.empty());
 }
 
-TEST(GameModeData, WindByClass) {
+TEST(GameModeData, WindByClass)
+{
     VZ_BaseGameModeData data;
     SeedRandom(11);
     const float low[] = {0.0f, 0.447f, 3.3525f, 8.2695f};
@@ -344,12 +412,14 @@ TEST(GameModeData, WindByClass) {
 
 // The drawn wind reaches the physics environment (the ball's flight reads it there) and, through
 // it, the trees.
-TEST(GameModeData, RandomWindReachesTheEnvironment) {
+TEST(GameModeData, RandomWindReachesTheEnvironment)
+{
     struct TreeSink : VZ_TreeWindSink {
         int calls = 0;
         VZ_Vector3 direction;
         float strength = -1.0f;
-        void SetWind(const VZ_Vector3& vDirection, float fStrength) override {
+        void SetWind(const VZ_Vector3& vDirection, float fStrength) override
+        {
             ++calls;
             direction = vDirection;
             strength = fStrength;
@@ -385,7 +455,8 @@ TEST(GameModeData, RandomWindReachesTheEnvironment) {
     environment.SetDefaults();
 }
 
-TEST(GameModeData, ResetKeepsRulesAndFreesGolfers) {
+TEST(GameModeData, ResetKeepsRulesAndFreesGolfers)
+{
     Round round(2, 3);
     round.data.CourseHoles = {1, 2};
     round.data.HoleSkinValue = 4;
@@ -400,7 +471,8 @@ TEST(GameModeData, ResetKeepsRulesAndFreesGolfers) {
     EXPECT_EQ(round.data.SelectedHoles.size(), 3u);
 }
 
-TEST(GameModeData, CreatePlayersAndEndRound) {
+TEST(GameModeData, CreatePlayersAndEndRound)
+{
     VZ_RoundTestData files;
     VZ_PlayerProfile profile;
     Platform::WideCopy(profile.Personal.Name, 16, u"Ann");
@@ -474,13 +546,15 @@ TEST(GameModeData, CreatePlayersAndEndRound) {
 
 class GameModeDataPictures : public RenderTest::RenderingFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         SetUpModule(false);
         if (real == nullptr) GTEST_SKIP() << "no headless device";
     }
 };
 
-TEST_F(GameModeDataPictures, SaveProfilesReachesFilesWithoutPicture) {
+TEST_F(GameModeDataPictures, SaveProfilesReachesFilesWithoutPicture)
+{
     VZ_RoundTestData files;
     files.WriteDefaultPicture();  // every golfer's profile holds at least this picture
     VZ_PlayerProfile profile;

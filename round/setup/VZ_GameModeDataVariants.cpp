@@ -8,14 +8,20 @@
 
 namespace VZR {
 
-VZ_TarvennData::VZ_TarvennData() { GameMode = 2; }
+VZ_TarvennData::VZ_TarvennData()
+{
+    GameMode = 2;
+}
 
 bool VZ_TarvennData::IsGenreSupported(int genre) const
 {
     return genre == kGenreGolf || genre == kGenrePar3 || genre == kGenreMiniGolf;
 }
 
-VZ_QuickPlayData::VZ_QuickPlayData() { GameMode = 1; }
+VZ_QuickPlayData::VZ_QuickPlayData()
+{
+    GameMode = 1;
+}
 
 VZ_TournamentPlayData::VZ_TournamentPlayData()
 {
@@ -33,7 +39,10 @@ void VZ_TournamentPlayData::MakeRandomWind()
     environment.SetWindAngle(WindAngle);
 }
 
-VZ_NetworkPlayData::VZ_NetworkPlayData() { GameMode = 0; }
+VZ_NetworkPlayData::VZ_NetworkPlayData()
+{
+    GameMode = 0;
+}
 
 void VZ_NetworkPlayData::Reset()
 {
@@ -43,9 +52,18 @@ void VZ_NetworkPlayData::Reset()
     MaxPlayers = 4;
 }
 
-VZ_PracticePlayData::VZ_PracticePlayData() { GameMode = 0; }
-VZ_ChallengeData::VZ_ChallengeData() { GameMode = 0; }
-VZ_PlayMailData::VZ_PlayMailData() { GameMode = 0; }
+VZ_PracticePlayData::VZ_PracticePlayData()
+{
+    GameMode = 0;
+}
+VZ_ChallengeData::VZ_ChallengeData()
+{
+    GameMode = 0;
+}
+VZ_PlayMailData::VZ_PlayMailData()
+{
+    GameMode = 0;
+}
 void VZ_PlayMailData::ClearAddressing()
 {
     // Volatile stores: the wipe of texts that are never read again must not be dropped.
@@ -56,6 +74,9 @@ void VZ_PlayMailData::ClearAddressing()
     }
 }
 
-VZ_CreateTournamentData::VZ_CreateTournamentData() { GameMode = 2; }
+VZ_CreateTournamentData::VZ_CreateTournamentData()
+{
+    GameMode = 2;
+}
 
-} // namespace VZR
+}  // namespace VZR

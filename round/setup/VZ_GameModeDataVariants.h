@@ -101,4 +101,4 @@ public:
     int m_iDurationChoice = 3;  // 0..7: one to eight weeks
 };
 
-} // namespace VZR
+}  // namespace VZR

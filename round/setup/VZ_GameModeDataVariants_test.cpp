@@ -25,11 +25,10 @@ TEST(GameModeDataVariants, ModesAndDefaults)
     EXPECT_EQ(custom.GameMode, 2);
     EXPECT_EQ(quick.GameMode, 1);
     EXPECT_EQ(create.GameMode, 2);
-    for (const VZ_BaseGameModeData* d : {static_cast<const VZ_BaseGameModeData*>(&tournament), 
-                                         static_cast<const VZ_BaseGameModeData*>(&network),
-                                         static_cast<const VZ_BaseGameModeData*>(&practice),
-                                         static_cast<const VZ_BaseGameModeData*>(&challenge),
-                                         static_cast<const VZ_BaseGameModeData*>(&mail)})
+    for (const VZ_BaseGameModeData* d :
+         {static_cast<const VZ_BaseGameModeData*>(&tournament), static_cast<const VZ_BaseGameModeData*>(&network),
+          static_cast<const VZ_BaseGameModeData*>(&practice), static_cast<const VZ_BaseGameModeData*>(&challenge),
+          static_cast<const VZ_BaseGameModeData*>(&mail)})
         EXPECT_EQ(d->GameMode, 0);
     EXPECT_EQ(quick.CourseFolder[0], 0);
     EXPECT_EQ(quick.CourseKindFilter, 3);
@@ -98,5 +97,5 @@ TEST(GameModeDataVariants, NetworkResetKeepsHolesAndRules)
     EXPECT_TRUE(network.Players.empty());
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -28,4 +28,4 @@ bool ReadCourseInfo(VZ_BaseGameModeData& xData, VZ_FileStream* pxStream, INT iRe
     if (pxInfoOut) *pxInfoOut = std::move(xInfo);
     return bResult;
 }
-} // namespace VZR
+}  // namespace VZR

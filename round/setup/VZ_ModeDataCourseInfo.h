@@ -15,6 +15,6 @@ class VZ_FileStream;
 // when false: holes and tees are appended, the texts and identity replaced.
 // bAcceptPracticeOnly: course lists pass the mode data's AcceptsPracticeOnlyCourses; the round
 // set-ups pass false. pxInfoOut, when given, receives the preview and picture name.
-bool ReadCourseInfo(VZ_BaseGameModeData& xData, VZ_FileStream* pxStream, INT iRequestedKind,
-                    bool bAcceptPracticeOnly, VZ_CourseInfo* pxInfoOut = nullptr);
-} // namespace VZR
+bool ReadCourseInfo(VZ_BaseGameModeData& xData, VZ_FileStream* pxStream, INT iRequestedKind, bool bAcceptPracticeOnly,
+                    VZ_CourseInfo* pxInfoOut = nullptr);
+}  // namespace VZR

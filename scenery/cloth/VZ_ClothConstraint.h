@@ -12,4 +12,4 @@ struct VZ_ClothConstraint {
     float fRestLength;
 };
 
-} // namespace VZR
+}  // namespace VZR

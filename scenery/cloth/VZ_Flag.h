@@ -11,4 +11,4 @@ public:
     const WCHAR* GetDescription() override { return u"VZ_Flag"; }
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -24,7 +24,7 @@ float Random01()
     return RandomNext() / 32767.0f;
 }
 
-} // namespace
+}  // namespace
 
 VZ_NewCloth::VZ_NewCloth(const VZ_Vector3& position, float width, float height)
     : VZ_Entity(nullptr, position, width, height, 1.0f)
@@ -266,4 +266,4 @@ void VZ_NewCloth::BuildVertices()
     m_bVerticesDirty = true;
 }
 
-} // namespace VZR
+}  // namespace VZR

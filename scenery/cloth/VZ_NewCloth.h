@@ -28,7 +28,7 @@ class VZ_NewCloth : public VZ_Entity {
 public:
     static constexpr UINT kMinParticles = 2;
     static constexpr UINT kMaxParticles = 7;
-    static constexpr float kSpacing = 0.07f; // one particle every 7 cm, within the limits
+    static constexpr float kSpacing = 0.07f;  // one particle every 7 cm, within the limits
     static constexpr int kMaxStepsPerFrame = 3;
     static constexpr float kMinConstraintLength = 1e-6f;
 
@@ -117,7 +117,7 @@ private:
     VZ_Texture* m_pxTexture = nullptr;
     VZ_SoundWrapper* m_pxFlapSound = nullptr;
     IDirectSoundBuffer8* m_pxFlapVoice = nullptr;
-    LONG m_iFlapVolume = 1; // no volume set yet
+    LONG m_iFlapVolume = 1;  // no volume set yet
 };
 
-} // namespace VZR
+}  // namespace VZR

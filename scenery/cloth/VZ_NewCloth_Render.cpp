@@ -220,4 +220,4 @@ void VZ_NewCloth::UpdateSound()
     }
 }
 
-} // namespace VZR
+}  // namespace VZR

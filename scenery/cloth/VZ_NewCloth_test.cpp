@@ -70,7 +70,7 @@ TEST(VZ_NewCloth, AtMostThreeStepsAFrameAndTheBacklogIsDropped)
     cloth.UpdateBy(0.2f);
     EXPECT_NEAR(cloth.GetStepTime(), 0.06f, 1e-6f);
     EXPECT_NEAR(cloth.GetSimTime(), 0.06f, 1e-6f);
-    cloth.UpdateBy(0.005f); // one step is already ahead of the clock: none runs
+    cloth.UpdateBy(0.005f);  // one step is already ahead of the clock: none runs
     EXPECT_NEAR(cloth.GetStepTime(), 0.08f, 1e-6f);
     const VZ_Vector3 before = cloth.GetParticle(6);
     cloth.UpdateBy(0.005f);
@@ -88,7 +88,7 @@ TEST(VZ_NewCloth, StreamsAlongTheWindEvenInStillAir)
     float reach[2] = {};
     for (int run = 0; run < 2; ++run) {
         const float speed = run == 0 ? 0.0f : 8.0f;
-        Wind wind(speed, 1.5707964f); // blowing along +x
+        Wind wind(speed, 1.5707964f);  // blowing along +x
         VZ_NewCloth cloth(VZ_Vector3{0, 2, 0}, 0.3556f, 0.508f);
         for (int frame = 0; frame < 200; ++frame) {
             cloth.Place(VZ_Vector3{0, 2, 0}, VZ_Vector3{0, 1.492f, 0});
@@ -107,7 +107,7 @@ TEST(VZ_NewCloth, CollapsedEdgesDoNotSpreadNaN)
 {
     Wind wind(5.0f, 0.3f);
     VZ_NewCloth cloth(VZ_Vector3{0, 2, 0}, 0.3556f, 0.508f);
-    cloth.SetParticle(3, cloth.GetParticle(2)); // two free neighbours on one spot
+    cloth.SetParticle(3, cloth.GetParticle(2));  // two free neighbours on one spot
     cloth.SetParticle(10, cloth.GetParticle(3));
     for (int frame = 0; frame < 60; ++frame) cloth.UpdateBy(1.0f / 30.0f);
     for (UINT i = 0; i < cloth.GetParticleCount(); ++i) EXPECT_TRUE(Finite(cloth.GetParticle(i))) << i;
@@ -143,7 +143,7 @@ TEST(VZ_NewCloth, AHiddenClothStandsStill)
     EXPECT_EQ(cloth.GetStepTime(), 0.0f);
     cloth.ClearFlags(VZ_ENTITY_HIDDEN);
     cloth.UpdateBy(0.1f);
-    EXPECT_NEAR(cloth.GetStepTime(), 0.06f, 1e-6f); // catches up by three steps at most
+    EXPECT_NEAR(cloth.GetStepTime(), 0.06f, 1e-6f);  // catches up by three steps at most
 }
 
 class ClothDrawing : public SkyTest::SkyDeviceFixture {
@@ -237,7 +237,7 @@ TEST_F(ClothDrawing, AFlagInWind)
     // After losing the device the flag draws again from a new buffer.
     flag.InvalidateDeviceObjects();
     EXPECT_EQ(flag.GetVertexBuffer(), nullptr);
-    flag.Render(0); // nothing to draw with, nothing drawn
+    flag.Render(0);  // nothing to draw with, nothing drawn
     flag.RestoreDeviceObjects();
     EXPECT_NE(flag.GetVertexBuffer(), nullptr);
 
@@ -247,5 +247,5 @@ TEST_F(ClothDrawing, AFlagInWind)
     g_xObjectsEffect.Release();
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

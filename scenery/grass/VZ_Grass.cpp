@@ -127,4 +127,4 @@ void VZ_Grass::RestoreDeviceObjects()
     CreateSliceDynamicVertexBuffer();
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -138,7 +138,7 @@ public:
     bool WriteSlicesX(const VZ_GrassElement& xElement, int iLevel, float fX, float fZ);
     bool WriteSlicesZ(const VZ_GrassElement& xElement, int iLevel, float fX, float fZ);
     int GetWritePosition() const { return m_iWritePosition; }
-    int GetSliceDrawCount() const { return m_iSliceDraws; } // draws since the last Render
+    int GetSliceDrawCount() const { return m_iSliceDraws; }  // draws since the last Render
     int GetSliceQuadCount() const { return m_iSliceQuads; }
     VZ_GrassEffect& GetEffect() { return m_xEffect; }
 
@@ -171,15 +171,15 @@ private:
     std::vector<VZ_GrassBlade> m_xBlades;
     GeometryBuffer m_xBladeMesh;
     VZ_GrassEffect m_xEffect;
-    IDirect3DTexture9* m_apxTextures[5] = {}; // VertZ diffuse, normal, VertX diffuse, normal, blade
+    IDirect3DTexture9* m_apxTextures[5] = {};  // VertZ diffuse, normal, VertX diffuse, normal, blade
 
     // The grid.
     std::vector<VZ_GrassCell> m_xCells;
-    VZ_GrassSampleStore m_xStore; // the cells' samples
+    VZ_GrassSampleStore m_xStore;  // the cells' samples
     int m_iCellsAcross = 0;
     float m_fGridMinX = 1e30f, m_fGridMinZ = 1e30f, m_fGridMaxX = -1e30f, m_fGridMaxZ = -1e30f;
     bool m_bGridFromCourse = false;
-    VZ_QTNode* m_pxBuildTerrain = nullptr; // the terrain while a grid is being built
+    VZ_QTNode* m_pxBuildTerrain = nullptr;  // the terrain while a grid is being built
 
     // The slice pool and the window's cell lists.
     std::unique_ptr<VZ_GrassElement[]> m_pxPool;
@@ -200,9 +200,9 @@ private:
     IDirect3DIndexBuffer9* m_pxSliceIndices = nullptr;
     int m_iWritePosition = 0;
     int m_iBatchVertices = 0;
-    float* m_pfBatch = nullptr; // the locked batch, null while unlocked
+    float* m_pfBatch = nullptr;  // the locked batch, null while unlocked
     int m_iSliceDraws = 0;
     int m_iSliceQuads = 0;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -19,7 +19,7 @@ struct VZ_GrassBlade {
     float m_afA[5];
     float m_afB[5];
     float m_fC;
-    float m_fWidth; // the two vertices of a spine point lie half of it to either side
+    float m_fWidth;  // the two vertices of a spine point lie half of it to either side
     float m_fD;
 
     static constexpr size_t kFileHeaderBytes = 12;
@@ -30,4 +30,4 @@ static_assert(offsetof(VZ_GrassBlade, m_afNormals) == 60 && offsetof(VZ_GrassBla
                   offsetof(VZ_GrassBlade, m_fWidth) == 224 && offsetof(VZ_GrassBlade, m_fD) == 228,
               "blade record layout");
 
-} // namespace VZR
+}  // namespace VZR

@@ -17,4 +17,4 @@ struct VZ_GrassBladeInstance {
     float m_afCornerColours[4][3];
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -15,13 +15,13 @@ struct VZ_GrassElement;
 
 struct VZ_GrassCell {
     VZ_QTNode* m_pxTerrainNode = nullptr;
-    VZ_GrassElement* m_pxSliceBuffer = nullptr; // one of the pool's 49, borrowed
+    VZ_GrassElement* m_pxSliceBuffer = nullptr;  // one of the pool's 49, borrowed
     uint32_t m_uElementCount = 0;
-    VZ_GrassSample* m_pxSamples = nullptr; // VZ_GrassSample::kPerCell, or null
+    VZ_GrassSample* m_pxSamples = nullptr;  // VZ_GrassSample::kPerCell, or null
     uint32_t m_uFrameStamp = 0;
     uint32_t m_uInside = 0;
     float m_fMinHeight = 0.0f;
     float m_fMaxHeight = 0.0f;
 };
 
-} // namespace VZR
+}  // namespace VZR

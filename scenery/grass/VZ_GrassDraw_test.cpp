@@ -185,8 +185,8 @@ TEST_F(GrassDrawTest, BladesComeOnlyFromSamplesNextToTheEye)
         EXPECT_GT(b.m_afPosition[2] + 0.5f, z - 0.3f - 1.5f);
         squares.insert({b.m_afPosition[0], b.m_afPosition[2]});
     }
-    EXPECT_EQ(squares.size(), blades.size()); // each sample once
-    EXPECT_LE(blades.size(), 49u);            // a 3 x 3 box touches at most 7 x 7 squares
+    EXPECT_EQ(squares.size(), blades.size());  // each sample once
+    EXPECT_LE(blades.size(), 49u);             // a 3 x 3 box touches at most 7 x 7 squares
     // Four cells meet here, and each gives its share.
     std::set<std::pair<bool, bool>> quarters;
     for (const VZ_GrassBladeInstance& b : blades) quarters.insert({b.m_afPosition[0] < x, b.m_afPosition[2] < z});
@@ -353,5 +353,5 @@ TEST_F(GrassDrawTest, FairwayEdgeAtEyeHeight)
     EXPECT_GT(shades.size(), 12u);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

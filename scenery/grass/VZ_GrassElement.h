@@ -7,17 +7,17 @@
 namespace VZR {
 
 struct VZ_GrassElement {
-    float m_afPosition[3]; // x, 0, z of the minimum corner
+    float m_afPosition[3];  // x, 0, z of the minimum corner
     int m_iBoundary;
     float m_afDensity[16];
     int m_aiMirrorX[16];
     int m_aiMirrorZ[16];
-    float m_afHeightScale[16]; // sample length x 2
-    float m_afSway[16];        // -0.25..0.25, drawn anew at each decode
+    float m_afHeightScale[16];  // sample length x 2
+    float m_afSway[16];         // -0.25..0.25, drawn anew at each decode
     float m_afCornerHeights[25];
     float m_afCornerColours[25][3];
     float m_fMeanDensity;
     float m_fMeanHeightScale;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -21,7 +21,7 @@ struct VZ_GrassSample {
 
     static constexpr int kPerRow = 65;
     static constexpr int kPerCell = kPerRow * kPerRow;
-    static constexpr int kCellBytes = kPerCell * 5; // 21125
+    static constexpr int kCellBytes = kPerCell * 5;  // 21125
 
     uint16_t Word0() const { return static_cast<uint16_t>(m_abBytes[0] | (m_abBytes[1] << 8)); }
     uint16_t Word1() const { return static_cast<uint16_t>(m_abBytes[3] | (m_abBytes[4] << 8)); }
@@ -91,4 +91,4 @@ private:
 };
 static_assert(sizeof(VZ_GrassSample) == 5, "a stored grass sample is 5 bytes");
 
-} // namespace VZR
+}  // namespace VZR

@@ -42,4 +42,4 @@ void VZ_GrassSampleStore::Swap(VZ_GrassSampleStore& xOther)
     std::swap(m_iUsedInLast, xOther.m_iUsedInLast);
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -31,7 +31,7 @@ private:
         void operator()(void* p) const { std::free(p); }
     };
     std::vector<std::unique_ptr<std::byte[], Free>> m_xBlocks;
-    int m_iUsedInLast = kCellsPerBlock; // cells given from the last block
+    int m_iUsedInLast = kCellsPerBlock;  // cells given from the last block
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -66,4 +66,4 @@ private:
     VZ_EntityQuadTree* m_pxRoot = nullptr;
 };
 
-} // namespace VZR::GrassTest
+}  // namespace VZR::GrassTest

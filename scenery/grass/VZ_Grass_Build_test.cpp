@@ -78,7 +78,7 @@ TEST(GrassGridBuild, SampleCourseKeepsItsBytes)
     xGrass.BuildGrid(xTree.Get(), xCourse.GetTerrain());
     EXPECT_GT(CellsWithGrass(xGrass), 100);
     EXPECT_EQ(GridHash(xGrass), 0xd02cdf3f4ed38ceaull);
-    EXPECT_EQ(GetRandomSeed(), 2168201883u); // the draws after go on as before
+    EXPECT_EQ(GetRandomSeed(), 2168201883u);  // the draws after go on as before
 }
 
 TEST(GrassGridBuild, AreasOnTheProbeLinesKeepTheirBytes)
@@ -105,8 +105,8 @@ TEST(GrassGridBuild, AreasOnTheProbeLinesKeepTheirBytes)
     Ring(xAreas, xComb, 0x60c070);
     // A thin sliver across a leaf corner, an overlay on top and a path (open) across it all.
     Ring(xAreas, {{-64.0f, 31.75f}, {96.0f, 32.0f}, {96.0f, 32.5f}, {-64.0f, 32.25f}}, 0x205020);
-    Ring(xAreas, {{-10.0f, -10.0f}, {10.0f, -10.0f}, {10.0f, 10.0f}, {-10.0f, 10.0f}}, 0xffffff)->SetType(
-        VZ_ENTITY_TYPE_OVERLAY);
+    Ring(xAreas, {{-10.0f, -10.0f}, {10.0f, -10.0f}, {10.0f, 10.0f}, {-10.0f, 10.0f}}, 0xffffff)
+        ->SetType(VZ_ENTITY_TYPE_OVERLAY);
     Ring(xAreas, {{-150.0f, -150.0f}, {150.0f, 150.0f}, {-150.0f, 140.0f}}, 0x102010, 0);
     std::vector<VZ_Line*> xLines;
     for (const auto& p : xAreas) xLines.push_back(p.get());
@@ -116,8 +116,8 @@ TEST(GrassGridBuild, AreasOnTheProbeLinesKeepTheirBytes)
     xGrass.BuildGrid(xTree.Get(), xCourse.GetTerrain());
     EXPECT_GT(CellsWithGrass(xGrass), 50);
     EXPECT_EQ(GridHash(xGrass), 0xb0fbdbebe8316dc4ull);
-    EXPECT_EQ(GetRandomSeed(), 490185555u); // the draws after go on as before
+    EXPECT_EQ(GetRandomSeed(), 490185555u);  // the draws after go on as before
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

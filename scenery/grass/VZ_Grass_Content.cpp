@@ -19,7 +19,7 @@ bool OpenArchive(VZ_PellweaveFile& xArchive, const WCHAR* pszPath)
 {
     return pszPath != nullptr && xArchive.Open(pszPath) && xArchive.LoadDirectory();
 }
-} // namespace
+}  // namespace
 
 void VZ_Grass::LoadBlades(const WCHAR* pszArchivePath)
 {
@@ -76,7 +76,7 @@ void VZ_Grass::BuildBladeMesh()
             }
         }
     }
-    if (VZ_Rendering::GetDevice() == nullptr) return; // no device: the arrays stay for inspection
+    if (VZ_Rendering::GetDevice() == nullptr) return;  // no device: the arrays stay for inspection
     m_xBladeMesh.FinishVertices();
     m_xBladeMesh.FinishIndices(GeometryBuffer::kIndex32);
 }
@@ -100,4 +100,4 @@ void VZ_Grass::LoadTextures(const WCHAR* pszArchivePath)
     }
 }
 
-} // namespace VZR
+}  // namespace VZR

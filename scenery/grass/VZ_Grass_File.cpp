@@ -39,7 +39,7 @@ bool CarriesGrass(const VZ_Line* pxLine)
 {
     return pxLine->GetType() != kEntityTypeBlendLine && pxLine->m_iRole != 2 && pxLine->m_iRole != 8;
 }
-} // namespace
+}  // namespace
 
 bool VZ_Grass::ReadGrassData(VZ_FileStream* pxStream, DWORD dwEnd, VZ_Course2& xCourse)
 {
@@ -139,7 +139,7 @@ bool VZ_Grass::WriteGrassData(VZ_FileStream* pxStream, VZ_Course2& xCourse)
     // Only the temporary grid's cells are freed; the kept grid's buffers stay with it.
     m_xCells.clear();
     m_xCells.swap(xKept);
-    m_xStore.Swap(xKeptStore); // the temporary grid's samples go with xKeptStore
+    m_xStore.Swap(xKeptStore);  // the temporary grid's samples go with xKeptStore
     m_iCellsAcross = iKeptAcross;
     m_fGridMinX = afKeptBox[0];
     m_fGridMinZ = afKeptBox[1];
@@ -151,4 +151,4 @@ bool VZ_Grass::WriteGrassData(VZ_FileStream* pxStream, VZ_Course2& xCourse)
     return bOk;
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -73,7 +73,8 @@ static_assert([] {
 
 // A mirror draw d / 32767 is at most a half exactly for d up to this.
 constexpr int32_t kHalfDraw = 16383;
-static_assert(static_cast<float>(kHalfDraw) / 32767.0f <= 0.5f && !(static_cast<float>(kHalfDraw + 1) / 32767.0f <= 0.5f));
+static_assert(static_cast<float>(kHalfDraw) / 32767.0f <= 0.5f &&
+              !(static_cast<float>(kHalfDraw + 1) / 32767.0f <= 0.5f));
 
 // What a sample's draws give: its probes' summed length and density, the first probe's colour
 // mixes (drawn without the noise) and its mirrors.
@@ -97,7 +98,7 @@ bool LeafGrowsGrass(const VZ_EntityQuadTree* pxLeaf)
 // on three rows: at its own z, half a metre and a quarter metre on.
 constexpr int kProbeRows = 3;
 constexpr float kRowOffsets[kProbeRows] = {0.0f, 0.5f, 0.25f};
-} // namespace
+}  // namespace
 
 // What a grass-growing area grows, with what its draws are scaled by (as the sums are written
 // where a probe is sampled, so the bits are theirs): length fLow + u fSpan, density fDensity +
@@ -164,7 +165,7 @@ public:
         Row& xRow = m_axRows[iRow];
         // As the leaf's own test of a point (the leaf has no children).
         xRow.bInLeaf = z >= m_pxLeaf->CornerD().y && z <= m_pxLeaf->CornerB().y;
-        xRow.fKnownAbove = xRow.fKnownTo = 0.0f; // nothing known
+        xRow.fKnownAbove = xRow.fKnownTo = 0.0f;  // nothing known
         xRow.xLimits.clear();
         xRow.xRanges.resize(m_xAreas.size());
         for (size_t a = 0; a < m_xAreas.size(); ++a) {
@@ -248,15 +249,15 @@ private:
 
     struct Area {
         const VZ_Line* pxLine = nullptr;
-        Grows xGrows; // without a line for an area without grass
-        size_t uFirst = 0, uEnd = 0; // its segments near the rows
+        Grows xGrows;                 // without a line for an area without grass
+        size_t uFirst = 0, uEnd = 0;  // its segments near the rows
     };
 
     static Grows GrowsOf(const VZ_Line* pxLine) { return Grows(pxLine->m_iGrassEnabled != 0 ? pxLine : nullptr); }
     struct Range {
         bool bSpans = false;
-        size_t uFirst = 0, uEnd = 0; // its sorted limits on the row
-        size_t uCursor = 0;          // the first limit at or above the last point asked
+        size_t uFirst = 0, uEnd = 0;  // its sorted limits on the row
+        size_t uCursor = 0;           // the first limit at or above the last point asked
     };
     struct Row {
         bool bInLeaf = false;
@@ -264,22 +265,22 @@ private:
         float fKnownAbove = 0.0f, fKnownTo = 0.0f;
         const Grows* pxKnown = nullptr;
         std::vector<float> xLimits;
-        std::vector<Range> xRanges; // per area
+        std::vector<Range> xRanges;  // per area
     };
 
     VZ_EntityQuadTree* m_pxLeaf = nullptr;
-    const Grows* m_pxOnly = nullptr; // the single area's, when the leaf has one
+    const Grows* m_pxOnly = nullptr;  // the single area's, when the leaf has one
     Grows m_xOnly;
-    std::vector<Area> m_xAreas; // the topmost first
+    std::vector<Area> m_xAreas;  // the topmost first
     std::vector<VZ_Line::RowSegment> m_xSegments;
     Row m_axRows[kProbeRows];
 };
 
 // What building a cell's samples works in, kept from cell to cell.
 struct VZ_Grass::CellWork {
-    LeafRows axRows[4]; // own, +z, +x+z, +x leaves
+    LeafRows axRows[4];  // own, +z, +x+z, +x leaves
     VZ_QTHeightPath xPath;
-    uint32_t uSeed = 0; // the program-wide generator's state
+    uint32_t uSeed = 0;  // the program-wide generator's state
     // The samples' lengths and densities before smoothing.
     uint8_t abLength[VZ_GrassSample::kPerCell], abDensity[VZ_GrassSample::kPerCell];
     // A column's x: the sample's own, half a metre on, a quarter metre on; whether half a
@@ -298,15 +299,15 @@ namespace {
 // SmoothSamples over lengths and densities given apart, written into the samples' fields.
 void SmoothFields(const uint8_t* pbLength, const uint8_t* pbDensity, VZ_GrassSample* pxOut)
 {
-    constexpr int n = VZ_GrassSample::kPerRow, m = n - 1; // indices are held to 0..m - 1
+    constexpr int n = VZ_GrassSample::kPerRow, m = n - 1;  // indices are held to 0..m - 1
     // In whole steps: whole(mean x 127) of values v / 127 is the weighted sum of v / 16,
     // exactly, with no float rounding taking a step off a uniform field. The weights (1, 2, 1)
     // across times (1, 2, 1) down are summed across first, then down: the same whole sums.
     // Rows run to kWide columns, whole vector widths, so the loops need no ragged ends.
     constexpr int kWide = 72;
-    uint16_t awLength[m][kWide], awDensity[m][kWide]; // [row][column] across sums of the held rows
+    uint16_t awLength[m][kWide], awDensity[m][kWide];  // [row][column] across sums of the held rows
     auto across = [](const uint8_t* b, uint16_t* w) {
-        uint16_t awHeld[kWide + 2]; // awHeld[i + 1] = b[held(i)]
+        uint16_t awHeld[kWide + 2];  // awHeld[i + 1] = b[held(i)]
         awHeld[0] = b[0];
         for (int i = 0; i < m; ++i) awHeld[i + 1] = b[i];
         for (int i = m + 1; i < kWide + 2; ++i) awHeld[i] = b[m - 1];
@@ -328,7 +329,7 @@ void SmoothFields(const uint8_t* pbLength, const uint8_t* pbDensity, VZ_GrassSam
         for (int i = 0; i < n; ++i) pxRow[i].SetDensityLength(awSum[1][i], awSum[0][i]);
     }
 }
-} // namespace
+}  // namespace
 
 int VZ_Grass::CellsAcross(float fExtent)
 {
@@ -441,11 +442,13 @@ void VZ_Grass::BuildCellSamples(VZ_GrassCell& xCell, float fMinX, float fMinZ, V
         if constexpr (bOneArea) {
             // Probe p draws at 4p + 1 and 4p + 2, the first probe's mixes at 3 and 4.
             const Grows& g = *apxProbes[0];
-            [&]<size_t... P>(std::index_sequence<P...>) {
+            [&]<size_t... P>(std::index_sequence<P...>)
+            {
                 ((xOut.fLength += g.fLow + Unit(DrawAfter(s, 4 * P + 1)) * g.fSpan,
                   xOut.fDensity += g.fDensity + Unit(DrawAfter(s, 4 * P + 2)) * g.fDensitySpan),
                  ...);
-            }(std::make_index_sequence<5>());
+            }
+            (std::make_index_sequence<5>());
             xOut.w = Unit(DrawAfter(s, 3));
             xOut.a = Unit(DrawAfter(s, 4));
             xOut.bMirrorX = DrawAfter(s, 21) <= kHalfDraw;
@@ -567,4 +570,4 @@ void VZ_Grass::SmoothSamples(const VZ_GrassSample* pxIn, VZ_GrassSample* pxOut)
     SmoothFields(abLength, abDensity, pxOut);
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -22,7 +22,7 @@ float Lerp(float a, float b, float f)
 {
     return a + (b - a) * f;
 }
-} // namespace
+}  // namespace
 
 void VZ_Grass::Render()
 {
@@ -52,7 +52,7 @@ void VZ_Grass::Render()
     VZ_Rendering::SetBlendMode(0);
     VZ_Rendering::SetAlphaTest(TRUE);
     VZ_Rendering::SetAlphaFunc(D3DCMP_GREATER);
-    const DWORD dwCull = VZ_Rendering::SetCullMode(D3DCULL_NONE); // blades and slices show both faces
+    const DWORD dwCull = VZ_Rendering::SetCullMode(D3DCULL_NONE);  // blades and slices show both faces
     m_xEffect.Parameter(VZ_GrassEffectIds::kWorldViewProjection).SetMatrix(&xCamera.xViewProjection);
 
     RenderBlades();
@@ -137,7 +137,7 @@ void VZ_Grass::DrawBatch()
 {
     if (m_pfBatch != nullptr) m_pxSliceVertices->Unlock();
     m_pfBatch = nullptr;
-    if (m_iBatchVertices <= 3) return; // nothing written: the position stays
+    if (m_iBatchVertices <= 3) return;  // nothing written: the position stays
     DrawIndexedPrims(D3DPT_TRIANGLELIST, m_iWritePosition, 0, kBatchVertices, 0,
                      static_cast<UINT>(m_iBatchVertices / 4 * 2));
     ++m_iSliceDraws;
@@ -163,7 +163,7 @@ void VZ_Grass::RenderSlicePass(bool bAlongX)
             const int iLevel = GetLevelOfDetail(vToElement.Length() - 3.0f, e.m_iBoundary != 0);
             if (iLevel == kNotDrawn) continue;
             const bool bOk = bAlongX ? WriteSlicesX(e, iLevel, x, z) : WriteSlicesZ(e, iLevel, x, z);
-            if (!bOk) return; // a failed lock ends the pass
+            if (!bOk) return;  // a failed lock ends the pass
         }
     }
     DrawBatch();
@@ -251,4 +251,4 @@ bool VZ_Grass::WriteSlices(const VZ_GrassElement& e, int iLevel, float fX, float
     return true;
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -164,7 +164,7 @@ void VZ_Grass::FillSlice(float fMinX, float fMinZ, VZ_GrassCell& xCell)
 
 void VZ_Grass::AddBladeInstances(const VZ_GrassElement& e, const float afBladeBox[4])
 {
-    static constexpr int kCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}}; // (row, column) offsets
+    static constexpr int kCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};  // (row, column) offsets
     for (int j = 0; j < 4; ++j)
         for (int k = 0; k < 4; ++k) {
             const float x = e.m_afPosition[0] + 0.5f * static_cast<float>(k);
@@ -192,4 +192,4 @@ void VZ_Grass::AddBladeInstances(const VZ_GrassElement& e, const float afBladeBo
         }
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -81,7 +81,7 @@ TEST(GrassSample, ValuesClampAndFullChannelsStayInRange)
     EXPECT_EQ(VZ_GrassSample::EncodeDensity(0.5f), 31);
     EXPECT_EQ(VZ_GrassSample::EncodeHeight(5.0f, 0.0f, 10.0f), 127);
     EXPECT_EQ(VZ_GrassSample::EncodeHeight(20.0f, 0.0f, 10.0f), 255);
-    EXPECT_EQ(VZ_GrassSample::EncodeHeight(3.0f, 4.0f, 4.0f), 0); // an empty range
+    EXPECT_EQ(VZ_GrassSample::EncodeHeight(3.0f, 4.0f, 4.0f), 0);  // an empty range
 }
 
 TEST(Grass, CellsAcrossTheTerrain)
@@ -89,10 +89,18 @@ TEST(Grass, CellsAcrossTheTerrain)
     const struct {
         float extent;
         int cells;
-    } cases[] = {{64.0f, 2}, {64.5f, 3}, {32.0f, 1}, {1.0f, 1}, {0.0f, 0}, {2048.0f, 64},
+    } cases[] = {{64.0f, 2},
+                 {64.5f, 3},
+                 {32.0f, 1},
+                 {1.0f, 1},
+                 {0.0f, 0},
+                 {2048.0f, 64},
                  // The widest terrain a course loads with, and beyond: the grid stays capped.
-                 {16384.0f, VZ_Grass::kMaxCellsAcross}, {16383.0f, VZ_Grass::kMaxCellsAcross},
-                 {98000.0f, VZ_Grass::kMaxCellsAcross}, {999000.0f, VZ_Grass::kMaxCellsAcross}, {1.0e30f, VZ_Grass::kMaxCellsAcross}};
+                 {16384.0f, VZ_Grass::kMaxCellsAcross},
+                 {16383.0f, VZ_Grass::kMaxCellsAcross},
+                 {98000.0f, VZ_Grass::kMaxCellsAcross},
+                 {999000.0f, VZ_Grass::kMaxCellsAcross},
+                 {1.0e30f, VZ_Grass::kMaxCellsAcross}};
     for (const auto& c : cases) EXPECT_EQ(VZ_Grass::CellsAcross(c.extent), c.cells) << c.extent;
 }
 
@@ -114,14 +122,14 @@ TEST(Grass, BladeFileKeepsEveryOtherRecord)
 {
     const struct {
         uint32_t count, records;
-        std::vector<float> kept; // the C of each blade kept
+        std::vector<float> kept;  // the C of each blade kept
     } cases[] = {
         {5, 5, {0.0f, 2.0f, 4.0f}},
         {1, 1, {0.0f}},
         {4, 6, {0.0f, 2.0f}},
         {0, 3, {}},
-        {7, 6, {}},           // claims more records than the file holds
-        {0xFFFFFFFFu, 2, {}}, // a count that would overflow any size sum
+        {7, 6, {}},            // claims more records than the file holds
+        {0xFFFFFFFFu, 2, {}},  // a count that would overflow any size sum
     };
     for (const auto& c : cases) {
         VZ_Grass grass;
@@ -146,12 +154,12 @@ TEST(Grass, BladeMeshIsOneStripWithDegenerateJoins)
     GeometryBuffer& mesh = grass.GetBladeMesh();
     UINT indexBytes = 0;
     const std::unique_ptr<BYTE[]> indices = mesh.BuildIndexData(GeometryBuffer::kIndex32, &indexBytes);
-    ASSERT_EQ(indexBytes, (30u + 4u) * 4u); // three blades of ten, two joins of two
+    ASSERT_EQ(indexBytes, (30u + 4u) * 4u);  // three blades of ten, two joins of two
     std::vector<DWORD> list(indexBytes / 4);
     std::memcpy(list.data(), indices.get(), indexBytes);
     EXPECT_EQ(list[9], 9u);
-    EXPECT_EQ(list[10], 9u);  // the previous blade's last vertex repeated
-    EXPECT_EQ(list[11], 10u); // this blade's first repeated
+    EXPECT_EQ(list[10], 9u);   // the previous blade's last vertex repeated
+    EXPECT_EQ(list[11], 10u);  // this blade's first repeated
     EXPECT_EQ(list[12], 10u);
     EXPECT_EQ(list.back(), 29u);
 
@@ -161,12 +169,12 @@ TEST(Grass, BladeMeshIsOneStripWithDegenerateJoins)
     ASSERT_EQ(mesh.GetStride(), 15u * 4u);
     ASSERT_EQ(vertexBytes, 30u * 60u);
     float v[15];
-    std::memcpy(v, vertices.get() + 3 * 60, sizeof(v)); // blade 0, level 1, right side
-    EXPECT_FLOAT_EQ(v[1], 0.1f);                        // spine point 1
-    EXPECT_FLOAT_EQ(v[6], 1.0f);                        // set 0: side
-    EXPECT_FLOAT_EQ(v[7], 0.75f);                       // set 0: 1 - 0.25 k
-    EXPECT_FLOAT_EQ(v[8], 0.01f);                       // set 1: +w / 2
-    EXPECT_FLOAT_EQ(v[13], 0.5f);                       // set 2: (x + 0.25) x 2
+    std::memcpy(v, vertices.get() + 3 * 60, sizeof(v));  // blade 0, level 1, right side
+    EXPECT_FLOAT_EQ(v[1], 0.1f);                         // spine point 1
+    EXPECT_FLOAT_EQ(v[6], 1.0f);                         // set 0: side
+    EXPECT_FLOAT_EQ(v[7], 0.75f);                        // set 0: 1 - 0.25 k
+    EXPECT_FLOAT_EQ(v[8], 0.01f);                        // set 1: +w / 2
+    EXPECT_FLOAT_EQ(v[13], 0.5f);                        // set 2: (x + 0.25) x 2
 }
 
 // A course whose terrain the grid covers, and areas in a line tree of their own.
@@ -226,8 +234,8 @@ TEST_F(GrassGridTest, AreasWithGrassFillTheirCellsOnly)
     EXPECT_EQ(grass.GetCellsAcross(), VZ_Grass::CellsAcross(box.m_vMax.x - box.m_vMin.x));
     ASSERT_NE(CellAt(0.0f, 0.0f), nullptr);
     ASSERT_TRUE(CellAt(0.0f, 0.0f)->m_pxSamples);
-    EXPECT_FALSE(CellAt(130.0f, 130.0f)->m_pxSamples);  // grass off
-    EXPECT_FALSE(CellAt(-300.0f, 200.0f)->m_pxSamples); // no area
+    EXPECT_FALSE(CellAt(130.0f, 130.0f)->m_pxSamples);   // grass off
+    EXPECT_FALSE(CellAt(-300.0f, 200.0f)->m_pxSamples);  // no area
     // Inside the area, lengths lie in the settings' range widened by 0.05.
     for (float x = -30.0f; x < 30.0f; x += 3.7f) {
         const VZ_GrassSample& s = SampleAt(x, 0.5f * x);
@@ -268,12 +276,12 @@ TEST(GrassSmoothing, WeightsAndTheLastRowReadsRow63)
     in[10 * 65 + 10].SetDensityLength(40, 116);
     in[10 * 65 + 10].SetFlags(true, false, true);
     VZ_Grass::SmoothSamples(in.data(), out.data());
-    EXPECT_EQ(out[5 * 65 + 5].Length(), 100); // a uniform field keeps its value
+    EXPECT_EQ(out[5 * 65 + 5].Length(), 100);  // a uniform field keeps its value
     EXPECT_EQ(out[5 * 65 + 5].Density(), 40);
     EXPECT_EQ(out[10 * 65 + 10].Length(), 100 + 16 * 4 / 16);
     EXPECT_EQ(out[10 * 65 + 11].Length(), 100 + 16 * 2 / 16);
     EXPECT_EQ(out[11 * 65 + 11].Length(), 100 + 16 * 1 / 16);
-    EXPECT_TRUE(out[10 * 65 + 10].Boundary()); // flags are copied
+    EXPECT_TRUE(out[10 * 65 + 10].Boundary());  // flags are copied
     EXPECT_TRUE(out[10 * 65 + 10].MirrorX());
     EXPECT_EQ(out[64 * 65 + 30].Length(), 100);
     EXPECT_EQ(out[30 * 65 + 64].Length(), 100);
@@ -339,7 +347,7 @@ TEST_F(GrassSectionTest, SectionRoundTrip)
             EXPECT_EQ(a->m_fMaxHeight, b->m_fMaxHeight);
             EXPECT_EQ(std::memcmp(a->m_pxSamples, b->m_pxSamples, VZ_GrassSample::kCellBytes), 0);
         }
-    EXPECT_GE(withSamples, 6); // the area spans 3 x 3 or more cells
+    EXPECT_GE(withSamples, 6);  // the area spans 3 x 3 or more cells
     // The same bytes again.
     VZ_Grass again;
     ASSERT_TRUE(Read(again, body));
@@ -360,7 +368,7 @@ TEST_F(GrassSectionTest, DamagedSectionsLeaveNoGrid)
     const std::vector<BYTE> body = Body();
     const DWORD cells = CourseTest::GetWord(body, 0);
     size_t firstFull = 4;
-    while (body[firstFull] == 0) ++firstFull; // the first cell with samples
+    while (body[firstFull] == 0) ++firstFull;  // the first cell with samples
     const float nan = std::numeric_limits<float>::quiet_NaN();
 
     std::vector<std::pair<const char*, std::vector<BYTE>>> bad;
@@ -400,12 +408,12 @@ class GrassCourseTest : public CourseTest::CourseFixture, public ::testing::Test
 
 TEST_F(GrassCourseTest, PublishedCourseCarriesItsGrassBack)
 {
-    VZ_Grass grass; // the registered grass-section reader and writer
+    VZ_Grass grass;  // the registered grass-section reader and writer
     VZ_Course2 course;
     course.CreateEmpty();
     course.AddEntity(MakeArea(course.GetRegistry(), -60.0f, -30.0f, 60.0f, 30.0f));
     ASSERT_TRUE(course.PublishFile(WidePath("g.VJP").c_str(), 512, 2));
-    EXPECT_FALSE(grass.HasGrid()); // the grid built for the file is not kept
+    EXPECT_FALSE(grass.HasGrid());  // the grid built for the file is not kept
 
     const std::vector<BYTE> bytes = CourseTest::ReadBytes(Path("g.VJP"));
     DWORD sectionLength = 0;
@@ -449,7 +457,7 @@ TEST_F(GrassCourseTest, PublishingKeepsTheGridInUse)
     };
     const std::vector<BYTE> before = samples();
     ASSERT_FALSE(before.empty());
-    course.AddEntity(MakeArea(course.GetRegistry(), -20.0f, -100.0f, 20.0f, 100.0f)); // the file's grid differs
+    course.AddEntity(MakeArea(course.GetRegistry(), -20.0f, -100.0f, 20.0f, 100.0f));  // the file's grid differs
     ASSERT_TRUE(course.PublishFile(WidePath("g.VJP").c_str(), 512, 2));
     EXPECT_TRUE(samples() == before);
 }
@@ -463,7 +471,7 @@ TEST_F(GrassCourseTest, GrassSectionThatDoesNotFitIsDroppedAndTheCourseStillLoad
     ASSERT_TRUE(course.PublishFile(WidePath("g.VJP").c_str(), 512, 2));
     std::vector<BYTE> bytes = CourseTest::ReadBytes(Path("g.VJP"));
     for (const auto& s : CourseTest::Sections(bytes))
-        if (s.dwID == CourseSection::kGrass) CourseTest::PutWord(bytes, s.dwOffset + 12, 7); // the cell count
+        if (s.dwID == CourseSection::kGrass) CourseTest::PutWord(bytes, s.dwOffset + 12, 7);  // the cell count
     CourseTest::WriteBytes(Path("bad.VJP"), bytes);
     VZ_Course2 loaded;
     EXPECT_EQ(loaded.LoadFile(WidePath("bad.VJP").c_str(), COURSE_KIND_PUBLISHED, false), CourseLoadResult::Ok);
@@ -490,11 +498,11 @@ TEST(GrassDetail, LevelThresholds)
     EXPECT_EQ(grass.GetLevelOfDetail(1.49f, false), 0);
     EXPECT_EQ(grass.GetLevelOfDetail(11.99f, false), 2);
     EXPECT_EQ(grass.GetLevelOfDetail(12.0f, false), -1);
-    grass.SetDetail(7.0f); // held to 1
+    grass.SetDetail(7.0f);  // held to 1
     EXPECT_FLOAT_EQ(grass.GetDrawDistance(), 90.0f);
     grass.SetDetail(-1.0f);
     EXPECT_FLOAT_EQ(grass.GetDrawDistance(), 30.0f);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

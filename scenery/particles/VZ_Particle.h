@@ -17,11 +17,11 @@ struct VZ_Particle {
     float fAge;
     float fBirthAlpha;
     float fDeathAlpha;
-    float fFadeStart; // age at which the alpha starts moving from birth to death alpha
+    float fFadeStart;  // age at which the alpha starts moving from birth to death alpha
     float fLife;
     float fBirthSize;
     float fDeathSize;
 };
 static_assert(sizeof(VZ_Particle) == 76, "19 floats");
 
-} // namespace VZR
+}  // namespace VZR

@@ -82,8 +82,8 @@ TEST_F(SandSplashFrame, SandSprayOverABunker)
     ASSERT_NE(grass, nullptr);
     std::vector<SurfaceVertex> bunker, banks;
     AddRing(bunker, 0.0f, -0.25f, 3.2f, -0.2f, 0.95f, 0.9f, 1.5f);
-    AddRing(bunker, 3.2f, -0.2f, 4.0f, 0.05f, 0.9f, 0.7f, 1.5f); // the sand face under the lip
-    AddRing(banks, 4.0f, 0.05f, 4.5f, 0.2f, 0.6f, 0.85f, 2.0f);  // the turf lip
+    AddRing(bunker, 3.2f, -0.2f, 4.0f, 0.05f, 0.9f, 0.7f, 1.5f);  // the sand face under the lip
+    AddRing(banks, 4.0f, 0.05f, 4.5f, 0.2f, 0.6f, 0.85f, 2.0f);   // the turf lip
     AddRing(banks, 4.5f, 0.2f, 400.0f, 0.2f, 0.85f, 0.85f, 2.0f);
 
     // The ball lands half a metre in front of the centre; the spray is one-shot.
@@ -135,5 +135,5 @@ TEST_F(SandSplashFrame, SandSprayOverABunker)
     sky.Release();
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

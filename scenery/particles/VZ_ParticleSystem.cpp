@@ -14,13 +14,13 @@ float Draw(const float range[2])
 {
     return RandomFloat(range[0], range[1]);
 }
-} // namespace
+}  // namespace
 
 VZ_ParticleSystem::VZ_ParticleSystem(const VZ_ParticleEmitterDesc& xDesc) : m_xDesc(xDesc)
 {
     if (xDesc.pxTemplate) m_xTemplate.CopyFrom(*xDesc.pxTemplate);
-    m_xDesc.pxTemplate = nullptr; // the copy is what the system uses
-    m_xTemplate.Resolve();        // a template nobody resolved yet still brings its texture
+    m_xDesc.pxTemplate = nullptr;  // the copy is what the system uses
+    m_xTemplate.Resolve();         // a template nobody resolved yet still brings its texture
     const ParticleSystemParams& p = m_xTemplate.GetParams();
     if (p.CreateAllAtInit) {
         const float fRate = p.CreationRate > 0.0f ? p.CreationRate : 0.0f;
@@ -148,4 +148,4 @@ void VZ_ParticleSystem::InitParticle(VZ_Particle& p) const
     p.fFadeStart = p.fLife * Draw(prm.FadeAlpha);
 }
 
-} // namespace VZR
+}  // namespace VZR

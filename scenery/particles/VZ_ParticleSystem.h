@@ -65,4 +65,4 @@ private:
     float m_fAccumulator = 0.0f;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -54,8 +54,8 @@ D3DXMATRIX ProjectionWithNearOffset(float fOffset)
 // The write position through the shared buffer while one pass draws.
 struct BlockWriter {
     IDirect3DVertexBuffer9* pxBuffer;
-    UINT uStart = 0; // first vertex of the current block
-    UINT uCount = 0; // vertices written into it
+    UINT uStart = 0;  // first vertex of the current block
+    UINT uCount = 0;  // vertices written into it
     ParticleVertex* pxOut = nullptr;
 
     bool Lock()
@@ -88,7 +88,7 @@ struct BlockWriter {
     }
     void Put(const VZ_Vector3& p, DWORD c, float u, float v) { pxOut[uCount++] = {p.x, p.y, p.z, c, u, v}; }
 };
-} // namespace
+}  // namespace
 
 void VZ_ParticleSystemManager::Initialise()
 {
@@ -233,4 +233,4 @@ void VZ_ParticleSystemManager::Render()
     }
 }
 
-} // namespace VZR
+}  // namespace VZR

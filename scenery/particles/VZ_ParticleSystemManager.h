@@ -51,4 +51,4 @@ private:
     static inline bool s_bLost = false;
 };
 
-} // namespace VZR
+}  // namespace VZR

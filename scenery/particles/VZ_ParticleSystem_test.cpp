@@ -64,7 +64,7 @@ TEST_F(ParticleSystemTest, EmissionCaps)
         int iRegenerate;
         float fDt;
         int iFrames;
-        size_t uLive; // after the frames
+        size_t uLive;  // after the frames
         DWORD dwAllocated;
     } const cases[] = {
         // All at once, and never again without regeneration (lives outlast the frames).
@@ -124,7 +124,7 @@ TEST_F(ParticleSystemTest, FrameTimeIsClampedAndZeroAgesNothing)
     VZ_ParticleEmitterDesc d;
     d.pxTemplate = &t;
     VZ_ParticleSystem s(d);
-    s.Update(0.01f); // emits
+    s.Update(0.01f);  // emits
     ASSERT_EQ(s.GetParticles().size(), 1u);
     s.Update(0.5f);
     EXPECT_FLOAT_EQ(s.GetParticles().front().fAge, 0.1f);
@@ -138,7 +138,7 @@ TEST_F(ParticleSystemTest, MasslessParticlesDriftWithTheWindOnly)
 {
     VZ_Environment& e = VZ_Environment::Get();
     e.SetWindAngle(0.0f);
-    e.SetWindSpeed(e.m_fMaxWindSpeed); // full wind
+    e.SetWindSpeed(e.m_fMaxWindSpeed);  // full wind
     VZ_Vector3 w;
     e.GetWindDirection(&w);
     for (float fMass : {0.0f, 1.0f}) {
@@ -162,7 +162,7 @@ TEST_F(ParticleSystemTest, MasslessParticlesDriftWithTheWindOnly)
 
 TEST_F(ParticleSystemTest, DefaultTemplateGrowsFromNothingToTen)
 {
-    VZ_ParticleSystemTemplate t; // birth size 0, death size 10, life 1
+    VZ_ParticleSystemTemplate t;  // birth size 0, death size 10, life 1
     t.GetParams().MaxParticles = 1;
     t.GetParams().CreationRate = 0.0f;
     VZ_ParticleEmitterDesc d;
@@ -177,7 +177,7 @@ TEST_F(ParticleSystemTest, DefaultTemplateGrowsFromNothingToTen)
     s.Update(0.0999f);
     EXPECT_NEAR(s.GetParticles().front().fSize, 9.999f, 1e-3f);
     s.Update(0.1f);
-    EXPECT_EQ(s.GetParticles().size(), 1u); // a new one replaced it
+    EXPECT_EQ(s.GetParticles().size(), 1u);  // a new one replaced it
     EXPECT_LT(s.GetParticles().front().fAge, 0.5f);
 }
 
@@ -203,14 +203,14 @@ TEST_F(ParticleSystemTest, FadesOverNoTimeStayFinite)
         VZ_ParticleEmitterDesc d;
         d.pxTemplate = &t;
         VZ_ParticleSystem s(d);
-        s.Update(0.02f); // emitted
-        s.Update(0.0f);  // a zero frame ages nothing and divides by nothing
+        s.Update(0.02f);  // emitted
+        s.Update(0.0f);   // a zero frame ages nothing and divides by nothing
         s.Update(0.05f);
         EXPECT_EQ(s.GetParticles().size(), c.uAliveAfterOneFrame);
         for (const VZ_Particle& q : s.GetParticles()) {
             EXPECT_TRUE(std::isfinite(q.fAlpha));
             EXPECT_TRUE(std::isfinite(q.fSize));
-            EXPECT_FLOAT_EQ(q.fAlpha, 1.0f); // the fade has not begun
+            EXPECT_FLOAT_EQ(q.fAlpha, 1.0f);  // the fade has not begun
         }
     }
     // At the very end of life the fade over no time is a step to the death alpha.
@@ -222,7 +222,7 @@ TEST_F(ParticleSystemTest, FadesOverNoTimeStayFinite)
     d.pxTemplate = &t;
     VZ_ParticleSystem s(d);
     s.Update(0.1f);
-    for (int i = 0; i < 5; ++i) s.Update(0.1f); // age 0.5 = life = fade start
+    for (int i = 0; i < 5; ++i) s.Update(0.1f);  // age 0.5 = life = fade start
     ASSERT_EQ(s.GetParticles().size(), 1u);
     EXPECT_FLOAT_EQ(s.GetParticles().front().fAlpha, 0.25f);
 }
@@ -234,7 +234,7 @@ TEST_F(ParticleSystemTest, PrewarmIsBoundedForHugeRates)
     t.GetParams().CreateAllAtInit = 1;
     VZ_ParticleEmitterDesc d;
     d.pxTemplate = &t;
-    VZ_ParticleSystem s(d); // returns instead of stepping for ever
+    VZ_ParticleSystem s(d);  // returns instead of stepping for ever
     EXPECT_TRUE(s.IsEmpty());
 
     VZ_ParticleSystemTemplate warm;
@@ -258,11 +258,11 @@ TEST_F(ParticleSystemTest, OneShotSystemsAreDeletedAfterTheirLastParticle)
     void* kept = ParticleHooks().pfnSpawn(d, false);
     ASSERT_NE(one, nullptr);
     ASSERT_EQ(VZ_ParticleSystemManager::GetSystems().size(), 2u);
-    VZ_ParticleSystemManager::Update(0.1f); // emitted, age 0 after emission
+    VZ_ParticleSystemManager::Update(0.1f);  // emitted, age 0 after emission
     VZ_ParticleSystemManager::Update(0.1f);
     VZ_ParticleSystemManager::Update(0.1f);
-    EXPECT_EQ(VZ_ParticleSystemManager::GetSystems().size(), 2u); // age 0.2 of 0.25: alive
-    VZ_ParticleSystemManager::Update(0.1f);                       // all died in this update
+    EXPECT_EQ(VZ_ParticleSystemManager::GetSystems().size(), 2u);  // age 0.2 of 0.25: alive
+    VZ_ParticleSystemManager::Update(0.1f);                        // all died in this update
     ASSERT_EQ(VZ_ParticleSystemManager::GetSystems().size(), 1u);
     EXPECT_EQ(VZ_ParticleSystemManager::GetSystems().front(), kept);
     ParticleHooks().pfnRemove(kept);
@@ -276,7 +276,7 @@ TEST_F(ParticleSystemTest, PlacedSystemStartsOnceAndStops)
     VZ_EntityRegistry registry(0);
     auto* placed = new VZ_PlacedPS(&registry, VZ_Vector3(3, 1, 4), manager.GetDefault());
     EXPECT_EQ(manager.GetDefault()->GetRefCount(), 2);
-    placed->StopEmitter(); // nothing runs: nothing happens
+    placed->StopEmitter();  // nothing runs: nothing happens
     placed->StartEmitter();
     void* first = placed->GetRunningSystem();
     placed->StartEmitter();
@@ -323,11 +323,11 @@ TEST_F(ParticleBatches, BlocksOfThreeHundredVerticesWrapAfterTheBuffer)
     if (real == nullptr) return;
     VZ_ParticleSystemManager::Initialise();
     ASSERT_NE(VZ_ParticleSystemManager::GetVertexBuffer(), nullptr);
-    Make(60); // 360 vertices: 100 triangles from 0, 20 from 300
-    Make(0);  // nothing drawn, no block used
-    Make(50); // exactly one block: 100 triangles from 600
-    Make(10); // 20 triangles from 900
-    Make(1);  // wraps: 2 triangles from 0
+    Make(60);  // 360 vertices: 100 triangles from 0, 20 from 300
+    Make(0);   // nothing drawn, no block used
+    Make(50);  // exactly one block: 100 triangles from 600
+    Make(10);  // 20 triangles from 900
+    Make(1);   // wraps: 2 triangles from 0
     calls.clear();
     real->BeginScene();
     VZ_ParticleSystemManager::Render();
@@ -345,5 +345,5 @@ TEST_F(ParticleBatches, BlocksOfThreeHundredVerticesWrapAfterTheBuffer)
     EXPECT_NE(VZ_ParticleSystemManager::GetVertexBuffer(), nullptr);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

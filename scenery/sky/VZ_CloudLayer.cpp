@@ -141,4 +141,4 @@ void VZ_CloudLayer::CreateLookupTexture()
     temporary->Release();
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -49,4 +49,4 @@ private:
     static BYTE s_abLookup[kLookupSize * kLookupSize];
 };
 
-} // namespace VZR
+}  // namespace VZR

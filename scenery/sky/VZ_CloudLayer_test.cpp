@@ -63,7 +63,7 @@ TEST_F(CloudLayer, DensityComesFromAlphaAndTilesEvery2000Units)
     ASSERT_NE(VZ_CloudLayer::GetTexture(), nullptr);
     for (int k = 0; k < 8; ++k) {
         EXPECT_EQ(DensityAbove(10.0f, BandZ(k)), kDensity[k]) << k;
-        EXPECT_EQ(DensityAbove(10.0f + 2000.0f, BandZ(k) - 4000.0f), kDensity[k]) << k; // tiles, negative side too
+        EXPECT_EQ(DensityAbove(10.0f + 2000.0f, BandZ(k) - 4000.0f), kDensity[k]) << k;  // tiles, negative side too
     }
     // A ray that never meets the cloud plane.
     EXPECT_EQ(VZ_CloudLayer::DensityAt(VZ_Vector3{0, 0, BandZ(3)}, VZ_Vector3{0, -1, 0}), 0);
@@ -84,18 +84,18 @@ TEST(VZ_CloudLayerScroll, DriftsWithTheWindAndWraps)
     VZ_Environment& environment = VZ_Environment::Get();
     environment.SetDefaults();
     VZ_CloudLayer::SetScroll(0.0f, 0.0f);
-    VZ_CloudLayer::Scroll(1.0f); // still air still drifts
+    VZ_CloudLayer::Scroll(1.0f);  // still air still drifts
     EXPECT_NEAR(VZ_CloudLayer::GetScrollOffset(), 0.0003f, 1e-7f);
     EXPECT_NEAR(VZ_CloudLayer::GetCloudAngle(), 1.5707964f, 1e-6f);
     environment.SetWindSpeed(9.0f);
     environment.SetWindAngle(0.5f);
     VZ_CloudLayer::SetScroll(0.999f, 0.0f);
     VZ_CloudLayer::Scroll(1.0f);
-    EXPECT_NEAR(VZ_CloudLayer::GetScrollOffset(), 0.002f, 1e-5f); // past 1: back by one
+    EXPECT_NEAR(VZ_CloudLayer::GetScrollOffset(), 0.002f, 1e-5f);  // past 1: back by one
     EXPECT_NEAR(VZ_CloudLayer::GetCloudAngle(), 0.5f + 1.5707964f, 1e-6f);
     environment.SetDefaults();
     VZ_CloudLayer::SetScroll(0.0f, 0.0f);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -92,4 +92,4 @@ void VZ_Panorama::Render(bool reflection)
     }
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -34,4 +34,4 @@ private:
     const VZ_PanoramaSettings* m_pxSettings = nullptr;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -15,4 +15,4 @@ struct VZ_PanoramaSettings {
     float fHeightFactor = 1.0f;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -57,4 +57,4 @@ void VZ_PointSprite::Render(int blendPreset)
     VZ_Rendering::SetBlendMode(0);
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -24,11 +24,11 @@ public:
     VZ_Vector3 m_vPosition;
     DWORD m_dwColour;
     VZ_Texture* m_pxTexture;
-    float m_fSize = 1.0f; // pixels at distance 1 (point scale C = 1)
+    float m_fSize = 1.0f;  // pixels at distance 1 (point scale C = 1)
     float m_fMinSize = 1.0f;
     float m_fMaxSize = 10.0f;
     VZ_PointSprite* m_pxNext = nullptr;
     VZ_PointSprite* m_pxPrev = nullptr;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -13,7 +13,7 @@ IDirect3DVertexBuffer9* MakeBuffer()
                                             D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC | D3DUSAGE_POINTS,
                                             VZ_PointSpriteManager::kFVF, D3DPOOL_DEFAULT, u"VZ_PointSpriteManager");
 }
-} // namespace
+}  // namespace
 
 bool VZ_PointSpriteManager::Initialise()
 {
@@ -93,4 +93,4 @@ void VZ_PointSpriteManager::Remove(VZ_PointSprite* sprite)
     --s_iCount;
 }
 
-} // namespace VZR
+}  // namespace VZR

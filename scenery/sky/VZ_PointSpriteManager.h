@@ -40,4 +40,4 @@ private:
     static inline VZ_PointSprite* s_pxLast = nullptr;
 };
 
-} // namespace VZR
+}  // namespace VZR

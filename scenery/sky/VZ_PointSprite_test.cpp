@@ -27,7 +27,7 @@ TEST(VZ_PointSprite, RemovingMovesTheLastSpriteIntoTheGap)
     EXPECT_EQ(b->m_fMaxSize, 10.0f);
     EXPECT_EQ(List(), (std::vector<VZ_PointSprite*>{a.get(), b.get(), c.get()}));
 
-    a.reset(); // the first of three: the last takes its place
+    a.reset();  // the first of three: the last takes its place
     EXPECT_EQ(List(), (std::vector<VZ_PointSprite*>{c.get(), b.get()}));
     EXPECT_EQ(VZ_PointSpriteManager::GetLast(), b.get());
     EXPECT_EQ(c->m_pxPrev, nullptr);
@@ -40,12 +40,12 @@ TEST(VZ_PointSprite, RemovingMovesTheLastSpriteIntoTheGap)
     EXPECT_EQ(VZ_PointSpriteManager::GetCount(), 2);
 
     auto d = std::make_unique<VZ_PointSprite>(3.f, 0.f, 0.f, 0xFFFFFFFFu, nullptr);
-    b.reset(); // the middle of three
+    b.reset();  // the middle of three
     EXPECT_EQ(List(), (std::vector<VZ_PointSprite*>{c.get(), d.get()}));
     EXPECT_EQ(d->m_pxPrev, c.get());
-    d.reset(); // the last
+    d.reset();  // the last
     EXPECT_EQ(List(), (std::vector<VZ_PointSprite*>{c.get()}));
-    c.reset(); // the only one
+    c.reset();  // the only one
     EXPECT_EQ(VZ_PointSpriteManager::GetFirst(), nullptr);
     EXPECT_EQ(VZ_PointSpriteManager::GetLast(), nullptr);
     EXPECT_EQ(VZ_PointSpriteManager::GetCount(), 0);
@@ -58,11 +58,11 @@ TEST(VZ_PointSprite, AtMost128AreListed)
     EXPECT_EQ(VZ_PointSpriteManager::GetCount(), 128);
     EXPECT_EQ(VZ_PointSpriteManager::GetLast(), sprites[127].get());
     EXPECT_EQ(sprites[129]->m_pxPrev, nullptr);
-    sprites.pop_back(); // an unlisted sprite goes without touching the list
+    sprites.pop_back();  // an unlisted sprite goes without touching the list
     EXPECT_EQ(VZ_PointSpriteManager::GetCount(), 128);
     sprites.clear();
     EXPECT_EQ(VZ_PointSpriteManager::GetCount(), 0);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

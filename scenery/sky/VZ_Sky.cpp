@@ -229,4 +229,4 @@ void VZ_Sky::UpdateSunVisibility()
     SetSceneCloudCover(VZ_CloudLayer::DensityAt(towardsSun, light) / 255.0f);
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -39,8 +39,8 @@ public:
     void AddMinutes(UINT n);
     void AddSeconds(UINT n);
     void AdvanceTime(UINT seconds);
-    float GetTimeOfDay() const;     // hour + minute / 60
-    void SetTimeOfDay(float hours); // seconds untouched
+    float GetTimeOfDay() const;      // hour + minute / 60
+    void SetTimeOfDay(float hours);  // seconds untouched
     const SYSTEMTIME& GetTime() const { return m_xTime; }
     void SetTime(const SYSTEMTIME& time) { m_xTime = time; }
     float GetTimeScale() const { return m_fTimeScale; }
@@ -133,4 +133,4 @@ private:
     static inline DWORD s_dwGlareBaseColour = 0xFFFFFFFFu;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -20,4 +20,4 @@ void VZ_SkyDesc::SetDefaults()
     fFlareBase = 1.0f;
 }
 
-} // namespace VZR
+}  // namespace VZR

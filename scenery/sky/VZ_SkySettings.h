@@ -12,7 +12,7 @@ namespace VZR {
 struct VZ_SkySettings {
     DWORD dwSunColour = 0xFFFFF4E0u;
     float fGlareSize = 1.0f;
-    VZ_Vector3 vSunPosition{1.0f, 0.0f, 0.0f}; // (radius, zenith, azimuth)
+    VZ_Vector3 vSunPosition{1.0f, 0.0f, 0.0f};  // (radius, zenith, azimuth)
 };
 
-} // namespace VZR
+}  // namespace VZR

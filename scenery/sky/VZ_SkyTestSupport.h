@@ -90,4 +90,4 @@ protected:
     std::unique_ptr<VZ_ModelManager> models;
 };
 
-} // namespace VZR::SkyTest
+}  // namespace VZR::SkyTest

@@ -29,7 +29,7 @@ void DrawDome(VZ_Model* model, const VZ_Vector3& centre, float size, float yScal
     }
 }
 
-} // namespace
+}  // namespace
 
 void VZ_Sky::RenderSkyDome()
 {
@@ -69,4 +69,4 @@ void VZ_Sky::RenderClouds()
     if (m_xDesc.iClouds != 0) VZ_CloudLayer::Render(m_pxModel, GetSceneCamera().vPosition);
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -51,7 +51,7 @@ void QueueQuad(const VZ_Texture* texture, float cx, float cy, float half, DWORD 
     VZ_Rendering::AddQuad(quad, preset);
 }
 
-} // namespace
+}  // namespace
 
 void VZ_Sky::SetSunTextureStages() const
 {
@@ -216,4 +216,4 @@ void VZ_Sky::RenderFlareSprites(float intensity)
                   6);
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -58,7 +58,7 @@ TEST(VZ_Sky, TimeOfDayReadsBackAsSet)
     sky.SetTimeOfDay(13.75f);
     ExpectClock(sky, 13, 45, 17);
     EXPECT_FLOAT_EQ(sky.GetTimeOfDay(), 13.75f);
-    sky.SetTimeOfDay(-3.0f); // nothing before midnight
+    sky.SetTimeOfDay(-3.0f);  // nothing before midnight
     ExpectClock(sky, 0, 0, 17);
 }
 
@@ -88,7 +88,7 @@ TEST(VZ_Sky, FrameTimesAddUpToWholeSeconds)
         sky.Update(0.4f);
         EXPECT_EQ(sky.GetTime().wSecond, frame < 3 ? 0 : 1) << frame;
     }
-    sky.Update(-5.0f); // a broken frame time moves nothing
+    sky.Update(-5.0f);  // a broken frame time moves nothing
     sky.Update(0.0f);
     EXPECT_EQ(sky.GetTime().wSecond, 1);
 }
@@ -104,7 +104,7 @@ TEST(VZ_Sky, TheSunDependsOnlyOnTheClockAndCarriesOnPastMidnight)
     VZ_Sky::SunDirectionFromTime(other, b);
     EXPECT_EQ(a.y, b.y);
     EXPECT_EQ(a.z, b.z);
-    EXPECT_EQ(a.x, 1.0f); // left as the caller set it
+    EXPECT_EQ(a.x, 1.0f);  // left as the caller set it
 
     // 26:00 is two in the morning of the next day: the sun is below the horizon, in the north.
     VZ_Vector3 late{1, 0, 0}, early{1, 0, 0};
@@ -117,7 +117,7 @@ TEST(VZ_Sky, TheSunDependsOnlyOnTheClockAndCarriesOnPastMidnight)
     VZ_Vector3 noon{1, 0, 0};
     VZ_Sky::SunDirectionFromTime(Clock(12, 0, 0), noon);
     EXPECT_NEAR(noon.y * 180 / kPi, 90 - 63.5, 0.5);
-    EXPECT_NEAR(noon.z * 180 / kPi, 180, 5); // solar noon is at 11:52 at 2 degrees east
+    EXPECT_NEAR(noon.z * 180 / kPi, 180, 5);  // solar noon is at 11:52 at 2 degrees east
     // Morning sun in the east, evening sun in the west.
     VZ_Vector3 morning{1, 0, 0}, evening{1, 0, 0};
     VZ_Sky::SunDirectionFromTime(Clock(7, 0, 0), morning);
@@ -139,7 +139,7 @@ TEST(VZ_Sky, UpdatePublishesTheSunOnlyWhileTheClockRuns)
     EXPECT_NEAR(light.x, -v.x, 1e-6f);
     EXPECT_NEAR(light.y, -v.y, 1e-6f);
     EXPECT_NEAR(light.z, -v.z, 1e-6f);
-    EXPECT_LT(light.y, -0.8f); // high summer noon: the light falls steeply
+    EXPECT_LT(light.y, -0.8f);  // high summer noon: the light falls steeply
 
     VZ_SkyDesc desc = sky.GetDesc();
     desc.iTime = 0;
@@ -173,7 +173,7 @@ TEST(VZ_Sky, SunCoverIsTheCloudDensityTowardsTheSun)
     SetSceneLightDirection(down);
     sky.UpdateSunVisibility();
     EXPECT_EQ(GetSceneCloudCover(), VZ_CloudLayer::DensityAt(down * -1000.0f, down) / 255.0f);
-    SetSceneLightDirection(VZ_Vector3{1.0f, 0.0f, 0.0f}); // a sun on the horizon is never behind the layer
+    SetSceneLightDirection(VZ_Vector3{1.0f, 0.0f, 0.0f});  // a sun on the horizon is never behind the layer
     sky.UpdateSunVisibility();
     EXPECT_EQ(GetSceneCloudCover(), 0.0f);
     VZ_Sky::ResetSunGlobals();
@@ -192,13 +192,13 @@ TEST_F(SkyDrawing, FlareIntensityFollowsVisibilityCentreAndCloud)
         DWORD total, visible;
         float cover, expected;
     } cases[] = {
-        {100, 50, 400, 300, 0.0f, 1.0f}, // three quarters visible already gives the full base
-        {100, 50, 400, 400, 0.0f, 1.0f}, // clamped
-        {100, 50, 400, 150, 0.0f, 0.5f},   {150, 50, 400, 300, 0.0f, 0.5f}, // half way to the side edge
-        {200, 50, 400, 300, 0.0f, 0.0f},                                    // at the edge
-        {100, 0, 400, 300, 0.0f, 0.0f},    {-40, 50, 400, 300, 0.0f, 0.0f}, // off screen
-        {100, 50, 400, 300, 0.25f, 0.75f},                                  // cloud
-        {100, 50, 400, 300, 1.0f, 0.0f},   {100, 50, 0, 0, 0.0f, 0.0f},     // nothing measured yet
+        {100, 50, 400, 300, 0.0f, 1.0f},  // three quarters visible already gives the full base
+        {100, 50, 400, 400, 0.0f, 1.0f},  // clamped
+        {100, 50, 400, 150, 0.0f, 0.5f},   {150, 50, 400, 300, 0.0f, 0.5f},  // half way to the side edge
+        {200, 50, 400, 300, 0.0f, 0.0f},                                     // at the edge
+        {100, 0, 400, 300, 0.0f, 0.0f},    {-40, 50, 400, 300, 0.0f, 0.0f},  // off screen
+        {100, 50, 400, 300, 0.25f, 0.75f},                                   // cloud
+        {100, 50, 400, 300, 1.0f, 0.0f},   {100, 50, 0, 0, 0.0f, 0.0f},      // nothing measured yet
     };
     for (const auto& c : cases) {
         sky.SetSunScreenPosition(c.x, c.y, true);
@@ -218,7 +218,7 @@ TEST_F(SkyDrawing, FlaresLieOnOneLineThroughTheCentre)
     const int before = VZ_Rendering::GetQueuedQuadCount();
     sky.RenderFlareSprites(1.0f);
     EXPECT_EQ(VZ_Rendering::GetQueuedQuadCount() - before, 7);
-    sky.SetSunScreenPosition(100, 50, true); // on the centre: no direction, nothing undefined
+    sky.SetSunScreenPosition(100, 50, true);  // on the centre: no direction, nothing undefined
     sky.RenderFlareSprites(1.0f);
     EXPECT_EQ(VZ_Rendering::GetQueuedQuadCount() - before, 14);
     VZ_Rendering::FlushQuads();
@@ -265,7 +265,7 @@ TEST_F(SkyDrawing, MorningNoonAndDuskFrames)
         SetSceneCamera(camera);
         VZ_Rendering::SetTransform(D3DTS_VIEW, &camera.xView);
         VZ_Rendering::SetTransform(D3DTS_PROJECTION, &camera.xProjection);
-        for (int frame = 0; frame < 3; ++frame) { // the occlusion results arrive a frame late
+        for (int frame = 0; frame < 3; ++frame) {  // the occlusion results arrive a frame late
             device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
             sky.RenderSkyDome();
             sky.RenderClouds();
@@ -314,5 +314,5 @@ TEST_F(SkyDrawing, APanoramaWithoutAPictureDrawsNothing)
     EXPECT_EQ(VZ_Rendering::GetCachedRenderState(D3DRS_CULLMODE), cull);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

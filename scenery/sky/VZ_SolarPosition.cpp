@@ -7,8 +7,8 @@
 namespace VZR {
 
 namespace {
-constexpr double kDegrees = 57.295779513; // radians to degrees
-constexpr double kRadians = 0.0174532925; // degrees to radians
+constexpr double kDegrees = 57.295779513;  // radians to degrees
+constexpr double kRadians = 0.0174532925;  // degrees to radians
 
 // Cumulative days before each month (index 1..12), common and leap years.
 constexpr int kMonthDays[2][13] = {{0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334},
@@ -22,7 +22,7 @@ double Cos(double a)
 {
     return CosineDouble(a);
 }
-} // namespace
+}  // namespace
 
 void VZ_SolarPosition::Compute()
 {
@@ -159,10 +159,10 @@ void VZ_SolarPosition::TrueSolarTime()
 
 void VZ_SolarPosition::SunriseSunset()
 {
-    if (ssha <= 1.0) { // the sun never rises
+    if (ssha <= 1.0) {  // the sun never rises
         sretr = 2999.0;
         ssetr = -2999.0;
-    } else if (ssha >= 179.0) { // the sun never sets
+    } else if (ssha >= 179.0) {  // the sun never sets
         sretr = -2999.0;
         ssetr = 2999.0;
     } else {
@@ -208,4 +208,4 @@ void VZ_SolarPosition::Refraction()
     coszen = Cos(kRadians * zenref);
 }
 
-} // namespace VZR
+}  // namespace VZR

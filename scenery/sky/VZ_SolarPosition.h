@@ -10,13 +10,13 @@ namespace VZR {
 
 struct VZ_SolarPosition {
     // Integer inputs (and the day number, an output).
-    int32_t day = 0;      // day of month, 1..31
-    int32_t daynum = 0;   // day of year, from day, month and year
-    int32_t function = 0; // SOLPOS's function switch; every step here runs whatever its value
-    int32_t hour = 0;     // may exceed 23: the clock then runs into the next day
-    int32_t interval = 0; // measurement interval in seconds; the time is its mid-point
+    int32_t day = 0;       // day of month, 1..31
+    int32_t daynum = 0;    // day of year, from day, month and year
+    int32_t function = 0;  // SOLPOS's function switch; every step here runs whatever its value
+    int32_t hour = 0;      // may exceed 23: the clock then runs into the next day
+    int32_t interval = 0;  // measurement interval in seconds; the time is its mid-point
     int32_t minute = 0;
-    int32_t month = 0; // 1..12
+    int32_t month = 0;  // 1..12
     int32_t second = 0;
     int32_t year = 0;
 
@@ -51,4 +51,4 @@ private:
 
 static_assert(sizeof(VZ_SolarPosition) == 9 * 4 + 46 * 4, "the record keeps SOLPOS's layout");
 
-} // namespace VZR
+}  // namespace VZR

@@ -25,9 +25,9 @@ TEST(VZ_SolarPosition, MatchesTheNrelBenchmark)
     EXPECT_NEAR(p.azim, 97.0329, 1e-3);
     EXPECT_NEAR(p.elevref, 48.4093, 1e-3);
     EXPECT_NEAR(p.zenref, 41.5901, 1e-3);
-    EXPECT_NEAR(p.sretr, 347.17, 5e-3); // published to two places
+    EXPECT_NEAR(p.sretr, 347.17, 5e-3);  // published to two places
     EXPECT_NEAR(p.ssetr, 1181.11, 5e-3);
-    EXPECT_EQ(p.sbcf, 0.0f); // no shadow band: no division by zero
+    EXPECT_EQ(p.sbcf, 0.0f);  // no shadow band: no division by zero
 }
 
 TEST(VZ_SolarPosition, PolarDayAndNightHaveNoSunriseOrSunset)
@@ -65,5 +65,5 @@ TEST(VZ_SolarPosition, LeapYearsCountTheExtraDay)
     }
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

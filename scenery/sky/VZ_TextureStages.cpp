@@ -16,4 +16,4 @@ void SetTextureTimesDiffuseStages()
     VZ_Rendering::SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -7,4 +7,4 @@ namespace VZR {
 
 void SetTextureTimesDiffuseStages();
 
-} // namespace VZR
+}  // namespace VZR

@@ -46,7 +46,7 @@ bool JXMPlacedSPT::IsSafeTreeName(const WCHAR* pName)
         if (c == u':' || (c != 0 && c < 32)) return false;
         if (c == 0 || c == u'\\' || c == u'/') {
             const int len = i - start;
-            if (len == 0 && c != 0) return false; // doubled separator
+            if (len == 0 && c != 0) return false;  // doubled separator
             if (len == 2 && pName[start] == u'.' && pName[start + 1] == u'.') return false;
             if (len == 1 && pName[start] == u'.') return false;
             if (c == 0) return len > 0;
@@ -56,4 +56,4 @@ bool JXMPlacedSPT::IsSafeTreeName(const WCHAR* pName)
     }
 }
 
-} // namespace VZR
+}  // namespace VZR

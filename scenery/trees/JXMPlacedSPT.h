@@ -54,4 +54,4 @@ protected:
     BYTE* GetPayload() override { return reinterpret_cast<BYTE*>(&m_xData); }
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -121,11 +121,11 @@ TEST_F(TreeRecordTest, TreeResourceReadsItsDataWithinItsSection)
         bool ok;
     } cases[] = {
         {557, 0, 0, true},
-        {556, 0, 0, false},                     // data runs past the section
-        {557, 544, 16, false},                  // data offset not 552
-        {0xffffffffu, 548, 0xfffffff0u, false}, // absurd size
-        {557, 16, 0, false},                    // empty name
-        {100, 0, 0, false},                     // section shorter than the record
+        {556, 0, 0, false},                      // data runs past the section
+        {557, 544, 16, false},                   // data offset not 552
+        {0xffffffffu, 548, 0xfffffff0u, false},  // absurd size
+        {557, 16, 0, false},                     // empty name
+        {100, 0, 0, false},                      // section shorter than the record
     };
     const std::vector<BYTE> good = Get();
     for (const auto& c : cases) {
@@ -151,7 +151,7 @@ TEST_F(TreeRecordTest, TreeResourceFromTheObjectsFolderTakesThePlacedTreesName)
 {
     const struct {
         const char16_t* stored;
-        const char16_t* read; // null: refused
+        const char16_t* read;  // null: refused
     } cases[] = {
         {u":SYSTEM:\\Objects\\Trees\\OAK.VZM", u"Trees\\OAK.VZM"},
         {u":system:\\objects\\PINE.VZM", u"PINE.VZM"},
@@ -181,5 +181,5 @@ TEST_F(TreeRecordTest, TreeResourceFromTheObjectsFolderTakesThePlacedTreesName)
     }
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -44,4 +44,4 @@ bool SpeedTreeBase::SetUp()
     return true;
 }
 
-} // namespace VZR
+}  // namespace VZR

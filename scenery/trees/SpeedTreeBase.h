@@ -11,7 +11,7 @@ namespace VZR {
 class SpeedTreeBase : public CSpeedTreeRT {
 public:
     struct Material {
-        float afColours[4][4]; // r, g, b, 1: diffuse, ambient (times the ambient factor), two more
+        float afColours[4][4];  // r, g, b, 1: diffuse, ambient (times the ambient factor), two more
         float fShininess;
     };
 
@@ -26,7 +26,7 @@ public:
     bool SetUp();
 
     float m_afLeafAngleScalars[2] = {1.0f, 1.0f};
-    Material m_axMaterials[5] = {}; // branches, fronds, leaves, two unused
+    Material m_axMaterials[5] = {};  // branches, fronds, leaves, two unused
     float m_afBillboardValues[8] = {1, 1, 1, 1, 0.5f, 1, 1, 0.5f};
     // Billboard: image count, rectangles (u, v, width, height per image) and four corners of
     // ten floats (position, corner number, width, height, 0, three texture values).
@@ -38,4 +38,4 @@ public:
     int m_iNumLeafLevels = 0;
 };
 
-} // namespace VZR
+}  // namespace VZR

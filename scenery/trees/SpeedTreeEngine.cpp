@@ -30,7 +30,7 @@ bool EndsWithVzm(const std::u16string& path)
     return path.size() >= 4 && Upper(path.substr(path.size() - 4)) == u".VZM";
 }
 
-} // namespace
+}  // namespace
 
 SpeedTreeEngine::SpeedTreeEngine()
 {
@@ -204,7 +204,7 @@ JXMPlacedSPT RecordOf(const TreePlacement& xPlacement)
     return record;
 }
 
-} // namespace
+}  // namespace
 
 SpeedTreeInstance* SpeedTreeEngine::PlaceTree(SpeedTreeObject* pxModel, const TreePlacement& xPlacement)
 {
@@ -228,4 +228,4 @@ SpeedTreeInstance* SpeedTreeEngine::Placed(SpeedTreeInstance* pxInstance, SpeedT
     return pxInstance;
 }
 
-} // namespace VZR
+}  // namespace VZR

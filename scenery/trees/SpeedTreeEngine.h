@@ -138,7 +138,7 @@ protected:
     IDirect3DVertexBuffer9* m_pxBillboardVertices = nullptr;
     IDirect3DIndexBuffer9* m_pxBillboardIndices = nullptr;
     int m_iBillboardDraws = 0;
-    bool m_bEveryBillboard = false; // the reflection's pass: every instance drawn as its billboard
+    bool m_bEveryBillboard = false;  // the reflection's pass: every instance drawn as its billboard
     // A path ending in ".VZM" and every course resource are packed archives whose first entry
     // is the tree; anything else is a tree description read directly.
     bool LoadFile(SpeedTreeObject* pxModel, const std::u16string& strPath) override;
@@ -156,4 +156,4 @@ protected:
     int m_iPlacedCount = 0;
 };
 
-} // namespace VZR
+}  // namespace VZR

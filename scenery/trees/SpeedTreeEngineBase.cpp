@@ -131,7 +131,8 @@ SpeedTreeObject* SpeedTreeEngineBase::LoadModelFromResource(const VZ_ResSpeedTre
     auto it = m_xModels.find(key);
     if (it != m_xModels.end()) return it->second.get();
     std::unique_ptr<SpeedTreeObject> model(CreateTreeObject());
-    if (!model || xRecord.m_vData.empty() || !LoadPackedMemory(model.get(), xRecord.m_vData.data(), xRecord.m_vData.size()))
+    if (!model || xRecord.m_vData.empty() ||
+        !LoadPackedMemory(model.get(), xRecord.m_vData.data(), xRecord.m_vData.size()))
         return nullptr;
     model->m_strName = name;
     SpeedTreeObject* p = model.get();
@@ -182,4 +183,4 @@ void SpeedTreeEngineBase::ClearAllLists()
     }
 }
 
-} // namespace VZR
+}  // namespace VZR

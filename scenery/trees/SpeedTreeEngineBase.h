@@ -104,4 +104,4 @@ protected:
     int m_iLodLevelCap = 10;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -33,7 +33,7 @@ float DistanceToLine(const std::vector<D3DXVECTOR3>& line, float px, float pz)
     return best;
 }
 
-} // namespace
+}  // namespace
 
 void SpeedTreeEngineBase::ComputeLods(const float* pCameraPosition, int n, float fFieldOfView)
 {
@@ -175,4 +175,4 @@ void SpeedTreeEngineBase::BuildBillboardGeometry(int n)
     }
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -41,7 +41,7 @@ IDirect3DBaseTexture9* TextureOf(const SpeedTreeObject& m, int slot)
     return t ? t->GetTexture() : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 template <class Draw> void SpeedTreeEngine::ForEachGeometryKind(Draw draw)
 {
@@ -609,4 +609,4 @@ void SpeedTreeEngine::UnbatchedBillboards(SpeedTreeObject& m, SpeedTreeInstance*
                             bFilter, &m_xEffect.Variant(SpeedTreeRenderEffect::kKindBillboards, 3));
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -69,7 +69,7 @@ TEST_F(TreeEngineTest, SizesInFeetBecomeMetresAndNearLimitIsClamped)
     EXPECT_LT(m->m_afMax[1], 4.5f);
     float nearLimit = 0, farLimit = 0;
     m->GetLodLimits(nearLimit, farLimit);
-    EXPECT_FLOAT_EQ(nearLimit, 20.0f); // small trees never go below 20
+    EXPECT_FLOAT_EQ(nearLimit, 20.0f);  // small trees never go below 20
     EXPECT_FLOAT_EQ(farLimit, 400.0f);
 
     const struct {
@@ -137,7 +137,7 @@ TEST_F(TreeEngineTest, MissingModelsWaitAndFailedNamesAreRememberedThirtyTwoDeep
     EXPECT_TRUE(engine->GetMissingModelLists().empty());
 
     for (int i = 0; i < 32; ++i) engine->AddFailedName(u"N" + Platform::ToUtf16(std::to_string(i)));
-    EXPECT_FALSE(engine->IsFailedName(u"NOPE.SPT")); // the 33rd drops the first
+    EXPECT_FALSE(engine->IsFailedName(u"NOPE.SPT"));  // the 33rd drops the first
     EXPECT_TRUE(engine->IsFailedName(u"N0"));
 
     // Names from outside that climb out of the objects folder are never looked up.
@@ -200,7 +200,7 @@ TEST_F(TreeEngineTest, SetLodHonoursTheLevelCapAndBillboards)
     engine->m_uiPassMask &= ~uint32_t(SpeedTreeEngineBase::kPassBillboards);
     t->SetLod(0.0f);
     EXPECT_EQ(t->m_iBillboard, 0);
-    EXPECT_EQ(t->m_abLevels[0], 2); // the coarsest level instead
+    EXPECT_EQ(t->m_abLevels[0], 2);  // the coarsest level instead
 }
 
 TEST_F(TreeEngineTest, SetLodOnAModelWithoutLevels)
@@ -233,7 +233,7 @@ TEST_F(TreeEngineTest, DistanceLodFallsWithDistanceAndGrassKeepsItsFloor)
         EXPECT_EQ(trees[i]->m_iLodStamp, engine->m_iFrameCounter);
     }
     EXPECT_FLOAT_EQ(trees[0]->m_fLod, 1.0f);
-    EXPECT_EQ(trees.back()->m_iBillboard, 1); // 545 m: past far
+    EXPECT_EQ(trees.back()->m_iBillboard, 1);  // 545 m: past far
     // A wider field of view counts as farther away.
     engine->ComputeLods(camera, 3, 2.0f);
     EXPECT_LT(trees[3]->m_fLod, 1.0f - (150.0f + 5.0f - 20.0f) / 380.0f);
@@ -284,7 +284,7 @@ TEST_F(TreeEngineTest, CullAndBatchByNestedBoxes)
     EXPECT_EQ(inner->GetTreeModel()->m_vBillboardVertices.size(), 4u);
     EXPECT_EQ(inner->GetTreeModel()->m_vBillboardIndices.size(), 6u);
     engine->CullAndBatch(1.0f, none, mid, out, 0);
-    EXPECT_FLOAT_EQ(inner->m_fLod, 0.66f); // an empty inner box caps at the middle value
+    EXPECT_FLOAT_EQ(inner->m_fLod, 0.66f);  // an empty inner box caps at the middle value
 }
 
 TEST_F(TreeEngineTest, FilterListsGroupsByTheHoleLine)
@@ -305,9 +305,9 @@ TEST_F(TreeEngineTest, FilterListsGroupsByTheHoleLine)
     // promoted only while the budget lasts; far ones are billboards.
     engine->FilterLists(1.0f, line, 25.0f, 400.0f, {}, 1, 1, 0, 0);
     EXPECT_FLOAT_EQ(trees[0]->m_fLod, 1.0f);
-    EXPECT_FLOAT_EQ(trees[1]->m_fLod, 0.66f); // promoted: the budget had room for one
-    EXPECT_EQ(trees[2]->m_iBillboard, 1);     // not promoted: far
-    EXPECT_EQ(trees[19]->m_iBillboard, 1);    // 580 m away: far
+    EXPECT_FLOAT_EQ(trees[1]->m_fLod, 0.66f);  // promoted: the budget had room for one
+    EXPECT_EQ(trees[2]->m_iBillboard, 1);      // not promoted: far
+    EXPECT_EQ(trees[19]->m_iBillboard, 1);     // 580 m away: far
     // With a large budget every middle tree joins the near group in order of distance.
     engine->FilterLists(1.0f, line, 25.0f, 400.0f, {}, 2, 3, 100, 0);
     EXPECT_FLOAT_EQ(trees[0]->m_fLod, 1.0f);
@@ -322,5 +322,5 @@ TEST_F(TreeEngineTest, FilterListsGroupsByTheHoleLine)
     EXPECT_EQ(trees[19]->m_iBillboard, 0);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

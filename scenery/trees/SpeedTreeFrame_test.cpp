@@ -388,7 +388,7 @@ TEST_F(TreeFrame, ThousandTwentyFiveBillboardsInThreeDraws)
     real->BeginScene();
     engine->RenderPasses(3, 0, 1);
     real->EndScene();
-    EXPECT_EQ(engine->GetBillboardDrawCount(), 3); // untouched: no billboard pass at all
+    EXPECT_EQ(engine->GetBillboardDrawCount(), 3);  // untouched: no billboard pass at all
 }
 
 // The water's mirror draws its list as billboards only, one batch for the model, whatever detail
@@ -514,8 +514,8 @@ TEST_F(TreeFrame, ArchiveTexturesFallBackToDdsAndMakeNoBlackMap)
     SpeedTreeObject* packed = engine->FindOrLoadModel(u"PACKED.VZM");
     ASSERT_NE(packed, nullptr);
     EXPECT_NE(packed->GetTexture(SpeedTreeObject::kSlotLeaf), nullptr);
-    EXPECT_EQ(packed->GetTexture(0), nullptr); // OAK_BARK is not in the archive
-    EXPECT_EQ(packed->GetTexture(1), nullptr); // no stand-in map from an archive
+    EXPECT_EQ(packed->GetTexture(0), nullptr);  // OAK_BARK is not in the archive
+    EXPECT_EQ(packed->GetTexture(1), nullptr);  // no stand-in map from an archive
 
     // From files the unnamed second branch map gets its black stand-in.
     SpeedTreeObject* loose = engine->FindOrLoadModel(u"OAK.SPT");
@@ -524,5 +524,5 @@ TEST_F(TreeFrame, ArchiveTexturesFallBackToDdsAndMakeNoBlackMap)
     EXPECT_NE(loose->GetTexture(1), nullptr);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

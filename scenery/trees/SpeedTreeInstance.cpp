@@ -19,8 +19,8 @@
 namespace VZR {
 
 namespace {
-constexpr int kTextGrassObject = 347; // "Grass Obj" of the editor's table
-} // namespace
+constexpr int kTextGrassObject = 347;  // "Grass Obj" of the editor's table
+}  // namespace
 
 SpeedTreeInstance::SpeedTreeInstance(SpeedTreeEngine* pxEngine, VZ_EntityRegistry* pxRegistry,
                                      const JXMPlacedSPT& xRecord, int iList, int iKind)
@@ -257,7 +257,7 @@ std::u16string FilePart(const std::u16string& name)
     return cut == std::u16string::npos ? name : name.substr(cut + 1);
 }
 
-} // namespace
+}  // namespace
 
 const WCHAR* SpeedTreeInstance::GetDescription()
 {
@@ -281,4 +281,4 @@ void SpeedTreeInstance::CollectResources(VZ_ResourceList* pxList)
     pxList->AddTreeFile(path.c_str(), 0, m_pxModel->GetSeed());
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -125,7 +125,7 @@ public:
 protected:
     SpeedTreeEngine* m_pxEngine;
     SpeedTreeObject* m_pxModel = nullptr;
-    std::u16string m_strName; // upper-cased
+    std::u16string m_strName;  // upper-cased
     std::u16string m_strDescription;
     std::unique_ptr<VZ_RigidBody> m_pxLeafBody;
 
@@ -147,4 +147,4 @@ public:
     INT GetViewFade() override { return 0; }
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -24,7 +24,7 @@ VZ_Vector3 Place(const float* p, const float scale[3], const D3DXMATRIX& rotatio
     return VZ_Vector3(turned.x + world[0], turned.y + world[1], turned.z + world[2]);
 }
 
-} // namespace
+}  // namespace
 
 void SpeedTreeInstance::AddToPhysics(VZ_PhysicsWorld* pxWorld)
 {
@@ -70,4 +70,4 @@ void SpeedTreeInstance::RemoveFromPhysics(VZ_PhysicsWorld* pxWorld)
     m_pxCollisionMesh.reset();
 }
 
-} // namespace VZR
+}  // namespace VZR

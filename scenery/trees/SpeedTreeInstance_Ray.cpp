@@ -36,7 +36,7 @@ bool HitBox(const VZ_Vector3& o, const VZ_Vector3& d, const float lo[3], const f
     return true;
 }
 
-} // namespace
+}  // namespace
 
 VZ_Entity* SpeedTreeInstance::RayIntersect(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, float* pfT,
                                            INT /*iFlag*/)
@@ -138,4 +138,4 @@ void SpeedTreeInstance::RenderSecondary(DWORD /*dwFlags*/)
     effect.Parameter(SpeedTreeRenderEffect::kAlphaScalar).SetFloat(1.0f);
 }
 
-} // namespace VZR
+}  // namespace VZR

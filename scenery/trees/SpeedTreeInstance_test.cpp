@@ -266,7 +266,7 @@ TEST_F(PlacedTreeTest, PhysicsBodiesForTrunkAndCrown)
     ASSERT_FALSE(model->m_vCollisionTriangles.empty());
     ASSERT_GT(model->m_fLeafRadius, 0.0f);
     tree->AddToPhysics(&world);
-    tree->AddToPhysics(&world); // made once
+    tree->AddToPhysics(&world);  // made once
     ASSERT_EQ(world.GetBodies().size(), 2u);
     VZ_RigidBody* trunk = tree->GetRigidBody(0);
     VZ_RigidBody* leaves = tree->GetRigidBody(1);
@@ -292,5 +292,5 @@ TEST_F(PlacedTreeTest, PhysicsBodiesForTrunkAndCrown)
     EXPECT_EQ(tree->GetCollisionMesh(), nullptr);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -51,7 +51,7 @@ std::u16string BareName(const std::string& name)
     return Platform::ToUtf16(cut == std::string::npos ? name : name.substr(cut + 1));
 }
 
-} // namespace
+}  // namespace
 
 void SpeedTreeObject::LoadTexturesFromFolder(const std::u16string& strFolder)
 {
@@ -204,4 +204,4 @@ bool SpeedTreeObject::AfterLoad(SpeedTreeVertexStream* pxStream)
     return true;
 }
 
-} // namespace VZR
+}  // namespace VZR

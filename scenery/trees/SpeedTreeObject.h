@@ -71,7 +71,7 @@ public:
         float afTex[3];
     };
 
-    std::u16string m_strName; // at most 260 units
+    std::u16string m_strName;  // at most 260 units
     InstanceList m_axLists[kNumLists];
     std::vector<BillboardVertex> m_vBillboardVertices;
     std::vector<uint32_t> m_vBillboardIndices;
@@ -98,4 +98,4 @@ private:
     bool AfterLoad(SpeedTreeVertexStream* pxStream);
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -107,4 +107,4 @@ void SpeedTreeRenderEffect::SetCameraAngles()
     Parameter(kCameraAngles).SetFloat2(azimuth * 0.017453292f, pitch * 0.017453292f);
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -103,4 +103,4 @@ private:
     int m_iMaxLeafAngles = 3;
 };
 
-} // namespace VZR
+}  // namespace VZR

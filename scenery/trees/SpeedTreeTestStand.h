@@ -106,4 +106,4 @@ protected:
     IDirect3DTexture9* ground = nullptr;
 };
 
-} // namespace VZR::TreeTest
+}  // namespace VZR::TreeTest

@@ -30,4 +30,4 @@ protected:
     int m_iWindMatrices = 3;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -51,7 +51,7 @@ bool BuildStrips(const std::vector<CSpeedTreeRT::SBranchVertex>& verts, const st
     return !ranges.empty() && ranges[0].uiCount > 0;
 }
 
-} // namespace
+}  // namespace
 
 bool SpeedTreeVertexStreamV1::Branches(SpeedTreeObject& m)
 {
@@ -121,7 +121,7 @@ bool SpeedTreeVertexStreamV1::LeafCards(SpeedTreeObject& m)
             }
             const UINT quad[6] = {v, v + 1, v + 2, v, v + 2, v + 3};
             indices.insert(indices.end(), quad, quad + 6);
-            r.uiCount += 2; // triangles
+            r.uiCount += 2;  // triangles
             ++leafNo;
         }
         r.uiMax = r.uiCount > 0 ? UINT(data.size() / 21) - 1 : r.uiMin;
@@ -204,4 +204,4 @@ bool SpeedTreeVertexStreamV1::Billboards(SpeedTreeObject& m)
     return m.m_iNumImages > 0;
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -16,4 +16,4 @@ public:
     bool Billboards(SpeedTreeObject& xModel) override;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -66,7 +66,7 @@ void PreRotate(D3DXMATRIX& m, float fDegrees, int axis)
     m = out;
 }
 
-} // namespace
+}  // namespace
 
 SpeedTreeWind::SpeedTreeWind()
 {
@@ -290,4 +290,4 @@ bool SpeedTreeWind::ParseSettings(const char* pText, size_t uiSize)
     return true;
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -71,9 +71,9 @@ public:
     void SeedGusts(uint32_t uiSeed) { m_uiRandom = uiSeed; }
 
 private:
-    float Draw(); // 0..1, fifteen bits
+    float Draw();  // 0..1, fifteen bits
 
-    SpeedTreeWindOscillator m_axOsc[4]; // branch X, branch Y, leaf rocking, leaf rustling
+    SpeedTreeWindOscillator m_axOsc[4];  // branch X, branch Y, leaf rocking, leaf rustling
     float m_fMaxBendAngle = 0.0f;
     float m_fResponse = 0.5f, m_fResponseLimit = 0.001f;
     float m_fGustStrength = 0.0f, m_fGustFrequency = 0.0f, m_fGustDuration = 0.0f;
@@ -89,4 +89,4 @@ private:
     uint32_t m_uiRandom = 1;
 };
 
-} // namespace VZR
+}  // namespace VZR

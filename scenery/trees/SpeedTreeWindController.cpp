@@ -21,4 +21,4 @@ void SpeedTreeWindController::Update(float fDt, float fResponse, float fLimit)
     m_fCurrent += g;
 }
 
-} // namespace VZR
+}  // namespace VZR

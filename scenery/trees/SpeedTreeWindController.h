@@ -17,4 +17,4 @@ public:
     float m_fLastStep = 0.0f;
 };
 
-} // namespace VZR
+}  // namespace VZR

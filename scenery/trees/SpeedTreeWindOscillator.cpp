@@ -19,4 +19,4 @@ void SpeedTreeWindOscillator::Advance(float fDt, float fFactor)
     for (size_t i = 0; i < m_vAngles.size(); ++i) m_vAngles[i] = amplitude * std::sin(m_fPhase + float(i) * 1.5707964f);
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -19,10 +19,10 @@ public:
     // Advances the phase by dt seconds at factor s (0 calm .. 1 storm) and refills the angles.
     void Advance(float fDt, float fFactor);
 
-    float m_fLowAngle = 0.0f, m_fHighAngle = 0.0f; // degrees
-    float m_fLowSpeed = 0.0f, m_fHighSpeed = 0.0f; // radians of phase per second
+    float m_fLowAngle = 0.0f, m_fHighAngle = 0.0f;  // degrees
+    float m_fLowSpeed = 0.0f, m_fHighSpeed = 0.0f;  // radians of phase per second
     float m_fPhase = 0.0f;
-    std::vector<float> m_vAngles; // degrees
+    std::vector<float> m_vAngles;  // degrees
 };
 
-} // namespace VZR
+}  // namespace VZR

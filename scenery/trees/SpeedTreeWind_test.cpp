@@ -18,9 +18,9 @@ TEST(SpeedTreeWindController, StepsCappedAtThirtyMillisecondsAndUnlimitedWithZer
         float dt, r, k, expected;
     } cases[] = {
         {0.01f, 0.5f, 0.0f, 0.005f},
-        {0.5f, 0.5f, 0.0f, 0.015f}, // capped at 0.03 s
+        {0.5f, 0.5f, 0.0f, 0.015f},  // capped at 0.03 s
         {0.03f, 2.0f, 0.0f, 0.06f},
-        {0.5f, 2.0f, 0.01f, 0.06f}, // first step: no previous step, so no limit yet
+        {0.5f, 2.0f, 0.01f, 0.06f},  // first step: no previous step, so no limit yet
     };
     for (const auto& c : cases) {
         SpeedTreeWindController f;
@@ -34,9 +34,9 @@ TEST(SpeedTreeWindController, LimitCapsTheChangeOfRate)
 {
     SpeedTreeWindController f;
     f.m_fTarget = 0.1f;
-    f.Update(0.03f, 1.0f, 0.01f); // change 0.003, remembered
+    f.Update(0.03f, 1.0f, 0.01f);  // change 0.003, remembered
     EXPECT_NEAR(f.m_fLastChange, 0.003f, 1e-7f);
-    f.m_fTarget = 100.0f; // a jump: the change may grow by at most k x d
+    f.m_fTarget = 100.0f;  // a jump: the change may grow by at most k x d
     const float before = f.m_fCurrent;
     f.Update(0.03f, 1.0f, 0.01f);
     EXPECT_NEAR(f.m_fCurrent - before, 0.003f + 0.03f * 0.01f, 1e-6f);
@@ -46,11 +46,11 @@ TEST(SpeedTreeWindOscillator, AnglesQuarterTurnApart)
 {
     SpeedTreeWindOscillator o(8.0f, 2.0f, 0.5f, 9.5f);
     o.m_vAngles.assign(3, 0.0f);
-    o.Advance(1.0f, 0.0f); // calm: low speed and angle
+    o.Advance(1.0f, 0.0f);  // calm: low speed and angle
     EXPECT_FLOAT_EQ(o.m_fPhase, 0.5f);
     EXPECT_NEAR(o.m_vAngles[0], 8.0f * std::sin(0.5f), 1e-5f);
     EXPECT_NEAR(o.m_vAngles[1], 8.0f * std::sin(0.5f + 1.5707964f), 1e-5f);
-    o.Advance(1.0f, 1.0f); // storm: high speed and angle
+    o.Advance(1.0f, 1.0f);  // storm: high speed and angle
     EXPECT_FLOAT_EQ(o.m_fPhase, 10.0f);
     EXPECT_NEAR(o.m_vAngles[2], 2.0f * std::sin(10.0f + 2 * 1.5707964f), 1e-5f);
 }
@@ -70,7 +70,7 @@ TEST(SpeedTreeWind, DefaultsAndQuantities)
     EXPECT_EQ(w.GetNumLeafAngles(), 1);
     float angles[4] = {9, 9, 9, 9};
     EXPECT_TRUE(w.GetLeafRockingAngles(angles, 4));
-    EXPECT_EQ(angles[1], 9.0f); // only one copied
+    EXPECT_EQ(angles[1], 9.0f);  // only one copied
     EXPECT_FALSE(w.GetLeafRustlingAngles(angles, 0));
 }
 
@@ -98,7 +98,7 @@ TEST(SpeedTreeWind, StrongWindBendsAwayAndSettles)
     w.SetMaxBendAngle(25.0f);
     w.SetExponents(1.0f, 1.0f);
     w.SetResponseAndLimit(10.0f, 0.0f);
-    w.SetStrengthAndDirection(3.0f, 0.0f, 0.0f, 5.0f); // clamped to 1, direction normalised
+    w.SetStrengthAndDirection(3.0f, 0.0f, 0.0f, 5.0f);  // clamped to 1, direction normalised
     for (int i = 1; i <= 200; ++i) w.Advance(0.03f * float(i), true, true, 0, 0, 1);
     EXPECT_NEAR(w.GetCurrentStrength(), 1.0f, 1e-3f);
     EXPECT_NEAR(w.GetDirectionFollower(2).m_fCurrent, 1.0f, 1e-3f);
@@ -110,7 +110,7 @@ TEST(SpeedTreeWind, StrongWindBendsAwayAndSettles)
 TEST(SpeedTreeWind, GustsAddToTheStrength)
 {
     SpeedTreeWind w;
-    w.SetGusts(0.5f, 1000.0f, 4.0f); // a gust starts at the first chance
+    w.SetGusts(0.5f, 1000.0f, 4.0f);  // a gust starts at the first chance
     w.SetStrengthAndDirection(0.2f, 1, 0, 0);
     w.Advance(0.02f, false, false, 0, 0, 1);
     EXPECT_GE(w.GetGust(), 0.5f * 0.25f);
@@ -127,7 +127,7 @@ TEST(SpeedTreeWind, SettingsFile)
              "Unknown\nGustStrengthFreqDuration 0.1 0.2 0.3\n";
     }
     SpeedTreeWind w;
-    EXPECT_FALSE(w.LoadSettings(path.c_str())); // five entries, not ten: applied, then failure
+    EXPECT_FALSE(w.LoadSettings(path.c_str()));  // five entries, not ten: applied, then failure
     EXPECT_EQ(w.GetNumWindMatrices(), 1);
     EXPECT_EQ(w.GetNumLeafAngles(), 1);
     EXPECT_FLOAT_EQ(w.GetMaxBendAngle(), 12.0f);
@@ -147,5 +147,5 @@ TEST(SpeedTreeWind, SettingsFile)
     EXPECT_FALSE(w2.ParseSettings(badNumber, std::strlen(badNumber)));
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -19,7 +19,7 @@ void ToObjectsName(WCHAR* name, size_t capacity)
     for (; kLength + n < capacity && name[kLength + n]; ++n) name[n] = name[kLength + n];
     for (; n < capacity; ++n) name[n] = 0;
 }
-} // namespace
+}  // namespace
 
 VZ_ResSpeedTreeHeader::VZ_ResSpeedTreeHeader() : VZ_SaveData(kSize, "RSPT", kVersion), m_xData{}
 {
@@ -51,4 +51,4 @@ bool VZ_ResSpeedTreeHeader::WriteWithData(VZ_FileStream* stream)
     return m_vData.empty() || stream->Write(m_vData.data(), DWORD(m_vData.size())) == m_vData.size();
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -51,4 +51,4 @@ void VZ_SpeedTreeBaseBuffer::Bind() const
     VZ_Rendering::SetFVF(VertexFormat());
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -60,4 +60,4 @@ public:
     const char* CallerText() const override { return "SpeedTree Leaf Card Buffer"; }
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -53,4 +53,4 @@ private:
     bool m_bReady = false;
 };
 
-} // namespace VZR::TreeTest
+}  // namespace VZR::TreeTest

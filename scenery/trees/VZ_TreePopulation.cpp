@@ -40,7 +40,7 @@ bool TreeBounds(void* pxModel, VZ_AABB* pxBox)
                      VZ_Vector3(pxTree->m_afMax[0], pxTree->m_afMax[1], pxTree->m_afMax[2]));
     return !pxBox->IsEmptyX();
 }
-} // namespace
+}  // namespace
 
 bool IsTreeModelName(const WCHAR* szName)
 {
@@ -61,4 +61,4 @@ void InstallTreePopulationHooks()
     xHooks.pfnPlace = &PlaceTree;
     xHooks.pfnBounds = &TreeBounds;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -14,5 +14,8 @@ void InstallTreePopulationHooks();
 
 // Whether a stored object name names a tree (a ".VZM" file, case ignored).
 bool IsTreeModelName(const WCHAR* szName);
-inline bool IsTreeModelName(const std::u16string& sName) { return IsTreeModelName(sName.c_str()); }
-} // namespace VZR
+inline bool IsTreeModelName(const std::u16string& sName)
+{
+    return IsTreeModelName(sName.c_str());
+}
+}  // namespace VZR

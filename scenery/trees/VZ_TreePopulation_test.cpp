@@ -64,8 +64,8 @@ protected:
         std::vector<Made> xOut;
         PopulateArea(x, [&](VZ_Entity* e) {
             auto* p = static_cast<VZ_PlacedEntity*>(e);
-            xOut.push_back({p->GetPosition().x, p->GetPosition().z, p->GetScale().x, p->GetRotationAngles().y,
-                            p->GetKind()});
+            xOut.push_back(
+                {p->GetPosition().x, p->GetPosition().z, p->GetScale().x, p->GetRotationAngles().y, p->GetKind()});
         });
         return xOut;
     }
@@ -159,5 +159,5 @@ TEST_F(TreePopulation, ALineNamingATreeScattersGrassTreesItOwnsAndTakesThemAway)
     ASSERT_EQ(xAgain.size(), xFirst.size());
     for (size_t i = 0; i < xFirst.size(); ++i) EXPECT_EQ(xAgain[i].x, xFirst[i].x) << i;
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -19,9 +19,9 @@ void InstallTreeResourceHooks();
 using PlantedTrees = std::vector<std::array<BYTE, 28>>;
 
 // The course's placed trees (and grass trees) as instances of the tree engine, each with its
-// record's identifier (a record without one takes its tree's new one), filed in the course's registry, which deletes them when the course is
-// reset. Trees whose model cannot be found wait in the engine's missing-model lists. Returns how
-// many were planted; their identifiers go into planted when given.
+// record's identifier (a record without one takes its tree's new one), filed in the course's registry, which deletes
+// them when the course is reset. Trees whose model cannot be found wait in the engine's missing-model lists. Returns
+// how many were planted; their identifiers go into planted when given.
 int PlantCourseTrees(VZ_Course2& course, Zorvik2SpeedTreeEngine& engine, PlantedTrees* planted = nullptr);
 
 // Before an edited course is saved: its tree records made again from the tree instances in its

@@ -49,10 +49,7 @@ protected:
         Platform::WideCopy(xTree.acModel, 260, u"Trees\\OAK.VZM");
         course.m_xTrees.push_back(xTree);
     }
-    void TearDown() override
-    {
-        VZ_ResourceList::SetFolders(VZ_ResourceFolders());
-    }
+    void TearDown() override { VZ_ResourceList::SetFolders(VZ_ResourceFolders()); }
 
     // The members of the tree archive packed in the course file, upper-cased; empty when the
     // file packs no tree.
@@ -79,7 +76,8 @@ protected:
         return {};
     }
 
-    VZ_ScopedHook treeHooks = VZ_ScopedHook::Restoring(&VZ_Course2::GetTreeResourceHooks, &VZ_Course2::SetTreeResourceHooks);
+    VZ_ScopedHook treeHooks =
+        VZ_ScopedHook::Restoring(&VZ_Course2::GetTreeResourceHooks, &VZ_Course2::SetTreeResourceHooks);
     VZ_Course2 course;
 };
 
@@ -97,7 +95,8 @@ TEST_F(TreeResources, PlayMailLeavesCompositeMapsAndBillboardsBehind)
     ASSERT_TRUE(course.SavePlayMailFile(WidePath("mail2.VJP").c_str(), 32, 0, WidePath("game.VJP").c_str()));
     EXPECT_EQ(PackedMembers("mail2.VJP"), xTravel);
 
-    for (const char* pszName : {"OAK.SPT", "BARK.DDS", "TREE.TXT"}) EXPECT_TRUE(TravelsWithPlayMail(pszName)) << pszName;
+    for (const char* pszName : {"OAK.SPT", "BARK.DDS", "TREE.TXT"})
+        EXPECT_TRUE(TravelsWithPlayMail(pszName)) << pszName;
     for (const char* pszName : {"COMPOSITEMAP_0.DDS", "compositemap_2.png", "OAK_BILLBOARDS.DDS", "billboards.tga"})
         EXPECT_FALSE(TravelsWithPlayMail(pszName)) << pszName;
 }
@@ -190,5 +189,5 @@ TEST_F(TreeResources, StoredTreesAreTheTreesAsEditedAndNothingUnplantedIsLost)
     EXPECT_EQ(course.m_xGrassTrees.size(), 1u);
     course.Reset();
 }
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

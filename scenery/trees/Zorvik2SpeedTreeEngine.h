@@ -22,4 +22,4 @@ public:
     }
 };
 
-} // namespace VZR
+}  // namespace VZR

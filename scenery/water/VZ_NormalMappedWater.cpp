@@ -32,7 +32,7 @@ bool ClearsStencil()
 {
     return VZ_Rendering::GetDepthStencilDesc().Format == D3DFMT_D24S8;
 }
-} // namespace
+}  // namespace
 
 VZ_NormalMappedWater::VZ_NormalMappedWater(VZ_EntityRegistry* pxRegistry, float fHeight, float fMinX, float fMinZ,
                                            float fMaxX, float fMaxZ)
@@ -204,4 +204,4 @@ void VZ_NormalMappedWater::InstallHooks()
     };
 }
 
-} // namespace VZR
+}  // namespace VZR

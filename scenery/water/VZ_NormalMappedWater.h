@@ -79,12 +79,12 @@ private:
     D3DXPLANE m_xPlane;
     D3DXMATRIX m_xReflection;
     D3DXMATRIX m_xIdentity;
-    D3DXVECTOR3 m_vCornerA; // (minimum x, height, maximum z)
-    D3DXVECTOR3 m_vCornerB; // (maximum x, height, minimum z)
+    D3DXVECTOR3 m_vCornerA;  // (minimum x, height, maximum z)
+    D3DXVECTOR3 m_vCornerB;  // (maximum x, height, minimum z)
 
     static inline ReflectedWorldRender s_pfnReflectedWorld = nullptr;
     static inline VZ_Texture* s_pxNormal = nullptr;
     static inline VZ_Texture* s_apxDrops[kDropTextures] = {};
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -76,10 +76,10 @@ TEST(VZ_NormalMappedWater, ObliqueProjectionPutsTheNearPlaneOnTheWater)
                 const D3DXVECTOR4 on = Project({x, c.height, z}, mirrored, m);
                 const D3DXVECTOR4 above = Project({x, c.height + 3.0f, z}, mirrored, m);
                 const D3DXVECTOR4 below = Project({x, c.height - 3.0f, z}, mirrored, m);
-                if (on.w <= 0.0f) continue; // behind the eye
+                if (on.w <= 0.0f) continue;  // behind the eye
                 EXPECT_NEAR(on.z / on.w, 0.0f, 1e-3f);
-                EXPECT_GT(above.z, 0.0f); // kept: it is what the water mirrors
-                EXPECT_LT(below.z, 0.0f); // clipped: under the water
+                EXPECT_GT(above.z, 0.0f);  // kept: it is what the water mirrors
+                EXPECT_LT(below.z, 0.0f);  // clipped: under the water
             }
     }
     // A plane facing the eye (a = b = 0 in view space): only c and d scale the column.
@@ -164,7 +164,7 @@ TEST_F(MirrorPass, DrawsIntoTheMirrorAndRestoresTheTargetsOnce)
     water->InvalidateDeviceObjects();
     EXPECT_EQ(water->GetMirrorTexture(), nullptr);
     s_iCalls = 0;
-    water->RenderReflection(); // only swaps the targets
+    water->RenderReflection();  // only swaps the targets
     EXPECT_EQ(s_iCalls, 0);
     water->RestoreDeviceObjects();
     IDirect3DTexture9* restored = water->GetMirrorTexture();
@@ -428,5 +428,5 @@ TEST_F(LakeFrame, ALakeMirrorsTheSkyAndATreeLine)
     delete surface;
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

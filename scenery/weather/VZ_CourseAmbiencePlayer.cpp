@@ -16,7 +16,7 @@ bool IsPlaying(IDirectSoundBuffer8* buffer)
     return buffer != nullptr && SUCCEEDED(buffer->GetStatus(&status)) && (status & DSBSTATUS_PLAYING) != 0;
 }
 
-} // namespace
+}  // namespace
 
 VZ_CourseAmbiencePlayer::~VZ_CourseAmbiencePlayer()
 {
@@ -98,7 +98,7 @@ void VZ_CourseAmbiencePlayer::RefreshVolume()
 
 void VZ_CourseAmbiencePlayer::Update(float dt)
 {
-    if (!(dt > 0.0f)) dt = 0.0f; // time never runs backwards
+    if (!(dt > 0.0f)) dt = 0.0f;  // time never runs backwards
     if (IsPlaying(m_pxPlaying)) {
         if (m_fRefreshTime > 0.0f) {
             m_fRefreshTime = std::max(m_fRefreshTime - dt, 0.0f);
@@ -127,11 +127,11 @@ void VZ_CourseAmbiencePlayer::Update(float dt)
         slot.fWaited = 0.0f;
         slot.fDelay = DrawDelay(*slot.pxEntry);
         if (slot.pxSound != nullptr) {
-            m_pxPlaying = slot.pxSound->Play(0, 0, kVolume, 0, 0); // its own frequency, centred
+            m_pxPlaying = slot.pxSound->Play(0, 0, kVolume, 0, 0);  // its own frequency, centred
             SetVolume(true);
         }
         break;
     }
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -82,4 +82,4 @@ private:
     const AmbientSoundEntry* m_pxEntries = nullptr;
 };
 
-} // namespace VZR
+}  // namespace VZR

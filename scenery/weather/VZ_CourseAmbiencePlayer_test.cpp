@@ -50,7 +50,7 @@ TEST(VZ_CourseAmbiencePlayer, TheCountIsClampedToTheListAndTheSlots)
         if (c.sounds > 0) {
             EXPECT_EQ(player.GetSound(c.sounds - 1), &list.entries[c.sounds - 1]);
         }
-        for (int i = 0; i < 200; ++i) player.Update(1.0f); // never reaches past its slots
+        for (int i = 0; i < 200; ++i) player.Update(1.0f);  // never reaches past its slots
         player.Stop();
         EXPECT_EQ(player.GetUsedSlots(), 0);
     }
@@ -62,7 +62,7 @@ TEST(VZ_CourseAmbiencePlayer, TheCountIsClampedToTheListAndTheSlots)
 TEST(VZ_CourseAmbiencePlayer, PausesRunOutAtRandomAndAChoiceWithoutASoundIsSpent)
 {
     SeedRandom(2010u);
-    List list; // the default birds, 30 to 120 seconds apart; no sound manager: nothing loads
+    List list;  // the default birds, 30 to 120 seconds apart; no sound manager: nothing loads
     VZ_CourseAmbiencePlayer player;
     player.SetSoundList(&list.count, list.entries);
     ASSERT_EQ(player.Start(), 3);
@@ -72,7 +72,7 @@ TEST(VZ_CourseAmbiencePlayer, PausesRunOutAtRandomAndAChoiceWithoutASoundIsSpent
         EXPECT_EQ(player.GetSlot(i).pxSound, nullptr);
     }
     for (int second = 0; second < 29; ++second) player.Update(1.0f);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(player.GetSlot(i).fWaited, 29.0f); // nothing chosen yet
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(player.GetSlot(i).fWaited, 29.0f);  // nothing chosen yet
     // Run until some slot's pause ends: it starts waiting again with a fresh pause.
     int spent = -1;
     for (int second = 29; second < 121 && spent < 0; ++second) {
@@ -105,11 +105,11 @@ TEST(VZ_CourseAmbiencePlayer, NoPauseRunsWhileASoundPlays)
     EXPECT_EQ(player.GetRefreshTime(), 5.0f);
     bird.volume = 0;
     player.Update(3.0f);
-    EXPECT_EQ(bird.volume, VZ_CourseAmbiencePlayer::kVolume); // set again while the window is open
+    EXPECT_EQ(bird.volume, VZ_CourseAmbiencePlayer::kVolume);  // set again while the window is open
     EXPECT_EQ(player.GetRefreshTime(), 2.0f);
     player.Update(100.0f);
     EXPECT_EQ(player.GetRefreshTime(), 0.0f);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(player.GetSlot(i).fWaited, 20.0f); // the waiting stood still
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(player.GetSlot(i).fWaited, 20.0f);  // the waiting stood still
     // The sound ends: it is forgotten and that same frame counts on.
     bird.playing = false;
     player.Update(0.5f);
@@ -133,7 +133,7 @@ TEST(VZ_CourseAmbiencePlayer, PlaysTheCoursesSoundsFromTheSoundFolder)
     manager.SetMasterVolume(1.0f);
 
     List list;
-    list.count = 2; // the first bird is there; the second's file is missing
+    list.count = 2;  // the first bird is there; the second's file is missing
     list.entries[0].fMinDelay = list.entries[0].fMaxDelay = 2.0f;
     list.entries[1].fMinDelay = list.entries[1].fMaxDelay = 50.0f;
     VZ_CourseAmbiencePlayer player;
@@ -177,7 +177,7 @@ TEST(VZ_CourseAmbiencePlayer, TheDefaultBirdsComeFromTheGamesSoundArchive)
     ASSERT_EQ(player.Start(), 3);
     for (int i = 0; i < 3; ++i) {
         ASSERT_NE(player.GetSlot(i).pxSound, nullptr) << i;
-        EXPECT_GT(player.GetSlot(i).pxSound->GetLength(), 5.0f); // a whole song, not a blip
+        EXPECT_GT(player.GetSlot(i).pxSound->GetLength(), 5.0f);  // a whole song, not a blip
     }
     bool played = false;
     for (int second = 0; second < 121 && !played; ++second) {
@@ -191,5 +191,5 @@ TEST(VZ_CourseAmbiencePlayer, TheDefaultBirdsComeFromTheGamesSoundArchive)
     manager.Shutdown();
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

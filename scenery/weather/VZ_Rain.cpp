@@ -17,7 +17,7 @@ namespace VZR {
 
 namespace {
 
-constexpr float kSixtyDegrees = 1.0471976f; // the field of view the streaks' scale was set for
+constexpr float kSixtyDegrees = 1.0471976f;  // the field of view the streaks' scale was set for
 constexpr float kMaxLean = 0.9f;
 
 VZ_Vector3 Normalised(VZ_Vector3 v)
@@ -54,7 +54,7 @@ VZ_Texture* LoadTexture(VZ_TextureManager* textures, const WCHAR* archive, const
     return texture;
 }
 
-} // namespace
+}  // namespace
 
 VZ_Rain::History VZ_Rain::s_xHistory;
 
@@ -176,4 +176,4 @@ void VZ_Rain::Render(float intensity, const VZ_Vector3& wind, const VZ_SceneCame
     VZ_Rendering::SetAlphaFunc(alphaFunc);
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -23,7 +23,7 @@ struct VZ_SceneCamera;
 
 class VZ_Rain : public TGlobal<VZ_Rain> {
 public:
-    static constexpr int kLayerCount = 4; // two streak layers, then two mist layers
+    static constexpr int kLayerCount = 4;  // two streak layers, then two mist layers
 
     // What one draw of the cones needs: the cone's world placement and the effect's values.
     struct Layer {
@@ -39,7 +39,7 @@ public:
         VZ_Vector3 vLastPosition{0.0f, 0.0f, 0.0f};
         float fAveragedSpeed = 0.0f;
         VZ_Vector3 vAxis{0.0f, 1.0f, 0.0f};
-        VZ_Vector3 vMotion{0.0f, 0.0f, 0.0f}; // the lean the camera's motion gave last
+        VZ_Vector3 vMotion{0.0f, 0.0f, 0.0f};  // the lean the camera's motion gave last
     };
 
     VZ_Rain() = default;
@@ -81,4 +81,4 @@ private:
     static History s_xHistory;
 };
 
-} // namespace VZR
+}  // namespace VZR

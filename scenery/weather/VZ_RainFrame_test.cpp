@@ -86,7 +86,7 @@ protected:
             device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2 * cells, strip.data(), sizeof(Vertex));
         }
         device->SetTexture(0, nullptr);
-        VZ_Rendering::ApplyStateCache(); // the cache's states again for what follows
+        VZ_Rendering::ApplyStateCache();  // the cache's states again for what follows
     }
 };
 
@@ -175,5 +175,5 @@ TEST_F(RainDrawing, AShowerOverTheHills)
     sky.Release();
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -97,12 +97,12 @@ TEST(VZ_Rain, ACameraRisingOrFallingTiltsTheConesTheSameWay)
         VZ_Rain::Layer layers[VZ_Rain::kLayerCount];
         VZ_Vector3 position{};
         for (int frame = 0; frame < 30; ++frame) {
-            position += VZ_Vector3{0.0f, way == 0 ? 0.5f : -0.5f, 0.5f}; // fast: the lean is capped
+            position += VZ_Vector3{0.0f, way == 0 ? 0.5f : -0.5f, 0.5f};  // fast: the lean is capped
             VZ_Rain::ComputeLayers(1.0f, {}, CameraAt(position), 0.02f, 0.0f, layers);
         }
         EXPECT_NEAR(VZ_Rain::GetHistory().vMotion.Length(), 0.9f, 1e-4f);
         axes[way] = AxisOf(layers[2]);
-        EXPECT_GT(axes[way].z, 0.3f); // leans along the camera's travel
+        EXPECT_GT(axes[way].z, 0.3f);  // leans along the camera's travel
     }
     EXPECT_NEAR(axes[0].x, axes[1].x, 1e-5f);
     EXPECT_NEAR(axes[0].y, axes[1].y, 1e-5f);
@@ -122,7 +122,7 @@ TEST(VZ_Rain, LayerScalesFollowTheFieldOfViewAndAlphasTheIntensity)
         VZ_Rain::ComputeLayers(0.5f, {}, CameraAt({}, lens.fieldOfView), 0.02f, 6.0f, layers);
         EXPECT_NEAR(layers[0].fScaleUV, lens.streak0, 1e-4f);
         EXPECT_NEAR(layers[1].fScaleUV, lens.streak1, 1e-4f);
-        EXPECT_EQ(layers[2].fScaleUV, 2.0f); // the mist does not zoom
+        EXPECT_EQ(layers[2].fScaleUV, 2.0f);  // the mist does not zoom
         EXPECT_EQ(layers[3].fScaleUV, 4.0f);
         const float alphas[] = {0.5f, 0.5f, 0.125f, 0.25f};
         const float offsets[] = {3.0f, 1.5f, 3.0f, 1.5f};
@@ -151,5 +151,5 @@ TEST(VZ_Rain, TheConeBasisIsARotationForEveryAxis)
     }
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -39,7 +39,7 @@ LONG VolumeOf(IDirectSoundBuffer8* buffer)
     return volume;
 }
 
-} // namespace
+}  // namespace
 
 const WCHAR* VZ_Weather::CloudTextureOf(int type)
 {
@@ -131,7 +131,7 @@ void VZ_Weather::Update()
 
 void VZ_Weather::UpdateIntensity(float dt)
 {
-    if (!(dt > 0.0f)) dt = 0.0f; // time never runs backwards
+    if (!(dt > 0.0f)) dt = 0.0f;  // time never runs backwards
     m_fTimeToNewTarget -= dt;
     if (m_fTimeToNewTarget <= 0.0f) {
         m_fTimeToNewTarget = 10.0f + 50.0f * WeatherRandom01();
@@ -207,7 +207,7 @@ void VZ_Weather::UpdateFog()
 {
     VZ_Vector3 forward = GetSceneCamera().vForward;
     forward.y = 0.0f;
-    if (forward.Length() < 0.00001f) return; // looking straight down: the fog stays
+    if (forward.Length() < 0.00001f) return;  // looking straight down: the fog stays
     forward.Normalise();
     // Towards the sun: the negated direction the light travels.
     VZ_Vector3 light = -GetSceneLightDirection();
@@ -276,4 +276,4 @@ DWORD VZ_Weather::FogColourWord(const float* pfRGB)
     return 0xFF000000u | channel(pfRGB[0]) << 16 | channel(pfRGB[1]) << 8 | channel(pfRGB[2]);
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -107,4 +107,4 @@ private:
     static inline int s_iVolumeStep = 0;
 };
 
-} // namespace VZR
+}  // namespace VZR

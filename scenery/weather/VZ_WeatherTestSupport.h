@@ -52,4 +52,4 @@ public:
     HRESULT Restore() override { return S_OK; }
 };
 
-} // namespace VZR::WeatherTest
+}  // namespace VZR::WeatherTest

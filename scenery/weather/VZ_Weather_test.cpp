@@ -35,7 +35,7 @@ TEST(VZ_Weather, RainFadesInAndOutAroundAFifth)
     weather.SetIntensity(0.0f, 0.0f);
     RainStep(weather, 0.02f);
     EXPECT_FALSE(rain.playing);
-    rain.volume = -1000; // a stopped loop is left alone
+    rain.volume = -1000;  // a stopped loop is left alone
     RainStep(weather, 0.02f);
     EXPECT_EQ(rain.volume, -1000);
 
@@ -45,7 +45,7 @@ TEST(VZ_Weather, RainFadesInAndOutAroundAFifth)
     RainStep(weather, 0.02f);
     EXPECT_TRUE(rain.playing);
     EXPECT_EQ(rain.volume, -9900);
-    RainStep(weather, 10.0f); // a long frame lands on the target, not past it
+    RainStep(weather, 10.0f);  // a long frame lands on the target, not past it
     EXPECT_EQ(rain.volume, -700);
 
     // Back under a fifth: faded out, then stopped once silent.
@@ -115,11 +115,11 @@ TEST(VZ_Weather, TheWindLoopsSwellInTurn)
     VZ_Environment::Get().SetDefaults();
     VZ_Environment::Get().SetWindSpeed(VZ_Environment::kDefaultMaxWindSpeed * 0.5f);
     VZ_Weather::ResetVolumeStep();
-    const float t = 1.5707964f; // sin t = 1: the air loop is up, the leaves loop down
+    const float t = 1.5707964f;  // sin t = 1: the air loop is up, the leaves loop down
     for (int frame = 0; frame < 4; ++frame) weather.UpdateSoundVolumes(0.02f, t);
     EXPECT_EQ(air.volume, -5000 + static_cast<LONG>(5000.0f * 0.6f));
     EXPECT_EQ(leaves.volume, static_cast<LONG>(5000.0f * 0.4f - 5000.0f));
-    VZ_Environment::Get().SetWindSpeed(VZ_Environment::kDefaultMaxWindSpeed * 2.0f); // clamped to full
+    VZ_Environment::Get().SetWindSpeed(VZ_Environment::kDefaultMaxWindSpeed * 2.0f);  // clamped to full
     for (int frame = 0; frame < 4; ++frame) weather.UpdateSoundVolumes(0.02f, t);
     EXPECT_EQ(air.volume, 0);
 
@@ -196,7 +196,7 @@ TEST(VZ_Weather, IntensityDriftsSlowlyAndStaysInItsRange)
         EXPECT_GE(weather.GetTimeToNewTarget(), 10.0f);
         EXPECT_LE(weather.GetTimeToNewTarget(), 60.0f);
         float last = weather.GetIntensity();
-        for (int frame = 0; frame < 20000; ++frame) { // about ten minutes at 30 frames a second
+        for (int frame = 0; frame < 20000; ++frame) {  // about ten minutes at 30 frames a second
             weather.UpdateIntensity(1.0f / 30.0f);
             const float now = weather.GetIntensity();
             ASSERT_GE(now, weather.GetMinIntensity()) << type;
@@ -209,7 +209,7 @@ TEST(VZ_Weather, IntensityDriftsSlowlyAndStaysInItsRange)
     VZ_Weather weather;
     weather.SetType(3);
     weather.SetIntensity(0.5f, 0.9f);
-    weather.UpdateIntensity(-4.0f); // nothing moves backwards
+    weather.UpdateIntensity(-4.0f);  // nothing moves backwards
     EXPECT_EQ(weather.GetIntensity(), 0.5f);
     VZ_Environment::Get().SetDefaults();
 }
@@ -227,7 +227,7 @@ TEST(VZ_Weather, TheVolumeStepCyclesThroughFourFrames)
 
 TEST(VZ_Weather, FogFollowsTheSunAndTheRain)
 {
-    SetSceneLightDirection(VZ_Vector3{0.0f, -1.0f, 0.0f}); // sun overhead: h = 1
+    SetSceneLightDirection(VZ_Vector3{0.0f, -1.0f, 0.0f});  // sun overhead: h = 1
     VZ_SceneCamera camera;
     camera.vForward = VZ_Vector3{0.0f, 0.0f, 1.0f};
     SetSceneCamera(camera);
@@ -257,7 +257,7 @@ TEST(VZ_Weather, RainWindScalesWithTheWind)
     VZ_Environment::Get().SetDefaults();
     VZ_Weather weather;
     VZ_Vector3 wind;
-    weather.UpdateRain(0.0f, wind); // still air: only the small swirl
+    weather.UpdateRain(0.0f, wind);  // still air: only the small swirl
     EXPECT_NEAR(wind.x, 0.0f, 1e-6f);
     EXPECT_NEAR(wind.z, 0.1f, 1e-6f);
     VZ_Environment::Get().SetWindSpeed(10.0f);
@@ -267,5 +267,5 @@ TEST(VZ_Weather, RainWindScalesWithTheWind)
     VZ_Environment::Get().SetDefaults();
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -139,8 +139,9 @@ private:
         if (FAILED(result)) return result;
         for (int face = 0; face < 6; ++face)
             for (int corner = 0; corner < 4; ++corner)
-                vertices[face * 4 + corner] = {kFaces[face][corner][0], kFaces[face][corner][1], kFaces[face][corner][2],
-                                               kShade[face], kUV[corner][0], kUV[corner][1]};
+                vertices[face * 4 + corner] = {kFaces[face][corner][0], kFaces[face][corner][1],
+                                               kFaces[face][corner][2], kShade[face],
+                                               kUV[corner][0],          kUV[corner][1]};
         return m_vertices->Unlock();
     }
 
@@ -181,8 +182,10 @@ private:
     void DrawPanel(IDirect3DDevice9* device, float width, float height)
     {
         const float left = 16.0f, top = height - 72.0f, right = width * 0.5f, bottom = height - 16.0f;
-        const PanelVertex panel[4] = {{left, top, 0.0f, 1.0f, 0xC0102030}, {right, top, 0.0f, 1.0f, 0xC0102030},
-                                      {left, bottom, 0.0f, 1.0f, 0x80305070}, {right, bottom, 0.0f, 1.0f, 0x80305070}};
+        const PanelVertex panel[4] = {{left, top, 0.0f, 1.0f, 0xC0102030},
+                                      {right, top, 0.0f, 1.0f, 0xC0102030},
+                                      {left, bottom, 0.0f, 1.0f, 0x80305070},
+                                      {right, bottom, 0.0f, 1.0f, 0x80305070}};
         device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
         device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
         device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
@@ -252,8 +255,7 @@ int main(int argc, char** argv)
     if (headless) {
         if (SaveFrame(framework.GetDevice(), output))
             std::printf("vzgfxdemo: headless; the last frame is in %s\n", output);
-        else
-            exitCode = 1;
+        else exitCode = 1;
     }
     demo.Release();  // every device object goes before the framework and its window
     return exitCode;

@@ -11,7 +11,7 @@ const BuiltInCourse kCourses[] = {
     {kSampleCourseName, &BuildSampleCourse},
     {"Thornfield Park", &BuildParklandCourse},
 };
-} // namespace
+}  // namespace
 
 const BuiltInCourse* FindBuiltInCourse(const char* pszName)
 {
@@ -19,4 +19,4 @@ const BuiltInCourse* FindBuiltInCourse(const char* pszName)
         if (std::strcmp(xCourse.name, pszName) == 0) return &xCourse;
     return nullptr;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -6,12 +6,12 @@
 
 namespace VZR {
 struct BuiltInCourse {
-    const char* name;                 // the course's name and its files' name
-    bool (*build)(VZ_Course2& xCourse); // fills the course (reset first); false when a template is missing
+    const char* name;                    // the course's name and its files' name
+    bool (*build)(VZ_Course2& xCourse);  // fills the course (reset first); false when a template is missing
 };
 
 inline constexpr const char* kSampleCourseName = "Sample Links";
 
 // The built-in course of the name; null for none.
 const BuiltInCourse* FindBuiltInCourse(const char* pszName);
-} // namespace VZR
+}  // namespace VZR

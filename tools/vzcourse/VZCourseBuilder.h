@@ -134,7 +134,7 @@ private:
         xParams.m_iFilled = 1;
         xParams.m_uSegmentSteps = 8;
         xParams.m_iRole = LINE_ROLE_DERIVED_SHAPE;
-        xParams.m_iCanAddRemove = 1; // as a load gives areas of this role
+        xParams.m_iCanAddRemove = 1;  // as a load gives areas of this role
         xParams.m_iCanMove = 1;
         return xParams;
     }
@@ -145,7 +145,7 @@ private:
 
 // The shipped trees (tools/vztree), named under the objects folder.
 inline const char16_t* const kTreeNames[] = {u"Trees\\OAK.VZM", u"Trees\\PINE.VZM", u"Trees\\BIRCH.VZM",
-                                      u"Trees\\BUSH.VZM"};
+                                             u"Trees\\BUSH.VZM"};
 enum TreeKind { kOak, kPine, kBirch, kBush };
 
 // Plants trees in a fixed sequence, so every build plants the same course: where the course's
@@ -175,7 +175,7 @@ public:
         xTree.afPosition[2] = z;
         xTree.afRotation[1] = Rnd() * 6.2831853f;
         xTree.afScale[0] = xTree.afScale[1] = xTree.afScale[2] = fScale;
-        xTree.iModelSize = 0; // no model at hand here: the game finds it by name
+        xTree.iModelSize = 0;  // no model at hand here: the game finds it by name
         xTree.xID.Generate();
         m_xCourse.m_xTrees.push_back(xTree);
     }
@@ -210,7 +210,8 @@ public:
     {
         for (int i = 0; i < iCount; ++i) {
             const float fAngle = Rnd() * 6.2831853f, fR = fRadius * std::sqrt(Rnd());
-            const TreeKind eKind = fR > 0.8f * fRadius && Rnd() < 0.5f ? kBush : (Rnd() < 0.75f ? eMain : Pick(0.4f, 0.3f, 0.3f));
+            const TreeKind eKind =
+                fR > 0.8f * fRadius && Rnd() < 0.5f ? kBush : (Rnd() < 0.75f ? eMain : Pick(0.4f, 0.3f, 0.3f));
             Plant(eKind, cx + fR * std::cos(fAngle), cz + fR * std::sin(fAngle), 0.8f + 0.5f * Rnd());
         }
     }
@@ -221,4 +222,4 @@ private:
     Test m_fnClear;
     uint32_t m_uSeed;
 };
-} // namespace VZR::CourseBuild
+}  // namespace VZR::CourseBuild

@@ -26,20 +26,32 @@ struct HolePlan {
 // green before: a front nine and a back nine of par 36 each.
 constexpr int kRows = 6, kPerRow = 3;
 const HolePlan kPlans[kRows][kPerRow] = {
-    {{4, 392.0f, 0.0f, 8.0f, u"The Avenue"}, {3, 168.0f, 0.0f, -4.0f, u"Mill Pond"}, {5, 512.0f, 22.0f, -10.0f, u"Long Meadow"}},
-    {{4, 365.0f, -18.0f, 6.0f, u"Chestnut Bend"}, {4, 412.0f, 0.0f, -8.0f, u"High Field"}, {3, 192.0f, 0.0f, 5.0f, u"The Spinney"}},
-    {{5, 486.0f, -20.0f, 10.0f, u"Keeper's Walk"}, {4, 348.0f, 16.0f, -6.0f, u"Fox Covert"}, {4, 402.0f, 0.0f, 4.0f, u"Home Farm"}},
-    {{4, 376.0f, 14.0f, -6.0f, u"Lime Row"}, {3, 152.0f, 0.0f, 6.0f, u"Water Meadow"}, {5, 528.0f, -24.0f, 8.0f, u"The Long Acre"}},
-    {{4, 421.0f, 0.0f, -8.0f, u"Beech Hanger"}, {4, 334.0f, -15.0f, 6.0f, u"Copper Beech"}, {3, 204.0f, 0.0f, -4.0f, u"Lakeside"}},
-    {{5, 497.0f, 18.0f, -8.0f, u"Thornfield Brook"}, {4, 386.0f, 0.0f, 6.0f, u"Old Oaks"}, {4, 368.0f, -12.0f, 0.0f, u"The Lawn"}},
+    {{4, 392.0f, 0.0f, 8.0f, u"The Avenue"},
+     {3, 168.0f, 0.0f, -4.0f, u"Mill Pond"},
+     {5, 512.0f, 22.0f, -10.0f, u"Long Meadow"}},
+    {{4, 365.0f, -18.0f, 6.0f, u"Chestnut Bend"},
+     {4, 412.0f, 0.0f, -8.0f, u"High Field"},
+     {3, 192.0f, 0.0f, 5.0f, u"The Spinney"}},
+    {{5, 486.0f, -20.0f, 10.0f, u"Keeper's Walk"},
+     {4, 348.0f, 16.0f, -6.0f, u"Fox Covert"},
+     {4, 402.0f, 0.0f, 4.0f, u"Home Farm"}},
+    {{4, 376.0f, 14.0f, -6.0f, u"Lime Row"},
+     {3, 152.0f, 0.0f, 6.0f, u"Water Meadow"},
+     {5, 528.0f, -24.0f, 8.0f, u"The Long Acre"}},
+    {{4, 421.0f, 0.0f, -8.0f, u"Beech Hanger"},
+     {4, 334.0f, -15.0f, 6.0f, u"Copper Beech"},
+     {3, 204.0f, 0.0f, -4.0f, u"Lakeside"}},
+    {{5, 497.0f, 18.0f, -8.0f, u"Thornfield Brook"},
+     {4, 386.0f, 0.0f, 6.0f, u"Old Oaks"},
+     {4, 368.0f, -12.0f, 0.0f, u"The Lawn"}},
 };
 constexpr float kRowStep = 150.0f, kFirstRowZ = -375.0f, kWalk = 48.0f;
 
 struct Hole {
     HolePlan plan;
     int number;
-    float dir;                      // +1 played east, -1 west
-    VZ_Vector3 tee, bend, green;    // route: back tee, middle, middle of the green
+    float dir;                    // +1 played east, -1 west
+    VZ_Vector3 tee, bend, green;  // route: back tee, middle, middle of the green
     float greenRx, greenRz;
 };
 
@@ -189,10 +201,12 @@ float DistanceToRoute(const std::vector<VZ_Vector3>& xRoute, float x, float z)
 // A tee box 8 x 12 m across the line of play at p.
 std::vector<VZ_Vector3> TeeBox(const VZ_Vector3& p)
 {
-    return {{p.x - 6.0f, 0.0f, p.z - 4.0f}, {p.x + 6.0f, 0.0f, p.z - 4.0f}, {p.x + 6.0f, 0.0f, p.z + 4.0f},
+    return {{p.x - 6.0f, 0.0f, p.z - 4.0f},
+            {p.x + 6.0f, 0.0f, p.z - 4.0f},
+            {p.x + 6.0f, 0.0f, p.z + 4.0f},
             {p.x - 6.0f, 0.0f, p.z + 4.0f}};
 }
-} // namespace
+}  // namespace
 
 bool BuildParklandCourse(VZ_Course2& xCourse)
 {
@@ -213,9 +227,9 @@ bool BuildParklandCourse(VZ_Course2& xCourse)
             VZ_AABB({h.tee.x - 20.0f, -100.0f, h.tee.z - 20.0f}, {h.tee.x + 20.0f, 100.0f, h.tee.z + 20.0f}), 16.0f);
     }
     for (const Pond& p : l.ponds)
-        pxRoot->SplitInBoxToWidth(
-            VZ_AABB({p.x - p.rx - 20.0f, -100.0f, p.z - p.rz - 20.0f}, {p.x + p.rx + 20.0f, 100.0f, p.z + p.rz + 20.0f}),
-            16.0f);
+        pxRoot->SplitInBoxToWidth(VZ_AABB({p.x - p.rx - 20.0f, -100.0f, p.z - p.rz - 20.0f},
+                                          {p.x + p.rx + 20.0f, 100.0f, p.z + p.rz + 20.0f}),
+                                  16.0f);
     SetParklandHeights(l, pxRoot);
     pxRoot->RecomputeHeights();
     pxRoot->RefreshNormals(VZ_AABB({-1e6f, -1e6f, -1e6f}, {1e6f, 1e6f, 1e6f}), true);
@@ -224,8 +238,14 @@ bool BuildParklandCourse(VZ_Course2& xCourse)
     // Out of bounds along the north and south edges, rough over the whole park.
     b.Band({{-1000.0f, 0.0f, 480.0f}, {0.0f, 0.0f, 480.0f}, {1000.0f, 0.0f, 480.0f}}, 40.0f, u"Out Of Bounds");
     b.Band({{-1000.0f, 0.0f, -480.0f}, {0.0f, 0.0f, -480.0f}, {1000.0f, 0.0f, -480.0f}}, 40.0f, u"Out Of Bounds");
-    b.Area({{-960.0f, 0.0f, -455.0f}, {0.0f, 0.0f, -458.0f}, {960.0f, 0.0f, -455.0f}, {962.0f, 0.0f, 0.0f},
-            {960.0f, 0.0f, 455.0f}, {0.0f, 0.0f, 458.0f}, {-960.0f, 0.0f, 455.0f}, {-962.0f, 0.0f, 0.0f}},
+    b.Area({{-960.0f, 0.0f, -455.0f},
+            {0.0f, 0.0f, -458.0f},
+            {960.0f, 0.0f, -455.0f},
+            {962.0f, 0.0f, 0.0f},
+            {960.0f, 0.0f, 455.0f},
+            {0.0f, 0.0f, 458.0f},
+            {-960.0f, 0.0f, 455.0f},
+            {-962.0f, 0.0f, 0.0f}},
            u"Rough");
 
     // Each hole: semi-rough along its corridor, the fairway from the landing ground to the
@@ -306,12 +326,14 @@ bool BuildParklandCourse(VZ_Course2& xCourse)
     {
         const Hole& h = l.holes.front();
         const VZ_Vector3 vBehind = h.tee - VZ_Vector3(h.dir * 30.0f, 0.0f, 0.0f);
-        auto* pxKey = new VZ_Obj2D(xCourse.GetRegistry(), {vBehind.x, Height(l, vBehind.x, vBehind.z), vBehind.z}, nullptr);
+        auto* pxKey =
+            new VZ_Obj2D(xCourse.GetRegistry(), {vBehind.x, Height(l, vBehind.x, vBehind.z), vBehind.z}, nullptr);
         VZ_FlyByPath* pxFlyBy = VZ_FlyByPath::Create(xCourse.m_xFlyBys, pxKey);
         pxFlyBy->m_fDuration = 26.0f;
         pxFlyBy->m_iLookAtMode = 1;
         pxFlyBy->m_vLookAt = {h.green.x, Height(l, h.green.x, h.green.z) + 2.0f, h.green.z};
-        const float afKeys[][3] = {{0.0f, -0.08f, 35.0f}, {0.4f, 0.35f, 26.0f}, {0.75f, 0.75f, 20.0f}, {1.0f, 1.05f, 16.0f}};
+        const float afKeys[][3] = {
+            {0.0f, -0.08f, 35.0f}, {0.4f, 0.35f, 26.0f}, {0.75f, 0.75f, 20.0f}, {1.0f, 1.05f, 16.0f}};
         for (const auto& k : afKeys) {
             const size_t i = pxFlyBy->AddKey(k[0]);
             const VZ_Vector3 p = h.tee + (h.green - h.tee) * k[1] + VZ_Vector3(0.0f, 0.0f, -25.0f);
@@ -332,7 +354,8 @@ bool BuildParklandCourse(VZ_Course2& xCourse)
             if (std::hypot((x - p.x) / (p.rx + 14.0f), (z - p.z) / (p.rz + 14.0f)) < 1.0f) return false;
         return true;
     };
-    Planter xPlanter(xCourse, [&l](float x, float z) { return Height(l, x, z); }, Clear, 1618);
+    Planter xPlanter(
+        xCourse, [&l](float x, float z) { return Height(l, x, z); }, Clear, 1618);
     for (const Hole& h : l.holes) xPlanter.Along(l.Route(h));
     const float afWoods[][4] = {{-800.0f, -300.0f, 70.0f, kOak},  {-820.0f, 0.0f, 80.0f, kPine},
                                 {-790.0f, 320.0f, 70.0f, kBirch}, {800.0f, -320.0f, 70.0f, kPine},
@@ -344,4 +367,4 @@ bool BuildParklandCourse(VZ_Course2& xCourse)
                    u"doglegs both ways and a par of 72.");
     return b.m_bOk;
 }
-} // namespace VZR
+}  // namespace VZR

@@ -12,4 +12,4 @@ namespace VZR {
 // Fills the course (reset first); false when a surface template cannot be loaded or a pond
 // holds no water.
 bool BuildParklandCourse(VZ_Course2& xCourse);
-} // namespace VZR
+}  // namespace VZR

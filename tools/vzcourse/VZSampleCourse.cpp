@@ -60,7 +60,8 @@ bool Clear(float x, float z)
         if (std::hypot(x - g.x, z - g.z) < g.rx + 22.0f) return false;
     // The practice ground, with room round it.
     if (x > 420.0f && x < 940.0f && z > -370.0f && z < 20.0f) return false;
-    const float fPond = ((x - kPondX) * (x - kPondX)) / (62.0f * 62.0f) + ((z - kPondZ) * (z - kPondZ)) / (46.0f * 46.0f);
+    const float fPond =
+        ((x - kPondX) * (x - kPondX)) / (62.0f * 62.0f) + ((z - kPondZ) * (z - kPondZ)) / (46.0f * 46.0f);
     if (fPond < 1.0f) return false;
     for (const float* p : {kTeeAreas[0], kTeeAreas[1], kTeeAreas[2]})
         if (std::hypot(x - p[0], z - p[1]) < 30.0f) return false;
@@ -101,7 +102,8 @@ void AddPracticeGround(VZ_Course2& xCourse, Builder& b)
                     u"Fairway"),
              6.0f);
     VZ_Hole* pxDriving = AddRange(xCourse, b, 1, u"Driving Range", kRangeTeeX, kRangeZ, 5.0f, 30.0f);
-    const float afTargets[4][3] = {{100.0f, 18.0f, 7.0f}, {150.0f, -20.0f, 8.0f}, {200.0f, 10.0f, 9.0f}, {250.0f, -8.0f, 10.0f}};
+    const float afTargets[4][3] = {
+        {100.0f, 18.0f, 7.0f}, {150.0f, -20.0f, 8.0f}, {200.0f, 10.0f, 9.0f}, {250.0f, -8.0f, 10.0f}};
     VZ_Line* pxTarget = nullptr;
     for (int i = 0; i < 4; ++i) {
         const float x = kRangeTeeX + afTargets[i][0], z = kRangeZ + afTargets[i][1], r = afTargets[i][2];
@@ -127,10 +129,11 @@ void AddPracticeGround(VZ_Course2& xCourse, Builder& b)
     VZ_Line* pxPuttGreen = b.Soften(b.Ellipse(p.x, p.z, p.rx, p.rz, u"Green", 14), 0.8f);
     VZ_Hole* pxPutting = AddRange(xCourse, b, 3, u"Putting Range", p.x - p.rx - 6.0f, p.z, 2.0f, 2.0f);
     pxPutting->m_pxGreen = pxPuttGreen;
-    const float afCups[6][2] = {{-14.0f, 5.0f}, {-6.0f, -9.0f}, {0.0f, 4.0f}, {8.0f, -3.0f}, {13.0f, 8.0f}, {17.0f, -7.0f}};
+    const float afCups[6][2] = {{-14.0f, 5.0f}, {-6.0f, -9.0f}, {0.0f, 4.0f},
+                                {8.0f, -3.0f},  {13.0f, 8.0f},  {17.0f, -7.0f}};
     for (int i = 0; i < 6; ++i) AddPin(pxPutting, p.x + afCups[i][0], p.z + afCups[i][1], i % 3);
 }
-} // namespace
+}  // namespace
 
 float SampleCourseHeight(float x, float z)
 {
@@ -180,14 +183,14 @@ bool BuildSampleCourse(VZ_Course2& xCourse)
     // Each mown area runs out into the longer grass round it over a few metres.
     b.Soften(b.Band(xHole2, 70.0f, u"Semi-Rough"), 5.0f);
     b.Soften(b.Band(xHole3, 75.0f, u"Semi-Rough"), 5.0f);
-    b.Soften(b.Area({{-680.0f, 0.0f, -345.0f}, {-610.0f, 0.0f, -330.0f}, {-600.0f, 0.0f, -270.0f},
-                     {-680.0f, 0.0f, -260.0f}},
-                    u"Semi-Rough"),
-             4.0f);
-    b.Soften(b.Band({{-480.0f, 0.0f, -150.0f}, {-395.0f, 0.0f, -148.0f}, {-358.0f, 0.0f, -70.0f},
-                     {-349.0f, 0.0f, 15.0f}},
-                    40.0f, u"Fairway"),
-             3.0f);
+    b.Soften(
+        b.Area({{-680.0f, 0.0f, -345.0f}, {-610.0f, 0.0f, -330.0f}, {-600.0f, 0.0f, -270.0f}, {-680.0f, 0.0f, -260.0f}},
+               u"Semi-Rough"),
+        4.0f);
+    b.Soften(
+        b.Band({{-480.0f, 0.0f, -150.0f}, {-395.0f, 0.0f, -148.0f}, {-358.0f, 0.0f, -70.0f}, {-349.0f, 0.0f, 15.0f}},
+               40.0f, u"Fairway"),
+        3.0f);
     b.Soften(b.Band({{-90.0f, 0.0f, 258.0f}, {0.0f, 0.0f, 274.0f}, {160.0f, 0.0f, 258.0f}, {300.0f, 0.0f, 210.0f}},
                     42.0f, u"Fairway"),
              3.0f);
@@ -259,7 +262,8 @@ bool BuildSampleCourse(VZ_Course2& xCourse)
     if (pxMarker->GetOutlines().empty()) b.m_bOk = false;
 
     // The course's fly-by: from behind the first tee, over the pond, round the first green.
-    auto* pxFlyByKey = new VZ_Obj2D(xCourse.GetRegistry(), {-820.0f, SampleCourseHeight(-820.0f, -300.0f), -300.0f}, nullptr);
+    auto* pxFlyByKey =
+        new VZ_Obj2D(xCourse.GetRegistry(), {-820.0f, SampleCourseHeight(-820.0f, -300.0f), -300.0f}, nullptr);
     VZ_FlyByPath* pxFlyBy = VZ_FlyByPath::Create(xCourse.m_xFlyBys, pxFlyByKey);
     pxFlyBy->m_fDuration = 24.0f;
     pxFlyBy->m_iLookAtMode = 1;
@@ -276,7 +280,8 @@ bool BuildSampleCourse(VZ_Course2& xCourse)
     // Trees along every hole, stands of wood between the holes and behind the greens.
     Planter xPlanter(xCourse, &SampleCourseHeight, &Clear, 2718);
     for (const auto& pxHole : xCourse.GetHoles())
-        if (!pxHole->IsPracticeRange() && !pxHole->m_xTees.empty()) xPlanter.Along(pxHole->GetGuidePoints(&pxHole->m_xTees.front()));
+        if (!pxHole->IsPracticeRange() && !pxHole->m_xTees.empty())
+            xPlanter.Along(pxHole->GetGuidePoints(&pxHole->m_xTees.front()));
     xPlanter.Stand(-470.0f, -250.0f, 45.0f, kPine, 40);
     xPlanter.Stand(-560.0f, 60.0f, 50.0f, kOak, 38);
     xPlanter.Stand(-690.0f, -400.0f, 40.0f, kBirch, 26);
@@ -291,7 +296,8 @@ bool BuildSampleCourse(VZ_Course2& xCourse)
         VZ_Model* pxHut = nullptr;
         if (VZ_ModelManager* pxModels = TGlobal<VZ_ModelManager>::Get())
             pxHut = pxModels->GetInFolder(u"Hut.VQ2", PlacedServices().m_sObjectsFolder.c_str(), 0);
-        auto* pxObject = new VZ_Obj3D(xCourse.GetRegistry(), {x, SampleCourseHeight(x, z) - 0.2f, z}, pxHut, u"Hut.VQ2");
+        auto* pxObject =
+            new VZ_Obj3D(xCourse.GetRegistry(), {x, SampleCourseHeight(x, z) - 0.2f, z}, pxHut, u"Hut.VQ2");
         pxObject->SetRotation({0.0f, 3.1415927f, 0.0f});
     }
 
@@ -300,4 +306,4 @@ bool BuildSampleCourse(VZ_Course2& xCourse)
                    u"a driving range, a chipping green and a putting green.");
     return b.m_bOk;
 }
-} // namespace VZR
+}  // namespace VZR

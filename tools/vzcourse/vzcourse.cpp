@@ -303,7 +303,7 @@ int Build(const std::string& name, const std::string& outDir, const std::string&
         std::fprintf(stderr, "vzcourse: could not write %s into %s\n", name.c_str(), outDir.c_str());
         return 1;
     }
-    course.Reset(); // its entities hold models of the folder's manager
+    course.Reset();  // its entities hold models of the folder's manager
     return 0;
 }
 
@@ -342,7 +342,7 @@ int Import(const std::string& in, const std::string& out)
     course.Reset();
     return 0;
 }
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -370,7 +370,8 @@ int main(int argc, char** argv)
     }
     if (command == "sample" && (argc == 4 || argc == 5))
         return Build(kSampleCourseName, argv[2], argv[3], argc == 5 ? argv[4] : "");
-    if (command == "build" && (argc == 5 || argc == 6)) return Build(argv[2], argv[3], argv[4], argc == 6 ? argv[5] : "");
+    if (command == "build" && (argc == 5 || argc == 6))
+        return Build(argv[2], argv[3], argv[4], argc == 6 ? argv[5] : "");
     if (command == "import" && argc == 4) return Import(argv[2], argv[3]);
     if ((command == "resave" || command == "publish") && (argc == 4 || argc == 5))
         return Republish(argv[2], argv[3], argc == 5 ? argv[4] : "", command == "publish");

@@ -203,7 +203,7 @@ bool WriteParticleTextures(const std::string& folder)
     const bool leaf = WriteSprite(folder + "/Leaf.png", 64, [](float u, float v, int, int, float* o) {
         // The leaf lies along the diagonal, stalk at the bottom left.
         const float a = (u - v) * 0.7071f, b = (u + v) * 0.7071f;
-        const float along = -b; // -1 stalk .. 1 tip
+        const float along = -b;  // -1 stalk .. 1 tip
         const float halfWidth = 0.42f * std::sqrt(std::max(0.0f, 1.0f - along * along)) * (1.0f - 0.25f * along);
         const float edge = halfWidth - std::fabs(a) + 0.03f * std::sin(along * 40.0f);
         float alpha = Smoothstep(-0.02f, 0.03f, edge) * (along > -0.95f && along < 0.97f ? 1.0f : 0.0f);
@@ -315,7 +315,7 @@ bool WriteTemplates(const std::string& folder)
     }
     return true;
 }
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

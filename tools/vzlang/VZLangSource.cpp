@@ -1,6 +1,5 @@
 #include "tools/vzlang/VZLangSource.h"
 
-
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_Language.h"
 #include "foundation/VZ_LanguageTable.h"
@@ -62,10 +61,18 @@ std::string EscapeLangText(std::u16string_view text)
     std::string out;
     for (const char c : Platform::ToUtf8(text)) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        default: out += c; break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            out += c;
+            break;
         }
     }
     return out;
@@ -81,10 +88,17 @@ bool UnescapeLangText(std::string_view escaped, std::string& text)
         }
         if (++i == escaped.size()) return false;
         switch (escaped[i]) {
-        case '\\': text += '\\'; break;
-        case 'n': text += '\n'; break;
-        case 't': text += '\t'; break;
-        default: return false;
+        case '\\':
+            text += '\\';
+            break;
+        case 'n':
+            text += '\n';
+            break;
+        case 't':
+            text += '\t';
+            break;
+        default:
+            return false;
         }
     }
     return true;

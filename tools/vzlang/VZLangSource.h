@@ -24,7 +24,7 @@ namespace VZR::Tools {
 using LangTexts = std::map<DWORD, std::u16string>;
 
 struct LangTableLayout {
-    std::string name;                    // "game", "editor": the sources' folder
+    std::string name;  // "game", "editor": the sources' folder
     DWORD firstId = 0;
     DWORD count = 0;
     std::vector<std::string> languages;  // section order; the first is the fallback (ENGLISH)

@@ -111,8 +111,8 @@ int Build(const BuildOptions& options)
         if (!ParseLangSource(bytes, path, layout, texts[language], error)) return Fail(error);
     }
 
-    const std::string identity = "VZL4 " + layout.name + " " + std::to_string(layout.firstId) + " " +
-                                 std::to_string(layout.count);
+    const std::string identity =
+        "VZL4 " + layout.name + " " + std::to_string(layout.firstId) + " " + std::to_string(layout.count);
     const DWORD check1 = ComputeCRC32(stampInput.data(), stampInput.size());
     const DWORD check2 = ComputeCRC32(identity.data(), identity.size());
 
@@ -147,8 +147,7 @@ int Dump(const std::string& file, std::string language)
     VZ_LanguageTableHeader header;
     if (!VZ_LanguageTable::PeekHeader(section.get(), length, header)) return Fail(language + " table is damaged");
     VZ_LanguageTable table;
-    if (table.Load(std::move(section), length, header.dwCheck1, header.dwCheck2) !=
-        VZ_LanguageTable::LoadResult::Ok)
+    if (table.Load(std::move(section), length, header.dwCheck1, header.dwCheck2) != VZ_LanguageTable::LoadResult::Ok)
         return Fail(language + " table is damaged");
     for (DWORD i = 0; i < table.GetCount(); ++i) {
         std::printf("%u\t%s\n", table.GetFirstId() + i, EscapeLangText(table.GetEntry(i)).c_str());
@@ -158,10 +157,9 @@ int Dump(const std::string& file, std::string language)
 
 int Usage()
 {
-    std::fprintf(stderr,
-                 "usage: vzlang build --table NAME --first ID --count N --languages L1,L2,... --sources DIR\n"
-                 "                    --output FILE --stamp-out FILE\n"
-                 "       vzlang dump FILE [LANGUAGE]\n");
+    std::fprintf(stderr, "usage: vzlang build --table NAME --first ID --count N --languages L1,L2,... --sources DIR\n"
+                         "                    --output FILE --stamp-out FILE\n"
+                         "       vzlang dump FILE [LANGUAGE]\n");
     return kExitUsage;
 }
 

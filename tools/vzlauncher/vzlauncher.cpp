@@ -160,7 +160,7 @@ int WaitForGame(pid_t child, VZ_PortalNoticeListener& notices, bool listening)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -178,8 +178,10 @@ int main(int argc, char** argv)
         if (arg == "--game" && i + 1 < argc) game = argv[++i];
         else if (arg == "--wait" && i + 1 < argc) caller = pid_t(std::atoi(argv[++i]));
         else if (arg == "--register") registerOnly = true;
-        else if (arg == "--") { ++i; break; }
-        else {
+        else if (arg == "--") {
+            ++i;
+            break;
+        } else {
             std::fprintf(stderr, "usage: vzlauncher [--game PROGRAM] [--wait PID] [--register] [-- ARGS...]\n");
             return 2;
         }

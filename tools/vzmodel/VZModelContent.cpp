@@ -70,7 +70,8 @@ bool WriteContent(const std::string& folder, const std::string& objFolder)
     for (int row = 0; row < kGolferClipRows; ++row)
         if (row != GOLFER_ANIM_BUNKER_SWING_END_LOOP)
             ok = Save(characters + "/Anims/" + GolferClipFileName(row),
-                      VZ_ModelWriter::WriteAnimationBlock(MakeGolferClip(row))) && ok;
+                      VZ_ModelWriter::WriteAnimationBlock(MakeGolferClip(row))) &&
+                 ok;
     return ok;
 }
 

@@ -1,11 +1,10 @@
 // The game's built-in models, clips and their painted textures, made by the model tool.
 //
-// Objects (packed into Objs.QXV): "BALL.VQ2", "TEE.VZO" (ten times its size, as pegs draw it), "UnitCup.VQ2", "PIN.VQ2" (the skinned
-// flagstick, four bones), "UnitCyl.VQ2", "UnitCone.VQ2", "QMark.VQ2", "CAMERA.VQ2" (from a
-// Wavefront OBJ), "MiniPin.VQ2", "panorama.vq2", "DRIVER.VQ2", "IRON.VQ2", "PUTTER.VQ2" (named
-// point "EndPoint" at the club head). Their textures go to the textures folder.
-// The golfers (VZModelGolfer.h): "Characters\<look>.VQ2" for each look, their textures in
-// each set's folder of "Characters\Textures", and every clip of the golfer animation table in
+// Objects (packed into Objs.QXV): "BALL.VQ2", "TEE.VZO" (ten times its size, as pegs draw it), "UnitCup.VQ2", "PIN.VQ2"
+// (the skinned flagstick, four bones), "UnitCyl.VQ2", "UnitCone.VQ2", "QMark.VQ2", "CAMERA.VQ2" (from a Wavefront OBJ),
+// "MiniPin.VQ2", "panorama.vq2", "DRIVER.VQ2", "IRON.VQ2", "PUTTER.VQ2" (named point "EndPoint" at the club head).
+// Their textures go to the textures folder. The golfers (VZModelGolfer.h): "Characters\<look>.VQ2" for each look, their
+// textures in each set's folder of "Characters\Textures", and every clip of the golfer animation table in
 // "Characters\Anims".
 //
 // Units: metres, y up; the golfer faces +z with the target to his left (-x). Any thread.

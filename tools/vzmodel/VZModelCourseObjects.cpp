@@ -38,7 +38,8 @@ bool WriteCourseObjects(const std::string& folder)
     bool ok = true;
     for (const CourseObject& object : CourseObjects()) {
         const std::string path = objects + "/" + object.file;
-        if (VZ_ModelWriter::SaveFile(Platform::ToUtf16(path).c_str(), VZ_ModelWriter::WriteContainer(object.make()))) continue;
+        if (VZ_ModelWriter::SaveFile(Platform::ToUtf16(path).c_str(), VZ_ModelWriter::WriteContainer(object.make())))
+            continue;
         std::fprintf(stderr, "vzmodel: cannot write %s\n", path.c_str());
         ok = false;
     }

@@ -70,8 +70,8 @@ VZ_MeshSource MakeBench()
         // Front leg up to the arm, back leg up the back, a rail under the seat, the arm.
         if (end) Append(mesh, Tube({{x, 0.0f, -0.2f}, {x, 0.35f, -0.21f}, {x, 0.64f, -0.2f}}, 0.028f, 8), 0, kIron);
         else Append(mesh, Tube({{x, 0.0f, -0.17f}, {x, kSeat - 0.02f, -0.19f}}, 0.022f, 8), 0, kIron);
-        Append(mesh, Tube({{x, 0.0f, 0.24f}, {x, 0.3f, 0.2f}, {x, kSeat, 0.19f}, {x, kSeat + 0.42f, 0.3f}}, 0.028f, 8), 0,
-               kIron);
+        Append(mesh, Tube({{x, 0.0f, 0.24f}, {x, 0.3f, 0.2f}, {x, kSeat, 0.19f}, {x, kSeat + 0.42f, 0.3f}}, 0.028f, 8),
+               0, kIron);
         Append(mesh, At(Box(0.05f, 0.05f, 0.46f), x, kSeat - 0.04f, 0.0f), 0, kIron);
         if (end) Append(mesh, Tube({{x, 0.64f, -0.25f}, {x, 0.66f, 0.0f}, {x, 0.7f, 0.23f}}, 0.03f, 8), 0, kIron);
     }
@@ -118,10 +118,22 @@ VZ_MeshSource TeeMarker(int column)
 
 }  // namespace
 
-VZ_MeshSource MakeTeeMarkerRed() { return TeeMarker(0); }
-VZ_MeshSource MakeTeeMarkerWhite() { return TeeMarker(1); }
-VZ_MeshSource MakeTeeMarkerYellow() { return TeeMarker(2); }
-VZ_MeshSource MakeTeeMarkerBlue() { return TeeMarker(3); }
+VZ_MeshSource MakeTeeMarkerRed()
+{
+    return TeeMarker(0);
+}
+VZ_MeshSource MakeTeeMarkerWhite()
+{
+    return TeeMarker(1);
+}
+VZ_MeshSource MakeTeeMarkerYellow()
+{
+    return TeeMarker(2);
+}
+VZ_MeshSource MakeTeeMarkerBlue()
+{
+    return TeeMarker(3);
+}
 
 VZ_MeshSource MakeSign()
 {
@@ -236,7 +248,8 @@ Colour Plank(float u, float v, int boards, const Colour& base, uint32_t seed)
 
 Colour Painted(const Colour& c, int x, int y, uint32_t seed)
 {
-    return Shade(c, 0.9f + 0.12f * ValueNoise(x * 0.4f, y * 0.4f, seed) + 0.05f * ValueNoise(x * 0.05f, y * 0.05f, seed + 1));
+    return Shade(c, 0.9f + 0.12f * ValueNoise(x * 0.4f, y * 0.4f, seed) +
+                        0.05f * ValueNoise(x * 0.05f, y * 0.05f, seed + 1));
 }
 
 // The hole sign's face: a green panel with the number in a cream disc, the hole's plan (tee,
@@ -301,8 +314,12 @@ bool WriteFurnitureTextures(const std::string& folder)
     save(bench, "Bench.PNG");
 
     Image washer(256, 256);
-    Paint(washer, 0, 0, 0.5f, 0.5f, [](float, float, int x, int y) { return Painted({0.1f, 0.32f, 0.18f}, x, y, 101); });
-    Paint(washer, 0.5f, 0, 1, 0.5f, [](float u, float, int, int) { return Shade({0.78f, 0.79f, 0.8f}, 0.8f + 0.3f * std::sin(u * kPi)); });
+    Paint(washer, 0, 0, 0.5f, 0.5f, [](float, float, int x, int y) {
+        return Painted({0.1f, 0.32f, 0.18f}, x, y, 101);
+    });
+    Paint(washer, 0.5f, 0, 1, 0.5f, [](float u, float, int, int) {
+        return Shade({0.78f, 0.79f, 0.8f}, 0.8f + 0.3f * std::sin(u * kPi));
+    });
     Paint(washer, 0, 0.5f, 0.5f, 1, [](float u, float v, int x, int y) {
         const bool stripe = std::fabs(v - 0.8f) < 0.04f || std::fabs(v - 0.88f) < 0.02f;
         const float weave = 0.92f + 0.08f * ValueNoise(x * 1.3f, y * 1.3f, 102) + 0.04f * std::sin(u * 120.0f);
@@ -347,7 +364,8 @@ bool WriteFurnitureTextures(const std::string& folder)
     Image bridge(256, 256);
     Paint(bridge, 0, 0, 1, 0.5f, [](float u, float v, int, int) { return Plank(v, u, 1, {0.5f, 0.37f, 0.24f}, 141); });
     Paint(bridge, 0, 0.5f, 1, 1, [](float u, float v, int x, int y) {
-        const float grain = 0.8f + 0.25f * ValueNoise(u * 4.0f, v * 60.0f, 142) + 0.08f * ValueNoise(x * 0.9f, y * 0.9f, 143);
+        const float grain =
+            0.8f + 0.25f * ValueNoise(u * 4.0f, v * 60.0f, 142) + 0.08f * ValueNoise(x * 0.9f, y * 0.9f, 143);
         return Shade({0.36f, 0.27f, 0.18f}, grain);
     });
     save(bridge, "Footbridge.PNG");

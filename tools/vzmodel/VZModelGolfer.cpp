@@ -74,7 +74,8 @@ VZ_MeshSource Loft(const std::vector<Ring>& rings, int segments, const V& across
     }
     const int stride = segments + 1;
     auto face = [&](int a, int b, int c, const V& inside) {
-        const V pa = mesh.vertices[static_cast<size_t>(a)].vPosition, pb = mesh.vertices[static_cast<size_t>(b)].vPosition,
+        const V pa = mesh.vertices[static_cast<size_t>(a)].vPosition,
+                pb = mesh.vertices[static_cast<size_t>(b)].vPosition,
                 pc = mesh.vertices[static_cast<size_t>(c)].vPosition;
         const V f = Cross(pb - pa, pc - pa);
         if (f.LengthSquared() < 1e-14f) return;
@@ -134,15 +135,22 @@ std::vector<Segment> Segments()
 {
     const V* at = GolferBindPositions();
     return {
-        {kPelvis, {0, 0.86f, 0}, at[kSpine]},        {kSpine, at[kSpine], at[kSpine1]},
-        {kSpine1, at[kSpine1], at[kNeck]},           {kNeck, at[kNeck], at[kHead]},
-        {kHead, at[kHead], {0, 1.8f, 0}},            {kLUpperArm, at[kLUpperArm], at[kLForearm]},
-        {kLForearm, at[kLForearm], at[kLHand]},      {kLHand, at[kLHand], at[kLHand] + V(0, -0.1f, 0.01f)},
-        {kRUpperArm, at[kRUpperArm], at[kRForearm]}, {kRForearm, at[kRForearm], at[kRHand]},
+        {kPelvis, {0, 0.86f, 0}, at[kSpine]},
+        {kSpine, at[kSpine], at[kSpine1]},
+        {kSpine1, at[kSpine1], at[kNeck]},
+        {kNeck, at[kNeck], at[kHead]},
+        {kHead, at[kHead], {0, 1.8f, 0}},
+        {kLUpperArm, at[kLUpperArm], at[kLForearm]},
+        {kLForearm, at[kLForearm], at[kLHand]},
+        {kLHand, at[kLHand], at[kLHand] + V(0, -0.1f, 0.01f)},
+        {kRUpperArm, at[kRUpperArm], at[kRForearm]},
+        {kRForearm, at[kRForearm], at[kRHand]},
         {kRHand, at[kRHand], at[kRHand] + V(0, -0.1f, 0.01f)},
-        {kLThigh, at[kLThigh], at[kLCalf]},          {kLCalf, at[kLCalf], at[kLFoot]},
+        {kLThigh, at[kLThigh], at[kLCalf]},
+        {kLCalf, at[kLCalf], at[kLFoot]},
         {kLFoot, at[kLFoot], at[kLFoot] + V(0, -0.06f, 0.15f)},
-        {kRThigh, at[kRThigh], at[kRCalf]},          {kRCalf, at[kRCalf], at[kRFoot]},
+        {kRThigh, at[kRThigh], at[kRCalf]},
+        {kRCalf, at[kRCalf], at[kRFoot]},
         {kRFoot, at[kRFoot], at[kRFoot] + V(0, -0.06f, 0.15f)},
     };
 }
@@ -206,8 +214,8 @@ VZ_MeshSource Limb(const V& a, const V& b, std::initializer_list<std::array<floa
 
 const std::vector<GolferLook>& GolferLooks()
 {
-    static const std::vector<GolferLook> looks = {{"Male 01", false, 0.5f}, {"Male 02", false, 0.85f},
-                                                  {"Female 01", true, 0.3f}};
+    static const std::vector<GolferLook> looks = {
+        {"Male 01", false, 0.5f}, {"Male 02", false, 0.85f}, {"Female 01", true, 0.3f}};
     return looks;
 }
 
@@ -265,8 +273,10 @@ VZ_MeshSource MakeGolfer(const GolferLook& look)
                     22),
                kShirt, {kPelvis, kSpine, kSpine1, kNeck});
     // Neck, head, face features, hair and cap.
-    AddSkinned(mesh, Limb({0, 1.46f, -0.005f}, {0, 1.64f, 0.0f}, {{0, 0.056f, 0.056f}, {0.6f, 0.05f, 0.052f}, {1, 0.05f, 0.05f}}),
-               kSkin, {kSpine1, kNeck, kHead});
+    AddSkinned(
+        mesh,
+        Limb({0, 1.46f, -0.005f}, {0, 1.64f, 0.0f}, {{0, 0.056f, 0.056f}, {0.6f, 0.05f, 0.052f}, {1, 0.05f, 0.05f}}),
+        kSkin, {kSpine1, kNeck, kHead});
     VZ_MeshSource head = Sphere(0.105f, 16, 24);
     VZ_Matrix shape, place;
     VZ_Matrix::Scaling(shape, f ? 0.84f : 0.88f, f ? 1.05f : 1.08f, 1.0f);
@@ -284,7 +294,8 @@ VZ_MeshSource MakeGolfer(const GolferLook& look)
                         {{0, 0.035f, 0.03f}, {0.3f, 0.04f, 0.035f}, {0.8f, 0.028f, 0.024f}, {1, 0.012f, 0.012f}}, 10),
                    kHair, {kHead});
     }
-    VZ_MeshSource crown = Lathe({{0.0f, 0.0f}, {0.101f, 0.0f}, {0.104f, 0.03f}, {0.092f, 0.075f}, {0.05f, 0.103f}, {0.0f, 0.11f}}, 20, true);
+    VZ_MeshSource crown = Lathe(
+        {{0.0f, 0.0f}, {0.101f, 0.0f}, {0.104f, 0.03f}, {0.092f, 0.075f}, {0.05f, 0.103f}, {0.0f, 0.11f}}, 20, true);
     VZ_Matrix crownShape, crownPlace;
     VZ_Matrix::Scaling(crownShape, f ? 0.9f : 0.94f, 1.0f, 1.04f);
     VZ_Matrix::Translation(crownPlace, 0.0f, 1.695f, 0.0f);
@@ -298,12 +309,16 @@ VZ_MeshSource MakeGolfer(const GolferLook& look)
         const int upper = side == 0 ? kLUpperArm : kRUpperArm, fore = upper + 1, hand = upper + 2;
         const V shoulder = at[upper], elbow = at[fore], wrist = at[hand];
         const float arm = f ? 0.9f : broad;
-        AddSkinned(mesh, Ellipsoid(shoulder + V(-s * 0.012f, -0.012f, 0.0f), {0.066f * arm, 0.064f * arm, 0.066f * arm}),
+        AddSkinned(mesh,
+                   Ellipsoid(shoulder + V(-s * 0.012f, -0.012f, 0.0f), {0.066f * arm, 0.064f * arm, 0.066f * arm}),
                    kShirtPlain, {kSpine1, upper});
         AddSkinned(mesh,
                    Limb(shoulder + (elbow - shoulder) * 0.06f, elbow,
-                        {{0, 0.058f * arm, 0.058f * arm}, {0.1f, 0.066f * arm, 0.066f * arm}, {0.4f, 0.064f * arm, 0.062f * arm},
-                         {0.55f, 0.062f * arm, 0.06f * arm}, {0.58f, 0.05f * arm, 0.05f * arm}}),
+                        {{0, 0.058f * arm, 0.058f * arm},
+                         {0.1f, 0.066f * arm, 0.066f * arm},
+                         {0.4f, 0.064f * arm, 0.062f * arm},
+                         {0.55f, 0.062f * arm, 0.06f * arm},
+                         {0.58f, 0.05f * arm, 0.05f * arm}}),
                    kShirt, {kSpine1, upper});
         AddSkinned(mesh,
                    Loft({{shoulder + (elbow - shoulder) * 0.3f, 0.05f * arm, 0.05f * arm},
@@ -346,8 +361,9 @@ VZ_MeshSource MakeGolfer(const GolferLook& look)
                          {ankle + V(0, -0.06f, 0.16f), 0.03f, 0.022f}},
                         14, V(1, 0, 0)),
                    kShoes, {foot});
-        AddSkinned(mesh, Limb(ankle + V(0, 0.03f, 0), ankle + V(0, -0.05f, 0.0f), {{0, 0.05f, 0.05f}, {1, 0.046f, 0.05f}}, 12),
-                   kShoes, {calf, foot});
+        AddSkinned(
+            mesh, Limb(ankle + V(0, 0.03f, 0), ankle + V(0, -0.05f, 0.0f), {{0, 0.05f, 0.05f}, {1, 0.046f, 0.05f}}, 12),
+            kShoes, {calf, foot});
     }
     ComputeTangents(mesh);
     const std::string stem = look.model;

@@ -24,8 +24,27 @@
 namespace VZR::VZModel {
 
 enum GolferBone {
-    kRoot, kStance, kPelvis, kSpine, kSpine1, kNeck, kHead, kLUpperArm, kLForearm, kLHand, kRUpperArm, kRForearm,
-    kRHand, kGrip, kLThigh, kLCalf, kLFoot, kRThigh, kRCalf, kRFoot, kGolferBoneCount
+    kRoot,
+    kStance,
+    kPelvis,
+    kSpine,
+    kSpine1,
+    kNeck,
+    kHead,
+    kLUpperArm,
+    kLForearm,
+    kLHand,
+    kRUpperArm,
+    kRForearm,
+    kRHand,
+    kGrip,
+    kLThigh,
+    kLCalf,
+    kLFoot,
+    kRThigh,
+    kRCalf,
+    kRFoot,
+    kGolferBoneCount
 };
 
 // The looks the tool makes: model file stem ("Male 01") and whether the body is a woman's.

@@ -37,11 +37,16 @@ struct SwingTimes {
 SwingTimes TimesOf(Family f)
 {
     switch (f) {
-    case Family::Driver: return {9, 35, 44, 80};
-    case Family::Iron: return {9, 33, 42, 76};
-    case Family::Bunker: return {9, 34, 43, 76};
-    case Family::Chip: return {9, 27, 36, 62};
-    case Family::Putter: return {12, 30, 42, 72};
+    case Family::Driver:
+        return {9, 35, 44, 80};
+    case Family::Iron:
+        return {9, 33, 42, 76};
+    case Family::Bunker:
+        return {9, 34, 43, 76};
+    case Family::Chip:
+        return {9, 27, 36, 62};
+    case Family::Putter:
+        return {12, 30, 42, 72};
     }
     return {9, 35, 44, 80};
 }
@@ -87,11 +92,21 @@ ClubSetup SetupOf(Family f)
     ClubSetup s;
     s.club = ClubOf(f);
     switch (f) {
-    case Family::Driver: s.clubPlane = 0.80f, s.handPlane = 1.05f; break;
-    case Family::Iron: s.clubPlane = 0.92f, s.handPlane = 1.15f; break;
-    case Family::Bunker: s.clubPlane = 0.98f, s.handPlane = 1.2f; break;
-    case Family::Chip: s.clubPlane = 0.98f, s.handPlane = 1.2f; break;
-    case Family::Putter: s.clubPlane = 1.2f, s.handPlane = 1.3f; break;
+    case Family::Driver:
+        s.clubPlane = 0.80f, s.handPlane = 1.05f;
+        break;
+    case Family::Iron:
+        s.clubPlane = 0.92f, s.handPlane = 1.15f;
+        break;
+    case Family::Bunker:
+        s.clubPlane = 0.98f, s.handPlane = 1.2f;
+        break;
+    case Family::Chip:
+        s.clubPlane = 0.98f, s.handPlane = 1.2f;
+        break;
+    case Family::Putter:
+        s.clubPlane = 1.2f, s.handPlane = 1.3f;
+        break;
     }
     return s;
 }
@@ -136,11 +151,16 @@ struct Stance {
 Stance StanceOf(Family f)
 {
     switch (f) {
-    case Family::Driver: return {0.25f, 0.12f, 0.62f, 0.42f, 0.05f, 0.96f, 0.5f, 0.0f, 0.06f, 0.0f};
-    case Family::Iron: return {0.2f, 0.03f, 0.7f, 0.48f, 0.04f, 0.95f, 0.48f, 0.08f, 0.2f, 0.0f};
-    case Family::Bunker: return {0.23f, 0.06f, 0.68f, 0.45f, 0.07f, 0.95f, 0.48f, 0.02f, 0.12f, 0.3f};
-    case Family::Chip: return {0.13f, -0.02f, 0.72f, 0.48f, 0.04f, 0.93f, 0.46f, 0.15f, 0.2f, 0.22f};
-    case Family::Putter: return {0.17f, 0.06f, 0.82f, 0.55f, 0.03f, 0.86f, 0.42f, 0.02f, 0.02f, 0.0f};
+    case Family::Driver:
+        return {0.25f, 0.12f, 0.62f, 0.42f, 0.05f, 0.96f, 0.5f, 0.0f, 0.06f, 0.0f};
+    case Family::Iron:
+        return {0.2f, 0.03f, 0.7f, 0.48f, 0.04f, 0.95f, 0.48f, 0.08f, 0.2f, 0.0f};
+    case Family::Bunker:
+        return {0.23f, 0.06f, 0.68f, 0.45f, 0.07f, 0.95f, 0.48f, 0.02f, 0.12f, 0.3f};
+    case Family::Chip:
+        return {0.13f, -0.02f, 0.72f, 0.48f, 0.04f, 0.93f, 0.46f, 0.15f, 0.2f, 0.22f};
+    case Family::Putter:
+        return {0.17f, 0.06f, 0.82f, 0.55f, 0.03f, 0.86f, 0.42f, 0.02f, 0.02f, 0.0f};
     }
     return {};
 }
@@ -333,13 +353,12 @@ FrameRoot SwingRoot(Family f)
 {
     const SwingTimes times = TimesOf(f);
     const float size = f == Family::Putter ? 0.15f : (f == Family::Chip ? 0.4f : 1.0f);
-    const std::vector<std::pair<float, float>> weight = {
-        {0.0f, 0.0f},
-        {Seconds(times.backswing), 0.0f},
-        {Seconds(times.top), 0.025f * size},
-        {Seconds(times.impact), -0.035f * size},
-        {Seconds(times.end - 12), -0.07f * size},
-        {Seconds(times.end), -0.07f * size}};
+    const std::vector<std::pair<float, float>> weight = {{0.0f, 0.0f},
+                                                         {Seconds(times.backswing), 0.0f},
+                                                         {Seconds(times.top), 0.025f * size},
+                                                         {Seconds(times.impact), -0.035f * size},
+                                                         {Seconds(times.end - 12), -0.07f * size},
+                                                         {Seconds(times.end), -0.07f * size}};
     return [times, weight](int frame, VZ_AnimationSource::Frame& out) {
         if (frame == times.backswing) out.dwEvents = GOLFER_EVENT_BACKSWING;
         if (frame == times.top) out.dwEvents = GOLFER_EVENT_TOP;
@@ -437,9 +456,8 @@ VZ_AnimationSource Address(Family f)
     // The root stands on the ball all along: the body's place in the clip (behind the ball) is
     // where he stood.
     const V off = V(-a.pelvis.x, 0.0f, -a.pelvis.z);
-    return Build(s.setup, keys, static_cast<int>(total * kFps) + 1, [off](int, VZ_AnimationSource::Frame& frame) {
-        frame.vRootPosition = off;
-    });
+    return Build(s.setup, keys, static_cast<int>(total * kFps) + 1,
+                 [off](int, VZ_AnimationSource::Frame& frame) { frame.vRootPosition = off; });
 }
 
 VZ_AnimationSource AddressLoop(Family f)
@@ -462,8 +480,15 @@ VZ_AnimationSource Waggle(Family f)
     look.look = V(-25.0f, 0.0f, 0.0f);
     look.headRoll = -0.1f;
     return Build(s.setup,
-                 {{0.0f, a}, {0.35f, back}, {0.7f, up}, {1.0f, back}, {1.35f, a}, {1.7f, look}, {2.4f, look},
-                  {2.8f, a}, {3.0f, a}},
+                 {{0.0f, a},
+                  {0.35f, back},
+                  {0.7f, up},
+                  {1.0f, back},
+                  {1.35f, a},
+                  {1.7f, look},
+                  {2.4f, look},
+                  {2.8f, a},
+                  {3.0f, a}},
                  91);
 }
 
@@ -491,8 +516,17 @@ VZ_AnimationSource Practice(Family f)
     through.arc = -1.2f, through.shaft = -2.4f, through.chestYaw -= 1.1f, through.hipYaw -= 0.8f;
     through.rightHeel = 0.5f, through.look = V(-4.0f, 0.0f, -0.45f);
     return Build(s.setup,
-                 {{0.0f, a}, {0.4f, step}, {0.8f, b}, {1.6f, top}, {1.9f, bottom}, {2.2f, through}, {2.8f, through},
-                  {3.3f, b}, {3.7f, step}, {4.1f, a}, {4.3f, a}},
+                 {{0.0f, a},
+                  {0.4f, step},
+                  {0.8f, b},
+                  {1.6f, top},
+                  {1.9f, bottom},
+                  {2.2f, through},
+                  {2.8f, through},
+                  {3.3f, b},
+                  {3.7f, step},
+                  {4.1f, a},
+                  {4.3f, a}},
                  130);
 }
 
@@ -515,10 +549,10 @@ VZ_AnimationSource Distraction(Family f)
     cap.leftHandTurn = V(0.0f, 2.6f, 0.3f);
     cap.leftElbow = V(-1.0f, 0.2f, 0.2f);
     cap.look = a.pelvis + V(-1.0f, 0.5f, -4.0f);
-    return Build(s.setup,
-                 {{0.0f, a}, {0.5f, up}, {1.3f, up}, {1.7f, cap}, {2.3f, cap}, {2.8f, Mix(up, a, 0.5f)}, {3.3f, a},
-                  {3.5f, a}},
-                 106);
+    return Build(
+        s.setup,
+        {{0.0f, a}, {0.5f, up}, {1.3f, up}, {1.7f, cap}, {2.3f, cap}, {2.8f, Mix(up, a, 0.5f)}, {3.3f, a}, {3.5f, a}},
+        106);
 }
 
 // Looking down the line to the target and back, twice (the bunker's look up, the putter's).
@@ -531,9 +565,9 @@ VZ_AnimationSource LookUp(Family f, bool lineUp)
     look.headRoll = -0.12f;
     look.chestYaw = a.chestYaw - 0.05f;
     if (!lineUp)
-        return Build(s.setup, {{0.0f, a}, {0.4f, look}, {1.1f, look}, {1.5f, a}, {1.9f, look}, {2.5f, look},
-                               {2.9f, a}, {3.1f, a}},
-                     94);
+        return Build(
+            s.setup,
+            {{0.0f, a}, {0.4f, look}, {1.1f, look}, {1.5f, a}, {1.9f, look}, {2.5f, look}, {2.9f, a}, {3.1f, a}}, 94);
     // Lining up: stands tall off the ball, reads the line along the putter held out, settles.
     GolferPose tall = a;
     tall.hipPitch = 0.12f, tall.chestPitch = 0.12f, tall.pelvis.y += 0.04f;
@@ -603,8 +637,13 @@ VZ_AnimationSource Reaction(Family f, Mood mood)
         slump.rightHandTurn = V(0.0f, 0.3f, 0.0f);
         GolferPose shakeA = slump, shakeB = slump;
         shakeA.headYaw = 0.35f, shakeB.headYaw = -0.35f;
-        keys.insert(keys.end(), {{0.5f, Mix(from, slump, 0.6f)}, {0.9f, slump}, {1.25f, shakeA}, {1.6f, shakeB},
-                                 {1.95f, shakeA}, {2.3f, slump}, {3.0f, slump}});
+        keys.insert(keys.end(), {{0.5f, Mix(from, slump, 0.6f)},
+                                 {0.9f, slump},
+                                 {1.25f, shakeA},
+                                 {1.6f, shakeB},
+                                 {1.95f, shakeA},
+                                 {2.3f, slump},
+                                 {3.0f, slump}});
         break;
     }
     case Mood::Celebrate: {
@@ -627,8 +666,15 @@ VZ_AnimationSource Reaction(Family f, Mood mood)
         pump.leftElbow = V(-0.5f, -1.0f, 0.0f);
         pump.leftHandTurn = V(0.0f, 1.6f, 0.0f);
         pump.chestPitch = 0.1f;
-        keys.insert(keys.end(), {{0.4f, Mix(from, rest, 0.7f)}, {0.7f, crouch}, {0.95f, jump}, {1.2f, up},
-                                 {1.45f, pump}, {1.65f, up}, {1.9f, pump}, {2.4f, rest}, {2.8f, rest}});
+        keys.insert(keys.end(), {{0.4f, Mix(from, rest, 0.7f)},
+                                 {0.7f, crouch},
+                                 {0.95f, jump},
+                                 {1.2f, up},
+                                 {1.45f, pump},
+                                 {1.65f, up},
+                                 {1.9f, pump},
+                                 {2.4f, rest},
+                                 {2.8f, rest}});
         break;
     }
     case Mood::NearMiss: {
@@ -724,57 +770,107 @@ VZ_AnimationSource MakeGolferClip(int row)
 {
     using F = Family;
     switch (row) {
-    case 0: return Stand();
-    case 1: return Walk();
-    case 2: return Address(F::Driver);
-    case 3: return AddressLoop(F::Driver);
-    case 4: return Waggle(F::Driver);
-    case 5: return Practice(F::Driver);
-    case 6: return Distraction(F::Driver);
-    case 7: return SwingEdit(F::Driver);
-    case 8: return EndLoop(F::Driver);
-    case 9: return Reaction(F::Driver, Mood::Normal);
-    case 10: return Reaction(F::Driver, Mood::Bad);
-    case 11: return SwingPart(F::Driver, 1);
-    case 12: return SwingPart(F::Driver, 2);
-    case 13: return Address(F::Iron);
-    case 14: return AddressLoop(F::Iron);
-    case 15: return Waggle(F::Iron);
-    case 16: return Practice(F::Iron);
-    case 17: return SwingEdit(F::Iron);
+    case 0:
+        return Stand();
+    case 1:
+        return Walk();
+    case 2:
+        return Address(F::Driver);
+    case 3:
+        return AddressLoop(F::Driver);
+    case 4:
+        return Waggle(F::Driver);
+    case 5:
+        return Practice(F::Driver);
+    case 6:
+        return Distraction(F::Driver);
+    case 7:
+        return SwingEdit(F::Driver);
+    case 8:
+        return EndLoop(F::Driver);
+    case 9:
+        return Reaction(F::Driver, Mood::Normal);
+    case 10:
+        return Reaction(F::Driver, Mood::Bad);
+    case 11:
+        return SwingPart(F::Driver, 1);
+    case 12:
+        return SwingPart(F::Driver, 2);
+    case 13:
+        return Address(F::Iron);
+    case 14:
+        return AddressLoop(F::Iron);
+    case 15:
+        return Waggle(F::Iron);
+    case 16:
+        return Practice(F::Iron);
+    case 17:
+        return SwingEdit(F::Iron);
     case 18:
-    case 26: return EndLoop(F::Iron);
-    case 19: return Reaction(F::Iron, Mood::Normal);
-    case 20: return SwingPart(F::Iron, 1);
-    case 21: return SwingPart(F::Iron, 2);
-    case 22: return Address(F::Bunker);
-    case 23: return AddressLoop(F::Bunker);
-    case 24: return LookUp(F::Bunker, false);
-    case 25: return SwingEdit(F::Bunker);
-    case 27: return Reaction(F::Bunker, Mood::Bad);
-    case 28: return SwingPart(F::Bunker, 1);
-    case 29: return SwingPart(F::Bunker, 2);
-    case 30: return SwingEdit(F::Chip);
-    case 31: return EndLoop(F::Chip);
-    case 32: return Reaction(F::Chip, Mood::Normal);
-    case 33: return Reaction(F::Chip, Mood::NearMiss);
-    case 34: return Reaction(F::Chip, Mood::Bad);
-    case 35: return Reaction(F::Chip, Mood::Celebrate);
-    case 36: return SwingPart(F::Chip, 1);
-    case 37: return SwingPart(F::Chip, 2);
-    case 38: return Address(F::Putter);
-    case 39: return AddressLoop(F::Putter);
-    case 40: return LookUp(F::Putter, false);
-    case 41: return LookUp(F::Putter, true);
-    case 42: return SwingEdit(F::Putter);
-    case 43: return EndLoop(F::Putter);
-    case 44: return Reaction(F::Putter, Mood::Normal);
-    case 45: return Reaction(F::Putter, Mood::Celebrate);
-    case 46: return Reaction(F::Putter, Mood::Bad);
-    case 47: return Reaction(F::Putter, Mood::NearMiss);
-    case 48: return SwingPart(F::Putter, 1);
-    case 49: return SwingPart(F::Putter, 2);
-    default: return {};
+    case 26:
+        return EndLoop(F::Iron);
+    case 19:
+        return Reaction(F::Iron, Mood::Normal);
+    case 20:
+        return SwingPart(F::Iron, 1);
+    case 21:
+        return SwingPart(F::Iron, 2);
+    case 22:
+        return Address(F::Bunker);
+    case 23:
+        return AddressLoop(F::Bunker);
+    case 24:
+        return LookUp(F::Bunker, false);
+    case 25:
+        return SwingEdit(F::Bunker);
+    case 27:
+        return Reaction(F::Bunker, Mood::Bad);
+    case 28:
+        return SwingPart(F::Bunker, 1);
+    case 29:
+        return SwingPart(F::Bunker, 2);
+    case 30:
+        return SwingEdit(F::Chip);
+    case 31:
+        return EndLoop(F::Chip);
+    case 32:
+        return Reaction(F::Chip, Mood::Normal);
+    case 33:
+        return Reaction(F::Chip, Mood::NearMiss);
+    case 34:
+        return Reaction(F::Chip, Mood::Bad);
+    case 35:
+        return Reaction(F::Chip, Mood::Celebrate);
+    case 36:
+        return SwingPart(F::Chip, 1);
+    case 37:
+        return SwingPart(F::Chip, 2);
+    case 38:
+        return Address(F::Putter);
+    case 39:
+        return AddressLoop(F::Putter);
+    case 40:
+        return LookUp(F::Putter, false);
+    case 41:
+        return LookUp(F::Putter, true);
+    case 42:
+        return SwingEdit(F::Putter);
+    case 43:
+        return EndLoop(F::Putter);
+    case 44:
+        return Reaction(F::Putter, Mood::Normal);
+    case 45:
+        return Reaction(F::Putter, Mood::Celebrate);
+    case 46:
+        return Reaction(F::Putter, Mood::Bad);
+    case 47:
+        return Reaction(F::Putter, Mood::NearMiss);
+    case 48:
+        return SwingPart(F::Putter, 1);
+    case 49:
+        return SwingPart(F::Putter, 2);
+    default:
+        return {};
     }
 }
 

@@ -77,7 +77,8 @@ Rot Frame(const V& p, const V& s)
 {
     const V e0 = PoseUnit(p);
     V e1 = s - e0 * PoseDot(s, e0);
-    e1 = PoseUnit(e1, std::fabs(e0.y) < 0.9f ? PoseUnit(PoseCross(V(0, 1, 0), e0)) : PoseUnit(PoseCross(V(1, 0, 0), e0)));
+    e1 = PoseUnit(e1,
+                  std::fabs(e0.y) < 0.9f ? PoseUnit(PoseCross(V(0, 1, 0), e0)) : PoseUnit(PoseCross(V(1, 0, 0), e0)));
     return {{e0, e1, PoseCross(e0, e1)}};
 }
 
@@ -113,20 +114,20 @@ Rot Slerp(const Rot& a, const Rot& b, float t)
 
 // The skeleton, standing with the arms hanging; 1.80 m tall.
 const V kBind[kGolferBoneCount] = {
-    {0.0f, 0.0f, 0.0f},       {0.0f, 0.485f, -0.8f},    {0.0f, 0.97f, 0.0f},      {0.0f, 1.06f, 0.0f},
-    {0.0f, 1.28f, 0.0f},      {0.0f, 1.49f, 0.0f},      {0.0f, 1.575f, 0.0f},     {-0.185f, 1.445f, 0.0f},
-    {-0.2f, 1.125f, 0.0f},    {-0.21f, 0.865f, 0.0f},   {0.185f, 1.445f, 0.0f},   {0.2f, 1.125f, 0.0f},
-    {0.21f, 0.865f, 0.0f},    {0.21f, 0.91f, -0.063f},  {-0.095f, 0.93f, 0.0f},   {-0.095f, 0.5f, 0.0f},
-    {-0.095f, 0.085f, 0.0f},  {0.095f, 0.93f, 0.0f},    {0.095f, 0.5f, 0.0f},     {0.095f, 0.085f, 0.0f},
+    {0.0f, 0.0f, 0.0f},      {0.0f, 0.485f, -0.8f},   {0.0f, 0.97f, 0.0f},    {0.0f, 1.06f, 0.0f},
+    {0.0f, 1.28f, 0.0f},     {0.0f, 1.49f, 0.0f},     {0.0f, 1.575f, 0.0f},   {-0.185f, 1.445f, 0.0f},
+    {-0.2f, 1.125f, 0.0f},   {-0.21f, 0.865f, 0.0f},  {0.185f, 1.445f, 0.0f}, {0.2f, 1.125f, 0.0f},
+    {0.21f, 0.865f, 0.0f},   {0.21f, 0.91f, -0.063f}, {-0.095f, 0.93f, 0.0f}, {-0.095f, 0.5f, 0.0f},
+    {-0.095f, 0.085f, 0.0f}, {0.095f, 0.93f, 0.0f},   {0.095f, 0.5f, 0.0f},   {0.095f, 0.085f, 0.0f},
 };
-const int kParent[kGolferBoneCount] = {-1,     kRoot,      kStance,   kPelvis, kSpine, kSpine1, kNeck,
+const int kParent[kGolferBoneCount] = {-1,      kRoot,      kStance,   kPelvis, kSpine,     kSpine1,   kNeck,
                                        kSpine1, kLUpperArm, kLForearm, kSpine1, kRUpperArm, kRForearm, kRHand,
-                                       kPelvis, kLThigh,    kLCalf,    kPelvis, kRThigh, kRCalf};
+                                       kPelvis, kLThigh,    kLCalf,    kPelvis, kRThigh,    kRCalf};
 const char* const kNames[kGolferBoneCount] = {
-    "Bip01",          "Bip01 Stance",     "Bip01 Pelvis",   "Bip01 Spine",      "Bip01 Spine1",
-    "Bip01 Neck",     "Bip01 Head",       "Bip01 L UpperArm", "Bip01 L Forearm", "Bip01 L Hand",
-    "Bip01 R UpperArm", "Bip01 R Forearm", "Bip01 R Hand",  "DUM_RightHand",    "Bip01 L Thigh",
-    "Bip01 L Calf",   "Bip01 L Foot",     "Bip01 R Thigh",  "Bip01 R Calf",     "Bip01 R Foot",
+    "Bip01",        "Bip01 Stance",     "Bip01 Pelvis",    "Bip01 Spine",  "Bip01 Spine1",     "Bip01 Neck",
+    "Bip01 Head",   "Bip01 L UpperArm", "Bip01 L Forearm", "Bip01 L Hand", "Bip01 R UpperArm", "Bip01 R Forearm",
+    "Bip01 R Hand", "DUM_RightHand",    "Bip01 L Thigh",   "Bip01 L Calf", "Bip01 L Foot",     "Bip01 R Thigh",
+    "Bip01 R Calf", "Bip01 R Foot",
 };
 
 // The fist's middle from the wrist, in the hand's frame; the club in the hand's frame (the
@@ -251,9 +252,11 @@ SolvedPose SolvePose(const GolferPose& pose, const ClubSetup& setup)
     // Legs: each ankle to its spot, the knee over the toes.
     for (int side = 0; side < 2; ++side) {
         const int thigh = side == 0 ? kLThigh : kRThigh, calf = thigh + 1, foot = thigh + 2;
-        const float fx = side == 0 ? pose.leftFootX : pose.rightFootX, fz = side == 0 ? pose.leftFootZ : pose.rightFootZ;
+        const float fx = side == 0 ? pose.leftFootX : pose.rightFootX,
+                    fz = side == 0 ? pose.leftFootZ : pose.rightFootZ;
         const float yaw = side == 0 ? pose.leftFootYaw : pose.rightFootYaw;
-        const float heel = side == 0 ? pose.leftHeel : pose.rightHeel, lift = side == 0 ? pose.leftLift : pose.rightLift;
+        const float heel = side == 0 ? pose.leftHeel : pose.rightHeel,
+                    lift = side == 0 ? pose.leftLift : pose.rightLift;
         place(thigh);
         const Rot footTurn = RotX(heel) * RotY(yaw);
         const V ball = V(fx, 0.0f, fz) + Apply(V(0.0f, 0.0f, 0.13f), RotY(yaw));
@@ -263,7 +266,8 @@ SolvedPose SolvePose(const GolferPose& pose, const ClubSetup& setup)
         V reached;
         const V knee = Joint(at[thigh], ankle, Length(thigh, calf), Length(calf, foot), kneePole, reached);
         const V u = PoseUnit(reached - at[thigh]);
-        const V hinge = PoseUnit(PoseCross(PoseUnit(knee - at[thigh] - u * PoseDot(knee - at[thigh], u), V(0, 0, 1)), u), V(1, 0, 0));
+        const V hinge = PoseUnit(
+            PoseCross(PoseUnit(knee - at[thigh] - u * PoseDot(knee - at[thigh], u), V(0, 0, 1)), u), V(1, 0, 0));
         world[thigh] = Aim(Offset(calf), V(1, 0, 0), knee - at[thigh], hinge);
         place(calf);
         world[calf] = Aim(Offset(foot), V(1, 0, 0), reached - knee, hinge);

@@ -20,8 +20,8 @@ struct GolferPose {
     VZ_Vector3 pelvis{0.0f, 0.97f, 0.0f};
     float hipYaw = 0.0f, hipPitch = 0.0f, hipRoll = 0.0f;
     float chestYaw = 0.0f, chestPitch = 0.0f, chestRoll = 0.0f;
-    VZ_Vector3 look{0.0f, 1.6f, 3.0f};  // what the eyes look at
-    float lookWeight = 1.0f;            // 0: the head follows the chest
+    VZ_Vector3 look{0.0f, 1.6f, 3.0f};                        // what the eyes look at
+    float lookWeight = 1.0f;                                  // 0: the head follows the chest
     float headYaw = 0.0f, headPitch = 0.0f, headRoll = 0.0f;  // added to the look
     // Feet: the ankle's ground spot (x, z), the foot's yaw, the heel lifted about the ball of
     // the foot, and the ankle's rise off the ground (a step).
@@ -46,8 +46,8 @@ GolferPose Mix(const GolferPose& a, const GolferPose& b, float t);
 // The club's geometry at the ball: its planes, its hub, and the end point the solver places.
 struct ClubSetup {
     Club club = Club::Driver;
-    float clubPlane = 0.85f;   // shaft plane above the ground
-    float handPlane = 1.1f;    // the hands' plane above the ground
+    float clubPlane = 0.85f;  // shaft plane above the ground
+    float handPlane = 1.1f;   // the hands' plane above the ground
     VZ_Vector3 hub{0.0f, 1.2f, -0.5f};
 };
 

@@ -18,7 +18,6 @@ namespace VZR::VZModel {
 
 namespace {
 
-
 // A small deterministic generator, so every build paints the same grass.
 struct Random {
     uint32_t state;
@@ -55,7 +54,7 @@ std::vector<VZ_GrassBlade> MakeBlades(int count, uint32_t seed)
         const float height = rnd.Range(0.3f, 0.5f);
         const float facing = rnd.Range(0.0f, 2.0f * VZ_PI);
         const float leanAngle = rnd.Range(0.0f, 2.0f * VZ_PI);
-        const float lean = rnd.Range(0.03f, 0.14f); // how far the tip falls over
+        const float lean = rnd.Range(0.03f, 0.14f);  // how far the tip falls over
         const float side[3] = {std::cos(facing), 0.0f, std::sin(facing)};
         for (int k = 0; k < 5; ++k) {
             const float t = static_cast<float>(k) / 4.0f;
@@ -86,12 +85,12 @@ std::vector<VZ_GrassBlade> MakeBlades(int count, uint32_t seed)
                 for (int i = 0; i < 3; ++i) out[i] /= len;
             }
             const float t = static_cast<float>(k) / 4.0f;
-            blade.m_afA[k] = t * t;             // bend with the wind
-            blade.m_afB[k] = 0.35f + 0.65f * t; // light under the neighbours
+            blade.m_afA[k] = t * t;              // bend with the wind
+            blade.m_afB[k] = 0.35f + 0.65f * t;  // light under the neighbours
         }
-        blade.m_fC = (static_cast<float>(b) + rnd.Next()) / static_cast<float>(count); // rank
+        blade.m_fC = (static_cast<float>(b) + rnd.Next()) / static_cast<float>(count);  // rank
         blade.m_fWidth = rnd.Range(0.012f, 0.022f);
-        blade.m_fD = rnd.Range(-1.0f, 1.0f); // tint
+        blade.m_fD = rnd.Range(-1.0f, 1.0f);  // tint
     }
     // The ranks were laid out in order; shuffle which blade has which so thin grass is spread.
     for (int b = count - 1; b > 0; --b) {
@@ -142,7 +141,7 @@ void PaintSlices(Picture& diffuse, Picture& normal, uint32_t seed)
             const float shade = rnd.Range(0.8f, 1.1f);
             const int rows = static_cast<int>(height);
             for (int r = 0; r <= rows; ++r) {
-                const float t = static_cast<float>(r) / height; // 0 root .. 1 tip
+                const float t = static_cast<float>(r) / height;  // 0 root .. 1 tip
                 const float centre = root + lean * t * t;
                 const float half = baseWidth * std::pow(1.0f - t, 0.6f) + 0.35f;
                 const int y = bottom - r;
@@ -253,7 +252,7 @@ Image PaintBlade()
     return image;
 }
 
-} // namespace
+}  // namespace
 
 bool WriteGrassContent(const std::string& folder)
 {
@@ -276,4 +275,4 @@ bool WriteGrassContent(const std::string& folder)
     return ok;
 }
 
-} // namespace VZR::VZModel
+}  // namespace VZR::VZModel

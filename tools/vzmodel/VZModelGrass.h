@@ -12,4 +12,4 @@ namespace VZR::VZModel {
 // Writes every member into the folder. False when a file could not be made.
 bool WriteGrassContent(const std::string& folder);
 
-} // namespace VZR::VZModel
+}  // namespace VZR::VZModel

@@ -15,7 +15,6 @@ namespace VZR::VZModel {
 
 namespace {
 
-
 // A repeatable draw in 0..1 for the i-th element of a model.
 float Draw(int i, uint32_t seed)
 {
@@ -32,7 +31,8 @@ VZ_MeshSource Blade(const VZ_Vector3& base, float yaw, float height, float width
     float half[kSegments + 1];
     for (int i = 0; i <= kSegments; ++i) {
         const float t = static_cast<float>(i) / kSegments;
-        centre[i] = base + out * (lean * height * t * t) + VZ_Vector3(0.0f, height * t * (1.0f - 0.35f * lean * t), 0.0f);
+        centre[i] =
+            base + out * (lean * height * t * t) + VZ_Vector3(0.0f, height * t * (1.0f - 0.35f * lean * t), 0.0f);
         half[i] = 0.5f * width * std::pow(1.0f - t, 0.6f) + 0.0005f;
     }
     // Each side: a strip of two vertices per level sharing its corners, wound to face its way.
@@ -68,16 +68,17 @@ VZ_MeshSource Blade(const VZ_Vector3& base, float yaw, float height, float width
 
 // A ring of blades about the origin: count of them, heights between low and high, each
 // leaning out by lean (more for the outer ones).
-void Clump(VZ_MeshSource& mesh, int count, float radius, float low, float high, float width, float lean, const UVRect& uv,
-           uint32_t seed)
+void Clump(VZ_MeshSource& mesh, int count, float radius, float low, float high, float width, float lean,
+           const UVRect& uv, uint32_t seed)
 {
     for (int i = 0; i < count; ++i) {
         const float yaw = 2.0f * VZ_PI * (static_cast<float>(i) * 0.618034f + 0.3f * Draw(i, seed));
         const float r = radius * std::sqrt(Draw(i, seed + 1));
         const VZ_Vector3 base(std::sin(yaw) * r, 0.0f, std::cos(yaw) * r);
         const float height = low + (high - low) * Draw(i, seed + 2);
-        Append(mesh, Blade(base, yaw + 0.6f * (Draw(i, seed + 3) - 0.5f), height, width, lean * (0.4f + Draw(i, seed + 4))), 0,
-               uv);
+        Append(mesh,
+               Blade(base, yaw + 0.6f * (Draw(i, seed + 3) - 0.5f), height, width, lean * (0.4f + Draw(i, seed + 4))),
+               0, uv);
     }
 }
 
@@ -99,7 +100,8 @@ VZ_MeshSource MakeReeds()
     Clump(mesh, 16, 0.3f, 1.0f, 1.7f, 0.045f, 0.35f, blades, 201);
     for (int i = 0; i < 5; ++i) {
         const float yaw = 2.0f * VZ_PI * (0.2f * static_cast<float>(i) + 0.1f * Draw(i, 205));
-        const float r = 0.22f * Draw(i, 206), height = 1.35f + 0.35f * Draw(i, 207), lean = 0.06f * (Draw(i, 208) - 0.5f);
+        const float r = 0.22f * Draw(i, 206), height = 1.35f + 0.35f * Draw(i, 207),
+                    lean = 0.06f * (Draw(i, 208) - 0.5f);
         const VZ_Vector3 foot(std::sin(yaw) * r, 0.0f, std::cos(yaw) * r);
         const VZ_Vector3 top = foot + VZ_Vector3(lean, height, lean);
         Append(mesh, Placed(Cylinder(0.006f, 1.0f, 5, false), Between(foot, top)), 0, stalk);
@@ -134,7 +136,8 @@ VZ_MeshSource MakeWildFlowers()
         // The head: a shallow cone of petals facing up, seen from above and below.
         const float size = kind == 1 ? 0.016f : 0.026f;
         VZ_MeshSource flower = Lathe({{0.0f, 0.0f}, {size, 0.004f}, {0.0f, 0.008f}}, 10, false);
-        Append(mesh, Placed(std::move(flower), Translation(top.x, top.y, top.z)), 0, UVRect{u0, 0.0f, u0 + 0.125f, 1.0f});
+        Append(mesh, Placed(std::move(flower), Translation(top.x, top.y, top.z)), 0,
+               UVRect{u0, 0.0f, u0 + 0.125f, 1.0f});
     }
     return FinishedGrassObject(std::move(mesh), "WildFlowers.PNG", false);
 }
@@ -145,11 +148,13 @@ VZ_MeshSource MakeShrub()
     for (int i = 0; i < 10; ++i) {
         const float yaw = 2.0f * VZ_PI * static_cast<float>(i) / 9.0f, r = i == 0 ? 0.0f : 0.22f + 0.12f * Draw(i, 233);
         const float size = i == 0 ? 0.4f : 0.2f + 0.1f * Draw(i, 231);
-        VZ_MeshSource lobe = Placed(Sphere(size, 8, 12), Scaling(1.0f, 0.85f, 1.0f) *
-                                                                Translation(std::sin(yaw) * r, size * 0.85f + (i == 0 ? 0.08f : 0.0f),
-                                                                            std::cos(yaw) * r));
+        VZ_MeshSource lobe =
+            Placed(Sphere(size, 8, 12),
+                   Scaling(1.0f, 0.85f, 1.0f) *
+                       Translation(std::sin(yaw) * r, size * 0.85f + (i == 0 ? 0.08f : 0.0f), std::cos(yaw) * r));
         Displace(lobe, [&](const VZ_Vector3& p) {
-            return size * 0.25f * (ValueNoise(p.x * 9.0f + p.y * 4.0f, p.z * 9.0f, 232 + static_cast<uint32_t>(i)) - 0.5f);
+            return size * 0.25f *
+                   (ValueNoise(p.x * 9.0f + p.y * 4.0f, p.z * 9.0f, 232 + static_cast<uint32_t>(i)) - 0.5f);
         });
         Append(mesh, lobe, 0, UVRect{});
     }
@@ -179,8 +184,7 @@ Colour Leaves(float x, float y, const Colour& light, const Colour& dark, uint32_
 }
 
 // 2D pictures: an RGBA image with f(x, y in 0..1, y down) -> colour and coverage.
-template <class F>
-Image GrassPicture(int size, F f)
+template <class F> Image GrassPicture(int size, F f)
 {
     Image image(size, size);
     for (int y = 0; y < size; ++y)
@@ -208,7 +212,9 @@ bool WriteGrassObjectTextures(const std::string& folder)
     Paint(reeds, 0.5f, 0, 1, 0.5f, [](float, float, int x, int y) {
         return Shade({0.3f, 0.18f, 0.1f}, 0.8f + 0.3f * ValueNoise(x * 0.8f, y * 0.8f, 242));
     });
-    Paint(reeds, 0.5f, 0.5f, 1, 1, [](float, float v, int, int) { return Mix({0.45f, 0.5f, 0.25f}, {0.25f, 0.38f, 0.15f}, v); });
+    Paint(reeds, 0.5f, 0.5f, 1, 1, [](float, float v, int, int) {
+        return Mix({0.45f, 0.5f, 0.25f}, {0.25f, 0.38f, 0.15f}, v);
+    });
     save(reeds, "Reeds.PNG");
 
     Image tuft(64, 128);
@@ -256,58 +262,67 @@ bool WritePictures2D(const std::string& folder)
 
     // A round bush: overlapping leafy lobes lit from the upper left on a short stem, the
     // outline ragged with leaves.
-    save(GrassPicture(256, [](float x, float y, float& alpha) {
-             const float dx = (x - 0.5f) / 0.46f, dy = (y - 0.58f) / 0.42f;
-             const float ragged = 0.12f * (ValueNoise(x * 30.0f, y * 30.0f, 281) - 0.5f) +
-                                  0.1f * (ValueNoise(std::atan2(dy, dx) * 3.0f, 0.5f, 282) - 0.5f);
-             const float d = std::sqrt(dx * dx + dy * dy) + ragged;
-             const bool stem = std::fabs(x - 0.5f) < 0.02f && y > 0.9f;
-             alpha = d < 1.0f || stem ? 1.0f : 0.0f;
-             if (stem) return Colour{0.25f, 0.18f, 0.1f};
-             const float light = std::fmax(0.0f, 1.0f - 0.55f * std::sqrt((dx + 0.4f) * (dx + 0.4f) + (dy + 0.5f) * (dy + 0.5f)));
-             return Shade(Leaves(x * 48.0f, y * 48.0f, {0.34f, 0.5f, 0.2f}, {0.06f, 0.14f, 0.05f}, 283), 0.55f + 0.75f * light);
-         }),
+    save(GrassPicture(256,
+                      [](float x, float y, float& alpha) {
+                          const float dx = (x - 0.5f) / 0.46f, dy = (y - 0.58f) / 0.42f;
+                          const float ragged = 0.12f * (ValueNoise(x * 30.0f, y * 30.0f, 281) - 0.5f) +
+                                               0.1f * (ValueNoise(std::atan2(dy, dx) * 3.0f, 0.5f, 282) - 0.5f);
+                          const float d = std::sqrt(dx * dx + dy * dy) + ragged;
+                          const bool stem = std::fabs(x - 0.5f) < 0.02f && y > 0.9f;
+                          alpha = d < 1.0f || stem ? 1.0f : 0.0f;
+                          if (stem) return Colour{0.25f, 0.18f, 0.1f};
+                          const float light = std::fmax(
+                              0.0f, 1.0f - 0.55f * std::sqrt((dx + 0.4f) * (dx + 0.4f) + (dy + 0.5f) * (dy + 0.5f)));
+                          return Shade(Leaves(x * 48.0f, y * 48.0f, {0.34f, 0.5f, 0.2f}, {0.06f, 0.14f, 0.05f}, 283),
+                                       0.55f + 0.75f * light);
+                      }),
          "Bush 2D.PNG");
 
     // Wild flowers in long grass: blades rising from the bottom, coloured heads among them.
-    save(GrassPicture(256, [](float x, float y, float& alpha) {
-             // Clear pixels keep the grass's colour, so filtering fringes the blades with green.
-             alpha = 0.0f;
-             Colour c{0.3f, 0.45f, 0.18f};
-             for (int i = 0; i < 45; ++i) {
-                 const float root = Draw(i, 291), height = 0.35f + 0.5f * Draw(i, 292), lean = 0.25f * (Draw(i, 293) - 0.5f);
-                 const float t = (1.0f - y) / height;
-                 if (t < 0.0f || t > 1.0f) continue;
-                 const float cx = 0.1f + 0.8f * root + lean * t * t, width = 0.008f * (1.0f - t) + 0.0015f;
-                 if (std::fabs(x - cx) < width) {
-                     alpha = 1.0f;
-                     c = Mix(Colour{0.16f, 0.3f, 0.1f}, Colour{0.5f, 0.6f, 0.25f}, t);
-                 }
-             }
-             const Colour petals[4] = {{0.97f, 0.97f, 0.94f}, {1.0f, 0.85f, 0.1f}, {0.35f, 0.45f, 0.92f}, {0.9f, 0.15f, 0.1f}};
-             for (int i = 0; i < 22; ++i) {
-                 const float fx = 0.12f + 0.76f * Draw(i, 294), fy = 0.2f + 0.45f * Draw(i, 295);
-                 const float d = std::hypot(x - fx, (y - fy) * 1.4f);
-                 if (d < 0.028f) {
-                     alpha = 1.0f;
-                     c = d < 0.009f ? Colour{0.9f, 0.7f, 0.1f} : petals[i % 4];
-                 }
-             }
-             return c;
-         }),
+    save(GrassPicture(256,
+                      [](float x, float y, float& alpha) {
+                          // Clear pixels keep the grass's colour, so filtering fringes the blades with green.
+                          alpha = 0.0f;
+                          Colour c{0.3f, 0.45f, 0.18f};
+                          for (int i = 0; i < 45; ++i) {
+                              const float root = Draw(i, 291), height = 0.35f + 0.5f * Draw(i, 292),
+                                          lean = 0.25f * (Draw(i, 293) - 0.5f);
+                              const float t = (1.0f - y) / height;
+                              if (t < 0.0f || t > 1.0f) continue;
+                              const float cx = 0.1f + 0.8f * root + lean * t * t, width = 0.008f * (1.0f - t) + 0.0015f;
+                              if (std::fabs(x - cx) < width) {
+                                  alpha = 1.0f;
+                                  c = Mix(Colour{0.16f, 0.3f, 0.1f}, Colour{0.5f, 0.6f, 0.25f}, t);
+                              }
+                          }
+                          const Colour petals[4] = {
+                              {0.97f, 0.97f, 0.94f}, {1.0f, 0.85f, 0.1f}, {0.35f, 0.45f, 0.92f}, {0.9f, 0.15f, 0.1f}};
+                          for (int i = 0; i < 22; ++i) {
+                              const float fx = 0.12f + 0.76f * Draw(i, 294), fy = 0.2f + 0.45f * Draw(i, 295);
+                              const float d = std::hypot(x - fx, (y - fy) * 1.4f);
+                              if (d < 0.028f) {
+                                  alpha = 1.0f;
+                                  c = d < 0.009f ? Colour{0.9f, 0.7f, 0.1f} : petals[i % 4];
+                              }
+                          }
+                          return c;
+                      }),
          "Wild Flowers 2D.PNG");
 
     // Heather: a low mound of dark stems and leaves covered in purple flower spikes.
-    save(GrassPicture(256, [](float x, float y, float& alpha) {
-             const float top = 0.45f + 0.12f * std::fabs(x - 0.5f) * 2.0f + 0.06f * ValueNoise(x * 25.0f, 0.5f, 301) +
-                               0.25f * (x - 0.5f) * (x - 0.5f) * 4.0f;
-             const bool inside = y > top && x > 0.04f && x < 0.96f;
-             alpha = inside ? 1.0f : 0.0f;
-             const float spikes = ValueNoise(x * 60.0f, y * 25.0f, 302);
-             const Colour base = Leaves(x * 50.0f, y * 50.0f, {0.2f, 0.3f, 0.15f}, {0.05f, 0.09f, 0.05f}, 303);
-             const Colour bloom = Mix(Colour{0.55f, 0.25f, 0.55f}, Colour{0.8f, 0.5f, 0.78f}, ValueNoise(x * 90.0f, y * 90.0f, 304));
-             return spikes > 0.45f + 0.4f * (y - top) ? bloom : base;
-         }),
+    save(GrassPicture(
+             256,
+             [](float x, float y, float& alpha) {
+                 const float top = 0.45f + 0.12f * std::fabs(x - 0.5f) * 2.0f +
+                                   0.06f * ValueNoise(x * 25.0f, 0.5f, 301) + 0.25f * (x - 0.5f) * (x - 0.5f) * 4.0f;
+                 const bool inside = y > top && x > 0.04f && x < 0.96f;
+                 alpha = inside ? 1.0f : 0.0f;
+                 const float spikes = ValueNoise(x * 60.0f, y * 25.0f, 302);
+                 const Colour base = Leaves(x * 50.0f, y * 50.0f, {0.2f, 0.3f, 0.15f}, {0.05f, 0.09f, 0.05f}, 303);
+                 const Colour bloom =
+                     Mix(Colour{0.55f, 0.25f, 0.55f}, Colour{0.8f, 0.5f, 0.78f}, ValueNoise(x * 90.0f, y * 90.0f, 304));
+                 return spikes > 0.45f + 0.4f * (y - top) ? bloom : base;
+             }),
          "Heather 2D.PNG");
     return ok;
 }

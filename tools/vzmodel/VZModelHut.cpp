@@ -24,7 +24,7 @@ VZ_MeshSource HutAt(VZ_MeshSource part, float x, float y, float z, float pitch =
     return part;
 }
 
-} // namespace
+}  // namespace
 
 VZ_MeshSource MakeHut()
 {
@@ -47,9 +47,8 @@ VZ_MeshSource MakeHut()
     const float slope = std::sqrt(run * run + rise * rise), angle = std::atan2(rise, run);
     for (float side : {-1.0f, 1.0f}) {
         VZ_MeshSource slab = Box(kWidth + 2.0f * kOverhang, 0.12f, slope);
-        Append(mesh,
-               HutAt(std::move(slab), 0.0f, kRidge + 0.2f - rise * 0.5f + 0.06f, side * run * 0.5f, side * angle), 0,
-               kShingles);
+        Append(mesh, HutAt(std::move(slab), 0.0f, kRidge + 0.2f - rise * 0.5f + 0.06f, side * run * 0.5f, side * angle),
+               0, kShingles);
     }
 
     // Door and windows on the front (-z), a window on each end, the chimney.
@@ -88,10 +87,10 @@ void PaintHut(Image& image)
         const float grain = 0.85f + 0.2f * ValueNoise(u * 40.0f, board * 7.0f + inBoard * 2.0f, 32) +
                             0.06f * ValueNoise(x * 0.7f, y * 0.1f, 33);
         const float gap = inBoard < 0.07f ? 0.45f : 1.0f;
-        const float nail = (std::fabs(u - 0.05f) < 0.006f || std::fabs(u - 0.95f) < 0.006f) &&
-                                   std::fabs(inBoard - 0.5f) < 0.05f
-                               ? 0.5f
-                               : 1.0f;
+        const float nail =
+            (std::fabs(u - 0.05f) < 0.006f || std::fabs(u - 0.95f) < 0.006f) && std::fabs(inBoard - 0.5f) < 0.05f
+                ? 0.5f
+                : 1.0f;
         return shade(Colour{0.47f, 0.33f, 0.2f}, tone * grain * gap * nail);
     });
     // Shingles in staggered rows, each slightly different, shadowed at its lower edge.
@@ -118,8 +117,8 @@ void PaintHut(Image& image)
     });
     // A window: white frame and bars, dark glass catching the sky towards its top.
     region(kWindow, [&](float u, float v, int, int) {
-        const bool frame = u < 0.1f || u > 0.9f || v < 0.1f || v > 0.9f || std::fabs(u - 0.5f) < 0.03f ||
-                           std::fabs(v - 0.5f) < 0.03f;
+        const bool frame =
+            u < 0.1f || u > 0.9f || v < 0.1f || v > 0.9f || std::fabs(u - 0.5f) < 0.03f || std::fabs(v - 0.5f) < 0.03f;
         if (frame) return Colour{0.9f, 0.9f, 0.86f};
         const float sky = 1.0f - v;
         return Colour{0.12f + 0.35f * sky * sky, 0.16f + 0.4f * sky * sky, 0.22f + 0.45f * sky * sky};
@@ -136,4 +135,4 @@ void PaintHut(Image& image)
     });
 }
 
-} // namespace VZR::VZModel
+}  // namespace VZR::VZModel

@@ -53,8 +53,7 @@ float TiledFbm(float u, float v, int baseCells, int octaves, uint32_t seed);
 
 // Paints f(u, v, x, y) -> colour over a region of the image given in texture coordinates, u
 // and v local to it (0..1).
-template <class F>
-void Paint(Image& image, float u0, float v0, float u1, float v1, F f)
+template <class F> void Paint(Image& image, float u0, float v0, float u1, float v1, F f)
 {
     const int x0 = static_cast<int>(u0 * image.Width()), x1 = static_cast<int>(u1 * image.Width());
     const int y0 = static_cast<int>(v0 * image.Height()), y1 = static_cast<int>(v1 * image.Height());

@@ -12,7 +12,6 @@ using ModelFormat::VZ_Obj3Vertex;
 
 namespace {
 
-
 VZ_Vector3 Normalised(VZ_Vector3 v)
 {
     v.Normalise();
@@ -51,8 +50,7 @@ WORD AddVertex(VZ_MeshSource& mesh, const VZ_Vector3& p, const VZ_Vector3& n, fl
 }
 
 // A grid of (rows + 1) x (columns + 1) vertices from the function, two triangles per cell.
-template <class Point>
-void Grid(VZ_MeshSource& mesh, int rows, int columns, Point point)
+template <class Point> void Grid(VZ_MeshSource& mesh, int rows, int columns, Point point)
 {
     const WORD base = static_cast<WORD>(mesh.vertices.size());
     for (int i = 0; i <= rows; ++i)
@@ -193,14 +191,18 @@ VZ_MeshSource Tube(const std::vector<VZ_Vector3>& path, float radius, int segmen
         n = side * std::cos(a) + up * std::sin(a);
         p = path[k] + n * radius;
     });
-    for (const VZ_Vector3& end : {path.front(), path.back()}) Append(mesh, [&] {
-            VZ_MeshSource cap = Sphere(radius, 6, segments);
-            Transform(cap, [&] {
-                VZ_Matrix m;
-                return VZ_Matrix::Translation(m, end.x, end.y, end.z);
-            }());
-            return cap;
-        }(), 0, UVRect{});
+    for (const VZ_Vector3& end : {path.front(), path.back()})
+        Append(
+            mesh,
+            [&] {
+                VZ_MeshSource cap = Sphere(radius, 6, segments);
+                Transform(cap, [&] {
+                    VZ_Matrix m;
+                    return VZ_Matrix::Translation(m, end.x, end.y, end.z);
+                }());
+                return cap;
+            }(),
+            0, UVRect{});
     return mesh;
 }
 
@@ -293,7 +295,8 @@ void ComputeTangents(VZ_MeshSource& mesh)
         const VZ_Vector3 n = mesh.vertices[i].vNormal;
         // Gram-Schmidt against the normal; any perpendicular when the coordinates gave none.
         VZ_Vector3 t = tangents[i] - n * MeshDot(n, tangents[i]);
-        if (t.LengthSquared() < 1e-12f) t = MeshCross(n, std::fabs(n.y) > 0.9f ? VZ_Vector3(1, 0, 0) : VZ_Vector3(0, 1, 0));
+        if (t.LengthSquared() < 1e-12f)
+            t = MeshCross(n, std::fabs(n.y) > 0.9f ? VZ_Vector3(1, 0, 0) : VZ_Vector3(0, 1, 0));
         t.Normalise();
         mesh.tangents.push_back({t, MeshCross(n, t)});
     }

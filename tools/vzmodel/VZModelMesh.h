@@ -69,12 +69,10 @@ VZ_BoneRecord MakeBone(SHORT parent, const char* name, const VZ_Vector3& positio
 // Moves every vertex along its normal by offset(position) and then recomputes the normals
 // from the faces, shared between vertices at one place (a sphere's seam stays smooth): lumpy
 // stones and bushes from spheres.
-template <class F>
-void Displace(VZ_MeshSource& mesh, F offset);
+template <class F> void Displace(VZ_MeshSource& mesh, F offset);
 void RecomputeNormals(VZ_MeshSource& mesh);
 
-template <class F>
-void Displace(VZ_MeshSource& mesh, F offset)
+template <class F> void Displace(VZ_MeshSource& mesh, F offset)
 {
     for (auto& v : mesh.vertices) v.vPosition += v.vNormal * offset(v.vPosition);
     RecomputeNormals(mesh);

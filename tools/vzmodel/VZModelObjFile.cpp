@@ -76,12 +76,14 @@ bool ReadObj(const std::string& text, VZ_MeshSource& mesh, std::string& error)
                     ModelFormat::VZ_Obj3Vertex v{positions[pi], ni >= 0 ? normals[ni] : VZ_Vector3(0, 0, 0),
                                                  ti >= 0 ? uvs[ti].first : 0.0f, ti >= 0 ? uvs[ti].second : 0.0f};
                     mesh.vertices.push_back(v);
-                    found = corners.emplace(std::make_tuple(pi, ti, ni), static_cast<WORD>(mesh.vertices.size() - 1)).first;
+                    found =
+                        corners.emplace(std::make_tuple(pi, ti, ni), static_cast<WORD>(mesh.vertices.size() - 1)).first;
                 }
                 polygon.push_back(found->second);
             }
             if (polygon.size() < 3) return fail("a face needs three corners");
-            for (size_t k = 1; k + 1 < polygon.size(); ++k) mesh.faces.push_back({{polygon[0], polygon[k], polygon[k + 1]}, material});
+            for (size_t k = 1; k + 1 < polygon.size(); ++k)
+                mesh.faces.push_back({{polygon[0], polygon[k], polygon[k + 1]}, material});
         }
     }
     // Corners without a normal take the normals of the faces they belong to.

@@ -10,7 +10,6 @@ namespace VZR::VZModel {
 
 namespace {
 
-
 // Pole and flag of a flagstick of that height; the flag is split in three columns of bones when
 // skinned.
 VZ_MeshSource Flagstick(float height, float flagWidth, float flagHeight, bool skinned)
@@ -67,7 +66,7 @@ VZ_MeshSource MakeTee()
     VZ_MeshSource mesh;
     // From the point up the stem to the cup that holds the ball: a 5.4 cm peg, stored ten times
     // its size (pegs draw it at a tenth).
-    std::vector<ProfilePoint> profile = {{0.0f, 0.0f},     {0.0012f, 0.004f}, {0.0024f, 0.012f}, {0.0026f, 0.040f},
+    std::vector<ProfilePoint> profile = {{0.0f, 0.0f},      {0.0012f, 0.004f}, {0.0024f, 0.012f},  {0.0026f, 0.040f},
                                          {0.0062f, 0.050f}, {0.0068f, 0.054f}, {0.0045f, 0.0535f}, {0.0f, 0.052f}};
     for (ProfilePoint& p : profile) p = {p.r * 10.0f, p.y * 10.0f};
     Append(mesh, Lathe(profile, 12, true), 0, UVRect{});

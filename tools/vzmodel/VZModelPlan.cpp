@@ -49,7 +49,8 @@ struct Hole {
 // brush and darker where the pigment pooled.
 void Wash(Colour& c, float d, const Colour& paint, float x, float y, uint32_t seed, float opacity = 0.85f)
 {
-    const float wobble = 3.0f * (ValueNoise(x * 0.05f, y * 0.05f, seed) - 0.5f) + 1.2f * (ValueNoise(x * 0.3f, y * 0.3f, seed + 1) - 0.5f);
+    const float wobble = 3.0f * (ValueNoise(x * 0.05f, y * 0.05f, seed) - 0.5f) +
+                         1.2f * (ValueNoise(x * 0.3f, y * 0.3f, seed + 1) - 0.5f);
     const float e = d + wobble;
     if (e > 0.0f) return;
     const float pool = 1.0f - 0.25f * (1.0f - Smooth(0.0f, 3.5f, -e));
@@ -73,14 +74,17 @@ void PaintCoursePlan(Image& image)
     const Point pond = P(560, 300);
     const std::vector<Point> cartPath = {P(120, 460), P(300, 470), P(480, 455), P(640, 470), P(820, 490)};
     const Colour paper{0.93f, 0.89f, 0.78f}, rough{0.42f, 0.55f, 0.3f}, fairway{0.55f, 0.72f, 0.36f};
-    const Colour green{0.45f, 0.75f, 0.38f}, sand{0.92f, 0.84f, 0.6f}, water{0.35f, 0.55f, 0.72f}, tree{0.16f, 0.3f, 0.16f};
+    const Colour green{0.45f, 0.75f, 0.38f}, sand{0.92f, 0.84f, 0.6f}, water{0.35f, 0.55f, 0.72f},
+        tree{0.16f, 0.3f, 0.16f};
 
     // Each hole's box with room for its widest wash and the brush's wobble.
     std::vector<std::array<float, 4>> reach;
     for (const Hole& hole : holes) {
         std::array<float, 4> box{1e9f, -1e9f, 1e9f, -1e9f};
-        for (const Point& p : hole.line) box = {std::fmin(box[0], p.x), std::fmax(box[1], p.x), std::fmin(box[2], p.y), std::fmax(box[3], p.y)};
-        for (const Point& p : hole.bunkers) box = {std::fmin(box[0], p.x), std::fmax(box[1], p.x), std::fmin(box[2], p.y), std::fmax(box[3], p.y)};
+        for (const Point& p : hole.line)
+            box = {std::fmin(box[0], p.x), std::fmax(box[1], p.x), std::fmin(box[2], p.y), std::fmax(box[3], p.y)};
+        for (const Point& p : hole.bunkers)
+            box = {std::fmin(box[0], p.x), std::fmax(box[1], p.x), std::fmin(box[2], p.y), std::fmax(box[3], p.y)};
         const float margin = 40.0f * sx;
         reach.push_back({box[0] - margin, box[1] + margin, box[2] - margin, box[3] + margin});
     }
@@ -89,7 +93,8 @@ void PaintCoursePlan(Image& image)
             const float x = static_cast<float>(xi), y = static_cast<float>(yi);
             const Point p{x, y};
             // Paper: fibres and a soft vignette.
-            const float fibre = 0.95f + 0.05f * ValueNoise(x * 0.4f, y * 0.4f, 311) + 0.03f * ValueNoise(x * 0.02f, y * 0.02f, 312);
+            const float fibre =
+                0.95f + 0.05f * ValueNoise(x * 0.4f, y * 0.4f, 311) + 0.03f * ValueNoise(x * 0.02f, y * 0.02f, 312);
             const float vx = (x / w - 0.5f) * 2.0f, vy = (y / h - 0.5f) * 2.0f;
             Colour c = Shade(paper, fibre * (1.0f - 0.12f * (vx * vx + vy * vy) * 0.5f));
             // The property inside its margin is rough.
@@ -103,16 +108,20 @@ void PaintCoursePlan(Image& image)
             }
             for (size_t k = 0; k < holes.size(); ++k) {
                 const Hole& hole = holes[k];
-                if (x < reach[k][0] || x > reach[k][1] || y < reach[k][2] || y > reach[k][3]) continue;  // nothing of it here
+                if (x < reach[k][0] || x > reach[k][1] || y < reach[k][2] || y > reach[k][3])
+                    continue;  // nothing of it here
                 const uint32_t seed = 320 + static_cast<uint32_t>(k) * 10;
                 const std::vector<Point> fair(hole.line.begin(), hole.line.end());
                 const float toGreen = std::hypot(x - fair.back().x, y - fair.back().y);
                 const float toTee = std::hypot(x - fair.front().x, y - fair.front().y);
                 // The fairway starts some way from the tee and stops short of the green.
-                if (toTee > 55.0f * sx) Wash(c, PathDistance(p, fair) - hole.fairway * (toGreen < 40.0f * sx ? 0.8f : 1.0f), fairway, x, y, seed);
+                if (toTee > 55.0f * sx)
+                    Wash(c, PathDistance(p, fair) - hole.fairway * (toGreen < 40.0f * sx ? 0.8f : 1.0f), fairway, x, y,
+                         seed);
                 Wash(c, Ellipse(p, fair.back(), 26.0f * sx, 20.0f * sy), green, x, y, seed + 1, 0.9f);
                 const Point tee = fair.front();
-                Wash(c, std::fmax(std::fabs(x - tee.x) - 10.0f * sx, std::fabs(y - tee.y) - 7.0f * sy), green, x, y, seed + 2, 0.9f);
+                Wash(c, std::fmax(std::fabs(x - tee.x) - 10.0f * sx, std::fabs(y - tee.y) - 7.0f * sy), green, x, y,
+                     seed + 2, 0.9f);
                 for (const Point& b : hole.bunkers)
                     Wash(c, Ellipse(p, b, hole.bunkerSize * 1.3f, hole.bunkerSize), sand, x, y, seed + 3, 0.95f);
             }
@@ -131,12 +140,14 @@ void PaintCoursePlan(Image& image)
             const float length = std::hypot(b.x - a.x, b.y - a.y);
             for (float t = 0.0f; t < length; t += 9.0f)
                 for (int d = -1; d <= 1; ++d)
-                    image.Set(static_cast<int>(a.x + (b.x - a.x) * t / length) + d, static_cast<int>(a.y + (b.y - a.y) * t / length), ink);
+                    image.Set(static_cast<int>(a.x + (b.x - a.x) * t / length) + d,
+                              static_cast<int>(a.y + (b.y - a.y) * t / length), ink);
         }
         const Point flag = hole.line.back();
         for (int y = -22; y <= 0; ++y) image.Set(static_cast<int>(flag.x), static_cast<int>(flag.y) + y, ink);
         for (int y = -22; y < -14; ++y)
-            for (int x = 1; x < 11 + (y + 22) / -3; ++x) image.Set(static_cast<int>(flag.x) + x, static_cast<int>(flag.y) + y, {0.8f, 0.12f, 0.1f});
+            for (int x = 1; x < 11 + (y + 22) / -3; ++x)
+                image.Set(static_cast<int>(flag.x) + x, static_cast<int>(flag.y) + y, {0.8f, 0.12f, 0.1f});
         const Point tee = hole.line.front();
         const int cx = static_cast<int>(tee.x - 30.0f * sx), cy = static_cast<int>(tee.y);
         const int r = static_cast<int>(15.0f * sx);

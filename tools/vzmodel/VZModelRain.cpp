@@ -15,7 +15,6 @@ namespace VZR::VZModel {
 
 namespace {
 
-
 // The cones in model units; the rain scales them by (1..2, 4, 1..2) round the camera. The
 // texture repeats round each cone grow with its girth so a streak keeps its width, and v runs
 // up the cone slowly so one tile of streaks spans many metres of fall.
@@ -24,7 +23,7 @@ struct RainCone {
     int repeats;
 };
 constexpr RainCone kCones[] = {{1.3f, 1.0f, 1}, {2.4f, 1.9f, 2}, {3.8f, 3.0f, 3}};
-constexpr float kBottom = -1.6f, kTop = 2.4f; // Rain.FX fades the rain out towards these ends
+constexpr float kBottom = -1.6f, kTop = 2.4f;  // Rain.FX fades the rain out towards these ends
 constexpr float kVPerUnit = 0.03f;
 
 uint32_t Next(uint32_t& state)
@@ -109,7 +108,7 @@ Image MakeMist()
     return image;
 }
 
-} // namespace
+}  // namespace
 
 VZ_MeshSource MakeRainCones()
 {
@@ -125,7 +124,7 @@ VZ_MeshSource MakeRainCones()
                 const float azimuth = 2.0f * VZ_PI * j / segments;
                 ModelFormat::VZ_Obj3Vertex v{};
                 v.vPosition = VZ_Vector3{radius * std::cos(azimuth), y, radius * std::sin(azimuth)};
-                v.vNormal = VZ_Vector3{-std::cos(azimuth), 0.0f, -std::sin(azimuth)}; // seen from inside
+                v.vNormal = VZ_Vector3{-std::cos(azimuth), 0.0f, -std::sin(azimuth)};  // seen from inside
                 v.fU = static_cast<float>(cone.repeats * j) / segments;
                 v.fV = y * kVPerUnit;
                 mesh.vertices.push_back(v);
@@ -155,4 +154,4 @@ bool WriteRainContent(const std::string& folder)
     return ok;
 }
 
-} // namespace VZR::VZModel
+}  // namespace VZR::VZModel

@@ -15,4 +15,4 @@ VZ_MeshSource MakeRainCones();
 // Writes every member into the folder. False when a file could not be made.
 bool WriteRainContent(const std::string& folder);
 
-} // namespace VZR::VZModel
+}  // namespace VZR::VZModel

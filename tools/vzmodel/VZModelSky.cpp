@@ -15,7 +15,6 @@ namespace VZR::VZModel {
 
 namespace {
 
-
 float SkyClamp01(float x)
 {
     return std::min(1.0f, std::max(0.0f, x));
@@ -29,10 +28,10 @@ float SmoothStep(float a, float b, float x)
 
 struct CloudStyle {
     const char* name;
-    float coverLow, coverHigh; // the noise band that turns from clear sky to full cloud
-    float floor;               // density everywhere (overcast)
+    float coverLow, coverHigh;  // the noise band that turns from clear sky to full cloud
+    float floor;                // density everywhere (overcast)
     float maxDensity;
-    Colour top, base; // lit tops and shaded undersides
+    Colour top, base;  // lit tops and shaded undersides
     uint32_t seed;
 };
 
@@ -165,22 +164,22 @@ bool WriteScenery(const std::string& folder)
         const float u = x / static_cast<float>(width);
         // Heights as fractions of the picture from the top; every term runs a whole number of
         // times round so the band closes on itself.
-        const float far = 0.42f + 0.08f * std::sin(u * 2 * VZ_PI * 2.0f + 0.7f) + 0.05f * std::sin(u * 2 * VZ_PI * 7.0f) +
-                          0.06f * (TiledFbm(u, 0.1f, 16, 3, 401) - 0.5f);
-        const float near = 0.6f + 0.05f * std::sin(u * 2 * VZ_PI * 3.0f + 2.0f) + 0.04f * std::sin(u * 2 * VZ_PI * 11.0f) +
-                           0.05f * (TiledFbm(u, 0.3f, 32, 3, 402) - 0.5f);
+        const float far = 0.42f + 0.08f * std::sin(u * 2 * VZ_PI * 2.0f + 0.7f) +
+                          0.05f * std::sin(u * 2 * VZ_PI * 7.0f) + 0.06f * (TiledFbm(u, 0.1f, 16, 3, 401) - 0.5f);
+        const float near = 0.6f + 0.05f * std::sin(u * 2 * VZ_PI * 3.0f + 2.0f) +
+                           0.04f * std::sin(u * 2 * VZ_PI * 11.0f) + 0.05f * (TiledFbm(u, 0.3f, 32, 3, 402) - 0.5f);
         // The tree line: a crown every few texels, each rounded, of varied height.
         const float crowns = 1400.0f * u;
         const float crown = std::sqrt(std::fabs(std::sin(VZ_PI * crowns))) * (0.5f + TiledFbm(u, 0.9f, 1400, 1, 406));
-        const float trees = 0.8f - 0.07f * TiledFbm(u, 0.5f, 128, 3, 403) - 0.03f * TiledFbm(u, 0.7f, 512, 1, 404) -
-                            0.012f * crown;
+        const float trees =
+            0.8f - 0.07f * TiledFbm(u, 0.5f, 128, 3, 403) - 0.03f * TiledFbm(u, 0.7f, 512, 1, 404) - 0.012f * crown;
         for (int y = 0; y < height; ++y) {
             const float v = y / static_cast<float>(height);
             // Courses draw the ring far lower than the picture's own shape (a height factor near
             // 0.12): the grain is eight times finer across than down, so on the ring it is
             // speckle, not streaks along the horizon.
-            const float grain = 0.88f + 0.16f * TiledFbm(u, v * 0.125f, 1024, 2, 405) +
-                                0.06f * TiledFbm(u, v * 0.125f, 2048, 1, 407);
+            const float grain =
+                0.88f + 0.16f * TiledFbm(u, v * 0.125f, 1024, 2, 405) + 0.06f * TiledFbm(u, v * 0.125f, 2048, 1, 407);
             if (v >= trees) {
                 const float depth = SkyClamp01((v - trees) * 8.0f);
                 image.Set(x, y, {0.12f * grain, (0.2f - 0.05f * depth) * grain, 0.12f * grain});
@@ -198,7 +197,7 @@ bool WriteScenery(const std::string& folder)
     return SaveImage(image, folder + "/SCENERY.PNG");
 }
 
-} // namespace
+}  // namespace
 
 VZ_MeshSource MakeSkyDome()
 {
@@ -214,7 +213,7 @@ VZ_MeshSource MakeSkyDome()
                                std::cos(elevation) * std::sin(azimuth)};
             ModelFormat::VZ_Obj3Vertex v{};
             v.vPosition = p;
-            v.vNormal = VZ_Vector3{-p.x, -p.y, -p.z}; // seen from inside
+            v.vNormal = VZ_Vector3{-p.x, -p.y, -p.z};  // seen from inside
             v.fU = (p.x + 1.0f) * 0.5f;
             v.fV = (p.z + 1.0f) * 0.5f;
             mesh.vertices.push_back(v);
@@ -226,7 +225,7 @@ VZ_MeshSource MakeSkyDome()
             const WORD a = static_cast<WORD>(i * row + j), b = static_cast<WORD>(a + 1);
             const WORD c = static_cast<WORD>(a + row), d = static_cast<WORD>(c + 1);
             mesh.faces.push_back({{a, c, b}, 0});
-            if (i + 1 < rings) mesh.faces.push_back({{b, c, d}, 0}); // the top ring closes to a point
+            if (i + 1 < rings) mesh.faces.push_back({{b, c, d}, 0});  // the top ring closes to a point
         }
     // No picture: the sky effect colours the dome from the sun and the view alone.
     return mesh;
@@ -251,4 +250,4 @@ bool WriteSkyContent(const std::string& folder)
     return ok;
 }
 
-} // namespace VZR::VZModel
+}  // namespace VZR::VZModel

@@ -16,4 +16,4 @@ VZ_MeshSource MakeSkyDome();
 // Writes every member into the folder. False when a file could not be made.
 bool WriteSkyContent(const std::string& folder);
 
-} // namespace VZR::VZModel
+}  // namespace VZR::VZModel

@@ -12,7 +12,6 @@ namespace VZR::VZModel {
 
 namespace {
 
-
 // What a look wears in one texture set.
 struct Outfit {
     Colour skin, hair, shirt, stripe, trousers, cap, shoes, belt;
@@ -70,7 +69,8 @@ void PaintFace(Image& image, const Outfit& o)
             if (r < 0.04f) c = {0.95f, 0.95f, 0.93f};
             if (r < 0.014f) c = {0.25f, 0.38f, 0.5f};
             if (r < 0.004f) c = {0.05f, 0.05f, 0.06f};
-            if (std::fabs(dy - 0.17f) < 0.05f && dx * dx < 0.05f) c = o.female ? Colour{0.1f, 0.08f, 0.07f} : Shade(o.skin, 0.7f);
+            if (std::fabs(dy - 0.17f) < 0.05f && dx * dx < 0.05f)
+                c = o.female ? Colour{0.1f, 0.08f, 0.07f} : Shade(o.skin, 0.7f);
             const float bx = (u - 0.25f - eye) * 5.0f, by = (v - 0.59f) * 18.0f;
             if (bx * bx + by * by < 0.05f) c = Shade(o.hair, 0.75f);
         }
@@ -95,7 +95,8 @@ void PaintGolferAtlas(Image& image, const Outfit& o)
         return Shade(o.trousers, 0.94f + 0.08f * ValueNoise(x * 0.6f, y * 0.6f, 3) - 0.12f * crease);
     });
     Paint(image, 0.75f, 0.0f, 1.0f, 0.25f, [&o](float, float v, int x, int y) {  // shoes, dark soles
-        return v < 0.2f ? Colour{0.16f, 0.14f, 0.12f} : Shade(o.shoes, 0.92f + 0.1f * ValueNoise(x * 0.5f, y * 0.5f, 4));
+        return v < 0.2f ? Colour{0.16f, 0.14f, 0.12f}
+                        : Shade(o.shoes, 0.92f + 0.1f * ValueNoise(x * 0.5f, y * 0.5f, 4));
     });
     image.Fill(0.75f, 0.25f, 1.0f, 0.5f, {0.96f, 0.96f, 0.94f}, 0.08f, 5);  // glove
     image.Fill(0.5f, 0.5f, 0.75f, 0.75f, o.cap, 0.15f, 6);
@@ -155,7 +156,7 @@ void PaintBallLogos(Image& ostrel, Image& dravenlo, Image& zorvik)
         return spot > swoosh ? red : navy;
     });
     PaintLogo(dravenlo, [&](float x, float y, float* a) {
-        const float d = std::fabs(x) * 0.5f + std::fabs(y) - 56.0f; // the diamond
+        const float d = std::fabs(x) * 0.5f + std::fabs(y) - 56.0f;  // the diamond
         const float outline = Inside(d, 1.2f);
         const float inner = Inside(d + 6.0f, 1.2f);
         const float band = Inside(std::fabs(y + x * 0.18f) - 7.0f, 1.0f) * inner;
@@ -274,7 +275,8 @@ bool WriteTextures(const std::string& objectTextures, const std::string& charact
 
     Image panorama(512, 128);  // far hills under a pale sky
     Paint(panorama, 0, 0, 1, 1, [](float u, float v, int, int) {
-        const float hills = 0.55f + 0.12f * std::sin(u * 2.0f * VZ_PI * 3.0f) + 0.06f * std::sin(u * 2.0f * VZ_PI * 11.0f);
+        const float hills =
+            0.55f + 0.12f * std::sin(u * 2.0f * VZ_PI * 3.0f) + 0.06f * std::sin(u * 2.0f * VZ_PI * 11.0f);
         if (v > hills) return Mix(Colour{0.33f, 0.45f, 0.32f}, Colour{0.2f, 0.3f, 0.2f}, (v - hills) * 2.0f);
         return Mix(Colour{0.55f, 0.7f, 0.88f}, Colour{0.82f, 0.88f, 0.92f}, v);
     });
@@ -282,12 +284,21 @@ bool WriteTextures(const std::string& objectTextures, const std::string& charact
 
     Image clubs(160, 32);  // grip, shaft, driver, iron, putter
     Paint(clubs, 0.0f, 0, 0.2f, 1, [](float, float v, int x, int y) {
-        return Shade({0.08f, 0.08f, 0.09f}, 0.8f + 0.4f * ValueNoise(x * 2.0f, y * 2.0f, 31) + 0.2f * (std::fmod(v * 12, 1.0f) < 0.2f));
+        return Shade({0.08f, 0.08f, 0.09f},
+                     0.8f + 0.4f * ValueNoise(x * 2.0f, y * 2.0f, 31) + 0.2f * (std::fmod(v * 12, 1.0f) < 0.2f));
     });
-    Paint(clubs, 0.2f, 0, 0.4f, 1, [](float u, float, int, int) { return Shade({0.75f, 0.76f, 0.78f}, 0.8f + 0.3f * std::sin(u * VZ_PI)); });
-    Paint(clubs, 0.4f, 0, 0.6f, 1, [](float u, float v, int, int) { return Mix({0.06f, 0.06f, 0.08f}, {0.35f, 0.12f, 0.1f}, 0.3f + 0.3f * u * v); });
-    Paint(clubs, 0.6f, 0, 0.8f, 1, [](float u, float, int, int) { return Shade({0.8f, 0.81f, 0.83f}, 0.85f + 0.2f * u); });
-    Paint(clubs, 0.8f, 0, 1.0f, 1, [](float u, float, int, int) { return Shade({0.45f, 0.46f, 0.5f}, 0.85f + 0.2f * u); });
+    Paint(clubs, 0.2f, 0, 0.4f, 1, [](float u, float, int, int) {
+        return Shade({0.75f, 0.76f, 0.78f}, 0.8f + 0.3f * std::sin(u * VZ_PI));
+    });
+    Paint(clubs, 0.4f, 0, 0.6f, 1, [](float u, float v, int, int) {
+        return Mix({0.06f, 0.06f, 0.08f}, {0.35f, 0.12f, 0.1f}, 0.3f + 0.3f * u * v);
+    });
+    Paint(clubs, 0.6f, 0, 0.8f, 1, [](float u, float, int, int) {
+        return Shade({0.8f, 0.81f, 0.83f}, 0.85f + 0.2f * u);
+    });
+    Paint(clubs, 0.8f, 0, 1.0f, 1, [](float u, float, int, int) {
+        return Shade({0.45f, 0.46f, 0.5f}, 0.85f + 0.2f * u);
+    });
     save(clubs, objectTextures + "/Clubs.PNG");
 
     Image camera(64, 32);

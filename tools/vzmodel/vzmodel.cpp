@@ -51,6 +51,7 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    std::fprintf(stderr, "usage: vzmodel content OUTDIR OBJDIR | vzmodel sky OUTDIR | vzmodel grass OUTDIR | vzmodel rain OUTDIR | vzmodel obj IN.obj OUT [1|2] [TEXTURE]\n");
+    std::fprintf(stderr, "usage: vzmodel content OUTDIR OBJDIR | vzmodel sky OUTDIR | vzmodel grass OUTDIR | vzmodel "
+                         "rain OUTDIR | vzmodel obj IN.obj OUT [1|2] [TEXTURE]\n");
     return 1;
 }

@@ -92,14 +92,16 @@ int Create(const fs::path& archive, const fs::path& folder)
     writer.SetOutputPath(Wide(archive).c_str());
     if (!writer.Write()) {
         const std::string source = "'" + Platform::ToUtf8(writer.GetFailedFile()) + "'";
-        const std::string cause = writer.GetWriteErrno() ? std::string(": ") + std::strerror(writer.GetWriteErrno()) : "";
+        const std::string cause =
+            writer.GetWriteErrno() ? std::string(": ") + std::strerror(writer.GetWriteErrno()) : "";
         switch (writer.GetWriteFailure()) {
         case VZ_PellweaveFile::kWriteSourceUnreadable:
             return Fail("cannot read " + source + cause + "; nothing was written");
         case VZ_PellweaveFile::kWriteSourceChanged:
             return Fail(source + " changed while it was packed; nothing was written");
         case VZ_PellweaveFile::kWriteTooLarge:
-            return Fail("the archive would pass 4 GB at " + source + "; an archive holds at most 4 GB; nothing was written");
+            return Fail("the archive would pass 4 GB at " + source +
+                        "; an archive holds at most 4 GB; nothing was written");
         case VZ_PellweaveFile::kWriteBadName:
             return Fail(source + ": its stored name does not fit; nothing was written");
         default:
@@ -115,9 +117,15 @@ bool OpenArchive(VZ_PellweaveFile& reader, const fs::path& archive, int& exitCod
     const std::string name = "'" + archive.string() + "'";
     if (!reader.Open(Wide(archive).c_str()) || !reader.LoadDirectory()) {
         switch (reader.GetStatus()) {
-        case VZ_PellweaveFile::kStatusMissing: exitCode = Fail("cannot open " + name); break;
-        case VZ_PellweaveFile::kStatusNoMemory: exitCode = Fail("no memory for the directory of " + name); break;
-        default: exitCode = Fail(name + " is not a packed archive, or its header or directory is damaged"); break;
+        case VZ_PellweaveFile::kStatusMissing:
+            exitCode = Fail("cannot open " + name);
+            break;
+        case VZ_PellweaveFile::kStatusNoMemory:
+            exitCode = Fail("no memory for the directory of " + name);
+            break;
+        default:
+            exitCode = Fail(name + " is not a packed archive, or its header or directory is damaged");
+            break;
         }
         return false;
     }
@@ -136,7 +144,10 @@ std::string EntryName(const PellweaveEntry& entry)
 }
 
 // For messages and listings.
-std::string ShownName(const PellweaveEntry& entry) { return Printable(EntryName(entry)); }
+std::string ShownName(const PellweaveEntry& entry)
+{
+    return Printable(EntryName(entry));
+}
 
 int List(const fs::path& archive)
 {
@@ -195,8 +206,7 @@ int ExtractMember(VZ_PellweaveFile& reader, DWORD index, const fs::path& folder,
     // A later member whose path differs only in case would silently replace an earlier one.
     const auto [earlier, fresh] = written.emplace(FoldedPath(target), name);
     if (!fresh && earlier->second == name) return Fail("member '" + name + "' is stored twice; the later one skipped");
-    if (!fresh)
-        return Fail("member '" + name + "' differs only in case from '" + earlier->second + "'; skipped");
+    if (!fresh) return Fail("member '" + name + "' differs only in case from '" + earlier->second + "'; skipped");
 
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
@@ -224,10 +234,9 @@ int Extract(const fs::path& archive, const fs::path& folder)
 
 int Usage()
 {
-    std::fprintf(stderr,
-                 "usage: vzpack create ARCHIVE FOLDER\n"
-                 "       vzpack list ARCHIVE\n"
-                 "       vzpack extract ARCHIVE FOLDER\n");
+    std::fprintf(stderr, "usage: vzpack create ARCHIVE FOLDER\n"
+                         "       vzpack list ARCHIVE\n"
+                         "       vzpack extract ARCHIVE FOLDER\n");
     return kExitUsage;
 }
 

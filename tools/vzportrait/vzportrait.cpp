@@ -68,7 +68,8 @@ bool DrawPortrait(IDirect3DDevice9* device, const Look& look, const fs::path& pa
     // Head and shoulders from the front, a little above the eyes' height.
     const VZ_Vector3 target(head.x, head.y - 0.2f, head.z);
     const VZ_Vector3 eye(head.x, head.y - 0.05f, head.z - 1.45f);
-    const VZ_SceneCamera camera = VZ_SceneCamera::LookAt(eye, target, 0.5f, float(kWidth) / float(kHeight), 0.05f, 50.0f);
+    const VZ_SceneCamera camera =
+        VZ_SceneCamera::LookAt(eye, target, 0.5f, float(kWidth) / float(kHeight), 0.05f, 50.0f);
     SetSceneCamera(camera);
     VZ_Matrix viewProjection;
     std::memcpy(&viewProjection, &camera.xViewProjection, sizeof(viewProjection));

@@ -62,10 +62,10 @@ enum class Fault { None, Refuse, CloseBeforeReply, NeverReply, BadCounts, BadKey
 struct Service {
     fs::path dir;
     Fault fault = Fault::None;
-    EVP_PKEY* key = nullptr;   // decrypts the session keys
-    Bytes blob;                // the blob handed out
+    EVP_PKEY* key = nullptr;  // decrypts the session keys
+    Bytes blob;               // the blob handed out
     OSSL_LIB_CTX* legacy = nullptr;
-    std::mutex lock;           // the files
+    std::mutex lock;  // the files
 };
 
 void PutU32(uint8_t* p, uint32_t v)
@@ -188,13 +188,14 @@ Bytes ReadFile(const fs::path& path)
 
 void WriteFile(const fs::path& path, const Bytes& bytes)
 {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                   std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 void AppendFile(const fs::path& path, const uint8_t* bytes, size_t n)
 {
-    std::ofstream(path, std::ios::binary | std::ios::app).write(reinterpret_cast<const char*>(bytes), std::streamsize(n));
+    std::ofstream(path, std::ios::binary | std::ios::app)
+        .write(reinterpret_cast<const char*>(bytes), std::streamsize(n));
 }
 
 // The next free N.bin in a subfolder.
@@ -254,7 +255,8 @@ bool DecryptCredentials(Service& s, const Bytes& payload, Bytes& plain)
     EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(s.key, nullptr);
     uint8_t rc4[512] = {};
     size_t got = sizeof rc4;
-    const bool ok = ctx && EVP_PKEY_decrypt_init(ctx) == 1 && EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING) == 1 &&
+    const bool ok = ctx && EVP_PKEY_decrypt_init(ctx) == 1 &&
+                    EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING) == 1 &&
                     EVP_PKEY_decrypt(ctx, rc4, &got, secret.data(), secret.size()) == 1 && (got == 5 || got == 16);
     EVP_PKEY_CTX_free(ctx);
     if (!ok) return false;
@@ -263,8 +265,9 @@ bool DecryptCredentials(Service& s, const Bytes& payload, Bytes& plain)
     EVP_CIPHER* cipher = EVP_CIPHER_fetch(s.legacy, "RC4", nullptr);
     EVP_CIPHER_CTX* c = EVP_CIPHER_CTX_new();
     int outLength = 0;
-    const bool done = cipher && c && EVP_DecryptInit_ex2(c, cipher, rc4, nullptr, nullptr) == 1 &&
-                      (plain.empty() || EVP_DecryptUpdate(c, plain.data(), &outLength, plain.data(), int(plain.size())) == 1);
+    const bool done =
+        cipher && c && EVP_DecryptInit_ex2(c, cipher, rc4, nullptr, nullptr) == 1 &&
+        (plain.empty() || EVP_DecryptUpdate(c, plain.data(), &outLength, plain.data(), int(plain.size())) == 1);
     EVP_CIPHER_CTX_free(c);
     EVP_CIPHER_free(cipher);
     return done;
@@ -414,7 +417,9 @@ void Serve(Service& s, int fd, uint32_t address)
         return flood(id, frame);
     }
     switch (id) {
-    case 1: SendFrame(fd, 1, s.blob); break;
+    case 1:
+        SendFrame(fd, 1, s.blob);
+        break;
     case 27: {
         if (payload.size() != 74) return void(SendFrame(fd, 27, {1}));
         PutU32(payload.data(), address);
@@ -474,8 +479,12 @@ void Serve(Service& s, int fd, uint32_t address)
                    U32Reply(uint32_t(revision)));
         break;
     }
-    case 39: Upload(s, fd, payload); break;
-    case 42: SendFrame(fd, 42, U32Reply(ReadVersion(s))); break;
+    case 39:
+        Upload(s, fd, payload);
+        break;
+    case 42:
+        SendFrame(fd, 42, U32Reply(ReadVersion(s)));
+        break;
     case 46:
     case 51: {
         if (payload.size() != (id == 46 ? 800u : 840u)) return;
@@ -493,11 +502,15 @@ void Serve(Service& s, int fd, uint32_t address)
         SendChunks(s, fd, 50, users, 132, 30, true, {});
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
-void OnTerm(int) { g_stop = true; }
+void OnTerm(int)
+{
+    g_stop = true;
+}
 
 int Usage()
 {
@@ -512,11 +525,14 @@ int main(int argc, char** argv)
 {
     Service s;
     int port = 0;
-    const std::map<std::string, Fault> faults = {
-        {"refuse", Fault::Refuse},         {"close-before-reply", Fault::CloseBeforeReply},
-        {"never-reply", Fault::NeverReply}, {"bad-counts", Fault::BadCounts},
-        {"bad-key", Fault::BadKey},         {"other-key", Fault::OtherKey},
-        {"endless-list", Fault::EndlessList}, {"other-ids", Fault::OtherIds}};
+    const std::map<std::string, Fault> faults = {{"refuse", Fault::Refuse},
+                                                 {"close-before-reply", Fault::CloseBeforeReply},
+                                                 {"never-reply", Fault::NeverReply},
+                                                 {"bad-counts", Fault::BadCounts},
+                                                 {"bad-key", Fault::BadKey},
+                                                 {"other-key", Fault::OtherKey},
+                                                 {"endless-list", Fault::EndlessList},
+                                                 {"other-ids", Fault::OtherIds}};
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
         if (name == "--dir") s.dir = argv[i + 1];

@@ -172,7 +172,7 @@ int StrikeOnCourse(const VZShotOptions& options, const ShotGolfer& golfer)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 void PrintShot(const VZ_ShotResult& shot)
 {
@@ -196,4 +196,4 @@ int StrikeShot(const VZShotOptions& options)
     return 0;
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -7,13 +7,13 @@
 namespace VZR {
 
 struct VZShotOptions {
-    int Club = 0;           // club id 0..18
-    float Power = 1.0f;     // swing power 0..1
-    float WindSpeed = 0.0f; // m/s
-    float WindAngle = 0.0f; // radians
-    std::string CourseFile; // empty: flat fairway ground
-    int Hole = 0;           // 1-based, with CourseFile
-    std::string PlayerFile; // a player file (.PLR) whose golfer swings; empty: the default player profile
+    int Club = 0;            // club id 0..18
+    float Power = 1.0f;      // swing power 0..1
+    float WindSpeed = 0.0f;  // m/s
+    float WindAngle = 0.0f;  // radians
+    std::string CourseFile;  // empty: flat fairway ground
+    int Hole = 0;            // 1-based, with CourseFile
+    std::string PlayerFile;  // a player file (.PLR) whose golfer swings; empty: the default player profile
 };
 
 struct VZ_ShotResult;
@@ -27,4 +27,4 @@ void PrintShot(const VZ_ShotResult& shot);
 // the exit code (0, or 1 when the player file, the course or the hole could not be used).
 int StrikeShot(const VZShotOptions& options);
 
-} // namespace VZR
+}  // namespace VZR

@@ -7,8 +7,8 @@
 // --club: the club id of the club table (0 driver ... 18 gap wedge; default 0); --power: the
 // shot meter's power 0..1 (default 1), launched by the game's launch rule as the meter's swing
 // launches it, for the golfer of --player (a player file, .PLR; default: the default player
-// profile), struck clean (without the golfer's random strike error); --wind: speed in m/s and angle in radians; --course and --hole:
-// the shot is struck off a tee peg at the centre of the first tee of hole N of the course file
+// profile), struck clean (without the golfer's random strike error); --wind: speed in m/s and angle in radians;
+// --course and --hole: the shot is struck off a tee peg at the centre of the first tee of hole N of the course file
 // towards its pin, in the course's own physics world prepared for play (cups with their bodies
 // and pins, whose models come from the game's Sys/Objs.QXV above the course's folder);
 // without them from flat fairway ground. First the golfer's line: golfer=NAME pwracc=P swing=T
@@ -33,8 +33,10 @@ namespace {
 int Usage(const char* problem)
 {
     if (problem != nullptr) std::fprintf(stderr, "vzshot: %s\n", problem);
-    std::fprintf(stderr, "usage: vzshot --clubs\n"
-                         "       vzshot [--club ID] [--power P] [--wind SPEED,ANGLE] [--course FILE --hole N] [--player FILE]\n");
+    std::fprintf(
+        stderr,
+        "usage: vzshot --clubs\n"
+        "       vzshot [--club ID] [--power P] [--wind SPEED,ANGLE] [--course FILE --hole N] [--player FILE]\n");
     return 2;
 }
 
@@ -72,7 +74,7 @@ int PrintClubs()
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

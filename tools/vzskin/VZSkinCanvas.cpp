@@ -11,7 +11,10 @@ constexpr int kSamples = 4;
 
 }  // namespace
 
-Canvas::Canvas(int width, int height) : m_width(width), m_height(height), m_pixels(static_cast<size_t>(width) * height, 0u) {}
+Canvas::Canvas(int width, int height)
+    : m_width(width), m_height(height), m_pixels(static_cast<size_t>(width) * height, 0u)
+{
+}
 
 void Canvas::Blend(int x, int y, const Colour& c, float coverage)
 {
@@ -37,7 +40,8 @@ void Canvas::Fill(int x, int y, int w, int h, const std::function<bool(float, fl
             int hits = 0;
             for (int sy = 0; sy < kSamples; ++sy)
                 for (int sx = 0; sx < kSamples; ++sx)
-                    hits += inside(px + (static_cast<float>(sx) + 0.5f) / kSamples, py + (static_cast<float>(sy) + 0.5f) / kSamples)
+                    hits += inside(px + (static_cast<float>(sx) + 0.5f) / kSamples,
+                                   py + (static_cast<float>(sy) + 0.5f) / kSamples)
                                 ? 1
                                 : 0;
             return static_cast<float>(hits) / (kSamples * kSamples);

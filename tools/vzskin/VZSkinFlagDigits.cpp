@@ -6,7 +6,7 @@
 
 namespace VZR::SkinArt {
 namespace {
-using Stroke = std::vector<std::pair<float, float>>; // points in a unit box, y down
+using Stroke = std::vector<std::pair<float, float>>;  // points in a unit box, y down
 
 Stroke Arc(float cx, float cy, float rx, float ry, float fromDegrees, float toDegrees)
 {
@@ -53,7 +53,7 @@ std::vector<Stroke> Digit(int d)
                 {{0.86f, 0.31f}, {0.8f, 0.68f}, {0.56f, 0.93f}, {0.24f, 0.93f}}};
     }
 }
-} // namespace
+}  // namespace
 
 Canvas DrawFlagDigits()
 {
@@ -78,4 +78,4 @@ Canvas DrawFlagDigits()
     }
     return canvas;
 }
-} // namespace VZR::SkinArt
+}  // namespace VZR::SkinArt

@@ -8,4 +8,4 @@
 
 namespace VZR::SkinArt {
 Canvas DrawFlagDigits();
-} // namespace VZR::SkinArt
+}  // namespace VZR::SkinArt

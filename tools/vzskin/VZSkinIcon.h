@@ -9,4 +9,4 @@ namespace VZR::SkinArt {
 
 Canvas DrawAppIcon();
 
-} // namespace VZR::SkinArt
+}  // namespace VZR::SkinArt

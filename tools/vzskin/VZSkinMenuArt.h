@@ -24,4 +24,4 @@ Canvas DrawWizardBackground();
 // Spanish, Russian, Hungarian, Czech).
 Canvas DrawLanguageFlags();
 
-} // namespace VZR::SkinArt
+}  // namespace VZR::SkinArt

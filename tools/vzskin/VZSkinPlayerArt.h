@@ -1,7 +1,6 @@
 // The player screens' pictures the build draws: the default player picture (a neutral golfer
-// silhouette; tools/vzportrait draws the portraits with the golfer itself), extra ball logos, and the equipment page's two spin
-// buttons in the skin atlas.
-// Tool code; any thread.
+// silhouette; tools/vzportrait draws the portraits with the golfer itself), extra ball logos, and the equipment page's
+// two spin buttons in the skin atlas. Tool code; any thread.
 #pragma once
 
 #include "VZSkinCanvas.h"
@@ -17,4 +16,4 @@ const char* BallLogoName(int n);
 // The spin buttons in their atlas rectangles (the tumble button, then the turn button).
 void DrawSpinButtons(Canvas& atlas);
 
-} // namespace VZR::SkinArt
+}  // namespace VZR::SkinArt

@@ -45,4 +45,4 @@ Colour Scale(const Colour& c, float f)
     return {c.r * f, c.g * f, c.b * f, c.a};
 }
 
-} // namespace VZR::SkinArt
+}  // namespace VZR::SkinArt

@@ -17,4 +17,4 @@ Colour Mix(const Colour& a, const Colour& b, float t);
 // The colour's channels times f (alpha kept).
 Colour Scale(const Colour& c, float f);
 
-} // namespace VZR::SkinArt
+}  // namespace VZR::SkinArt

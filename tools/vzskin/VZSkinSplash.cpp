@@ -182,7 +182,7 @@ void Vignette(Canvas& c)
         });
 }
 
-} // namespace
+}  // namespace
 
 Canvas DrawTitleSplash()
 {
@@ -209,7 +209,9 @@ Canvas DrawStartUpSplash()
             const float along = 1.0f - std::pow(std::abs(x - kWidth / 2.0f) / (kWidth / 2.0f), 4.0f);
             return std::clamp(across * along, 0.0f, 1.0f) * 0.55f;
         },
-        [](float, float) { return Colour{0.02f, 0.06f, 0.03f, 1}; });
+        [](float, float) {
+            return Colour{0.02f, 0.06f, 0.03f, 1};
+        });
     return canvas;
 }
 
@@ -251,4 +253,4 @@ Canvas DrawDeveloperSplash()
     return canvas;
 }
 
-} // namespace VZR::SkinArt
+}  // namespace VZR::SkinArt

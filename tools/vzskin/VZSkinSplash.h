@@ -1,7 +1,7 @@
 // The start-up pictures the build draws beside the skin: the title splash (a course at
 // morning: sky, hills, a tree line, a striped fairway to a green with its flag, a ball on a
-// tee), the start-up splash made from it and the developer splash (the studio's emblem on a dark backdrop). Both 1024 x 768.
-// Tool code; any thread.
+// tee), the start-up splash made from it and the developer splash (the studio's emblem on a dark backdrop). Both 1024 x
+// 768. Tool code; any thread.
 #pragma once
 
 #include "VZSkinCanvas.h"
@@ -13,4 +13,4 @@ Canvas DrawTitleSplash();
 Canvas DrawStartUpSplash();
 Canvas DrawDeveloperSplash();
 
-} // namespace VZR::SkinArt
+}  // namespace VZR::SkinArt

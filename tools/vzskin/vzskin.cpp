@@ -42,9 +42,15 @@ using Points = std::vector<std::pair<float, float>>;
 const Colour kWhite{1, 1, 1, 1};
 const Colour kBlack{0, 0, 0, 1};
 
-const VZ_UI_Skin::PixelRect& R(int n) { return VZ_UI_Skin::SpritePixels(n); }
+const VZ_UI_Skin::PixelRect& R(int n)
+{
+    return VZ_UI_Skin::SpritePixels(n);
+}
 
-float Distance(float ax, float ay, float bx, float by) { return std::hypot(ax - bx, ay - by); }
+float Distance(float ax, float ay, float bx, float by)
+{
+    return std::hypot(ax - bx, ay - by);
+}
 
 // A soft 1..5 pixel border profile, 0 at the outer edge.
 float FrameProfile(float t)
@@ -58,7 +64,8 @@ float FrameProfile(float t)
 
 void WhiteDisk(Canvas& c, int x, int y, int w, int h, float cx, float cy, float radius)
 {
-    c.Fill(x, y, w, h, [=](float px, float py) { return Distance(px, py, cx, cy) <= radius; }, kWhite);
+    c.Fill(
+        x, y, w, h, [=](float px, float py) { return Distance(px, py, cx, cy) <= radius; }, kWhite);
 }
 
 // The frame pieces: edges by a profile across them, corners by the distance from their arc.
@@ -71,14 +78,22 @@ void DrawFrame(Canvas& c)
             [n](float i, float j) {
                 const float u = i + 0.5f, v = j + 0.5f;
                 switch (n) {
-                case VZ_UI_Skin::kFrameTop: return FrameProfile(v);
-                case VZ_UI_Skin::kFrameBottom: return FrameProfile(5.0f - v);
-                case VZ_UI_Skin::kFrameLeft: return FrameProfile(u);
-                case VZ_UI_Skin::kFrameRight: return FrameProfile(5.0f - u);
-                case VZ_UI_Skin::kFrameTopLeft: return FrameProfile(5.0f - Distance(u, v, 5.0f, 5.0f));
-                case VZ_UI_Skin::kFrameTopRight: return FrameProfile(5.0f - Distance(u, v, 0.0f, 5.0f));
-                case VZ_UI_Skin::kFrameBottomRight: return FrameProfile(5.0f - Distance(u, v, 0.0f, 0.0f));
-                default: return FrameProfile(5.0f - Distance(u, v, 5.0f, 0.0f));
+                case VZ_UI_Skin::kFrameTop:
+                    return FrameProfile(v);
+                case VZ_UI_Skin::kFrameBottom:
+                    return FrameProfile(5.0f - v);
+                case VZ_UI_Skin::kFrameLeft:
+                    return FrameProfile(u);
+                case VZ_UI_Skin::kFrameRight:
+                    return FrameProfile(5.0f - u);
+                case VZ_UI_Skin::kFrameTopLeft:
+                    return FrameProfile(5.0f - Distance(u, v, 5.0f, 5.0f));
+                case VZ_UI_Skin::kFrameTopRight:
+                    return FrameProfile(5.0f - Distance(u, v, 0.0f, 5.0f));
+                case VZ_UI_Skin::kFrameBottomRight:
+                    return FrameProfile(5.0f - Distance(u, v, 0.0f, 0.0f));
+                default:
+                    return FrameProfile(5.0f - Distance(u, v, 5.0f, 0.0f));
                 }
             },
             [](float, float) { return kWhite; });
@@ -124,7 +139,8 @@ void DrawTriangle(Canvas& c, const VZ_UI_Skin::PixelRect& r, float dx, float dy,
     const Points triangle = {{cx + dx * s, cy + dy * s},
                              {cx - dx * s * 0.6f - dy * s * 0.9f, cy - dy * s * 0.6f + dx * s * 0.9f},
                              {cx - dx * s * 0.6f + dy * s * 0.9f, cy - dy * s * 0.6f - dx * s * 0.9f}};
-    c.Fill(r.x, r.y, r.w, r.h, [&](float x, float y) { return InPolygon(triangle, x, y); }, colour);
+    c.Fill(
+        r.x, r.y, r.w, r.h, [&](float x, float y) { return InPolygon(triangle, x, y); }, colour);
 }
 
 void DrawFolder(Canvas& c, const VZ_UI_Skin::PixelRect& r)
@@ -151,7 +167,9 @@ void DrawRoundCorner(Canvas& c, const VZ_UI_Skin::PixelRect& r, float cx, float 
 void DrawTabs(Canvas& c)
 {
     constexpr float kLine = 3.0f, kInset = 5.0f;
-    auto band = [](float t) { return std::clamp(kLine / 2.0f + 0.5f - std::fabs(t - (kInset + kLine / 2.0f)), 0.0f, 1.0f); };
+    auto band = [](float t) {
+        return std::clamp(kLine / 2.0f + 0.5f - std::fabs(t - (kInset + kLine / 2.0f)), 0.0f, 1.0f);
+    };
     auto edge = [&](int n, bool vertical, bool flip) {
         const auto& r = R(n);
         const float extent = static_cast<float>(vertical ? r.w : r.h);
@@ -181,22 +199,28 @@ void DrawMisc(Canvas& c)
         const auto& r = R(n);
         WhiteDisk(c, r.x, r.y, r.w, r.h, r.w / 2.0f, r.h / 2.0f, r.w / 2.0f - 0.5f);
     }
-    const float directions[8][2] = {{0, -1}, {0.7f, -0.7f}, {1, 0}, {0.7f, 0.7f}, {0, 1}, {-0.7f, 0.7f}, {-1, 0}, {-0.7f, -0.7f}};
+    const float directions[8][2] = {{0, -1}, {0.7f, -0.7f}, {1, 0},  {0.7f, 0.7f},
+                                    {0, 1},  {-0.7f, 0.7f}, {-1, 0}, {-0.7f, -0.7f}};
     const int arrows[8] = {3, 4, 5, 6, 7, 8, 9, 2};
     for (int k = 0; k < 8; ++k) DrawTriangle(c, R(arrows[k]), directions[k][0], directions[k][1], kWhite);
     // 20: the height slider's knob: a rounded block with three grip lines.
     {
         const auto& r = R(20);
         const float w = static_cast<float>(r.w), h = static_cast<float>(r.h);
-        c.Fill(r.x, r.y, r.w, r.h, [=](float x, float y) {
-            const float dx = std::max(0.0f, std::fabs(x - w / 2.0f) - (w / 2.0f - 3.0f));
-            const float dy = std::max(0.0f, std::fabs(y - h / 2.0f) - (h / 2.0f - 3.0f));
-            return dx * dx + dy * dy <= 9.0f;
-        }, kWhite);
-        c.Fill(r.x, r.y, r.w, r.h, [=](float x, float y) {
-            const float gy = std::fabs(y - h / 2.0f);
-            return x >= 3.0f && x <= w - 3.0f && (gy <= 0.5f || std::fabs(gy - 3.0f) <= 0.5f);
-        }, {0.35f, 0.35f, 0.35f, 1});
+        c.Fill(
+            r.x, r.y, r.w, r.h,
+            [=](float x, float y) {
+                const float dx = std::max(0.0f, std::fabs(x - w / 2.0f) - (w / 2.0f - 3.0f));
+                const float dy = std::max(0.0f, std::fabs(y - h / 2.0f) - (h / 2.0f - 3.0f));
+                return dx * dx + dy * dy <= 9.0f;
+            },
+            kWhite);
+        c.Fill(r.x, r.y, r.w, r.h,
+               [=](float x, float y) {
+                   const float gy = std::fabs(y - h / 2.0f);
+                   return x >= 3.0f && x <= w - 3.0f && (gy <= 0.5f || std::fabs(gy - 3.0f) <= 0.5f);
+               },
+               {0.35f, 0.35f, 0.35f, 1});
     }
     // 21..24: the four fall-off curves, the weight (up) from the red spline (left, t = 0) to the
     // yellow one (right, t = 1), the area under each filled: 1 - t, 1 - t^2, (1 - t)^2 and the S.
@@ -205,21 +229,28 @@ void DrawMisc(Canvas& c)
         const float s = static_cast<float>(r.w), kMargin = 4.0f, span = s - 2.0f * kMargin;
         auto weight = [n](float t) {
             switch (n) {
-            case 21: return 1.0f - t;
-            case 22: return 1.0f - t * t;
-            case 23: return (1.0f - t) * (1.0f - t);
-            default: return t <= 0.5f ? (1.0f - 4.0f * t * t) / 2.0f + 0.5f : (2.0f - 2.0f * t) * (2.0f - 2.0f * t) / 2.0f;
+            case 21:
+                return 1.0f - t;
+            case 22:
+                return 1.0f - t * t;
+            case 23:
+                return (1.0f - t) * (1.0f - t);
+            default:
+                return t <= 0.5f ? (1.0f - 4.0f * t * t) / 2.0f + 0.5f : (2.0f - 2.0f * t) * (2.0f - 2.0f * t) / 2.0f;
             }
         };
-        auto curveY = [=](float x) { return kMargin + span * (1.0f - weight(std::clamp((x - kMargin) / span, 0.0f, 1.0f))); };
+        auto curveY = [=](float x) {
+            return kMargin + span * (1.0f - weight(std::clamp((x - kMargin) / span, 0.0f, 1.0f)));
+        };
         c.Fill(r.x, r.y, r.w, r.h, [=](float x, float y) { return x >= 1 && x <= s - 1 && y >= 1 && y <= s - 1; },
                {1, 1, 1, 0.18f});
-        c.Fill(r.x, r.y, r.w, r.h, [=](float x, float y) {
-            return x >= kMargin && x <= s - kMargin && y <= s - kMargin && y >= curveY(x);
-        }, {1, 1, 1, 0.55f});
-        c.Fill(r.x, r.y, r.w, r.h, [=](float x, float y) {
-            return x >= kMargin && x <= s - kMargin && std::fabs(y - curveY(x)) <= 1.2f;
-        }, kWhite);
+        c.Fill(r.x, r.y, r.w, r.h,
+               [=](float x, float y) { return x >= kMargin && x <= s - kMargin && y <= s - kMargin && y >= curveY(x); },
+               {1, 1, 1, 0.55f});
+        c.Fill(
+            r.x, r.y, r.w, r.h,
+            [=](float x, float y) { return x >= kMargin && x <= s - kMargin && std::fabs(y - curveY(x)) <= 1.2f; },
+            kWhite);
     }
     // 25: the other scroll glyph (down); 26: the scroll glyph as stored (up).
     DrawTriangle(c, R(25), 0, 1, kWhite);
@@ -228,7 +259,9 @@ void DrawMisc(Canvas& c)
     {
         const auto& r = R(27);
         const float m = r.w / 2.0f;
-        c.Fill(r.x, r.y, r.w, r.h, [=](float x, float y) { return std::fabs(Distance(x, y, m, m) - (m - 4.0f)) <= 2.5f; }, kWhite);
+        c.Fill(
+            r.x, r.y, r.w, r.h, [=](float x, float y) { return std::fabs(Distance(x, y, m, m) - (m - 4.0f)) <= 2.5f; },
+            kWhite);
         const auto& d = R(28);
         WhiteDisk(c, d.x, d.y, d.w, d.h, d.w / 2.0f, d.h / 2.0f, d.w / 2.0f - 1.0f);
     }
@@ -245,22 +278,25 @@ void DrawMisc(Canvas& c)
     {
         const auto& r = R(VZ_UI_Skin::kWindArrow);
         const float w = static_cast<float>(r.w), h = static_cast<float>(r.h);
-        const Points arrow = {{w / 2, 1}, {w - 1, h * 0.42f}, {w * 0.64f, h * 0.42f}, {w * 0.64f, h - 1},
+        const Points arrow = {{w / 2, 1},         {w - 1, h * 0.42f},     {w * 0.64f, h * 0.42f}, {w * 0.64f, h - 1},
                               {w * 0.36f, h - 1}, {w * 0.36f, h * 0.42f}, {1, h * 0.42f}};
-        c.Fill(r.x, r.y, r.w, r.h, [&](float x, float y) { return InPolygon(arrow, x, y); }, kWhite);
+        c.Fill(
+            r.x, r.y, r.w, r.h, [&](float x, float y) { return InPolygon(arrow, x, y); }, kWhite);
     }
     // 59: a flag on its pin; 60: a ball on a tee.
     {
         const auto& r = R(59);
         const float w = static_cast<float>(r.w), h = static_cast<float>(r.h);
-        c.Fill(r.x, r.y, r.w, r.h, [=](float x, float y) { return x >= w * 0.3f && x <= w * 0.3f + 3 && y >= 3 && y <= h - 2; }, kWhite);
+        c.Fill(
+            r.x, r.y, r.w, r.h,
+            [=](float x, float y) { return x >= w * 0.3f && x <= w * 0.3f + 3 && y >= 3 && y <= h - 2; }, kWhite);
         const Points flag = {{w * 0.3f + 3, 4}, {w - 2, h * 0.2f}, {w * 0.3f + 3, h * 0.38f}};
         c.Fill(r.x, r.y, r.w, r.h, [&](float x, float y) { return InPolygon(flag, x, y); }, {0.86f, 0.14f, 0.12f, 1});
         const auto& t = R(60);
         const float tw = static_cast<float>(t.w), th = static_cast<float>(t.h);
         WhiteDisk(c, t.x, t.y, t.w, t.h, tw / 2.0f, tw / 2.0f + 4.0f, tw / 2.0f - 2.0f);
-        const Points tee = {{tw * 0.2f, tw + 3}, {tw * 0.8f, tw + 3}, {tw * 0.56f, tw + 9}, {tw * 0.54f, th - 2},
-                            {tw * 0.46f, th - 2}, {tw * 0.44f, tw + 9}};
+        const Points tee = {{tw * 0.2f, tw + 3},  {tw * 0.8f, tw + 3},  {tw * 0.56f, tw + 9},
+                            {tw * 0.54f, th - 2}, {tw * 0.46f, th - 2}, {tw * 0.44f, tw + 9}};
         c.Fill(t.x, t.y, t.w, t.h, [&](float x, float y) { return InPolygon(tee, x, y); }, {0.93f, 0.84f, 0.62f, 1});
     }
     // 50: the information icon.
@@ -269,7 +305,10 @@ void DrawMisc(Canvas& c)
         const float w = static_cast<float>(r.w);
         c.Fill(
             r.x, r.y, r.w, r.h,
-            [=](float x, float y) { return Distance(x, y, w / 2.0f, 2.5f) <= 2.2f || (std::fabs(x - w / 2.0f) <= 1.6f && y >= 7 && y <= 18.5f); },
+            [=](float x, float y) {
+                return Distance(x, y, w / 2.0f, 2.5f) <= 2.2f ||
+                       (std::fabs(x - w / 2.0f) <= 1.6f && y >= 7 && y <= 18.5f);
+            },
             kWhite);
     }
 }
@@ -284,9 +323,11 @@ Canvas DrawAtlas()
     WhiteDisk(c, disk.x, disk.y, disk.w, disk.h, disk.w / 2.0f, disk.h / 2.0f, disk.w / 2.0f);
     // The body is stretched: a few texels of padding keep filtering from darkening its ends.
     const auto& body = R(VZ_UI_Skin::kCapsuleBody);
-    c.Fill(body.x - 3, body.y - 3, body.w + 6, body.h + 6, [](float, float) { return true; }, kWhite);
+    c.Fill(
+        body.x - 3, body.y - 3, body.w + 6, body.h + 6, [](float, float) { return true; }, kWhite);
     // The rounded panel's edges overlap one another: one solid block covers all four.
-    c.Fill(206, 330, 47, 67, [](float, float) { return true; }, kWhite);
+    c.Fill(
+        206, 330, 47, 67, [](float, float) { return true; }, kWhite);
     DrawChevron(c, R(VZ_UI_Skin::kScrollBack), -1, 0, kWhite);
     DrawChevron(c, R(VZ_UI_Skin::kScrollForward), 1, 0, kWhite);
     DrawTabs(c);
@@ -315,8 +356,10 @@ Canvas DrawAtlas()
 void OutlinedShape(Canvas& c, const std::function<float(float, float)>& distanceInside)
 {
     const int w = c.Width(), h = c.Height();
-    c.Fill(0, 0, w, h, [&](float x, float y) { return distanceInside(x, y) <= 1.2f; }, kBlack);
-    c.Fill(0, 0, w, h, [&](float x, float y) { return distanceInside(x, y) <= 0.0f; }, kWhite);
+    c.Fill(
+        0, 0, w, h, [&](float x, float y) { return distanceInside(x, y) <= 1.2f; }, kBlack);
+    c.Fill(
+        0, 0, w, h, [&](float x, float y) { return distanceInside(x, y) <= 0.0f; }, kWhite);
 }
 
 // Distance outside a polygon (negative or zero inside).
@@ -325,7 +368,8 @@ float PolygonDistance(const Points& points, float x, float y)
     if (InPolygon(points, x, y)) return 0.0f;
     float best = 1e9f;
     for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++)
-        best = std::min(best, SegmentDistance(x, y, points[j].first, points[j].second, points[i].first, points[i].second));
+        best =
+            std::min(best, SegmentDistance(x, y, points[j].first, points[j].second, points[i].first, points[i].second));
     return best;
 }
 
@@ -337,19 +381,25 @@ Canvas DrawCursor(int n)
     const float hx = static_cast<float>(image.hotX) + 0.5f, hy = static_cast<float>(image.hotY) + 0.5f;
     switch (n) {
     case 0: {  // the pointer, its tip at the hot spot
-        const Points arrow = {{hx, hy}, {hx, h - 4.5f}, {hx + 2.8f, h - 7.5f}, {hx + 5.0f, h - 2.0f}, {hx + 6.8f, h - 2.8f},
-                              {hx + 4.8f, h - 8.2f}, {w - 1.5f, h - 8.2f}};
+        const Points arrow = {{hx, hy},
+                              {hx, h - 4.5f},
+                              {hx + 2.8f, h - 7.5f},
+                              {hx + 5.0f, h - 2.0f},
+                              {hx + 6.8f, h - 2.8f},
+                              {hx + 4.8f, h - 8.2f},
+                              {w - 1.5f, h - 8.2f}};
         OutlinedShape(c, [&](float x, float y) { return PolygonDistance(arrow, x, y); });
         break;
     }
     case 1:  // cross hair
         OutlinedShape(c, [&](float x, float y) {
-            const float bar = std::min(SegmentDistance(x, y, hx, 2, hx, h - 2), SegmentDistance(x, y, 2, hy, w - 2, hy));
+            const float bar =
+                std::min(SegmentDistance(x, y, hx, 2, hx, h - 2), SegmentDistance(x, y, 2, hy, w - 2, hy));
             return Distance(x, y, hx, hy) < 2.5f ? 1.0f : bar - 0.8f;
         });
         break;
-    case 2:  // move: four arrows
-    case 5:  // vertical resize
+    case 2:    // move: four arrows
+    case 5:    // vertical resize
     case 6: {  // horizontal resize
         const bool vertical = n != 6, horizontal = n != 5;
         OutlinedShape(c, [&](float x, float y) {
@@ -376,7 +426,10 @@ Canvas DrawCursor(int n)
             float d = SegmentDistance(x, y, ax, ay, bx, by) - 0.8f;
             const float dx = (bx - ax) / Distance(ax, ay, bx, by), dy = (by - ay) / Distance(ax, ay, bx, by);
             auto head = [&](float tx, float ty, float sx, float sy) {
-                return PolygonDistance({{tx, ty}, {tx + sx * 5 - sy * 3, ty + sy * 5 + sx * 3}, {tx + sx * 5 + sy * 3, ty + sy * 5 - sx * 3}}, x, y);
+                return PolygonDistance({{tx, ty},
+                                        {tx + sx * 5 - sy * 3, ty + sy * 5 + sx * 3},
+                                        {tx + sx * 5 + sy * 3, ty + sy * 5 - sx * 3}},
+                                       x, y);
             };
             d = std::min(d, head(ax, ay, dx, dy));
             d = std::min(d, head(bx, by, -dx, -dy));
@@ -455,13 +508,14 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    const std::pair<const char*, SkinArt::Canvas> splashes[] = {{"Splash.png", SkinArt::DrawTitleSplash()},
-                                                                {"Developer.png", SkinArt::DrawDeveloperSplash()},
-                                                                {"FLAGSTUFF.PNG", SkinArt::DrawFlagDigits()},
-                                                                {"Disc.PNG", SkinArt::DrawClickDisc()},
-                                                                {"Marker.png", SkinArt::DrawPowerGuideMarker()},
-                                                                {"Icon.png", SkinArt::DrawAppIcon()},
-                                                                {"ChallengeMarker.png", SkinArt::DrawChallengeMarker()}};
+    const std::pair<const char*, SkinArt::Canvas> splashes[] = {
+        {"Splash.png", SkinArt::DrawTitleSplash()},
+        {"Developer.png", SkinArt::DrawDeveloperSplash()},
+        {"FLAGSTUFF.PNG", SkinArt::DrawFlagDigits()},
+        {"Disc.PNG", SkinArt::DrawClickDisc()},
+        {"Marker.png", SkinArt::DrawPowerGuideMarker()},
+        {"Icon.png", SkinArt::DrawAppIcon()},
+        {"ChallengeMarker.png", SkinArt::DrawChallengeMarker()}};
     for (const auto& [name, canvas] : splashes)
         if (!WritePng(canvas, folder / name)) {
             std::fprintf(stderr, "vzskin: cannot write %s\n", (folder / name).string().c_str());

@@ -16,7 +16,7 @@ using N = VZSynthNoise;
 
 struct Recipe {
     double seconds;
-    double peak;  // normalised to this; 0 keeps the level as made
+    double peak;           // normalised to this; 0 keeps the level as made
     double loopCrossfade;  // seconds; 0 for a one-shot
     std::function<void(S&, N&)> make;
 };
@@ -126,7 +126,8 @@ void Brook(S& s, N& n)
     NoiseBed(s, n, Kind::kLowPass, 1200.0, 0.7, 0.5, 0.3, 0.4);
     NoiseBed(s, n, Kind::kBandPass, 3000.0, 1.0, 0.15, 0.7, 0.6);
     const int bubbles = static_cast<int>(s.GetSeconds() * 30.0);
-    for (int i = 0; i < bubbles; ++i) Bubble(s, n.Uniform() * s.GetSeconds(), n.Range(350.0, 1300.0), n.Range(0.05, 0.2));
+    for (int i = 0; i < bubbles; ++i)
+        Bubble(s, n.Uniform() * s.GetSeconds(), n.Range(350.0, 1300.0), n.Range(0.05, 0.2));
 }
 
 // Songs of three birds heard across the course, each phrase a little different: a fluty
@@ -134,7 +135,7 @@ void Brook(S& s, N& n)
 // see-saw call. A faint echo off the trees follows every note.
 void BirdPhrase(S& s, N& n, int species, double& at)
 {
-    const double key = n.Range(0.92, 1.08); // each phrase in its own key
+    const double key = n.Range(0.92, 1.08);  // each phrase in its own key
     switch (species) {
     case 0: {
         const int notes = 3 + static_cast<int>(n.Uniform() * 4);
@@ -145,7 +146,7 @@ void BirdPhrase(S& s, N& n, int species, double& at)
             else BirdNote(s, at, length, high, high * 1.05, low, 6.0, 0.02, 0.55);
             at += length + n.Range(0.03, 0.1);
         }
-        for (int i = 0; i < 5; ++i) { // the twitter
+        for (int i = 0; i < 5; ++i) {  // the twitter
             BirdNote(s, at, 0.035, 5200.0 * key, 6400.0 * key, 4800.0 * key, 0.0, 0.0, 0.25);
             at += 0.045;
         }
@@ -253,7 +254,9 @@ const std::map<std::string, Recipe>& Recipes()
     static const std::map<std::string, Recipe> recipes = [] {
         std::map<std::string, Recipe> r;
         const auto add = [&r](const std::string& name, double seconds, double peak, std::function<void(S&, N&)> make,
-                              double loop = 0.0) { r[name] = Recipe{seconds, peak, loop, std::move(make)}; };
+                              double loop = 0.0) {
+            r[name] = Recipe{seconds, peak, loop, std::move(make)};
+        };
         const std::string ball = "GOLFBALL\\[VZR] ";
         add(ball + "BUSHHIT.WAV", 0.5, 0.8, [](S& s, N& n) {
             Rustle(s, n, 0.0, 0.35, 60, 3200.0, 0.6);
@@ -329,7 +332,8 @@ const std::map<std::string, Recipe>& Recipes()
         }
         add(club + "HARDPUTT.WAV", 0.3, 0.7, [](S& s, N& n) { Strike(s, n, 2000.0, {{1250.0, 1.0}}, 0.03, 1.0); });
         add(club + "SOFTPUTT.WAV", 0.3, 0.45, [](S& s, N& n) { Strike(s, n, 1800.0, {{1150.0, 1.0}}, 0.025, 0.7); });
-        add(club + "SHAFTTHROUGHAIR.WAV", 0.45, 0.6, [](S& s, N& n) { Sweep(s, n, 0.0, 0.4, 500.0, 2500.0, 2.0, 1.0); });
+        add(club + "SHAFTTHROUGHAIR.WAV", 0.45, 0.6,
+            [](S& s, N& n) { Sweep(s, n, 0.0, 0.4, 500.0, 2500.0, 2.0, 1.0); });
         add(club + "TEEHIT.WAV", 0.35, 0.8, [](S& s, N& n) {
             Strike(s, n, 3000.0, {{1900.0, 1.0}, {4100.0, 0.4}}, 0.04, 1.0);
             WoodKnock(s, n, 0.004, 1400.0, 0.3);
@@ -356,10 +360,12 @@ const std::map<std::string, Recipe>& Recipes()
         }
 
         const std::string misc = "MISC\\[VZR] ";
-        add(misc + "BBROOKLOOP.WAV", 7.0, 0.5, [](S& s, N& n) { Brook(s, n); }, 1.0);
+        add(
+            misc + "BBROOKLOOP.WAV", 7.0, 0.5, [](S& s, N& n) { Brook(s, n); }, 1.0);
         for (int i = 0; i < 3; ++i) {
-            add(misc + "BIRDLOOP" + std::to_string(i + 1) + ".WAV", 9.0, 0.45,
-                [i](S& s, N& n) { BirdSong(s, n, i); }, 1.0);
+            add(
+                misc + "BIRDLOOP" + std::to_string(i + 1) + ".WAV", 9.0, 0.45, [i](S& s, N& n) { BirdSong(s, n, i); },
+                1.0);
         }
         add(misc + "CROWDAPPHEAVY.WAV", 4.0, 0.8, [](S& s, N& n) { Applause(s, n, 500.0); });
         add(misc + "CROWDAPPMED.WAV", 3.5, 0.65, [](S& s, N& n) { Applause(s, n, 220.0); });
@@ -379,19 +385,30 @@ const std::map<std::string, Recipe>& Recipes()
         add("UI\\MouseOver.wav", 0.05, 0.35, [](S& s, N&) { Tone(s, 0.0, 0.04, 2600.0, 2500.0, 0.008, 1.0); });
 
         const std::string weather = "WEATHER\\[VZR] ";
-        add(weather + "RAINONGROUNDHARDLOOP.WAV", 6.0, 0.55, [](S& s, N& n) { Rain(s, n, 1500.0, false); }, 1.0);
-        add(weather + "RAINONGROUNDSOFTLOOP.WAV", 6.0, 0.35, [](S& s, N& n) { Rain(s, n, 350.0, false); }, 1.0);
-        add(weather + "RAINONWATERHARDLOOP.WAV", 6.0, 0.55, [](S& s, N& n) { Rain(s, n, 900.0, true); }, 1.0);
-        add(weather + "RAINONWATERSOFTLOOP.WAV", 6.0, 0.35, [](S& s, N& n) { Rain(s, n, 250.0, true); }, 1.0);
-        add(weather + "WINDBLOWINGFLAGLOOP.WAV", 5.0, 0.5, [](S& s, N& n) { FlagFlap(s, n); }, 1.0);
-        add(weather + "WINDBLOWINGLEAVESLOOP.WAV", 7.0, 0.45, [](S& s, N& n) {
-            NoiseBed(s, n, Kind::kBandPass, 3500.0, 0.8, 0.3, 0.25, 0.8);
-            Grains(s, n, 0.0, s.GetSeconds(), static_cast<int>(s.GetSeconds() * 60.0), 4000.0, 2.0, 0.004, 0.3);
-        }, 1.0);
-        add(weather + "WINDTHROUGHAIRLOOP.WAV", 7.0, 0.45, [](S& s, N& n) {
-            NoiseBed(s, n, Kind::kLowPass, 350.0, 0.7, 0.6, 0.15, 0.7);
-            NoiseBed(s, n, Kind::kBandPass, 900.0, 6.0, 0.25, 0.2, 0.9);
-        }, 1.0);
+        add(
+            weather + "RAINONGROUNDHARDLOOP.WAV", 6.0, 0.55, [](S& s, N& n) { Rain(s, n, 1500.0, false); }, 1.0);
+        add(
+            weather + "RAINONGROUNDSOFTLOOP.WAV", 6.0, 0.35, [](S& s, N& n) { Rain(s, n, 350.0, false); }, 1.0);
+        add(
+            weather + "RAINONWATERHARDLOOP.WAV", 6.0, 0.55, [](S& s, N& n) { Rain(s, n, 900.0, true); }, 1.0);
+        add(
+            weather + "RAINONWATERSOFTLOOP.WAV", 6.0, 0.35, [](S& s, N& n) { Rain(s, n, 250.0, true); }, 1.0);
+        add(
+            weather + "WINDBLOWINGFLAGLOOP.WAV", 5.0, 0.5, [](S& s, N& n) { FlagFlap(s, n); }, 1.0);
+        add(
+            weather + "WINDBLOWINGLEAVESLOOP.WAV", 7.0, 0.45,
+            [](S& s, N& n) {
+                NoiseBed(s, n, Kind::kBandPass, 3500.0, 0.8, 0.3, 0.25, 0.8);
+                Grains(s, n, 0.0, s.GetSeconds(), static_cast<int>(s.GetSeconds() * 60.0), 4000.0, 2.0, 0.004, 0.3);
+            },
+            1.0);
+        add(
+            weather + "WINDTHROUGHAIRLOOP.WAV", 7.0, 0.45,
+            [](S& s, N& n) {
+                NoiseBed(s, n, Kind::kLowPass, 350.0, 0.7, 0.6, 0.15, 0.7);
+                NoiseBed(s, n, Kind::kBandPass, 900.0, 6.0, 0.25, 0.2, 0.9);
+            },
+            1.0);
         return r;
     }();
     return recipes;

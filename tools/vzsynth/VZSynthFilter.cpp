@@ -21,21 +21,21 @@ void VZSynthFilter::Set(double frequency, double q)
     double b1 = 0.0;
     double b2 = 0.0;
     switch (m_eKind) {
-        case Kind::kLowPass:
-            b0 = (1.0 - c) / 2.0;
-            b1 = 1.0 - c;
-            b2 = b0;
-            break;
-        case Kind::kHighPass:
-            b0 = (1.0 + c) / 2.0;
-            b1 = -(1.0 + c);
-            b2 = b0;
-            break;
-        case Kind::kBandPass:
-            b0 = alpha;
-            b1 = 0.0;
-            b2 = -alpha;
-            break;
+    case Kind::kLowPass:
+        b0 = (1.0 - c) / 2.0;
+        b1 = 1.0 - c;
+        b2 = b0;
+        break;
+    case Kind::kHighPass:
+        b0 = (1.0 + c) / 2.0;
+        b1 = -(1.0 + c);
+        b2 = b0;
+        break;
+    case Kind::kBandPass:
+        b0 = alpha;
+        b1 = 0.0;
+        b2 = -alpha;
+        break;
     }
     m_dB0 = b0 / a0;
     m_dB1 = b1 / a0;

@@ -16,8 +16,8 @@ double Attack(double t)
 
 }  // namespace
 
-void NoiseBurst(VZSynthSignal& s, VZSynthNoise& n, double at, double seconds, VZSynthFilter::Kind kind,
-                double hertz, double q, double decay, double amp)
+void NoiseBurst(VZSynthSignal& s, VZSynthNoise& n, double at, double seconds, VZSynthFilter::Kind kind, double hertz,
+                double q, double decay, double amp)
 {
     VZSynthFilter filter(kind, hertz, q, s.GetRate());
     const long start = s.FrameAt(at);

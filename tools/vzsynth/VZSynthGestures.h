@@ -15,8 +15,8 @@ namespace VZR::Synth {
 using Partials = std::initializer_list<std::pair<double, double>>;  // (hertz, relative amplitude)
 
 // Filtered noise that decays exponentially (time constant decay seconds).
-void NoiseBurst(VZSynthSignal& s, VZSynthNoise& n, double at, double seconds, VZSynthFilter::Kind kind,
-                double hertz, double q, double decay, double amp);
+void NoiseBurst(VZSynthSignal& s, VZSynthNoise& n, double at, double seconds, VZSynthFilter::Kind kind, double hertz,
+                double q, double decay, double amp);
 // A sine gliding exponentially from f0 to f1 hertz, decaying.
 void Tone(VZSynthSignal& s, double at, double seconds, double f0, double f1, double decay, double amp);
 // Inharmonic partials of a struck object, all decaying together.

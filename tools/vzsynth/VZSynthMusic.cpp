@@ -163,7 +163,7 @@ std::unique_ptr<VZSynthSignal> SynthesiseMenuMusic()
 {
     // A minor: Am, F, C, G.
     const Arrangement menu{92.0, 68, {{57, 60, 64}, {53, 57, 60}, {55, 60, 64}, {55, 59, 62}}, 8, 60, 24, 48, 32, 48,
-                           2, 8};
+                           2,    8};
     auto s = Render(menu, 1u, 1.5);
     s->FadeEdges(0.01);
     s->Normalise(0.8);
@@ -174,7 +174,7 @@ std::unique_ptr<VZSynthSignal> SynthesiseLoadingMusic()
 {
     // D minor: Dm, Bb, F, C; no fades, so that the end joins the start.
     const Arrangement loading{100.0, 18, {{50, 53, 57}, {46, 50, 53}, {53, 57, 60}, {48, 52, 55}}, 0, 18, 2, 18, 8, 16,
-                              0, 0};
+                              0,     0};
     auto s = Render(loading, 2u, 1.0);
     s->MakeLoop(1.0);
     s->Normalise(0.8);

@@ -70,7 +70,8 @@ int Ambient(const fs::path& folder)
     for (const auto& [file, row] : loops) {
         const std::unique_ptr<Synth::VZSynthSignal> sound = Synth::SynthesiseEffect(row);
         if (!sound) return Fail(std::string("no recipe for '") + row + "'");
-        if (!sound->WriteWave16((folder / file).string())) return Fail("cannot write '" + (folder / file).string() + "'");
+        if (!sound->WriteWave16((folder / file).string()))
+            return Fail("cannot write '" + (folder / file).string() + "'");
     }
     return kExitOk;
 }

@@ -70,12 +70,12 @@ Colour Mix(const Colour& a, const Colour& b, float t)
 struct Surface {
     const char* pszName;
     Colour xDark, xLight;
-    int iCells;     // coarse variation
-    float fBlades;  // strength of the fine grass blades (0 for sand, water, path)
-    float fStripes; // strength of the mown stripes (0 for none)
-    int iKind;      // 0 grass, 1 sand, 2 water, 3 gravel path
+    int iCells;      // coarse variation
+    float fBlades;   // strength of the fine grass blades (0 for sand, water, path)
+    float fStripes;  // strength of the mown stripes (0 for none)
+    int iKind;       // 0 grass, 1 sand, 2 water, 3 gravel path
     int iSeed;
-    const char* pszExtension = ".png"; // of the colour texture; the normal map is always a PNG
+    const char* pszExtension = ".png";  // of the colour texture; the normal map is always a PNG
 };
 
 // Height and colour of one texel.
@@ -107,10 +107,10 @@ void Texel(const Surface& s, float u, float v, float& fHeight, Colour& xOut)
         const float fGrain = Noise(u, v, 128, s.iSeed + 7);
         const float fRipple = std::sin((u + Fractal(u, v, 4, 2, s.iSeed + 3) * 0.3f) * 2.0f * 3.14159265f * 6.0f);
         t = fCoarse * 0.5f + fGrain * 0.35f + fRipple * 0.08f + 0.1f;
-        t = 0.5f + (t - 0.5f) * 1.6f; // raked sand: the grain shows
+        t = 0.5f + (t - 0.5f) * 1.6f;  // raked sand: the grain shows
         fHeight = fGrain * 0.3f + fRipple * 0.2f;
         if (Hash(static_cast<int>(u * kSize), static_cast<int>(v * kSize), s.iSeed + 9) > 0.985f)
-            t *= 0.55f; // dark grains
+            t *= 0.55f;  // dark grains
     } else if (s.iKind == 2) {
         const float fWave = Fractal(u + 0.2f * Noise(u, v, 4, s.iSeed), v, 8, 4, s.iSeed + 11);
         t = fCoarse * 0.4f + fWave * 0.6f;
@@ -120,7 +120,7 @@ void Texel(const Surface& s, float u, float v, float& fHeight, Colour& xOut)
         t = fCoarse * 0.3f + fStone * 0.7f;
         fHeight = fStone;
         if (Hash(static_cast<int>(u * kSize), static_cast<int>(v * kSize), s.iSeed + 5) > 0.97f)
-            t = std::min(1.0f, t + 0.35f); // pale pebbles
+            t = std::min(1.0f, t + 0.35f);  // pale pebbles
     }
     xOut = Mix(s.xDark, s.xLight, std::clamp(t, 0.0f, 1.0f));
 }
@@ -186,7 +186,7 @@ bool WriteBlendMask(const std::string& sFolder)
     }
     return true;
 }
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -34,7 +34,6 @@ namespace fs = std::filesystem;
 constexpr UINT kDeviceWidth = 1024, kDeviceHeight = 512;
 constexpr UINT kCellHeight = 256;
 
-
 bool Fail(const std::string& what)
 {
     std::fprintf(stderr, "vztree: %s\n", what.c_str());
@@ -133,7 +132,7 @@ std::vector<uint32_t> DrawAtlas(IDirect3DDevice9* device, SpeedTreeEngine& engin
     return atlas;
 }
 
-} // namespace
+}  // namespace
 
 bool PackEffects(const fs::path& effects, const fs::path& scratch)
 {
@@ -293,4 +292,4 @@ bool MakeTrees(const std::string& strOutput, const std::string& strEffects, cons
     return ok;
 }
 
-} // namespace VZR::VZTreeContent
+}  // namespace VZR::VZTreeContent

@@ -16,10 +16,10 @@
 namespace VZR::VZTreeContent {
 
 struct TreeSpec {
-    std::string strName; // archive and description name, e.g. "OAK"
+    std::string strName;  // archive and description name, e.g. "OAK"
     VZTreeDescription xDescription;
     float afBarkTint[3];
-    int iLeafStyle; // VZTreeTextures::LeafStyle, or -1 for none
+    int iLeafStyle;  // VZTreeTextures::LeafStyle, or -1 for none
     bool bFronds;
 };
 
@@ -35,4 +35,4 @@ std::vector<TreeSpec> ShippedTrees();
 // message on stderr when anything fails (no device, a file that cannot be written).
 bool MakeTrees(const std::string& strOutput, const std::string& strEffects, const std::string& strScratch);
 
-} // namespace VZR::VZTreeContent
+}  // namespace VZR::VZTreeContent

@@ -41,7 +41,7 @@ float Noise(float x, float y, int period, uint32_t seed)
     return a + (b - a) * fy;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<uint32_t> PaintBark(int n, uint32_t seed, const float tint[3])
 {
@@ -85,9 +85,9 @@ std::vector<uint32_t> PaintLeafCluster(int n, uint32_t seed, LeafStyle style)
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
                 const float dx = float(x) / float(n) - cx, dy = float(y) / float(n) - cy;
-                const float a = dx * ca + dy * sa;  // along the leaf
-                const float b = -dx * sa + dy * ca; // across
-                const float t = a / len;            // -1..1
+                const float a = dx * ca + dy * sa;   // along the leaf
+                const float b = -dx * sa + dy * ca;  // across
+                const float t = a / len;             // -1..1
                 if (t < -1.0f || t > 1.0f) continue;
                 const float half = wid * std::sqrt(std::max(0.0f, 1.0f - t * t)) * (needles ? 1.0f : 1.0f - 0.3f * t);
                 if (std::fabs(b) > half) continue;
@@ -134,4 +134,4 @@ std::vector<uint32_t> PaintFrond(int w, int h, uint32_t seed)
     return px;
 }
 
-} // namespace VZR::VZTreeTextures
+}  // namespace VZR::VZTreeTextures

@@ -17,4 +17,4 @@ std::vector<uint32_t> PaintLeafCluster(int iSize, uint32_t uiSeed, LeafStyle eSt
 // A palm frond along v: a midrib with leaflets either side, clear between them.
 std::vector<uint32_t> PaintFrond(int iWidth, int iHeight, uint32_t uiSeed);
 
-} // namespace VZR::VZTreeTextures
+}  // namespace VZR::VZTreeTextures

@@ -22,4 +22,4 @@ public:
     virtual void VDrawRoundPicture() = 0;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -23,7 +23,13 @@ IVZ_UI_Host& GetUIHost()
     return g_pxHost != nullptr ? *g_pxHost : quiet;
 }
 
-void SetUIHost(IVZ_UI_Host* host) { g_pxHost = host; }
-bool IsUIHostInstalled() { return g_pxHost != nullptr; }
+void SetUIHost(IVZ_UI_Host* host)
+{
+    g_pxHost = host;
+}
+bool IsUIHostInstalled()
+{
+    return g_pxHost != nullptr;
+}
 
 }  // namespace VZR

@@ -82,8 +82,8 @@ int LoadCursorImages(VZ_TextureManager& textures, const WCHAR* archivePath)
     for (int n = 0; n < VZ_UI_CursorState::kImageCount; ++n) {
         VZ_UI_CursorImage& row = images.rows[n];
         const std::u16string name = u"Cursor" + Platform::ToUtf16(std::to_string(n)) + u".png";
-        VZ_Texture* texture =
-            textures.GetFromArchive(archivePath, name.c_str(), VZ_TextureManager::kOneLevel | VZ_TextureManager::kNoAverageColour);
+        VZ_Texture* texture = textures.GetFromArchive(
+            archivePath, name.c_str(), VZ_TextureManager::kOneLevel | VZ_TextureManager::kNoAverageColour);
         if (ReadTexturePixels(texture, row.width, row.height, images.pixels[n])) {
             row.pixels = images.pixels[n].data();
             ++loaded;
@@ -132,7 +132,10 @@ void ShowMouseCursor()
     if (IDirect3DDevice9* device = VZ_Rendering::GetDevice()) device->ShowCursor(TRUE);
 }
 
-bool IsMouseCursorShown() { return !GetUICursor().hidden; }
+bool IsMouseCursorShown()
+{
+    return !GetUICursor().hidden;
+}
 
 void MakeHardwareCursor(const uint32_t* pixels, uint32_t width, uint32_t height, uint32_t hotX, uint32_t hotY)
 {
@@ -145,7 +148,8 @@ void MakeHardwareCursor(const uint32_t* pixels, uint32_t width, uint32_t height,
     D3DLOCKED_RECT locked;
     if (SUCCEEDED(surface->LockRect(&locked, nullptr, 0))) {
         const UINT rows = std::min<UINT>(height, kCursorSide), columns = std::min<UINT>(width, kCursorSide);
-        for (UINT y = 0; y < kCursorSide; ++y) std::memset(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch, 0, kCursorSide * 4);
+        for (UINT y = 0; y < kCursorSide; ++y)
+            std::memset(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch, 0, kCursorSide * 4);
         for (UINT y = 0; y < rows; ++y)
             std::memcpy(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch, pixels + static_cast<size_t>(y) * width,
                         columns * 4);
@@ -226,7 +230,10 @@ void LeaveCapturedMouse()
     cursor.lastSystemY = cursor.savedSystemY;
 }
 
-void CancelDoubleClick() { GetMouse().CancelDoubleClick(); }
+void CancelDoubleClick()
+{
+    GetMouse().CancelDoubleClick();
+}
 
 bool UI_IsMouseInRect(float x, float y, float w, float h)
 {

@@ -33,7 +33,7 @@ struct VZ_UI_CursorState {
 
     float uiFractionX = 0.0f, uiFractionY = 0.0f;
     float uiX = 0.0f, uiY = 0.0f;
-    float uiDeltaX = 0.0f, uiDeltaY = 0.0f;        // pixel movement of the last update
+    float uiDeltaX = 0.0f, uiDeltaY = 0.0f;          // pixel movement of the last update
     float scaledDeltaX = 0.0f, scaledDeltaY = 0.0f;  // last movement / 512 x sensitivity
     float mouseSensitivity = 1.0f;
     int lastSystemX = 0, lastSystemY = 0;

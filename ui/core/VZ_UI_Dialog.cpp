@@ -74,13 +74,17 @@ VZ_UI_Item* VZ_UI_Dialog::CreateTemplateItem(const VZ_UI_ItemTemplate& r) const
     case VZ_UI_ItemTemplate::kTickBox:
         return empty ? new VZ_UI_TickItem(px, py, pw, ph, r.textId, nullptr, r.style)
                      : new VZ_UI_TickItem(px, py, pw, ph, text, nullptr, r.style);
-    case VZ_UI_ItemTemplate::kButton: return new VZ_UI_Button(px, py, pw, ph, text, nullptr, r.style, nullptr, 0);
+    case VZ_UI_ItemTemplate::kButton:
+        return new VZ_UI_Button(px, py, pw, ph, text, nullptr, r.style, nullptr, 0);
     // The caller binds the value, buffer or rows after the dialog is built.
-    case VZ_UI_ItemTemplate::kSlider: return new VZ_UI_SliderBar(px, py, pw, ph, nullptr, r.style);
+    case VZ_UI_ItemTemplate::kSlider:
+        return new VZ_UI_SliderBar(px, py, pw, ph, nullptr, r.style);
     case VZ_UI_ItemTemplate::kEditBox:
         return new VZ_UI_EditBox(px, py, pw, ph, nullptr, 0, colour, r.style, nullptr, nullptr, 0);
-    case VZ_UI_ItemTemplate::kListBox: return new VZ_UI_ListBox(px, py, pw, ph, nullptr, r.style, nullptr);
-    default: return nullptr;
+    case VZ_UI_ItemTemplate::kListBox:
+        return new VZ_UI_ListBox(px, py, pw, ph, nullptr, r.style, nullptr);
+    default:
+        return nullptr;
     }
 }
 
@@ -89,9 +93,15 @@ void VZ_UI_Dialog::VSetTitle(const WCHAR* text)
     Platform::WideCopy(m_szTitle, kTitleCapacity, text != nullptr ? text : u"");
 }
 
-void VZ_UI_Dialog::VSetTitleById(int id) { VSetTitle(GetUIString(static_cast<DWORD>(id))); }
+void VZ_UI_Dialog::VSetTitleById(int id)
+{
+    VSetTitle(GetUIString(static_cast<DWORD>(id)));
+}
 
-void VZ_UI_Dialog::VMoveTo(float newX, float newY) { VMove(newX - x, newY - y); }
+void VZ_UI_Dialog::VMoveTo(float newX, float newY)
+{
+    VMove(newX - x, newY - y);
+}
 
 void VZ_UI_Dialog::VMove(float dx, float dy)
 {
@@ -111,20 +121,14 @@ void VZ_UI_Dialog::VSetSize(float width, float height)
     if (height > 0.0f) h = height;
     const float sw = UI::ScreenWidth(), sh = UI::ScreenHeight();
     float tx = x;
-    if ((style & kLeftEdge) != 0)
-        tx = sw / 128.0f;
-    else if ((style & kCentreX) != 0)
-        tx = (sw - w) / 2.0f;
-    else if ((style & kRightEdge) != 0)
-        tx = sw - w - sw / 128.0f;
+    if ((style & kLeftEdge) != 0) tx = sw / 128.0f;
+    else if ((style & kCentreX) != 0) tx = (sw - w) / 2.0f;
+    else if ((style & kRightEdge) != 0) tx = sw - w - sw / 128.0f;
     float ty = y;
     if ((style & kKeepY) == 0) {
-        if ((style & kTopEdge) != 0)
-            ty = sh / 96.0f + GetTitleBarHeight();
-        else if ((style & kBottomEdge) != 0)
-            ty = sh - h - sh / 96.0f;
-        else
-            ty = (sh - h) / 2.0f;
+        if ((style & kTopEdge) != 0) ty = sh / 96.0f + GetTitleBarHeight();
+        else if ((style & kBottomEdge) != 0) ty = sh - h - sh / 96.0f;
+        else ty = (sh - h) / 2.0f;
     }
     VMove(tx - x, ty - y);
 }
@@ -153,8 +157,8 @@ void VZ_UI_Dialog::VDrawFrame(float fx, float fy, float fw, float fh, int layer,
         DrawUIPanel(x0, y0, x1 - x0, th - 2.0f, layer, 150);
         VZ_Rendering::SetClipRect(x0, y0, fw, fh);
         const int font = smallTitle ? VZ_Rendering::GetSecondDefaultFont() : VZ_Rendering::GetDefaultFont();
-        VZ_Rendering::DrawText(nullptr, x0 + 4.0f, y0 + 1.0f, 0xFFFFFFFFu, 0, titleText, layer + 1, 0xFFFFFFFFu, font, 1.0f,
-                               1.0f);
+        VZ_Rendering::DrawText(nullptr, x0 + 4.0f, y0 + 1.0f, 0xFFFFFFFFu, 0, titleText, layer + 1, 0xFFFFFFFFu, font,
+                               1.0f, 1.0f);
         VZ_Rendering::ClearClip();
     }
     DrawUISolid(x0 - 1.0f, y0 - 1.0f, x1 + 1.0f, y1 + 1.0f, 0x64000000u, layer + 5);
@@ -207,8 +211,14 @@ int VZ_UI_Dialog::Drag(bool onHandle)
     return 0;
 }
 
-int VZ_UI_Dialog::VDragByTitle() { return Drag(IsOnTitleBar()); }
-int VZ_UI_Dialog::VDragAnywhere() { return Drag(VHitTest() != 0); }
+int VZ_UI_Dialog::VDragByTitle()
+{
+    return Drag(IsOnTitleBar());
+}
+int VZ_UI_Dialog::VDragAnywhere()
+{
+    return Drag(VHitTest() != 0);
+}
 
 void VZ_UI_Dialog::SetChildTextById(size_t n, int id)
 {

@@ -19,26 +19,34 @@
 namespace VZR {
 
 struct VZ_UI_ItemTemplate {
-    enum Type : int32_t { kEnd = 0, kStaticText = 1, kTickBox = 2, kButton = 3, kSlider = 4, kEditBox = 5, kListBox = 6 };
+    enum Type : int32_t {
+        kEnd = 0,
+        kStaticText = 1,
+        kTickBox = 2,
+        kButton = 3,
+        kSlider = 4,
+        kEditBox = 5,
+        kListBox = 6
+    };
 
     int32_t type;
-    float x, y, w, h;      // fractions of the screen width and height, from the dialog's corner
-    int32_t textId;        // used when text is empty
-    const WCHAR* text;     // never null in a table; u"" when the id is to be used
+    float x, y, w, h;   // fractions of the screen width and height, from the dialog's corner
+    int32_t textId;     // used when text is empty
+    const WCHAR* text;  // never null in a table; u"" when the id is to be used
     uint32_t style;
-    int32_t colourIndex;   // template colour 0..11
+    int32_t colourIndex;  // template colour 0..11
 };
 
 struct VZ_UI_DialogTemplate {
     static constexpr uint32_t kMaxItems = 256;
 
-    float x, y;            // copied to the dialog unchanged
-    float w, h;            // fractions of the screen
-    int32_t titleId;       // used when title is null
+    float x, y;       // copied to the dialog unchanged
+    float w, h;       // fractions of the screen
+    int32_t titleId;  // used when title is null
     const WCHAR* title;
     uint32_t style;
     const VZ_UI_ItemTemplate* items;
-    uint32_t itemCount;    // records available at items (the end record included when there is one)
+    uint32_t itemCount;  // records available at items (the end record included when there is one)
 
     // The number of records before the end of the run, or -1 when the run is refused.
     int CountItems() const;

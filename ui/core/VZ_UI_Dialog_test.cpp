@@ -128,8 +128,8 @@ TEST_F(DialogTest, ButtonRowsAndCaptions)
 TEST_F(DialogTest, DragsOnlyFromAFreshPressOnItsTitleBar)
 {
     SetUpUI({1024, 768, false, false});
-    VZ_UI_Dialog dialog(0.0f, 0.0f, 300.0f, 200.0f, u"Drag me", VZ_UI_Dialog::kCentreX | VZ_UI_Dialog::kTitleBar |
-                                                                     VZ_UI_Dialog::kDraggable);
+    VZ_UI_Dialog dialog(0.0f, 0.0f, 300.0f, 200.0f, u"Drag me",
+                        VZ_UI_Dialog::kCentreX | VZ_UI_Dialog::kTitleBar | VZ_UI_Dialog::kDraggable);
     GetUIManager().Push(&dialog);
     const float x0 = dialog.x, y0 = dialog.y, title = dialog.GetTitleBarHeight();
     // A press in the body does not drag.
@@ -176,8 +176,11 @@ TEST_F(DialogTest, ItemBaseHandlesAndHitTests)
     const struct {
         float x, y;
         int handle;
-    } cases[] = {{97, 97, VZ_UI_Item::kTopLeft}, {125, 97, VZ_UI_Item::kTop}, {152, 120, VZ_UI_Item::kRight},
-                 {125, 120, VZ_UI_Item::kNoHandle}, {152, 142, VZ_UI_Item::kBottomRight}};
+    } cases[] = {{97, 97, VZ_UI_Item::kTopLeft},
+                 {125, 97, VZ_UI_Item::kTop},
+                 {152, 120, VZ_UI_Item::kRight},
+                 {125, 120, VZ_UI_Item::kNoHandle},
+                 {152, 142, VZ_UI_Item::kBottomRight}};
     for (const auto& c : cases) {
         MoveTo(c.x, c.y);
         item.VGetResizeHandle(&handle);

@@ -98,7 +98,8 @@ void VZ_UI_DlgOkCancel::PlaceButtons()
         placeAt(cancelButton, x + buttonMarginX, rowY);
         placeAt(okButton, x + w - okButton->w - buttonMarginX, rowY);
     } else if (okButton != nullptr) {
-        placeAt(okButton, (style & kOkAtRight) != 0 ? x + w - okButton->w - buttonMarginX : x + w / 2.0f - okButton->w / 2.0f,
+        placeAt(okButton,
+                (style & kOkAtRight) != 0 ? x + w - okButton->w - buttonMarginX : x + w / 2.0f - okButton->w / 2.0f,
                 rowY);
     } else {
         placeAt(cancelButton, x + w / 2.0f - cancelButton->w / 2.0f, rowY);
@@ -119,7 +120,10 @@ int VZ_UI_DlgOkCancel::VRemoveButtons()
     return had;
 }
 
-void VZ_UI_DlgOkCancel::VRemoveCancelButton() { DeleteButton(cancelButton); }
+void VZ_UI_DlgOkCancel::VRemoveCancelButton()
+{
+    DeleteButton(cancelButton);
+}
 
 void VZ_UI_DlgOkCancel::VDeleteChildren()
 {

@@ -41,7 +41,7 @@ void DrawWhiteRings(float x, float y, float w, float h, int layer)
     }
 }
 
-} // namespace
+}  // namespace
 
 void VZ_UI_GameSkin::ApplyGameLayout()
 {
@@ -228,7 +228,10 @@ int VZ_UI_GameSkin::VDrawUISliderBar(VZ_UI_SliderBar& slider, float arrowFactor,
     const float ty = UI::Round(slider.y + i), th = UI::Round(slider.h - 2.0f * i);
     DrawSolidRect(thumb[0], ty, thumb[2], th, enabled ? kBlack : kLight, layer + 3);
     const bool lit = enabled && (dragging || UI_IsMouseInRect(thumb[0], thumb[1], thumb[2], thumb[3]));
-    DrawSolidRect(thumb[0] + i / 2.0f, ty + i / 2.0f, thumb[2] - i, th - i, !enabled ? kMid : lit ? kWhite : kLight,
+    DrawSolidRect(thumb[0] + i / 2.0f, ty + i / 2.0f, thumb[2] - i, th - i,
+                  !enabled ? kMid
+                  : lit    ? kWhite
+                           : kLight,
                   layer + 2);
     if ((slider.style & VZ_UI_SliderBar::kShowValue) != 0) {
         WCHAR text[32];
@@ -260,9 +263,8 @@ int VZ_UI_GameSkin::VDrawUIEditBox(VZ_UI_EditBox& box, int active, int layer)
     if ((box.style & VZ_UI_EditBox::kMultiLine) != 0) {
         VZ_Rendering::DrawText(nullptr, tx, ty, kBlack, 0x10u, text.c_str(), layer + 1, kBlack, font, 1.0f, 1.0f);
     } else {
-        const float lineY = (box.style & VZ_UI_EditBox::kCentredVertically) != 0
-                                ? ty + th / 2.0f - GetFontLineHeight(font) / 2.0f
-                                : ty;
+        const float lineY =
+            (box.style & VZ_UI_EditBox::kCentredVertically) != 0 ? ty + th / 2.0f - GetFontLineHeight(font) / 2.0f : ty;
         if ((box.style & VZ_UI_EditBox::kCentred) != 0) {
             // Centred without its caret, which then follows the text's end.
             if (box.caretOn != 0 && !text.empty()) text.pop_back();
@@ -316,4 +318,4 @@ int VZ_UI_GameSkin::VDrawUITickItemButton(VZ_UI_TickItemButton& button, int acti
     return 1;
 }
 
-} // namespace VZR
+}  // namespace VZR

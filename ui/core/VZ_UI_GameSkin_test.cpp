@@ -117,7 +117,8 @@ TEST_F(GameSkinTest, ARowUnderTheMouseIsLitAcrossTheListsWidth)
 TEST_F(GameSkinTest, EditBoxIsABorderedBoxAtLeastAThirtySecondOfTheScreenHigh)
 {
     WCHAR text[32] = u"Ann";
-    for (const auto& [style, inner] : {std::pair(0u, kMid), std::pair(static_cast<uint32_t>(VZ_UI_EditBox::kReadOnly), kLight)}) {
+    for (const auto& [style, inner] :
+         {std::pair(0u, kMid), std::pair(static_cast<uint32_t>(VZ_UI_EditBox::kReadOnly), kLight)}) {
         VZ_UI_EditBox box(300.0f, 200.0f, 150.0f, 16.0f, text, 32, kBlack, style, nullptr, nullptr, 0);
         VZ_Rendering::FlushQuads();
         box.VDraw(1, kLayer);
@@ -242,5 +243,5 @@ TEST_F(GameSkinTest, ScrollArrowGlyphsAreInsetLessTowardTheMiddleOfTheBar)
     VZ_Rendering::FlushQuads();
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

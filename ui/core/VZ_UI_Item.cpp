@@ -24,10 +24,19 @@ void VZ_UI_Item::VMove(float dx, float dy)
     y += dy;
 }
 
-int VZ_UI_Item::VHitTestMargin(float m) const { return UI_IsMouseInRect(x - m, y - m, w + 2.0f * m, h + 2.0f * m) ? 1 : 0; }
-int VZ_UI_Item::VHitTest() const { return UI_IsMouseInRect(x, y, w, h) ? 1 : 0; }
+int VZ_UI_Item::VHitTestMargin(float m) const
+{
+    return UI_IsMouseInRect(x - m, y - m, w + 2.0f * m, h + 2.0f * m) ? 1 : 0;
+}
+int VZ_UI_Item::VHitTest() const
+{
+    return UI_IsMouseInRect(x, y, w, h) ? 1 : 0;
+}
 
-void VZ_UI_Item::VSetFocus(int on) { state = on != 0 ? state | kFocus : state & ~kFocus; }
+void VZ_UI_Item::VSetFocus(int on)
+{
+    state = on != 0 ? state | kFocus : state & ~kFocus;
+}
 
 int VZ_UI_Item::VGetResizeHandle(int* handle) const
 {
@@ -35,10 +44,14 @@ int VZ_UI_Item::VGetResizeHandle(int* handle) const
         int handle;
         float x, y, w, h;
     } bands[8] = {
-        {kTop, x, y - 5.0f, w, 5.0f},           {kBottom, x, y + h, w, 5.0f},
-        {kRight, x + w, y, 5.0f, h},            {kLeft, x - 5.0f, y, 5.0f, h},
-        {kTopLeft, x - 5.0f, y - 5.0f, 5.0f, 5.0f}, {kBottomRight, x + w, y + h, 5.0f, 5.0f},
-        {kTopRight, x + w, y - 5.0f, 5.0f, 5.0f},   {kBottomLeft, x - 5.0f, y + h, 5.0f, 5.0f},
+        {kTop, x, y - 5.0f, w, 5.0f},
+        {kBottom, x, y + h, w, 5.0f},
+        {kRight, x + w, y, 5.0f, h},
+        {kLeft, x - 5.0f, y, 5.0f, h},
+        {kTopLeft, x - 5.0f, y - 5.0f, 5.0f, 5.0f},
+        {kBottomRight, x + w, y + h, 5.0f, 5.0f},
+        {kTopRight, x + w, y - 5.0f, 5.0f, 5.0f},
+        {kBottomLeft, x - 5.0f, y + h, 5.0f, 5.0f},
     };
     for (const auto& band : bands) {
         if (UI_IsMouseInRect(band.x, band.y, band.w, band.h)) {
@@ -54,15 +67,42 @@ void VZ_UI_Item::VResizeByHandle(int handle, const float delta[2])
 {
     const float dx = delta[0], dy = delta[1];
     switch (handle) {
-    case kTop: y += dy; h -= dy; break;
-    case kTopRight: y += dy; h -= dy; w += dx; break;
-    case kRight: w += dx; break;
-    case kBottomRight: w += dx; h += dy; break;
-    case kBottom: h += dy; break;
-    case kBottomLeft: x += dx; w -= dx; h += dy; break;
-    case kLeft: x += dx; w -= dx; break;
-    case kTopLeft: x += dx; y += dy; w -= dx; h -= dy; break;
-    default: break;
+    case kTop:
+        y += dy;
+        h -= dy;
+        break;
+    case kTopRight:
+        y += dy;
+        h -= dy;
+        w += dx;
+        break;
+    case kRight:
+        w += dx;
+        break;
+    case kBottomRight:
+        w += dx;
+        h += dy;
+        break;
+    case kBottom:
+        h += dy;
+        break;
+    case kBottomLeft:
+        x += dx;
+        w -= dx;
+        h += dy;
+        break;
+    case kLeft:
+        x += dx;
+        w -= dx;
+        break;
+    case kTopLeft:
+        x += dx;
+        y += dy;
+        w -= dx;
+        h -= dy;
+        break;
+    default:
+        break;
     }
     w = std::max(w, 0.0f);
     h = std::max(h, 0.0f);
@@ -94,13 +134,31 @@ void VZ_UI_Item::AddChild(VZ_UI_Item* child)
     if (child != nullptr) children.push_back(child);
 }
 
-void VZ_UI_Item::RemoveChild(VZ_UI_Item* child) { std::erase(children, child); }
+void VZ_UI_Item::RemoveChild(VZ_UI_Item* child)
+{
+    std::erase(children, child);
+}
 
-void VZ_UI_Item::SetTextById(int id) { VSetText(GetUIString(static_cast<DWORD>(id))); }
+void VZ_UI_Item::SetTextById(int id)
+{
+    VSetText(GetUIString(static_cast<DWORD>(id)));
+}
 
-bool VZ_UI_Item::MouseHeld() { return GetMouse().DoesInterfaceHoldMouse(); }
-bool VZ_UI_Item::LeftButtonDown() { return !MouseHeld() && GetMouse().IsLeftButtonDown(); }
-bool VZ_UI_Item::LeftButtonPressed() { return GetMouse().WasLeftButtonPressed(); }
-bool VZ_UI_Item::LeftButtonReleased() { return GetMouse().WasLeftButtonReleased(); }
+bool VZ_UI_Item::MouseHeld()
+{
+    return GetMouse().DoesInterfaceHoldMouse();
+}
+bool VZ_UI_Item::LeftButtonDown()
+{
+    return !MouseHeld() && GetMouse().IsLeftButtonDown();
+}
+bool VZ_UI_Item::LeftButtonPressed()
+{
+    return GetMouse().WasLeftButtonPressed();
+}
+bool VZ_UI_Item::LeftButtonReleased()
+{
+    return GetMouse().WasLeftButtonReleased();
+}
 
 }  // namespace VZR

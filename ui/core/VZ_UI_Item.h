@@ -58,9 +58,19 @@ public:
     };
     // VGetType codes.
     enum Type : int {
-        kTypeButton = 1, kTypeEditBox = 2, kTypeImageButton = 4, kTypeItem = 5, kTypeListBox = 6,
-        kTypeRadioButtons = 8, kTypeScrollBar = 9, kTypeSliderBar = 10, kTypeSplashScreen = 11,
-        kTypeStaticText = 13, kTypeTickItem = 14, kTypeTickItemButton = 15, kTypeDialog = 16,
+        kTypeButton = 1,
+        kTypeEditBox = 2,
+        kTypeImageButton = 4,
+        kTypeItem = 5,
+        kTypeListBox = 6,
+        kTypeRadioButtons = 8,
+        kTypeScrollBar = 9,
+        kTypeSliderBar = 10,
+        kTypeSplashScreen = 11,
+        kTypeStaticText = 13,
+        kTypeTickItem = 14,
+        kTypeTickItemButton = 15,
+        kTypeDialog = 16,
         kTypeStickyButton = 20,
     };
     // Resize handles of VGetResizeHandle: clockwise from the top edge; kNoHandle for none.

@@ -33,7 +33,7 @@ bool TakeFloat(std::string_view& s, float& value)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool VZ_UI_LayoutReader::ReadLine(std::string& line)
 {
@@ -158,4 +158,4 @@ int ReadCaptionedLayout(VZ_UI_Item& item, VZ_UI_LayoutReader& reader, const floa
     return 1;
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -63,4 +63,4 @@ struct VZ_UI_LayoutPlacement {
 // the caption. 1, or 0 with the item unchanged.
 int ReadCaptionedLayout(VZ_UI_Item& item, VZ_UI_LayoutReader& reader, const float origin[2]);
 
-} // namespace VZR
+}  // namespace VZR

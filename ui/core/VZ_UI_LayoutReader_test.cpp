@@ -64,7 +64,7 @@ TEST_F(LayoutTest, EachWidgetReadsItsLines)
     ASSERT_EQ(list.VReadLayout(listText, origin), 1);
     EXPECT_FLOAT_EQ(list.h, 400.0f);
     ASSERT_NE(list.vBar, nullptr);
-    EXPECT_FLOAT_EQ(list.vBar->h, 400.0f); // the bars follow the new rectangle
+    EXPECT_FLOAT_EQ(list.vBar->h, 400.0f);  // the bars follow the new rectangle
 
     VZ_UI_SliderBar slider(0, 0, 10, 10, nullptr, 0);
     VZ_UI_LayoutReader sliderText("SLIDER\n\tOFS: 0.1, 0.1\n\tDIM: 0.4, 0.9\n\tFLAGS: 4\n\tMIN/MAX: 10, 20\n"
@@ -72,11 +72,11 @@ TEST_F(LayoutTest, EachWidgetReadsItsLines)
     const float forcedHeight = slider.h;
     ASSERT_EQ(slider.VReadLayout(sliderText, origin), 1);
     EXPECT_FLOAT_EQ(slider.w, 400.0f);
-    EXPECT_FLOAT_EQ(slider.h, forcedHeight); // the slider keeps its own thickness
+    EXPECT_FLOAT_EQ(slider.h, forcedHeight);  // the slider keeps its own thickness
     EXPECT_EQ(slider.bound, &slider.own);
     EXPECT_EQ(slider.own.minimum, 10.0f);
     EXPECT_EQ(slider.own.maximum, 20.0f);
-    EXPECT_EQ(slider.own.value, 20.0f); // kept inside the range
+    EXPECT_EQ(slider.own.value, 20.0f);  // kept inside the range
 }
 
 TEST_F(LayoutTest, BrokenLayoutsChangeNothing)
@@ -119,5 +119,5 @@ TEST_F(LayoutTest, BrokenLayoutsChangeNothing)
     EXPECT_EQ(slider.x, 0.0f);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -22,7 +22,10 @@ namespace {
 
 constexpr int kScreenshotKey = 0x41;  // F7
 
-VZ_UI_Item* AsItem(VZ_UI_Menu* menu) { return menu; }
+VZ_UI_Item* AsItem(VZ_UI_Menu* menu)
+{
+    return menu;
+}
 
 }  // namespace
 
@@ -32,7 +35,10 @@ VZ_UI_Manager& GetUIManager()
     return manager;
 }
 
-int VZ_UI_Manager::DialogLayer(size_t p) { return kDialogLayers[std::min<size_t>(p, 5)]; }
+int VZ_UI_Manager::DialogLayer(size_t p)
+{
+    return kDialogLayers[std::min<size_t>(p, 5)];
+}
 
 void VZ_UI_Manager::Initialise(VZ_Texture* skinTexture)
 {
@@ -50,8 +56,14 @@ void VZ_UI_Manager::Clear()
     for (VZ_UI_Item* item : items) delete item;
 }
 
-void VZ_UI_Manager::AddItem(VZ_UI_Item* item) { m_apxItems.push_back(item); }
-void VZ_UI_Manager::Push(VZ_UI_Item* dialog) { m_apxModalStack.insert(m_apxModalStack.begin(), dialog); }
+void VZ_UI_Manager::AddItem(VZ_UI_Item* item)
+{
+    m_apxItems.push_back(item);
+}
+void VZ_UI_Manager::Push(VZ_UI_Item* dialog)
+{
+    m_apxModalStack.insert(m_apxModalStack.begin(), dialog);
+}
 
 void VZ_UI_Manager::Remove(VZ_UI_Item* item)
 {
@@ -163,8 +175,7 @@ void VZ_UI_Manager::HandleKeys()
 void VZ_UI_Manager::Draw()
 {
     const int active = m_apxModalStack.empty() && m_pxPopup == nullptr ? 1 : 0;
-    for (VZ_UI_Item* item : m_apxItems)
-        item->VDraw(active != 0 || item == AsItem(m_pxPopup) ? 1 : 0, kTopLevelLayer);
+    for (VZ_UI_Item* item : m_apxItems) item->VDraw(active != 0 || item == AsItem(m_pxPopup) ? 1 : 0, kTopLevelLayer);
     size_t p = 0;
     const size_t count = m_apxModalStack.size();
     for (auto it = m_apxModalStack.rbegin(); it != m_apxModalStack.rend(); ++it) {
@@ -181,9 +192,15 @@ void VZ_UI_Manager::Draw()
     }
 }
 
-void VZ_UI_Manager::DrawTint(int layer) { DrawUISolid(0.0f, 0.0f, UI::ScreenWidth(), UI::ScreenHeight(), kTintColour, layer); }
+void VZ_UI_Manager::DrawTint(int layer)
+{
+    DrawUISolid(0.0f, 0.0f, UI::ScreenWidth(), UI::ScreenHeight(), kTintColour, layer);
+}
 
-void VZ_UI_Manager::VOnMouseMove(int x, int y) { OnMouseMove(x, y); }
+void VZ_UI_Manager::VOnMouseMove(int x, int y)
+{
+    OnMouseMove(x, y);
+}
 
 void VZ_UI_Manager::VUpdate()
 {

@@ -7,13 +7,13 @@
 namespace VZR {
 
 struct VZ_UI_Metrics {
-    float listMarginX = 0.0078125f;          // fraction of the screen width
-    float listMarginY = 0.0052083f;          // fraction of the screen height
-    float scrollBarGap = 0.0f;               // pixels between a list and its bars
-    float arrowThicknessFactor = 1.0f;       // arrow length per pixel of bar thickness
-    float arrowScreenFactor = 0.0f;          // arrow length per pixel of screen along the bar
-    float thumbInset = 0.00390625f;          // fraction of the screen size
-    float scrollBarThickness = 0.0260417f;   // fraction of the screen height
+    float listMarginX = 0.0078125f;         // fraction of the screen width
+    float listMarginY = 0.0052083f;         // fraction of the screen height
+    float scrollBarGap = 0.0f;              // pixels between a list and its bars
+    float arrowThicknessFactor = 1.0f;      // arrow length per pixel of bar thickness
+    float arrowScreenFactor = 0.0f;         // arrow length per pixel of screen along the bar
+    float thumbInset = 0.00390625f;         // fraction of the screen size
+    float scrollBarThickness = 0.0260417f;  // fraction of the screen height
 };
 
 VZ_UI_Metrics& GetUIMetrics();

@@ -9,11 +9,23 @@
 
 namespace VZR::UI {
 
-inline float ScreenWidth() { return static_cast<float>(VZ_Rendering::GetBackBufferDesc().Width); }
-inline float ScreenHeight() { return static_cast<float>(VZ_Rendering::GetBackBufferDesc().Height); }
+inline float ScreenWidth()
+{
+    return static_cast<float>(VZ_Rendering::GetBackBufferDesc().Width);
+}
+inline float ScreenHeight()
+{
+    return static_cast<float>(VZ_Rendering::GetBackBufferDesc().Height);
+}
 // Toward zero, as a float.
-inline float Trunc(float v) { return std::trunc(v); }
+inline float Trunc(float v)
+{
+    return std::trunc(v);
+}
 // trunc(v + 0.5).
-inline float Round(float v) { return std::trunc(v + 0.5f); }
+inline float Round(float v)
+{
+    return std::trunc(v + 0.5f);
+}
 
 }  // namespace VZR::UI

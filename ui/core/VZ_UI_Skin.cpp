@@ -16,21 +16,21 @@ namespace {
 using UI::Trunc;
 
 constexpr VZ_UI_Skin::PixelRect kSprites[VZ_UI_Skin::kSpriteCount] = {
-    {3, 2, 24, 25, 24, 25},       {33, 3, 24, 25, 24, 25},     {63, 4, 9, 9, 9, 9},         {77, 4, 9, 9, 9, 9},
-    {91, 4, 9, 9, 9, 9},          {91, 18, 9, 9, 9, 9},        {91, 32, 9, 9, 9, 9},        {77, 32, 9, 9, 9, 9},
-    {63, 32, 9, 9, 9, 9},         {63, 18, 9, 9, 9, 9},        {7, 51, 241, 91, 256, 105},  {108, 5, 5, 5, 5, 5},
-    {117, 5, 5, 5, 5, 5},         {126, 5, 5, 5, 5, 5},        {126, 14, 5, 5, 5, 5},       {126, 23, 5, 5, 5, 5},
-    {117, 23, 5, 5, 5, 5},        {108, 23, 5, 5, 5, 5},       {108, 14, 5, 5, 5, 5},       {4, 154, 31, 31, 31, 31},
-    {77, 160, 14, 12, 14, 12},    {25, 315, 30, 30, 30, 30},   {60, 315, 30, 30, 30, 30},   {25, 350, 30, 30, 30, 30},
-    {60, 350, 30, 30, 30, 30},    {166, 158, 32, 32, 32, 32},  {200, 158, 32, 32, 32, 32},  {1, 185, 66, 66, 66, 66},
-    {69, 184, 17, 17, 17, 17},    {93, 181, 32, 27, 32, 27},   {131, 184, 11, 16, 11, 16},  {2, 257, 126, 23, 126, 23},
-    {153, 199, 27, 42, 27, 42},   {2, 284, 126, 20, 126, 20},  {150, 254, 67, 67, 67, 67},  {150, 254, 34, 67, 34, 67},
-    {183, 254, 34, 67, 34, 67},   {227, 254, 20, 67, 20, 67},  {150, 254, 67, 34, 67, 34},  {150, 287, 67, 34, 67, 34},
-    {213, 330, 34, 34, 34, 34},   {219, 346, 34, 34, 34, 34},  {213, 363, 34, 34, 34, 34},  {206, 346, 34, 34, 34, 34},
-    {150, 254, 34, 34, 34, 34},   {183, 254, 34, 34, 34, 34},  {183, 288, 34, 34, 34, 34},  {150, 288, 34, 34, 34, 34},
-    {103, 326, 41, 41, 41, 41},   {153, 326, 41, 41, 41, 41},  {4, 315, 7, 19, 7, 19},      {15, 396, 36, 36, 36, 36},
-    {54, 396, 25, 36, 25, 36},    {81, 396, 36, 36, 36, 36},   {81, 438, 36, 25, 36, 25},   {81, 462, 36, 36, 36, 36},
-    {54, 462, 25, 36, 25, 36},    {15, 462, 36, 36, 36, 36},   {15, 438, 36, 25, 36, 25},   {176, 408, 55, 64, 55, 64},
+    {3, 2, 24, 25, 24, 25},     {33, 3, 24, 25, 24, 25},    {63, 4, 9, 9, 9, 9},        {77, 4, 9, 9, 9, 9},
+    {91, 4, 9, 9, 9, 9},        {91, 18, 9, 9, 9, 9},       {91, 32, 9, 9, 9, 9},       {77, 32, 9, 9, 9, 9},
+    {63, 32, 9, 9, 9, 9},       {63, 18, 9, 9, 9, 9},       {7, 51, 241, 91, 256, 105}, {108, 5, 5, 5, 5, 5},
+    {117, 5, 5, 5, 5, 5},       {126, 5, 5, 5, 5, 5},       {126, 14, 5, 5, 5, 5},      {126, 23, 5, 5, 5, 5},
+    {117, 23, 5, 5, 5, 5},      {108, 23, 5, 5, 5, 5},      {108, 14, 5, 5, 5, 5},      {4, 154, 31, 31, 31, 31},
+    {77, 160, 14, 12, 14, 12},  {25, 315, 30, 30, 30, 30},  {60, 315, 30, 30, 30, 30},  {25, 350, 30, 30, 30, 30},
+    {60, 350, 30, 30, 30, 30},  {166, 158, 32, 32, 32, 32}, {200, 158, 32, 32, 32, 32}, {1, 185, 66, 66, 66, 66},
+    {69, 184, 17, 17, 17, 17},  {93, 181, 32, 27, 32, 27},  {131, 184, 11, 16, 11, 16}, {2, 257, 126, 23, 126, 23},
+    {153, 199, 27, 42, 27, 42}, {2, 284, 126, 20, 126, 20}, {150, 254, 67, 67, 67, 67}, {150, 254, 34, 67, 34, 67},
+    {183, 254, 34, 67, 34, 67}, {227, 254, 20, 67, 20, 67}, {150, 254, 67, 34, 67, 34}, {150, 287, 67, 34, 67, 34},
+    {213, 330, 34, 34, 34, 34}, {219, 346, 34, 34, 34, 34}, {213, 363, 34, 34, 34, 34}, {206, 346, 34, 34, 34, 34},
+    {150, 254, 34, 34, 34, 34}, {183, 254, 34, 34, 34, 34}, {183, 288, 34, 34, 34, 34}, {150, 288, 34, 34, 34, 34},
+    {103, 326, 41, 41, 41, 41}, {153, 326, 41, 41, 41, 41}, {4, 315, 7, 19, 7, 19},     {15, 396, 36, 36, 36, 36},
+    {54, 396, 25, 36, 25, 36},  {81, 396, 36, 36, 36, 36},  {81, 438, 36, 25, 36, 25},  {81, 462, 36, 36, 36, 36},
+    {54, 462, 25, 36, 25, 36},  {15, 462, 36, 36, 36, 36},  {15, 438, 36, 25, 36, 25},  {176, 408, 55, 64, 55, 64},
     {132, 408, 32, 64, 32, 64},
 };
 
@@ -40,9 +40,12 @@ struct SpriteTable {
     {
         for (int i = 0; i < VZ_UI_Skin::kSpriteCount; ++i) {
             const VZ_UI_Skin::PixelRect& p = kSprites[i];
-            rows[i] = {static_cast<float>(p.x) / VZ_UI_Skin::kAtlasWidth, static_cast<float>(p.y) / VZ_UI_Skin::kAtlasHeight,
-                       static_cast<float>(p.w) / VZ_UI_Skin::kAtlasWidth, static_cast<float>(p.h) / VZ_UI_Skin::kAtlasHeight,
-                       static_cast<uint32_t>(p.width), static_cast<uint32_t>(p.height)};
+            rows[i] = {static_cast<float>(p.x) / VZ_UI_Skin::kAtlasWidth,
+                       static_cast<float>(p.y) / VZ_UI_Skin::kAtlasHeight,
+                       static_cast<float>(p.w) / VZ_UI_Skin::kAtlasWidth,
+                       static_cast<float>(p.h) / VZ_UI_Skin::kAtlasHeight,
+                       static_cast<uint32_t>(p.width),
+                       static_cast<uint32_t>(p.height)};
         }
     }
 };
@@ -54,9 +57,12 @@ const SpriteTable& Sprites()
 }
 
 constexpr float kDefaultColours[VZ_UI_Skin::kSkinColourCount][4] = {
-    {176.0f / 255.0f, 188.0f / 255.0f, 208.0f / 255.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f},
-    {80.0f / 255.0f, 92.0f / 255.0f, 96.0f / 255.0f, 1.0f},    {0.0f, 0.0f, 0.0f, 100.0f / 255.0f},
-    {1.0f, 1.0f, 1.0f, 1.0f},                                  {0.0f, 0.0f, 0.0f, 25.0f / 255.0f},
+    {176.0f / 255.0f, 188.0f / 255.0f, 208.0f / 255.0f, 1.0f},
+    {1.0f, 1.0f, 1.0f, 1.0f},
+    {80.0f / 255.0f, 92.0f / 255.0f, 96.0f / 255.0f, 1.0f},
+    {0.0f, 0.0f, 0.0f, 100.0f / 255.0f},
+    {1.0f, 1.0f, 1.0f, 1.0f},
+    {0.0f, 0.0f, 0.0f, 25.0f / 255.0f},
 };
 
 VZ_UI_Skin& MakeSkin()
@@ -73,7 +79,10 @@ DWORD Channel(float v)
     return static_cast<DWORD>(v * 255.0f + 0.5f);
 }
 
-int Clamp(int n, int count) { return std::clamp(n, 0, count - 1); }
+int Clamp(int n, int count)
+{
+    return std::clamp(n, 0, count - 1);
+}
 
 // The eight frame pieces in the order of DrawUIFrame, with per-corner colours.
 void DrawFramePieces(float x, float y, float w, float h, int layer, const DWORD (*corners)[4])
@@ -112,8 +121,14 @@ VZ_UI_Skin& VZ_UI_Skin::Get()
     return skin;
 }
 
-const VZ_UI_Skin::PixelRect& VZ_UI_Skin::SpritePixels(int n) { return kSprites[Clamp(n, kSpriteCount)]; }
-const VZ_UI_SkinSprite& VZ_UI_Skin::Sprite(int n) { return Sprites().rows[Clamp(n, kSpriteCount)]; }
+const VZ_UI_Skin::PixelRect& VZ_UI_Skin::SpritePixels(int n)
+{
+    return kSprites[Clamp(n, kSpriteCount)];
+}
+const VZ_UI_SkinSprite& VZ_UI_Skin::Sprite(int n)
+{
+    return Sprites().rows[Clamp(n, kSpriteCount)];
+}
 
 int SetSkinTexture(VZ_Texture* texture)
 {
@@ -147,8 +162,14 @@ DWORD UIColour(int n, DWORD alpha)
     return (alpha << 24) | VZ_UI_Skin::Get().uiColours[Clamp(n, VZ_UI_Skin::kUIColourCount)];
 }
 
-void SetUIColour(int n, DWORD value) { VZ_UI_Skin::Get().uiColours[Clamp(n, VZ_UI_Skin::kUIColourCount)] = value; }
-DWORD TemplateColour(int n) { return VZ_UI_Skin::Get().templateColours[Clamp(n, VZ_UI_Skin::kTemplateColourCount)]; }
+void SetUIColour(int n, DWORD value)
+{
+    VZ_UI_Skin::Get().uiColours[Clamp(n, VZ_UI_Skin::kUIColourCount)] = value;
+}
+DWORD TemplateColour(int n)
+{
+    return VZ_UI_Skin::Get().templateColours[Clamp(n, VZ_UI_Skin::kTemplateColourCount)];
+}
 void SetTemplateColour(int n, DWORD value)
 {
     VZ_UI_Skin::Get().templateColours[Clamp(n, VZ_UI_Skin::kTemplateColourCount)] = value;
@@ -164,7 +185,10 @@ DWORD SkinColourToARGB(const float entry[4])
     return Channel(entry[3]) << 24 | Channel(entry[0]) << 16 | Channel(entry[1]) << 8 | Channel(entry[2]);
 }
 
-DWORD SkinColour(int n) { return SkinColourToARGB(VZ_UI_Skin::Get().colours[Clamp(n, VZ_UI_Skin::kSkinColourCount)]); }
+DWORD SkinColour(int n)
+{
+    return SkinColourToARGB(VZ_UI_Skin::Get().colours[Clamp(n, VZ_UI_Skin::kSkinColourCount)]);
+}
 
 float TitleHeight()
 {
@@ -223,8 +247,14 @@ constexpr DWORD kSunken[8][4] = {{D, D, D, D}, {D, D, D, D}, {D, L, L, D}, {D, L
                                  {L, L, L, L}, {L, L, L, L}, {K, L, L, K}, {D, D, L, D}};
 }  // namespace
 
-void DrawUIRaisedFrame(float x, float y, float w, float h, int layer) { DrawFramePieces(x, y, w, h, layer + 1, kRaised); }
-void DrawUISunkenFrame(float x, float y, float w, float h, int layer) { DrawFramePieces(x, y, w, h, layer + 1, kSunken); }
+void DrawUIRaisedFrame(float x, float y, float w, float h, int layer)
+{
+    DrawFramePieces(x, y, w, h, layer + 1, kRaised);
+}
+void DrawUISunkenFrame(float x, float y, float w, float h, int layer)
+{
+    DrawFramePieces(x, y, w, h, layer + 1, kSunken);
+}
 
 void DrawUITickBox(float x, float y, float w, float h, int layer, bool ticked)
 {
@@ -237,19 +267,20 @@ void DrawUITickBox(float x, float y, float w, float h, int layer, bool ticked)
 
 void DrawUIHorizontalEdge(float x1, float x2, float y, int layer, DWORD colour)
 {
-    DrawUISprite(VZ_UI_Skin::kFrameTop, Trunc(std::min(x1, x2)) - 0.5f, Trunc(y) - 1.5f, Trunc(std::fabs(x2 - x1)), 5.0f,
-                 colour, layer + 2);
+    DrawUISprite(VZ_UI_Skin::kFrameTop, Trunc(std::min(x1, x2)) - 0.5f, Trunc(y) - 1.5f, Trunc(std::fabs(x2 - x1)),
+                 5.0f, colour, layer + 2);
 }
 
 void DrawUIVerticalEdge(float x, float y1, float y2, int layer, DWORD colour)
 {
-    DrawUISprite(VZ_UI_Skin::kFrameLeft, x - 1.0f, Trunc(std::min(y1, y2)) - 0.5f, 5.0f, Trunc(std::fabs(y2 - y1)), colour,
-                 layer + 2);
+    DrawUISprite(VZ_UI_Skin::kFrameLeft, x - 1.0f, Trunc(std::min(y1, y2)) - 0.5f, 5.0f, Trunc(std::fabs(y2 - y1)),
+                 colour, layer + 2);
 }
 
 void DrawUIGroove(float x, float y, float length, int layer, DWORD colour)
 {
-    DrawUISprite(VZ_UI_Skin::kFrameTop, Trunc(x - 1.0f) - 0.5f, Trunc(y - 1.0f) - 0.5f, length, 5.0f, colour, layer + 2);
+    DrawUISprite(VZ_UI_Skin::kFrameTop, Trunc(x - 1.0f) - 0.5f, Trunc(y - 1.0f) - 0.5f, length, 5.0f, colour,
+                 layer + 2);
 }
 
 }  // namespace VZR

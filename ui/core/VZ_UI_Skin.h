@@ -40,16 +40,43 @@ struct VZ_UI_Skin {
     // Sprites by use (the other rows serve the HUD, the front end and the editor by number).
     enum Sprite : int {
         kPanel = 10,
-        kFrameTopLeft = 11, kFrameTop, kFrameTopRight, kFrameRight, kFrameBottomRight, kFrameBottom,
-        kFrameBottomLeft, kFrameLeft,
+        kFrameTopLeft = 11,
+        kFrameTop,
+        kFrameTopRight,
+        kFrameRight,
+        kFrameBottomRight,
+        kFrameBottom,
+        kFrameBottomLeft,
+        kFrameLeft,
         kTick = 19,
         kScrollArrow = 26,
-        kFolder = 29, kParentFolder = 30, kWindArrow = 32,
-        kCapsuleLeft = 35, kCapsuleRight, kCapsuleBody, kCapsuleTop, kCapsuleBottom,
-        kRoundTop = 40, kRoundRight, kRoundBottom, kRoundLeft,
-        kRoundTopLeft = 44, kRoundTopRight, kRoundBottomRight, kRoundBottomLeft,
-        kScrollBack = 48, kScrollForward = 49, kInfo = 50,
-        kTabTopLeft = 51, kTabTop, kTabTopRight, kTabRight, kTabBottomRight, kTabBottom, kTabBottomLeft, kTabLeft,
+        kFolder = 29,
+        kParentFolder = 30,
+        kWindArrow = 32,
+        kCapsuleLeft = 35,
+        kCapsuleRight,
+        kCapsuleBody,
+        kCapsuleTop,
+        kCapsuleBottom,
+        kRoundTop = 40,
+        kRoundRight,
+        kRoundBottom,
+        kRoundLeft,
+        kRoundTopLeft = 44,
+        kRoundTopRight,
+        kRoundBottomRight,
+        kRoundBottomLeft,
+        kScrollBack = 48,
+        kScrollForward = 49,
+        kInfo = 50,
+        kTabTopLeft = 51,
+        kTabTop,
+        kTabTopRight,
+        kTabRight,
+        kTabBottomRight,
+        kTabBottom,
+        kTabBottomLeft,
+        kTabLeft,
     };
 
     // The one skin of the program.
@@ -67,7 +94,7 @@ struct VZ_UI_Skin {
     float smallTitleHeight = 0.0f;  // likewise
     float inset = 0.0f;             // fraction of the screen height
     int menuFont = 0;
-    float colours[kSkinColourCount][4] = {};      // r, g, b, a in 0..1
+    float colours[kSkinColourCount][4] = {};  // r, g, b, a in 0..1
     DWORD uiColours[kUIColourCount] = {0xB0BCD0u, 0x4B6797u};
     DWORD templateColours[kTemplateColourCount] = {0x50000000u, 0xFFA5ADB5u, 0xFF000000u, 0xE04F545Au,
                                                    0xFFFFFFFFu, 0xFF8299C3u, 0xFF7D8388u, 0xFF2B2C2Eu,

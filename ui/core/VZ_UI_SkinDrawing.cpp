@@ -56,11 +56,20 @@ Piece Grown(Piece p, float d)
     return p;
 }
 
-DWORD WithAlpha(DWORD colour, DWORD alpha) { return (colour & 0x00FFFFFFu) | (alpha << 24); }
+DWORD WithAlpha(DWORD colour, DWORD alpha)
+{
+    return (colour & 0x00FFFFFFu) | (alpha << 24);
+}
 
 // Capsule rings: 255, 85, 28, 9, 3; rounded-panel rings: 85, 28, 9, 3, 1.
-DWORD CapsuleRingAlpha(int k) { return static_cast<DWORD>(255.0 / std::pow(3.0, k - 1)); }
-DWORD PanelRingAlpha(int k) { return static_cast<DWORD>(std::trunc(255.0 / std::pow(3.0, k) + 0.5)); }
+DWORD CapsuleRingAlpha(int k)
+{
+    return static_cast<DWORD>(255.0 / std::pow(3.0, k - 1));
+}
+DWORD PanelRingAlpha(int k)
+{
+    return static_cast<DWORD>(std::trunc(255.0 / std::pow(3.0, k) + 0.5));
+}
 
 // Left cap, body, right cap of a horizontal capsule with body length w.
 void HorizontalPieces(float x, float y, float w, float h, Piece out[3])
@@ -87,7 +96,8 @@ void DrawPieces(const Piece* pieces, int count, DWORD colour, int layer)
 
 // The five rings of a capsule-like shape: every piece grown by d = 2(k - 1); bodyIndex's piece
 // (when not -1) also pulls its end(s) in as the caps grow.
-void DrawRings(const Piece* pieces, int count, DWORD colour, int layer, int bodyIndex, bool shortenStart, bool shortenEnd)
+void DrawRings(const Piece* pieces, int count, DWORD colour, int layer, int bodyIndex, bool shortenStart,
+               bool shortenEnd)
 {
     for (int k = 1; k <= kRings; ++k) {
         const float d = 2.0f * static_cast<float>(k - 1);
@@ -198,12 +208,21 @@ void DrawRoundedPieces(float x, float y, float w, float h, float c, DWORD colour
     DrawPieces(pieces, 9, colour, layer);
 }
 
-float TextWidth(const WCHAR* text, int font) { return VZ_Rendering::GetTextWidth(text, font, 1.0f, 0.0f); }
+float TextWidth(const WCHAR* text, int font)
+{
+    return VZ_Rendering::GetTextWidth(text, font, 1.0f, 0.0f);
+}
 
 }  // namespace
 
-float SkinBorderWidth() { return Round(UI::ScreenWidth() * 0.009765625f); }
-float SkinInset() { return Round(UI::ScreenHeight() * 0.0025f); }
+float SkinBorderWidth()
+{
+    return Round(UI::ScreenWidth() * 0.009765625f);
+}
+float SkinInset()
+{
+    return Round(UI::ScreenHeight() * 0.0025f);
+}
 
 void DrawSolidRect(float x, float y, float w, float h, DWORD colour, int layer)
 {
@@ -257,7 +276,8 @@ void DrawSkinRoundedPanelBordered(bool hot, int layer, float x, float y, float w
     if (!hot) return;
     for (int k = 1; k <= kRings; ++k) {
         const float d = 2.0f * static_cast<float>(k);
-        DrawSkinRoundedPanel(x - d, y - d, w + 2.0f * d, h + 2.0f * d, corner, WithAlpha(glow, PanelRingAlpha(k)), layer);
+        DrawSkinRoundedPanel(x - d, y - d, w + 2.0f * d, h + 2.0f * d, corner, WithAlpha(glow, PanelRingAlpha(k)),
+                             layer);
     }
 }
 
@@ -388,10 +408,8 @@ void DrawSkinCapsuleButton(int layer, bool hot, float x, float y, float w, float
 {
     const float half = Trunc(h / 2.0f), h2 = 2.0f * half, i = SkinInset();
     const DWORD outline = outer != 0 ? outer : hot ? glow : kBlack;
-    if (hot)
-        DrawSkinCapsuleGlow(x, y, w, h2, outline, layer);
-    else
-        DrawSkinCapsule(x, y, w, h2, outline, layer);
+    if (hot) DrawSkinCapsuleGlow(x, y, w, h2, outline, layer);
+    else DrawSkinCapsule(x, y, w, h2, outline, layer);
     const Piece pieces[3] = {
         {VZ_UI_Skin::kCapsuleLeft, x + i, y + i, half - 2.0f * i, h2 - 2.0f * i},
         {VZ_UI_Skin::kCapsuleBody, x + half - i, y + i, w + i, h2 - 2.0f * i},
@@ -402,8 +420,8 @@ void DrawSkinCapsuleButton(int layer, bool hot, float x, float y, float w, float
     const float width = TextWidth(caption, VZ_Rendering::GetDefaultFont());
     const float scale = width > w + half && width > 0.0f ? (w + half) / width : 1.0f;
     VZ_Rendering::DrawText(nullptr, x + (w + h2) / 2.0f + i / 2.0f, y + half + i / 2.0f, textColour,
-                           VZ_TextRecord::kCentred | VZ_TextRecord::kVCentred, caption, textLayer, textColour, font, scale,
-                           scale);
+                           VZ_TextRecord::kCentred | VZ_TextRecord::kVCentred, caption, textLayer, textColour, font,
+                           scale, scale);
 }
 
 void DrawSkinCaptionBox(int a, float x, float y, float w, float h, const WCHAR* label, const WCHAR* value, bool hot,
@@ -412,11 +430,10 @@ void DrawSkinCaptionBox(int a, float x, float y, float w, float h, const WCHAR* 
     const float half = Trunc(h / 2.0f), h2 = 2.0f * half, i = SkinInset();
     const float sw = UI::ScreenWidth();
     const int font = VZ_Rendering::GetDefaultFont();
-    if (hot)
-        DrawSkinCapsuleGlow(x, y, w, h2, glow, a + 7);
-    else
-        DrawSkinCapsule(x, y, w, h2, kBlack, a + 7);
-    const float labelWidth = label != nullptr ? std::max(sw / 128.0f, TextWidth(label, font) + sw * 0.0015625f) : sw / 128.0f;
+    if (hot) DrawSkinCapsuleGlow(x, y, w, h2, glow, a + 7);
+    else DrawSkinCapsule(x, y, w, h2, kBlack, a + 7);
+    const float labelWidth =
+        label != nullptr ? std::max(sw / 128.0f, TextWidth(label, font) + sw * 0.0015625f) : sw / 128.0f;
     const Piece dark[2] = {
         {VZ_UI_Skin::kCapsuleLeft, x + i, y + i, half - 2.0f * i, h2 - 2.0f * i},
         {VZ_UI_Skin::kCapsuleBody, x + half - i, y + i, labelWidth, h2 - 2.0f * i},
@@ -434,8 +451,8 @@ void DrawSkinCaptionBox(int a, float x, float y, float w, float h, const WCHAR* 
     const float room = w - labelWidth - i;
     const float width = TextWidth(value, font);
     const float scale = width > room && width > 0.0f ? room / width : 1.0f;
-    VZ_Rendering::DrawText(nullptr, x + half + labelWidth + 3.0f * i, y + half + i / 2.0f, kBlack, VZ_TextRecord::kVCentred,
-                           value, a + 1, kBlack, 0, scale, scale);
+    VZ_Rendering::DrawText(nullptr, x + half + labelWidth + 3.0f * i, y + half + i / 2.0f, kBlack,
+                           VZ_TextRecord::kVCentred, value, a + 1, kBlack, 0, scale, scale);
 }
 
 void DrawSkinSplitCapsule(int a, float x, float y, float w, float h, float split)

@@ -15,9 +15,21 @@ VZ_UI_SkinHooks& GetUISkinHooks()
     return g_pxHooks != nullptr ? *g_pxHooks : plain;
 }
 
-void SetUISkinHooks(VZ_UI_SkinHooks* hooks) { g_pxHooks = hooks; }
-void SetUIPointedObjectName(VZ_UI_PointedObjectNameFn fn) { g_pfnPointedName = fn; }
-VZ_UI_PointedObjectNameFn GetUIPointedObjectNameHook() { return g_pfnPointedName; }
-const WCHAR* GetUIPointedObjectName() { return g_pfnPointedName != nullptr ? g_pfnPointedName() : nullptr; }
+void SetUISkinHooks(VZ_UI_SkinHooks* hooks)
+{
+    g_pxHooks = hooks;
+}
+void SetUIPointedObjectName(VZ_UI_PointedObjectNameFn fn)
+{
+    g_pfnPointedName = fn;
+}
+VZ_UI_PointedObjectNameFn GetUIPointedObjectNameHook()
+{
+    return g_pfnPointedName;
+}
+const WCHAR* GetUIPointedObjectName()
+{
+    return g_pfnPointedName != nullptr ? g_pfnPointedName() : nullptr;
+}
 
 }  // namespace VZR

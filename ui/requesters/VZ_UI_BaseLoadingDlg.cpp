@@ -57,4 +57,4 @@ void VZ_UI_BaseLoadingDlg::EndStage()
     stages.pop_back();
 }
 
-} // namespace VZR
+}  // namespace VZR

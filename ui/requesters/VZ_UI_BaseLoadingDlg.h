@@ -18,7 +18,7 @@ struct VZ_UI_ProgressStage {
     int steps = 1;
     int done = 0;
     int redrawEvery = 1;
-    float stepSize = 1.0f; // share of the whole bar one step covers
+    float stepSize = 1.0f;  // share of the whole bar one step covers
     float start = 0.0f, end = 1.0f;
 };
 
@@ -44,9 +44,9 @@ public:
     size_t GetStageDepth() const { return stages.size(); }
 
 protected:
-    std::vector<VZ_UI_ProgressStage> stages; // the last is current
+    std::vector<VZ_UI_ProgressStage> stages;  // the last is current
     char message[kMessageCapacity] = {};
     float progress = 0.0f;
 };
 
-} // namespace VZR
+}  // namespace VZR

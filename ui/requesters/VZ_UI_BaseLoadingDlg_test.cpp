@@ -109,5 +109,5 @@ TEST_F(ProgressTest, SplashPlacementAndDismissal)
     GetUIManager().Remove(&stays);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

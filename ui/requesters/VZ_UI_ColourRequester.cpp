@@ -23,7 +23,7 @@ DWORD ChannelByte(float v)
     return static_cast<DWORD>(static_cast<int32_t>(v)) & 0xFFu;
 }
 
-} // namespace
+}  // namespace
 
 VZ_UI_SliderValue& VZ_UI_ColourRequester::Channel(int n)
 {
@@ -94,4 +94,4 @@ void VZ_UI_ColourRequester::VDraw(int active, int layer)
     if (e > 0.0f) DrawUISolid(sx - e, sy - e, sx + sw + e, sy + sh + e, 0xFF000000u, layer + 2);
 }
 
-} // namespace VZR
+}  // namespace VZR

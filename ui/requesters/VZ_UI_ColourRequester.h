@@ -31,4 +31,4 @@ private:
     static int OnDefault(int code, void* data, int argument);
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -36,5 +36,5 @@ TEST_F(ColourTest, RangesFollowTheLimitColoursAndResultIsOpaque)
     GetUIManager().Remove(&requester);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -23,7 +23,7 @@ namespace VZR {
 
 namespace {
 
-constexpr int kKeyUp = 0xC8, kKeyDown = 0xD0; // keyboard table codes
+constexpr int kKeyUp = 0xC8, kKeyDown = 0xD0;  // keyboard table codes
 
 bool Released(int code)
 {
@@ -49,7 +49,7 @@ bool SplitInside(const std::u16string& relative, std::vector<std::u16string>& pa
     return true;
 }
 
-} // namespace
+}  // namespace
 
 FileList::FileList(const WCHAR* pattern, const WCHAR* rootFolder) : root(rootFolder != nullptr ? rootFolder : u"")
 {
@@ -191,4 +191,4 @@ int VZ_UI_FileRequester::VHandleKeys()
     return 0;
 }
 
-} // namespace VZR
+}  // namespace VZR

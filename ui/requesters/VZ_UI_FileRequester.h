@@ -73,4 +73,4 @@ protected:
     std::vector<std::u16string> patterns;
 };
 
-} // namespace VZR
+}  // namespace VZR

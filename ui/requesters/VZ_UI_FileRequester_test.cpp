@@ -156,5 +156,5 @@ TEST_F(FileRequesterTest, SaveNameStrippingAndNewFolders)
     EXPECT_EQ(std::u16string(outside.GetSubFolder()), u"") << "a folder outside the root falls back to the root";
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -62,4 +62,4 @@ void VZ_UI_ListBoxDlg::FitToRows(int n)
     list->SetSize(dialogW - 70.0f / 1024.0f * W, dialogH - 0.18229167f * H);
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -30,4 +30,4 @@ private:
     VZ_UI_ListBox* list = nullptr;
 };
 
-} // namespace VZR
+}  // namespace VZR

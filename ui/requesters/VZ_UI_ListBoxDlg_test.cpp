@@ -84,5 +84,5 @@ TEST_F(ChoiceDialogTest, RecordingDefaultsAndEmptyName)
     EXPECT_EQ(std::u16string(dialog.GetFileName()), u"A");
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -17,10 +17,10 @@ namespace VZR {
 namespace {
 
 constexpr int kEscape = 0x01;
-constexpr float kBorder = 28.0f;                                           // 4 + 4 + 20 pixels around the text
-constexpr float kExtraHeight = 0.013020833f + 0.065104164f + 0.026041666f; // fraction of the screen height
+constexpr float kBorder = 28.0f;                                            // 4 + 4 + 20 pixels around the text
+constexpr float kExtraHeight = 0.013020833f + 0.065104164f + 0.026041666f;  // fraction of the screen height
 
-} // namespace
+}  // namespace
 
 VZ_UI_MessageBox::VZ_UI_MessageBox(const WCHAR* title, const WCHAR* text, uint32_t boxFlags)
     : VZ_UI_DlgOkCancel(0.0f, 0.0f, 0.0f, 0.0f, title, boxFlags | kAlwaysStyle), flags(boxFlags)
@@ -85,4 +85,4 @@ int RunMessageBox(const WCHAR* title, const WCHAR* text, uint32_t flags)
     return box.ok;
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -17,8 +17,8 @@ namespace VZR {
 class VZ_UI_MessageBox : public VZ_UI_DlgOkCancel {
 public:
     static constexpr int kTextCapacity = 1024;
-    static constexpr uint32_t kAlwaysStyle = 0xF;    // centred, title bar, draggable
-    static constexpr float kMaxWidth = 0.634765625f; // fraction of the screen width
+    static constexpr uint32_t kAlwaysStyle = 0xF;     // centred, title bar, draggable
+    static constexpr float kMaxWidth = 0.634765625f;  // fraction of the screen width
 
     VZ_UI_MessageBox(const WCHAR* title, const WCHAR* text, uint32_t flags);
 
@@ -36,11 +36,11 @@ public:
 private:
     WCHAR m_szText[kTextCapacity] = {};
     WCHAR m_szWrap[kTextCapacity] = {};
-    std::vector<WCHAR*> m_apLines; // into m_szWrap
+    std::vector<WCHAR*> m_apLines;  // into m_szWrap
 };
 
 // Builds a message box, runs it modally on the UI manager and returns its ok flag (1 for OK or
 // Yes).
 int RunMessageBox(const WCHAR* title, const WCHAR* text, uint32_t flags);
 
-} // namespace VZR
+}  // namespace VZR

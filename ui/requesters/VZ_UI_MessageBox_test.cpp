@@ -81,5 +81,5 @@ TEST_F(MessageBoxTest, EachButtonReachesTheCaller)
     }
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

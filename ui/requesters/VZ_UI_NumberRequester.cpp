@@ -20,7 +20,7 @@ namespace VZR {
 
 namespace {
 
-constexpr int kReturnKey = 0x1C; // keyboard table code
+constexpr int kReturnKey = 0x1C;  // keyboard table code
 constexpr double kFixedPoint = 1e8;
 
 void FormatNumber(WCHAR* out, int capacity, float value, bool whole)
@@ -33,7 +33,7 @@ void FormatNumber(WCHAR* out, int capacity, float value, bool whole)
     out[i] = 0;
 }
 
-} // namespace
+}  // namespace
 
 VZ_UI_NumberRequester::VZ_UI_NumberRequester(const VZ_UI_NumberRequesterDesc& d)
     : VZ_UI_DlgOkCancel(0.0f, 0.0f, UI::ScreenWidth() * 0.500978f, UI::ScreenHeight() * 0.278649f,
@@ -131,4 +131,4 @@ int VZ_UI_NumberRequester::VHandleKeys()
     return 0;
 }
 
-} // namespace VZR
+}  // namespace VZR

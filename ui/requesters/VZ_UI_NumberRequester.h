@@ -15,15 +15,15 @@ class VZ_UI_StaticText;
 
 struct VZ_UI_NumberRequesterDesc {
     int titleId = 0;
-    const WCHAR* title = nullptr; // null: titleId's text
+    const WCHAR* title = nullptr;  // null: titleId's text
     float value = 0.0f;
     float minimum = 0.0f;
     float maximum = 100.0f;
     uint32_t flags = 0;
     float resetValue = 0.0f;
     uint32_t dialogStyle = 0x3F;
-    float step = 1.0f;     // the slider's arrow click
-    float bigStep = 10.0f; // the slider's track click
+    float step = 1.0f;      // the slider's arrow click
+    float bigStep = 10.0f;  // the slider's track click
 };
 
 class VZ_UI_NumberRequester : public VZ_UI_DlgOkCancel {
@@ -65,4 +65,4 @@ private:
     VZ_UI_SliderBar* slider = nullptr;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -152,5 +152,5 @@ TEST_F(RequesterTest, TextRequesterCheckAndResult)
     EXPECT_EQ(password.cancelled, 1);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

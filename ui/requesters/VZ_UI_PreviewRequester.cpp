@@ -22,7 +22,7 @@ std::u16string Comparable(const WCHAR* path)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 VZ_UI_PreviewRequester::VZ_UI_PreviewRequester(const FileList& description) : VZ_UI_FileRequester(description)
 {
@@ -83,4 +83,4 @@ void VZ_UI_PreviewRequester::SelectInitialFile(const WCHAR* path, bool select)
     previewRow = row;
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -38,4 +38,4 @@ protected:
     VZ_UI_ListBoxElement* previewRow = nullptr;
 };
 
-} // namespace VZR
+}  // namespace VZR

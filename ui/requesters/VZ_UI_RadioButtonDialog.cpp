@@ -72,4 +72,4 @@ int VZ_UI_RadioButtonDialog::VOnOk()
     return VZ_UI_DlgOkCancel::VOnOk();
 }
 
-} // namespace VZR
+}  // namespace VZR

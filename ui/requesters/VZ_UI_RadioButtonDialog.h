@@ -21,7 +21,7 @@ public:
         WCHAR text[kTextCapacity] = {};
         int key = 0;
         int selected = 0;
-        VZ_UI_TickItem* tickItem = nullptr; // owned by the group
+        VZ_UI_TickItem* tickItem = nullptr;  // owned by the group
     };
 
     explicit VZ_UI_RadioButtonDialog(int titleId);
@@ -40,4 +40,4 @@ private:
     std::vector<std::unique_ptr<Choice>> choices;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -41,7 +41,7 @@ int FirstSet(const int* values, int count)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 VZ_UI_RecordVideoDlg::VZ_UI_RecordVideoDlg(int titleId) : VZ_UI_DlgOkCancel(kTemplate)
 {
@@ -94,4 +94,4 @@ int VZ_UI_RecordVideoDlg::VOnOk()
     return VZ_UI_DlgOkCancel::VOnOk();
 }
 
-} // namespace VZR
+}  // namespace VZR

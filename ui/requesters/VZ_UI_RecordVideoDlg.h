@@ -37,4 +37,4 @@ private:
     VZ_UI_EditBox* nameBox = nullptr;
 };
 
-} // namespace VZR
+}  // namespace VZR

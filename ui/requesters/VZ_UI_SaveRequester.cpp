@@ -38,7 +38,7 @@ bool StartsWithNoCase(const std::u16string& text, const std::u16string& prefix)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 VZ_UI_SaveRequester::VZ_UI_SaveRequester(const FileList& d, uint32_t saveFlags, const WCHAR* initialName)
     : VZ_UI_FileRequester(d), flags(saveFlags)
@@ -147,4 +147,4 @@ int VZ_UI_SaveRequester::VOnOk()
     return VZ_UI_DlgOkCancel::VOnOk();
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -127,4 +127,4 @@ int VZ_UI_SoundPreview::VOnOk()
     return VZ_UI_PreviewRequester::VOnOk();
 }
 
-} // namespace VZR
+}  // namespace VZR

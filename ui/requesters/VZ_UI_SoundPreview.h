@@ -61,4 +61,4 @@ private:
     VZ_UI_StaticText* infoLine2 = nullptr;
 };
 
-} // namespace VZR
+}  // namespace VZR

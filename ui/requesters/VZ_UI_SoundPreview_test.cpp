@@ -131,7 +131,7 @@ TEST_F(SoundPreviewTest, SoundsTooLargeOrDamagedShowAnErrorAndStaySilent)
         EXPECT_EQ(Text(preview.GetNameLabel()), name);
         EXPECT_EQ(Text(preview.GetInfoLine(0)), u"Error With File");
         EXPECT_FALSE(preview.GetPlayButton()->IsEnabled());
-        EXPECT_EQ(VZ_UI_SoundPreview::PlayCB(0, &preview, 0), 1); // nothing to play
+        EXPECT_EQ(VZ_UI_SoundPreview::PlayCB(0, &preview, 0), 1);  // nothing to play
     }
     EXPECT_EQ(sounds.GetSoundCount(), 0u);
 }
@@ -149,5 +149,5 @@ TEST_F(SoundPreviewTest, AnInitialFileIsLoadedAndOkLetsItGo)
     EXPECT_NE(std::u16string(preview.GetResultPath()).find(u"Lark.wav"), std::u16string::npos);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -76,4 +76,4 @@ int VZ_UI_SplashScreen::VHandleKeys()
     return GetKeyboard().AnyKeyDown() ? Dismiss() : 0;
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -29,4 +29,4 @@ private:
     int Dismiss();
 };
 
-} // namespace VZR
+}  // namespace VZR

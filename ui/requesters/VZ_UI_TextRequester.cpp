@@ -75,4 +75,4 @@ void VZ_UI_TextRequester::VOnCancel()
     if (result != nullptr) result(nullptr);
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -45,4 +45,4 @@ private:
     Result result = nullptr;
 };
 
-} // namespace VZR
+}  // namespace VZR

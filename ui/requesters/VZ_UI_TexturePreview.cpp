@@ -20,7 +20,7 @@ namespace {
 // The preview box, as fractions of the screen from the dialog's corner.
 constexpr float kBoxX = 0.107666f, kBoxY = 0.596968f, kBoxW = 0.250489f, kBoxH = 0.240209f;
 
-} // namespace
+}  // namespace
 
 VZ_UI_TexturePreview::VZ_UI_TexturePreview(const FileList& description, const WCHAR* initialPath)
     : VZ_UI_PreviewRequester(description)
@@ -144,4 +144,4 @@ void VZ_UI_TexturePreview::VOnCancel()
     VReleasePreview();
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -49,4 +49,4 @@ private:
     VZ_UI_StaticText* errorLabel = nullptr;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -122,7 +122,7 @@ TEST_F(TexturePreviewTest, ThePictureKeepsItsShapeInTheBox)
         ASSERT_TRUE(preview.GetPictureRect(r));
         EXPECT_NEAR(r[2], c.w, 0.01f);
         EXPECT_NEAR(r[3], c.h, 0.01f);
-        EXPECT_NEAR(r[0] + r[2] / 2.0f, boxX + bw / 2.0f, 0.01f); // centred in the box
+        EXPECT_NEAR(r[0] + r[2] / 2.0f, boxX + bw / 2.0f, 0.01f);  // centred in the box
         EXPECT_NEAR(r[1] + r[3] / 2.0f, boxY + bh / 2.0f, 0.01f);
         EXPECT_FALSE(preview.HasError());
     }
@@ -136,7 +136,7 @@ TEST_F(TexturePreviewTest, ARowIsLoadedOnceAndFoldersLoadNothing)
     VZ_Texture* first = preview.GetPreview();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetReferenceCount(), 1);
-    Choose(preview, u"Wide.png"); // the row already shown
+    Choose(preview, u"Wide.png");  // the row already shown
     EXPECT_EQ(preview.GetPreview(), first);
     EXPECT_EQ(first->GetReferenceCount(), 1);
     VZ_UI_ListBoxElement* trees = Row(preview, u"Trees");
@@ -198,5 +198,5 @@ TEST_F(TexturePreviewTest, PicturesTooLargeOrDamagedShowAnErrorUndecoded)
     EXPECT_NE(preview.GetPreview(), nullptr);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -29,14 +29,20 @@ VZ_UI_Button::VZ_UI_Button(float px, float py, float pw, float ph, int textId, V
 {
 }
 
-void VZ_UI_Button::VSetText(const WCHAR* text) { Platform::WideCopy(m_szText, kTextCapacity, text != nullptr ? text : u""); }
+void VZ_UI_Button::VSetText(const WCHAR* text)
+{
+    Platform::WideCopy(m_szText, kTextCapacity, text != nullptr ? text : u"");
+}
 
 void VZ_UI_Button::VSetCallback(VZ_UI_Callback fn, void* userData, int userArgument)
 {
     callback.Set(fn, userData, userArgument);
 }
 
-void VZ_UI_Button::Fire() { callback.Call(0); }
+void VZ_UI_Button::Fire()
+{
+    callback.Call(0);
+}
 
 bool VZ_UI_Button::IsHot(int active) const
 {
@@ -73,7 +79,10 @@ void VZ_UI_Button::VToTemplate(VZ_UI_ItemTemplate& out, const float origin[2]) c
     out.text = m_szText;
 }
 
-VZ_UI_Item* VZ_UI_Button::VClone() const { return new VZ_UI_Button(x, y, w, h, m_szText, nullptr, style, nullptr, 0); }
+VZ_UI_Item* VZ_UI_Button::VClone() const
+{
+    return new VZ_UI_Button(x, y, w, h, m_szText, nullptr, style, nullptr, 0);
+}
 
 void VZ_UI_Button::VDraw(int active, int layer)
 {
@@ -103,7 +112,8 @@ void VZ_UI_Button::VDraw(int active, int layer)
     const float room = w - (t + 2.0f) * 4.0f;
     const float width = VZ_Rendering::GetTextWidth(m_szText, captionFont, 1.0f, 0.0f);
     const float scale = width > room && width > 0.0f ? room / width : 1.0f;
-    VZ_Rendering::DrawText(nullptr, t + ax, top, colour, flags, m_szText, layer + 1, 0xFFFFFFFFu, captionFont, scale, scale);
+    VZ_Rendering::DrawText(nullptr, t + ax, top, colour, flags, m_szText, layer + 1, 0xFFFFFFFFu, captionFont, scale,
+                           scale);
 }
 
 int VZ_UI_Button::VReadLayout(VZ_UI_LayoutReader& stream, const float origin[2])

@@ -13,8 +13,8 @@ public:
     static constexpr int kTextCapacity = 256;
     enum Style : uint32_t { kLeftAligned = 0x1, kRightAligned = 0x2, kSmallFont = 0x20, kReactsInvisible = 0x40 };
 
-    VZ_UI_Button(float x, float y, float w, float h, const WCHAR* text, VZ_UI_Callback callback, uint32_t style, void* data,
-                 int argument);
+    VZ_UI_Button(float x, float y, float w, float h, const WCHAR* text, VZ_UI_Callback callback, uint32_t style,
+                 void* data, int argument);
     VZ_UI_Button(float x, float y, float w, float h, int textId, VZ_UI_Callback callback, uint32_t style, void* data,
                  int argument);
 

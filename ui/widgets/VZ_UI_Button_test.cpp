@@ -45,8 +45,10 @@ TEST_F(ButtonTest, FiresByScript)
         {"release off it still fires", false, {{true, true}, {false, true}, {false, false}}, {0, 0, 1}},
         {"press off it, release on it", false, {{false, true}, {true, true}, {true, false}}, {0, 0, 0}},
         {"hover only", false, {{true, false}, {true, false}}, {0, 0}},
-        {"repeat: every held frame after the press, and the release", true,
-         {{true, true}, {true, true}, {false, true}, {false, false}, {false, false}}, {0, 1, 2, 3, 3}},
+        {"repeat: every held frame after the press, and the release",
+         true,
+         {{true, true}, {true, true}, {false, true}, {false, false}, {false, false}},
+         {0, 1, 2, 3, 3}},
     };
     for (const auto& c : cases) {
         int fired = 0;

@@ -44,7 +44,7 @@ WCHAR ToUpper(WCHAR c)
     return static_cast<WCHAR>(std::towupper(static_cast<wint_t>(c)));
 }
 
-} // namespace
+}  // namespace
 
 VZ_UI_EditBox::VZ_UI_EditBox(float px, float py, float pw, float ph, WCHAR* text, int size, DWORD colour,
                              uint32_t boxStyle, VZ_UI_Callback fn, void* data, int argument)
@@ -284,4 +284,4 @@ int VZ_UI_EditBox::VReadLayout(VZ_UI_LayoutReader& stream, const float origin[2]
     return 1;
 }
 
-} // namespace VZR
+}  // namespace VZR

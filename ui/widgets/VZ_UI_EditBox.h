@@ -89,4 +89,4 @@ private:
     void UpdateCaret();
 };
 
-} // namespace VZR
+}  // namespace VZR

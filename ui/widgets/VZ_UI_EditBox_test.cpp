@@ -160,5 +160,5 @@ TEST_F(EditBoxTest, ClickFocusesAndDestructionReleasesTheHooks)
     EXPECT_EQ(DispatchCharacter(u'y', 1), 0);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

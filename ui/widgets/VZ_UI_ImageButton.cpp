@@ -40,4 +40,4 @@ void VZ_UI_ImageButton::VDraw(int active, int layer)
     VZ_Rendering::AddQuad(quad, 1);
 }
 
-} // namespace VZR
+}  // namespace VZR

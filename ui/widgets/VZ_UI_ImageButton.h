@@ -28,4 +28,4 @@ public:
     int flip = 0;
 };
 
-} // namespace VZR
+}  // namespace VZR

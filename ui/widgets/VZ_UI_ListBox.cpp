@@ -37,9 +37,12 @@ int CompareNoCase(const WCHAR* a, const WCHAR* b)
 }
 
 // A row's place in its list; -1 for none.
-int PlaceOf(const VZ_UI_ListBoxElement* row) { return row != nullptr ? row->index : -1; }
+int PlaceOf(const VZ_UI_ListBoxElement* row)
+{
+    return row != nullptr ? row->index : -1;
+}
 
-} // namespace
+}  // namespace
 
 VZ_UI_ListBox::VZ_UI_ListBox(float px, float py, float pw, float ph, Callback fn, uint32_t listStyle, void* data)
     : callback(fn), userData(data), font(VZ_Rendering::GetDefaultFont())
@@ -198,7 +201,7 @@ VZ_UI_ListBoxElement* VZ_UI_ListBox::AddElement(VZ_UI_ListBoxElement* row)
 void VZ_UI_ListBox::Renumber()
 {
     for (size_t i = 0; i < rows.size(); ++i) rows[i]->index = static_cast<int>(i);
-    m_uLaidRows = static_cast<size_t>(-1); // measured again as a whole next time
+    m_uLaidRows = static_cast<size_t>(-1);  // measured again as a whole next time
 }
 
 void VZ_UI_ListBox::RemoveRow(VZ_UI_ListBoxElement* row)
@@ -489,4 +492,4 @@ int VZ_UI_ListBox::VReadLayout(VZ_UI_LayoutReader& stream, const float origin[2]
     return 1;
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -98,8 +98,8 @@ public:
     float MarginX() const;
     float MarginY() const;
 
-    std::vector<VZ_UI_ListBoxElement*> rows;      // owned
-    std::vector<VZ_UI_ListBoxElement*> selection; // in the order selected
+    std::vector<VZ_UI_ListBoxElement*> rows;       // owned
+    std::vector<VZ_UI_ListBoxElement*> selection;  // in the order selected
     int needH = 0, needV = 0;
     VZ_UI_ScrollBar* hBar = nullptr;
     VZ_UI_ScrollBar* vBar = nullptr;
@@ -131,4 +131,4 @@ private:
     int m_iLaidFont = -1;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -83,4 +83,4 @@ void VZ_UI_ListBoxElement::VDraw(float px, float py, int layer, int hot)
                            VZ_Rendering::GetTextScaleY());
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -61,4 +61,4 @@ public:
     float iconWidth = 0.0f, iconHeight = 0.0f;
 };
 
-} // namespace VZR
+}  // namespace VZR

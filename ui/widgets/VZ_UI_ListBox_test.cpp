@@ -131,16 +131,16 @@ TEST_F(ListBoxTest, ClicksDoubleClicksAndToggles)
     struct Case {
         int row;
         float gap;
-        int code; // -1: no call
+        int code;  // -1: no call
         int selected;
     } cases[] = {
-        {0, 1.0f, 0, 0},                    // click
-        {0, 0.1f, 1, 0},                    // second click soon after: double click only
-        {0, 0.1f, 0, 0},                    // a third click is a single click again
-        {1, 1.0f, 0, 1},  {2, 1.0f, -1, 1}, // a not-selectable row: nothing
-        {2, 0.1f, 1, -1},                   // double click on it: selection cleared, reported with the row
-        {0, 1.0f, 0, 0},  {1, 0.1f, 0, 1},  // soon after, but on another row: a click
-        {1, 0.1f, 1, 1},                    // then that row again: a double click
+        {0, 1.0f, 0, 0},                     // click
+        {0, 0.1f, 1, 0},                     // second click soon after: double click only
+        {0, 0.1f, 0, 0},                     // a third click is a single click again
+        {1, 1.0f, 0, 1},  {2, 1.0f, -1, 1},  // a not-selectable row: nothing
+        {2, 0.1f, 1, -1},                    // double click on it: selection cleared, reported with the row
+        {0, 1.0f, 0, 0},  {1, 0.1f, 0, 1},   // soon after, but on another row: a click
+        {1, 0.1f, 1, 1},                     // then that row again: a double click
     };
     for (const Case& c : cases) {
         calls.seen.clear();
@@ -309,5 +309,5 @@ TEST_F(ListBoxTest, RowsDrawAtTheGlobalTextScale)
     VZ_Rendering::SetTextScale(1.0f, 1.0f);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -16,7 +16,10 @@
 
 namespace VZR {
 
-VZ_UI_Menu::VZ_UI_Menu(float mx, float my, const WCHAR* title, uint32_t menuStyle) { Setup(mx, my, title, menuStyle); }
+VZ_UI_Menu::VZ_UI_Menu(float mx, float my, const WCHAR* title, uint32_t menuStyle)
+{
+    Setup(mx, my, title, menuStyle);
+}
 
 VZ_UI_Menu::VZ_UI_Menu(const VZ_UI_MenuDescription& description, VZ_UI_MenuCallback callback, void* data)
 {
@@ -79,14 +82,23 @@ void VZ_UI_Menu::BuildFromDescription(const VZ_UI_MenuDescription& d, VZ_UI_Menu
             current = submenu;
             break;
         }
-        case VZ_UI_MenuRowDescription::kBack: current = this; break;
-        default: break;
+        case VZ_UI_MenuRowDescription::kBack:
+            current = this;
+            break;
+        default:
+            break;
         }
     }
 }
 
-VZ_UI_MenuItem* VZ_UI_Menu::VCreateItem(const VZ_UI_MenuRowDescription& row) { return new VZ_UI_MenuItem(row); }
-VZ_UI_MenuItem* VZ_UI_Menu::VCreateToggleItem(const VZ_UI_MenuRowDescription& row) { return new VZ_UI_MenuItem_Toggle(row); }
+VZ_UI_MenuItem* VZ_UI_Menu::VCreateItem(const VZ_UI_MenuRowDescription& row)
+{
+    return new VZ_UI_MenuItem(row);
+}
+VZ_UI_MenuItem* VZ_UI_Menu::VCreateToggleItem(const VZ_UI_MenuRowDescription& row)
+{
+    return new VZ_UI_MenuItem_Toggle(row);
+}
 VZ_UI_Menu* VZ_UI_Menu::VCreateSubmenu(float sx, float sy, const WCHAR* title, uint32_t subStyle)
 {
     return new VZ_UI_Menu(sx, sy, title, subStyle);
@@ -107,12 +119,9 @@ void VZ_UI_Menu::VPlaceFirstItem()
 void VZ_UI_Menu::VPlaceNextItem(float rw, float rh)
 {
     const float sw = UI::ScreenWidth(), sh = UI::ScreenHeight();
-    if ((style & kBar) != 0)
-        nextX += sw / 128.0f + rw;
-    else if ((style & kUpwards) != 0)
-        nextY -= rh + spacing * sh;
-    else if ((style & kPopup) != 0)
-        nextY += rh + sh / 192.0f;
+    if ((style & kBar) != 0) nextX += sw / 128.0f + rw;
+    else if ((style & kUpwards) != 0) nextY -= rh + spacing * sh;
+    else if ((style & kPopup) != 0) nextY += rh + sh / 192.0f;
 }
 
 void VZ_UI_Menu::PlaceItem(VZ_UI_MenuItem* row)
@@ -228,7 +237,10 @@ void VZ_UI_Menu::VCloseSubmenus()
         if (row->submenu != nullptr) row->submenu->SetVisible(false);
 }
 
-bool VZ_UI_Menu::IsManagersPopup() const { return GetUIManager().GetPopup() == this; }
+bool VZ_UI_Menu::IsManagersPopup() const
+{
+    return GetUIManager().GetPopup() == this;
+}
 
 int VZ_UI_Menu::VHandleKeys()
 {
@@ -316,12 +328,9 @@ void VZ_UI_Menu::VDraw(int active, int layer)
     if (GetUISkinHooks().VDrawUIMenu(*this, active, layer) != 0) return;
     if (IsPopup()) layer = kPopupLayer;
     if ((style & kNoBackground) == 0) {
-        if ((style & kBar) != 0)
-            DrawBar(layer);
-        else if ((style & kUpwards) != 0)
-            DrawBox(false, layer);
-        else if ((style & kPopup) != 0)
-            DrawBox(true, layer);
+        if ((style & kBar) != 0) DrawBar(layer);
+        else if ((style & kUpwards) != 0) DrawBox(false, layer);
+        else if ((style & kPopup) != 0) DrawBox(true, layer);
     }
     for (VZ_UI_MenuItem* row : rows) row->VDraw(active, layer);
 }

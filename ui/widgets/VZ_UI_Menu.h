@@ -65,9 +65,9 @@ public:
     float width = 0.0f;  // the widest row so far
     VZ_UI_MenuItem* openRow = nullptr;
     VZ_UI_Menu* parentMenu = nullptr;
-    std::vector<VZ_UI_MenuItem*> rows;  // owned
+    std::vector<VZ_UI_MenuItem*> rows;                                 // owned
     float left = 1e30f, top = 1e30f, right = -1e30f, bottom = -1e30f;  // box of the visible rows
-    float spacing = 0.0052083335f;  // fraction of the screen height between rows
+    float spacing = 0.0052083335f;                                     // fraction of the screen height between rows
     float nextX = 0.0f, nextY = 0.0f;
 
 private:

@@ -34,7 +34,8 @@ float& MenuItemHeight()
     return fraction;
 }
 
-VZ_UI_MenuItem::VZ_UI_MenuItem(const WCHAR* rowText, VZ_UI_MenuCallback fn, uint32_t rowStyle, int rowId, void* userData)
+VZ_UI_MenuItem::VZ_UI_MenuItem(const WCHAR* rowText, VZ_UI_MenuCallback fn, uint32_t rowStyle, int rowId,
+                               void* userData)
     : text(rowText != nullptr ? rowText : u""), callback(fn), data(userData), id(rowId)
 {
     style = rowStyle;
@@ -53,7 +54,10 @@ VZ_UI_MenuItem::VZ_UI_MenuItem(const VZ_UI_MenuRowDescription& row)
     w = std::max(w, VZ_Rendering::GetTextWidth(text, VZ_UI_Skin::Get().menuFont, 1.0f, 0.0f) + 8.0f);
 }
 
-VZ_UI_MenuItem::~VZ_UI_MenuItem() { delete submenu; }
+VZ_UI_MenuItem::~VZ_UI_MenuItem()
+{
+    delete submenu;
+}
 
 void VZ_UI_MenuItem::VAttachSubmenu(VZ_UI_Menu* menu, int flags)
 {
@@ -65,8 +69,7 @@ void VZ_UI_MenuItem::VAttachSubmenu(VZ_UI_Menu* menu, int flags)
     menu->y = y;
     menu->w = w;
     menu->h = h;
-    if ((flags & kAttachRight) != 0)
-        menu->VMove(w, 0.0f);
+    if ((flags & kAttachRight) != 0) menu->VMove(w, 0.0f);
     else if ((flags & kAttachInPlace) == 0)
         menu->VMove(0.0f, -(h + UI::ScreenHeight() * (2.0f * 14.0f / 768.0f + 10.0f / 768.0f)));
     menu->VPlaceFirstItem();
@@ -138,7 +141,10 @@ void VZ_UI_MenuItem::VDraw(int active, int layer)
 
 // --- Toggle row -----------------------------------------------------------------------------
 
-VZ_UI_MenuItem_Toggle::VZ_UI_MenuItem_Toggle(const VZ_UI_MenuRowDescription& row) : VZ_UI_MenuItem(row) { w += 21.0f; }
+VZ_UI_MenuItem_Toggle::VZ_UI_MenuItem_Toggle(const VZ_UI_MenuRowDescription& row) : VZ_UI_MenuItem(row)
+{
+    w += 21.0f;
+}
 
 void VZ_UI_MenuItem_Toggle::BindBit(uint32_t* boundWord, int n)
 {
@@ -152,10 +158,8 @@ void VZ_UI_MenuItem_Toggle::Toggle()
 {
     *target = *target == 0 ? 1 : 0;
     if (word != nullptr) *word ^= 1u << bitNumber;
-    if (toggleCallback != nullptr)
-        toggleCallback(*target);
-    else if (callback != nullptr)
-        callback(id, data);
+    if (toggleCallback != nullptr) toggleCallback(*target);
+    else if (callback != nullptr) callback(id, data);
 }
 
 int VZ_UI_MenuItem_Toggle::VUpdate()
@@ -177,8 +181,8 @@ void VZ_UI_MenuItem_Toggle::VDraw(int active, int layer)
     DrawRowBody(layer);
     const bool centred = (style & kCentred) != 0;
     VZ_Rendering::DrawText(nullptr, centred ? x + w / 2.0f : x + 4.0f, y + h / 2.0f, colour,
-                           centred ? VZ_TextRecord::kCentred | VZ_TextRecord::kVCentred : VZ_TextRecord::kVCentred, text,
-                           layer + 1, 0, VZ_UI_Skin::Get().menuFont, VZ_Rendering::GetTextScaleX(),
+                           centred ? VZ_TextRecord::kCentred | VZ_TextRecord::kVCentred : VZ_TextRecord::kVCentred,
+                           text, layer + 1, 0, VZ_UI_Skin::Get().menuFont, VZ_Rendering::GetTextScaleX(),
                            VZ_Rendering::GetTextScaleY());
     const float bh = h - 8.0f;
     const float sw = UI::ScreenWidth();
@@ -188,7 +192,10 @@ void VZ_UI_MenuItem_Toggle::VDraw(int active, int layer)
 
 // --- Information row --------------------------------------------------------------------------
 
-VZ_UI_MenuItem_Info::VZ_UI_MenuItem_Info(float width) : VZ_UI_MenuItem(u"", nullptr, 0, 0, nullptr) { w = width; }
+VZ_UI_MenuItem_Info::VZ_UI_MenuItem_Info(float width) : VZ_UI_MenuItem(u"", nullptr, 0, 0, nullptr)
+{
+    w = width;
+}
 
 const WCHAR* VZ_UI_MenuItem_Info::GetInfoText()
 {
@@ -209,10 +216,11 @@ void VZ_UI_MenuItem_Info::VDraw(int active, int layer)
     const WCHAR* name = GetInfoText();
     if (name[0] == 0) return;
     const int uiFont = VZ_Rendering::GetDefaultFont();
-    const int font = VZ_Rendering::GetTextWidth(name, uiFont, 1.0f, 0.0f) > w ? VZ_Rendering::GetSecondDefaultFont() : uiFont;
+    const int font =
+        VZ_Rendering::GetTextWidth(name, uiFont, 1.0f, 0.0f) > w ? VZ_Rendering::GetSecondDefaultFont() : uiFont;
     VZ_Rendering::SetClipRect(x, y, w, h);
-    VZ_Rendering::DrawText(nullptr, x + w / 2.0f, y + h / 2.0f, 0xFFFFFFFFu, VZ_TextRecord::kCentred | VZ_TextRecord::kVCentred,
-                           name, layer + 1, 0, font, 1.0f, 1.0f);
+    VZ_Rendering::DrawText(nullptr, x + w / 2.0f, y + h / 2.0f, 0xFFFFFFFFu,
+                           VZ_TextRecord::kCentred | VZ_TextRecord::kVCentred, name, layer + 1, 0, font, 1.0f, 1.0f);
     VZ_Rendering::ClearClip();
 }
 

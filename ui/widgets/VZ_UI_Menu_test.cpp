@@ -24,7 +24,10 @@ protected:
 };
 
 std::vector<int> g_fired;
-void Record(int id, void*) { g_fired.push_back(id); }
+void Record(int id, void*)
+{
+    g_fired.push_back(id);
+}
 
 // Not const: building must leave even a writable table as it was.
 VZ_UI_MenuRowDescription g_rows[] = {
@@ -76,8 +79,11 @@ TEST_F(MenuTest, PopupKeptOnScreenAtEveryCorner)
     const struct {
         const char* name;
         float x, y;
-    } corners[] = {{"top-left", 0.0f, 0.0f}, {"top-right", 1000.0f, 0.0f}, {"bottom-left", 0.0f, 760.0f},
-                   {"bottom-right", 1000.0f, 760.0f}, {"middle", 400.0f, 300.0f}};
+    } corners[] = {{"top-left", 0.0f, 0.0f},
+                   {"top-right", 1000.0f, 0.0f},
+                   {"bottom-left", 0.0f, 760.0f},
+                   {"bottom-right", 1000.0f, 760.0f},
+                   {"middle", 400.0f, 300.0f}};
     for (const auto& c : corners) {
         const VZ_UI_MenuDescription d = {c.x, c.y, 0, nullptr, VZ_UI_Menu::kPopup, g_rows, 9};
         VZ_UI_Menu menu(d, &Record, nullptr);

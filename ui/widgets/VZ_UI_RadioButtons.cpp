@@ -74,4 +74,4 @@ void VZ_UI_RadioButtons::VMove(float dx, float dy)
         if (option.kind == kOwned) option.item->VMove(dx, dy);
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -45,4 +45,4 @@ private:
     std::vector<Option> options;
 };
 
-} // namespace VZR
+}  // namespace VZR

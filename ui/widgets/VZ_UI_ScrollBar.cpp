@@ -18,7 +18,10 @@ namespace VZR {
 
 namespace {
 
-bool InRect(const float r[4]) { return UI_IsMouseInRect(r[0], r[1], r[2], r[3]); }
+bool InRect(const float r[4])
+{
+    return UI_IsMouseInRect(r[0], r[1], r[2], r[3]);
+}
 
 void DrawScrollGlyph(const float r[4], DWORD colour, int layer, bool horizontal, bool forward)
 {
@@ -49,10 +52,8 @@ VZ_UI_ScrollBar::VZ_UI_ScrollBar(float px, float py, float pw, float ph, VZ_UI_S
     if (model == nullptr) return;
     model->owner = this;
     const float thickness = UI::ScreenHeight() * GetUIMetrics().scrollBarThickness;
-    if (IsHorizontal())
-        h = thickness;
-    else
-        w = thickness;
+    if (IsHorizontal()) h = thickness;
+    else w = thickness;
 }
 
 float VZ_UI_ScrollBar::ArrowLength() const
@@ -145,7 +146,8 @@ void VZ_UI_ScrollBar::LineDown()
 
 void VZ_UI_ScrollBar::SetFraction(float f)
 {
-    if (model != nullptr) model->position = static_cast<int>(std::trunc(f * static_cast<float>(model->total - model->page)));
+    if (model != nullptr)
+        model->position = static_cast<int>(std::trunc(f * static_cast<float>(model->total - model->page)));
 }
 
 int VZ_UI_ScrollBar::UpdateArrow(const float rect[4], uint32_t bit, bool back)
@@ -228,7 +230,8 @@ void VZ_UI_ScrollBar::VDraw(int active, int layer)
     }
     DrawUISolid(thumb[0], thumb[1], thumb[0] + thumb[2], thumb[1] + thumb[3], 0x40B0BCD0u, layer + 3);
     const DWORD inner = dragging || InRect(thumb) ? 0xB0B0BCD0u : 0x80B0BCD0u;
-    DrawUISolid(thumb[0] + 2.0f, thumb[1] + 2.0f, thumb[0] + thumb[2] - 2.0f, thumb[1] + thumb[3] - 2.0f, inner, layer + 3);
+    DrawUISolid(thumb[0] + 2.0f, thumb[1] + 2.0f, thumb[0] + thumb[2] - 2.0f, thumb[1] + thumb[3] - 2.0f, inner,
+                layer + 3);
 }
 
 }  // namespace VZR

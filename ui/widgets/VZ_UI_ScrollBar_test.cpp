@@ -23,12 +23,10 @@ TEST_F(ScrollTest, ModelClamps)
         int pages;
         int expected;
     } cases[] = {
-        {0, 0, 0, 1, 0},        // no content
-        {100, 200, 0, 1, 0},    // all visible
-        {100, 100, 0, -1, 0},   // exactly one page
-        {1000, 100, 850, 1, 900},
-        {1000, 100, 50, -1, 0},
-        {1000, 100, 400, 2, 600},
+        {0, 0, 0, 1, 0},       // no content
+        {100, 200, 0, 1, 0},   // all visible
+        {100, 100, 0, -1, 0},  // exactly one page
+        {1000, 100, 850, 1, 900}, {1000, 100, 50, -1, 0}, {1000, 100, 400, 2, 600},
     };
     for (const auto& c : cases) {
         VZ_UI_ScrollModel model;

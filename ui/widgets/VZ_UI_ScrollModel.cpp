@@ -7,9 +7,15 @@
 
 namespace VZR {
 
-void VZ_UI_ScrollModel::Reset() { total = page = position = 0; }
+void VZ_UI_ScrollModel::Reset()
+{
+    total = page = position = 0;
+}
 
-void VZ_UI_ScrollModel::Clamp() { position = std::clamp(position, 0, std::max(total - page, 0)); }
+void VZ_UI_ScrollModel::Clamp()
+{
+    position = std::clamp(position, 0, std::max(total - page, 0));
+}
 
 void VZ_UI_ScrollModel::ScrollByPixels(float n)
 {

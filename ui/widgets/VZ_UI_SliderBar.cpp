@@ -42,7 +42,7 @@ void DrawArrowGlyph(const float r[4], DWORD colour, int layer, bool forward)
     VZ_Rendering::AddQuad(quad, 1);
 }
 
-} // namespace
+}  // namespace
 
 VZ_UI_SliderBar::VZ_UI_SliderBar(float px, float py, float pw, float ph, VZ_UI_SliderValue* record,
                                  uint32_t sliderStyle)
@@ -302,4 +302,4 @@ int VZ_UI_SliderBar::VReadLayout(VZ_UI_LayoutReader& stream, const float origin[
     return 1;
 }
 
-} // namespace VZR
+}  // namespace VZR

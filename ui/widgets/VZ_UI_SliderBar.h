@@ -17,8 +17,8 @@ struct VZ_UI_SliderValue {
     float minimum = 0.0f;
     float maximum = 100.0f;
     float value = 50.0f;
-    float step = 1.0f;     // one arrow click
-    float bigStep = 10.0f; // one track click
+    float step = 1.0f;      // one arrow click
+    float bigStep = 10.0f;  // one track click
 };
 
 class VZ_UI_SliderBar : public VZ_UI_Item {
@@ -65,4 +65,4 @@ private:
     int UpdateArrow(uint32_t bit, bool back);
 };
 
-} // namespace VZR
+}  // namespace VZR

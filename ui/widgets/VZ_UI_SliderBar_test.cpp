@@ -111,5 +111,5 @@ TEST_F(SliderTest, EmptyRangeKeepsTheThumbAtTheStart)
     EXPECT_FLOAT_EQ(value.value, 5.0f);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -21,7 +21,8 @@ int FontForStyle(uint32_t style)
 
 void DrawLayoutHighlight(const VZ_UI_Item& item, int layer, float shift)
 {
-    DrawUISolid(item.x + shift, item.y + shift, item.x + item.w + shift, item.y + item.h + shift, 0x40FFFFFFu, layer + 5);
+    DrawUISolid(item.x + shift, item.y + shift, item.x + item.w + shift, item.y + item.h + shift, 0x40FFFFFFu,
+                layer + 5);
 }
 
 }  // namespace
@@ -130,8 +131,8 @@ void VZ_UI_StaticText::VDraw(int, int layer)
     }
     const float lineHeight = GetFontLineHeight(font);
     for (size_t i = 0; i < m_apLines.size(); ++i)
-        VZ_Rendering::DrawText(nullptr, ax, ay + static_cast<float>(i) * lineHeight, colour, flags, m_apLines[i], layer + 1,
-                               0xFFFFFFFFu, font, scaleX, scaleY);
+        VZ_Rendering::DrawText(nullptr, ax, ay + static_cast<float>(i) * lineHeight, colour, flags, m_apLines[i],
+                               layer + 1, 0xFFFFFFFFu, font, scaleX, scaleY);
 }
 
 int VZ_UI_StaticText::VReadLayout(VZ_UI_LayoutReader& stream, const float origin[2])

@@ -13,7 +13,12 @@ class VZ_UI_StaticText : public VZ_UI_Item {
 public:
     static constexpr int kTextCapacity = 1024;
     enum Style : uint32_t {
-        kCentreX = 0x1, kRight = 0x2, kShadow = 0x4, kWrap = 0x8, kSmallFont = 0x10, kCentreY = 0x20,
+        kCentreX = 0x1,
+        kRight = 0x2,
+        kShadow = 0x4,
+        kWrap = 0x8,
+        kSmallFont = 0x10,
+        kCentreY = 0x20,
         kLayoutHighlight = 0x80000000u,
     };
 

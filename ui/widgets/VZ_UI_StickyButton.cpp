@@ -76,4 +76,4 @@ void VZ_UI_StickyButton::VDraw(int active, int layer)
     VZ_Rendering::DrawText(nullptr, rx + rw / 2.0f + o, top, colour, 1u, m_szText, layer + 1, 0, font, 1.0f, 1.0f);
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -33,4 +33,4 @@ private:
     WCHAR m_szText[kTextCapacity] = {};
 };
 
-} // namespace VZR
+}  // namespace VZR

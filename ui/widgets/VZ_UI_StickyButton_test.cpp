@@ -121,5 +121,5 @@ TEST_F(ButtonsTest, ImageButtonUVRect)
     for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(button.uvs[i], expected[i]);
 }
 
-} // namespace
-} // namespace VZR
+}  // namespace
+}  // namespace VZR

@@ -17,7 +17,8 @@ float& TickItemHeight()
     return fraction;
 }
 
-VZ_UI_TickItem::VZ_UI_TickItem(float px, float py, float pw, float ph, const WCHAR* text, int* boundInt, uint32_t tickStyle)
+VZ_UI_TickItem::VZ_UI_TickItem(float px, float py, float pw, float ph, const WCHAR* text, int* boundInt,
+                               uint32_t tickStyle)
     : bound(boundInt), font(VZ_Rendering::GetDefaultFont())
 {
     x = px;
@@ -33,14 +34,20 @@ VZ_UI_TickItem::VZ_UI_TickItem(float px, float py, float pw, float ph, int textI
 {
 }
 
-void VZ_UI_TickItem::VSetText(const WCHAR* text) { Platform::WideCopy(m_szText, kTextCapacity, text != nullptr ? text : u""); }
+void VZ_UI_TickItem::VSetText(const WCHAR* text)
+{
+    Platform::WideCopy(m_szText, kTextCapacity, text != nullptr ? text : u"");
+}
 
 void VZ_UI_TickItem::VSetCallback(VZ_UI_Callback fn, void* userData, int userArgument)
 {
     callback.Set(fn, userData, userArgument);
 }
 
-int VZ_UI_TickItem::VUpdate() { return IsVisible() && grouped == 0 ? VClick() : 0; }
+int VZ_UI_TickItem::VUpdate()
+{
+    return IsVisible() && grouped == 0 ? VClick() : 0;
+}
 
 int VZ_UI_TickItem::VClick()
 {
@@ -58,11 +65,15 @@ void VZ_UI_TickItem::VToTemplate(VZ_UI_ItemTemplate& out, const float origin[2])
     out.text = m_szText;
 }
 
-VZ_UI_Item* VZ_UI_TickItem::VClone() const { return new VZ_UI_TickItem(x, y, w, h, m_szText, nullptr, style); }
+VZ_UI_Item* VZ_UI_TickItem::VClone() const
+{
+    return new VZ_UI_TickItem(x, y, w, h, m_szText, nullptr, style);
+}
 
 void VZ_UI_TickItem::VDraw(int active, int layer)
 {
-    if ((style & kLayoutHighlight) != 0) DrawUISolid(x - 0.5f, y - 0.5f, x + w - 0.5f, y + h - 0.5f, 0x40FFFFFFu, layer + 5);
+    if ((style & kLayoutHighlight) != 0)
+        DrawUISolid(x - 0.5f, y - 0.5f, x + w - 0.5f, y + h - 0.5f, 0x40FFFFFFu, layer + 5);
     if (!IsVisible()) return;
     if (GetUISkinHooks().VDrawUITickItem(*this, active, layer) != 0) return;
     const float lineHeight = GetFontLineHeight(font);
@@ -72,8 +83,8 @@ void VZ_UI_TickItem::VDraw(int active, int layer)
     const float bw = lineHeight / 1024.0f * UI::ScreenWidth(), bh = lineHeight / 768.0f * UI::ScreenHeight();
     DrawUITickBox(x, ty, bw, bh, layer, IsTicked());
     if (hot) DrawUIPanel(x + 1.0f, ty + 1.0f, bw - 2.0f, bh - 2.0f, layer, 209);
-    VZ_Rendering::DrawText(nullptr, x + bw + 4.0f, ty, colour, 0, m_szText, layer + 1, 0, font, VZ_Rendering::GetTextScaleX(),
-                           VZ_Rendering::GetTextScaleY());
+    VZ_Rendering::DrawText(nullptr, x + bw + 4.0f, ty, colour, 0, m_szText, layer + 1, 0, font,
+                           VZ_Rendering::GetTextScaleX(), VZ_Rendering::GetTextScaleY());
 }
 
 int VZ_UI_TickItem::VReadLayout(VZ_UI_LayoutReader& stream, const float origin[2])

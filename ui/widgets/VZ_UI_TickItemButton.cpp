@@ -38,4 +38,4 @@ void VZ_UI_TickItemButton::VDraw(int active, int layer)
     VZ_Rendering::AddQuad(quad, 1);
 }
 
-} // namespace VZR
+}  // namespace VZR

@@ -23,4 +23,4 @@ public:
     int hidden = 0;
 };
 
-} // namespace VZR
+}  // namespace VZR

@@ -68,7 +68,8 @@ protected:
         lawn.diffuse = {"Lawn.PNG"};
         ASSERT_TRUE(Save("Lawn.VQ2", lawn));
         for (const char* picture : kPictures) {
-            VZ_MeshSource board = VZModel::Placed(VZModel::Sheet(3.0f, 3.0f, 1, 1), VZModel::Translation(-1.5f, 3.0f, 0.0f));
+            VZ_MeshSource board =
+                VZModel::Placed(VZModel::Sheet(3.0f, 3.0f, 1, 1), VZModel::Translation(-1.5f, 3.0f, 0.0f));
             board.diffuse = {picture};
             board.bAlphaReference = true;
             board.dwAlphaReference = 128;
@@ -92,7 +93,8 @@ protected:
 
     bool Save(const std::string& name, const VZ_MeshSource& mesh) const
     {
-        return VZ_ModelWriter::SaveFile(Platform::ToUtf16(content + "/Objects/" + name).c_str(), VZ_ModelWriter::WriteContainer(mesh));
+        return VZ_ModelWriter::SaveFile(Platform::ToUtf16(content + "/Objects/" + name).c_str(),
+                                        VZ_ModelWriter::WriteContainer(mesh));
     }
     VZ_Model* Load(const std::string& file)
     {
@@ -159,12 +161,18 @@ TEST_F(CourseObjectFrames, EveryObjectLoadsAtItsRealSize)
         const char* file;
         float minHeight, maxHeight, minSpan, maxSpan;  // span: the larger of width and depth
     } sizes[] = {
-        {"Bench.VQ2", 0.8f, 1.0f, 1.7f, 1.95f},         {"Ball Washer.VQ2", 0.95f, 1.4f, 0.3f, 0.5f},
-        {"Tee Marker Red.VQ2", 0.12f, 0.2f, 0.18f, 0.25f}, {"Tee Marker Blue.VQ2", 0.12f, 0.2f, 0.18f, 0.25f},
-        {"Hole Sign.VQ2", 1.2f, 1.4f, 0.7f, 0.9f},       {"Boulder.VQ2", 0.6f, 1.2f, 1.0f, 1.7f},
-        {"Rocks.VQ2", 0.5f, 1.1f, 1.8f, 2.8f},          {"Footbridge.VQ2", 1.3f, 1.7f, 6.9f, 7.2f},
-        {"Goose.VQ2", 0.7f, 0.95f, 0.7f, 1.0f},          {"Grass/Reeds.VQ2", 1.2f, 1.9f, 0.4f, 1.5f},
-        {"Grass/Tuft.VQ2", 0.25f, 0.6f, 0.2f, 1.0f},     {"Grass/Wild Flowers.VQ2", 0.25f, 0.6f, 0.3f, 0.7f},
+        {"Bench.VQ2", 0.8f, 1.0f, 1.7f, 1.95f},
+        {"Ball Washer.VQ2", 0.95f, 1.4f, 0.3f, 0.5f},
+        {"Tee Marker Red.VQ2", 0.12f, 0.2f, 0.18f, 0.25f},
+        {"Tee Marker Blue.VQ2", 0.12f, 0.2f, 0.18f, 0.25f},
+        {"Hole Sign.VQ2", 1.2f, 1.4f, 0.7f, 0.9f},
+        {"Boulder.VQ2", 0.6f, 1.2f, 1.0f, 1.7f},
+        {"Rocks.VQ2", 0.5f, 1.1f, 1.8f, 2.8f},
+        {"Footbridge.VQ2", 1.3f, 1.7f, 6.9f, 7.2f},
+        {"Goose.VQ2", 0.7f, 0.95f, 0.7f, 1.0f},
+        {"Grass/Reeds.VQ2", 1.2f, 1.9f, 0.4f, 1.5f},
+        {"Grass/Tuft.VQ2", 0.25f, 0.6f, 0.2f, 1.0f},
+        {"Grass/Wild Flowers.VQ2", 0.25f, 0.6f, 0.3f, 0.7f},
         {"Grass/Shrub.VQ2", 0.7f, 1.2f, 0.9f, 1.6f},
     };
     for (const auto& s : sizes) {
@@ -199,8 +207,9 @@ TEST_F(CourseObjectFrames, EachObjectStandsOnTheLawn)
     for (const char* colour : {"Red", "White", "Yellow", "Blue"}) {
         VZ_Model* marker = Load(std::string("Tee Marker ") + colour + ".VQ2");
         ASSERT_NE(marker, nullptr);
-        VZ_RenderInstance instance = Upright(VZ_Vector3(
-            -0.75f + 0.5f * static_cast<float>(colour[0] == 'W') + 1.0f * (colour[0] == 'Y') + 1.5f * (colour[0] == 'B'), 0.0f, 0.0f));
+        VZ_RenderInstance instance = Upright(VZ_Vector3(-0.75f + 0.5f * static_cast<float>(colour[0] == 'W') +
+                                                            1.0f * (colour[0] == 'Y') + 1.5f * (colour[0] == 'B'),
+                                                        0.0f, 0.0f));
         marker->Render(instance);
     }
     EXPECT_GT(EndFrame("tee_markers"), 0.02f);
@@ -212,7 +221,8 @@ TEST_F(CourseObjectFrames, EachObjectStandsOnTheLawn)
         const bool grass = object.file.rfind("Grass/", 0) == 0;
         const VZ_AABB box = model->m_xBounds;
         const float reach = 0.7f * std::fmax(box.m_vMax.x - box.m_vMin.x, box.m_vMax.z - box.m_vMin.z);
-        BeginFrame(grass ? VZ_AABB(VZ_Vector3(-reach * 1.4f, 0.0f, -reach * 1.4f), VZ_Vector3(reach * 1.4f, box.m_vMax.y, reach * 1.4f))
+        BeginFrame(grass ? VZ_AABB(VZ_Vector3(-reach * 1.4f, 0.0f, -reach * 1.4f),
+                                   VZ_Vector3(reach * 1.4f, box.m_vMax.y, reach * 1.4f))
                          : box);
         const int copies = grass ? 7 : 1;
         for (int i = 0; i < copies; ++i) {
@@ -248,7 +258,8 @@ TEST_F(CourseObjectFrames, TheGooseWalksGrazesAndFlaps)
     BeginFrame(VZ_AABB(VZ_Vector3(-1.2f, 0.0f, -0.6f), VZ_Vector3(1.2f, 0.9f, 0.6f)));
     std::vector<std::unique_ptr<VZ_Hierarchy>> geese;
     for (size_t clip = 0; clip < 3; ++clip) {
-        geese.push_back(std::make_unique<VZ_Hierarchy>(nullptr, VZ_Vector3(-0.9f + 0.9f * static_cast<float>(clip), 0.0f, 0.0f), model));
+        geese.push_back(std::make_unique<VZ_Hierarchy>(
+            nullptr, VZ_Vector3(-0.9f + 0.9f * static_cast<float>(clip), 0.0f, 0.0f), model));
         geese.back()->m_vRotation.y = -0.9f;
         pose(*geese.back(), clip, 0.3f);
     }

@@ -104,7 +104,8 @@ protected:
         VZ_Matrix::Scaling(scale, 12.0f, 0.1f, 12.0f);
         VZ_Matrix::Translation(move, 0.0f, -0.05f, 0.0f);
         const VZ_Matrix wvp = scale * move * viewProjection;
-        g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kWorldViewProjection).SetMatrix(reinterpret_cast<const D3DMATRIX*>(&wvp));
+        g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kWorldViewProjection)
+            .SetMatrix(reinterpret_cast<const D3DMATRIX*>(&wvp));
         g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kLightDirInObjectSpace).SetFloat3(0.35f, 0.8f, -0.45f);
         g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kObjectTexture).SetTextureOf(texture);
         RenderEffectTechnique& technique = g_xObjectsEffect.GetObjectTechnique(0);
@@ -194,7 +195,8 @@ TEST_F(GolferFrame, GolferWithClubBesideTheFlagAndTheBallOnItsTee)
         D3DXVECTOR3 s;
         const D3DXVECTOR3 world = V(p);
         D3DXVec3TransformCoord(&s, &world, &vp);
-        const int x = static_cast<int>((s.x * 0.5f + 0.5f) * kWidth), y = static_cast<int>((0.5f - s.y * 0.5f) * kHeight);
+        const int x = static_cast<int>((s.x * 0.5f + 0.5f) * kWidth),
+                  y = static_cast<int>((0.5f - s.y * 0.5f) * kHeight);
         EXPECT_TRUE(x >= 0 && y >= 0 && x < static_cast<int>(kWidth) && y < static_cast<int>(kHeight));
         return pixels[static_cast<size_t>(std::clamp(y, 0, static_cast<int>(kHeight) - 1)) * kWidth +
                       static_cast<size_t>(std::clamp(x, 0, static_cast<int>(kWidth) - 1))];
@@ -239,7 +241,8 @@ struct ClipTable {
     {
         for (int row = 0; row < VZModel::kGolferClipRows; ++row) {
             clips.push_back(std::make_unique<VZ_Animation>());
-            clips.back()->LoadFile(Platform::ToUtf16(folder + "/Characters/Anims/" + VZModel::GolferClipFileName(row)).c_str());
+            clips.back()->LoadFile(
+                Platform::ToUtf16(folder + "/Characters/Anims/" + VZModel::GolferClipFileName(row)).c_str());
             VZ_AnimationTableEntry entry;
             entry.iIdentifier = row;
             entry.pxAnimation = clips.back().get();
@@ -282,7 +285,9 @@ TEST_F(GolferFrame, ClubHeadMeetsTheBallAtImpact)
     for (int row = 0; row < VZModel::kGolferClipRows; ++row) {
         if (!VZModel::IsGolferSwingRow(row)) continue;
         const VZModel::Club kind = VZModel::GolferClipClub(row);
-        VZ_Model* club = Object(kind == VZModel::Club::Driver ? u"DRIVER.VQ2" : (kind == VZModel::Club::Iron ? u"IRON.VQ2" : u"PUTTER.VQ2"));
+        VZ_Model* club =
+            Object(kind == VZModel::Club::Driver ? u"DRIVER.VQ2"
+                                                 : (kind == VZModel::Club::Iron ? u"IRON.VQ2" : u"PUTTER.VQ2"));
         ASSERT_NE(club, nullptr);
         for (const bool left : {false, true}) {
             SCOPED_TRACE(VZModel::GolferClipFileName(row) + (left ? " left-handed" : " right-handed"));
@@ -349,15 +354,17 @@ TEST_F(GolferFrame, SwingsReactionsAndLooks)
         int row;
     } swings[] = {{"driver", 7}, {"iron", 17}, {"putter", 42}, {"chip", 30}, {"bunker", 25}};
     for (const auto& swing : swings)
-        for (const auto& [phase, time] : {std::pair{"address", 0.0f}, {"top", -2.0f}, {"impact", -3.0f}, {"finish", -4.0f}})
-            shots.push_back({std::string("content_golfer_") + swing.name + "_" + phase + ".png", "Male 01", "Default", swing.row,
-                             time, faceOn, middle, false});
-    shots.push_back({"content_golfer_left_handed_address.png", "Male 01", "Default", 3, 0.0f, VZ_Vector3(-0.05f, 1.1f, 2.2f),
-                     VZ_Vector3(-0.05f, 0.85f, -0.9f), true});
+        for (const auto& [phase, time] :
+             {std::pair{"address", 0.0f}, {"top", -2.0f}, {"impact", -3.0f}, {"finish", -4.0f}})
+            shots.push_back({std::string("content_golfer_") + swing.name + "_" + phase + ".png", "Male 01", "Default",
+                             swing.row, time, faceOn, middle, false});
+    shots.push_back({"content_golfer_left_handed_address.png", "Male 01", "Default", 3, 0.0f,
+                     VZ_Vector3(-0.05f, 1.1f, 2.2f), VZ_Vector3(-0.05f, 0.85f, -0.9f), true});
     shots.push_back({"content_golfer_celebrate.png", "Male 01", "Default", 35, 1.2f, downTheLine, body, false});
     shots.push_back({"content_golfer_putt_celebrate.png", "Male 01", "Default", 45, 1.45f, downTheLine, body, false});
     shots.push_back({"content_golfer_bad.png", "Male 01", "Default", 10, 1.0f, downTheLine, body, false});
-    shots.push_back({"content_golfer_walk.png", "Male 01", "Default", 1, 0.3f, VZ_Vector3(-2.2f, 1.3f, 1.0f), VZ_Vector3(0.0f, 0.9f, 0.0f), false});
+    shots.push_back({"content_golfer_walk.png", "Male 01", "Default", 1, 0.3f, VZ_Vector3(-2.2f, 1.3f, 1.0f),
+                     VZ_Vector3(0.0f, 0.9f, 0.0f), false});
     shots.push_back({"content_golfer_stepping_in.png", "Male 01", "Default", 2, 0.7f, faceOn, middle, false});
     shots.push_back({"content_golfer_practice_swing.png", "Male 01", "Default", 5, 1.6f, faceOn, middle, false});
     shots.push_back({"content_golfer_distracted.png", "Male 01", "Default", 6, 2.0f, faceOn, middle, false});
@@ -365,15 +372,15 @@ TEST_F(GolferFrame, SwingsReactionsAndLooks)
                      VZ_Vector3(0.0f, 0.75f, -0.5f), false});
     shots.push_back({"content_golfer_top_closeup.png", "Male 01", "Default", 7, -2.0f, VZ_Vector3(-0.6f, 1.5f, 0.9f),
                      VZ_Vector3(0.1f, 1.3f, -0.9f), false});
-    shots.push_back({"content_golfer_top_from_behind.png", "Male 01", "Default", 7, -2.0f, VZ_Vector3(1.2f, 1.7f, -3.2f),
-                     VZ_Vector3(0.1f, 1.2f, -0.9f), false});
+    shots.push_back({"content_golfer_top_from_behind.png", "Male 01", "Default", 7, -2.0f,
+                     VZ_Vector3(1.2f, 1.7f, -3.2f), VZ_Vector3(0.1f, 1.2f, -0.9f), false});
     shots.push_back({"content_golfer_near_miss.png", "Male 01", "Default", 33, 1.2f, downTheLine, body, false});
     for (const VZModel::GolferLook& look : VZModel::GolferLooks())
         for (const std::string& set : VZModel::GolferTextureSets()) {
             std::string name = std::string("content_golfer_look_") + look.model + "_" + set + ".png";
             std::replace(name.begin(), name.end(), ' ', '_');
-            shots.push_back({name, look.model, set, 0, 0.0f, VZ_Vector3(-0.5f, 1.3f, 2.4f), VZ_Vector3(0.0f, 0.95f, 0.0f),
-                             false});
+            shots.push_back(
+                {name, look.model, set, 0, 0.0f, VZ_Vector3(-0.5f, 1.3f, 2.4f), VZ_Vector3(0.0f, 0.95f, 0.0f), false});
         }
     for (const char* model : {"Male 01", "Female 01"})
         shots.push_back({std::string("content_golfer_face_") + (model[0] == 'M' ? "male" : "female") + ".png", model,
@@ -381,7 +388,8 @@ TEST_F(GolferFrame, SwingsReactionsAndLooks)
 
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.file);
-        VZ_Model* model = models.GetInFolder(Platform::ToUtf16(std::string(shot.model) + ".VQ2").c_str(), characters.c_str(), 2);
+        VZ_Model* model =
+            models.GetInFolder(Platform::ToUtf16(std::string(shot.model) + ".VQ2").c_str(), characters.c_str(), 2);
         ASSERT_NE(model, nullptr);
         VZ_Hierarchy golfer(nullptr, VZ_Vector3(0, 0, 0), model);
         VZ_AnimationController controller(table.entries.data());
@@ -410,7 +418,8 @@ TEST_F(GolferFrame, SwingsReactionsAndLooks)
         ASSERT_TRUE(diffuse && normal && specular);
         VZ_RenderInstance figure;
         figure.xWorld = world;
-        figure.dwFlags = kInstanceExplicitMatrix | kInstanceTextureOverride | kInstanceBumpOverride | kInstanceSpecularOverride;
+        figure.dwFlags =
+            kInstanceExplicitMatrix | kInstanceTextureOverride | kInstanceBumpOverride | kInstanceSpecularOverride;
         figure.pxTextureOverride = diffuse->GetTexture();
         figure.pxBumpOverride = normal->GetTexture();
         figure.pxSpecularOverride = specular->GetTexture();
@@ -454,7 +463,9 @@ TEST_F(GolferFrame, SwingsReactionsAndLooks)
         ReleaseTextureRef(specular);
         Platform::Test::Held<IDirect3DSurface9> back;
         ASSERT_EQ(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, back.Out()), D3D_OK);
-        EXPECT_EQ(D3DXSaveSurfaceToFileW(FramePath(shot.file.c_str()).c_str(), D3DXIFF_PNG, back.Get(), nullptr, nullptr), D3D_OK);
+        EXPECT_EQ(
+            D3DXSaveSurfaceToFileW(FramePath(shot.file.c_str()).c_str(), D3DXIFF_PNG, back.Get(), nullptr, nullptr),
+            D3D_OK);
         // The golfer covers the middle of the picture.
         const std::vector<DWORD> pixels = RenderTest::ReadBackBuffer(real);
         size_t covered = 0;

@@ -82,7 +82,8 @@ TEST_F(GolferContent, EveryRowLoadsWithFramesForTheSkeleton)
         EXPECT_TRUE(std::filesystem::exists(*folder + "/Characters/" + look.model + ".VQ2")) << look.model;
         for (const std::string& set : GolferTextureSets())
             for (const char* suffix : {".PNG", " Normal.PNG", " Spec.PNG"})
-                EXPECT_TRUE(std::filesystem::exists(*folder + "/Characters/Textures/" + set + "/" + look.model + suffix))
+                EXPECT_TRUE(
+                    std::filesystem::exists(*folder + "/Characters/Textures/" + set + "/" + look.model + suffix))
                     << set << "/" << look.model << suffix;
     }
 }
@@ -105,7 +106,8 @@ TEST_F(GolferContent, SwingsCarryTheirEventsInOrderAndSplitAtImpact)
         EXPECT_LE(impact, clip->GetLength());
     }
     // Part 1 is the edit up to impact; part 2 carries on from the impact pose, root and all.
-    for (const auto& [edit, part1, part2] : {std::tuple{7, 11, 12}, {17, 20, 21}, {25, 28, 29}, {30, 36, 37}, {42, 48, 49}}) {
+    for (const auto& [edit, part1, part2] :
+         {std::tuple{7, 11, 12}, {17, 20, 21}, {25, 28, 29}, {30, 36, 37}, {42, 48, 49}}) {
         SCOPED_TRACE(GolferClipFileName(edit));
         const auto e = Load(edit), p1 = Load(part1), p2 = Load(part2);
         EXPECT_FLOAT_EQ(p1->GetLength(), e->GetEventTime(0));
@@ -113,7 +115,8 @@ TEST_F(GolferContent, SwingsCarryTheirEventsInOrderAndSplitAtImpact)
         EXPECT_NEAR(p1->GetLength() + p2->GetLength(), e->GetLength(), 1e-4f);
         const int impactFrame = p1->GetFrameCount() - 1;
         for (int b = 0; b < kGolferBoneCount; ++b) {
-            const VZ_Quaternion a = p1->GetFrameRotations(impactFrame, false)[b], c = p2->GetFrameRotations(0, false)[b];
+            const VZ_Quaternion a = p1->GetFrameRotations(impactFrame, false)[b],
+                                c = p2->GetFrameRotations(0, false)[b];
             EXPECT_NEAR(std::fabs(a.x * c.x + a.y * c.y + a.z * c.z + a.w * c.w), 1.0f, 1e-4f);
         }
         const VZ_Vector3 end = e->GetLastRootPosition() - p1->GetLastRootPosition();

@@ -20,8 +20,8 @@ TEST(ObjFile, PolygonsMaterialsAndSharedCorners)
     ASSERT_EQ(mesh.faces.size(), 3u);
     EXPECT_EQ(mesh.faces[0].wMaterial, 0);
     EXPECT_EQ(mesh.faces[2].wMaterial, 1);
-    EXPECT_EQ(mesh.vertices.size(), 7u);  // four with texture corners, three more without
-    EXPECT_EQ(mesh.vertices[2].fV, 0.0f); // flipped to top-down
+    EXPECT_EQ(mesh.vertices.size(), 7u);   // four with texture corners, three more without
+    EXPECT_EQ(mesh.vertices[2].fV, 0.0f);  // flipped to top-down
     EXPECT_EQ(mesh.vertices[0].vNormal, VZ_Vector3(0, 0, 1));
 }
 
@@ -30,7 +30,9 @@ TEST(ObjFile, BadInputNamesTheLine)
     const struct {
         const char* text;
         const char* line;
-    } cases[] = {{"v 0 0 0\nf 1 2 3\n", "line 2"}, {"v 0 0 0\nv 1 0 0\nf 1 2\n", "line 3"}, {"vt 0 0\nf 1/1 1/1 1/1\n", "line 2"}};
+    } cases[] = {{"v 0 0 0\nf 1 2 3\n", "line 2"},
+                 {"v 0 0 0\nv 1 0 0\nf 1 2\n", "line 3"},
+                 {"vt 0 0\nf 1/1 1/1 1/1\n", "line 2"}};
     for (const auto& c : cases) {
         VZ_MeshSource mesh;
         std::string error;
@@ -43,7 +45,8 @@ TEST(ModelContent, ClosedShapesFaceOutwards)
 {
     // Every face's winding agrees with its vertex normals, so back-face culling keeps the
     // outside of each shape.
-    for (const VZ_MeshSource& mesh : {Sphere(1.0f, 8, 12), Cylinder(1.0f, 2.0f, 12, true), Box(1, 2, 3), MakeTee(), MakeGolfer()}) {
+    for (const VZ_MeshSource& mesh :
+         {Sphere(1.0f, 8, 12), Cylinder(1.0f, 2.0f, 12, true), Box(1, 2, 3), MakeTee(), MakeGolfer()}) {
         ASSERT_FALSE(mesh.faces.empty());
         for (const VZ_FaceRecord& f : mesh.faces) {
             const auto& a = mesh.vertices[f.awIndex[0]];

@@ -55,9 +55,9 @@ TEST(VZSynth, EveryEffectRowLoadsThroughTheSoundManager)
             EXPECT_GT(tail, 0.2 * head) << name;
         }
 
-        VZ_SoundWrapper* loaded = manager.CreateFromWaveMemory(VZ_SoundEffectTable::GetRowName(row), image.data(),
-                                                               static_cast<DWORD>(image.size()),
-                                                               VZ_SoundEffectTable::GetRowFlags(row));
+        VZ_SoundWrapper* loaded =
+            manager.CreateFromWaveMemory(VZ_SoundEffectTable::GetRowName(row), image.data(),
+                                         static_cast<DWORD>(image.size()), VZ_SoundEffectTable::GetRowFlags(row));
         ASSERT_NE(loaded, nullptr) << name;
         EXPECT_NEAR(loaded->GetLength(), sound->GetSeconds(), 0.001) << name;
     }

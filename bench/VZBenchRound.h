@@ -6,6 +6,7 @@
 // fly-by as a player's does.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,40 @@
 
 namespace VZR::Bench {
 
+// The game started in the folder (the built game folder linked into it) with the custom round
+// customPlay names, and played to the first golfer's address; beforeStart runs on the made
+// application before its start-up, after the headless test settings (it may undo them). Null
+// when it did not get there.
+inline std::unique_ptr<Zorvik2GameApplication>
+StartRoundAtAddress(const std::string& folder, const std::function<void(Zorvik2GameApplication&)>& beforeStart = {},
+                    const char* customPlay = "course=Sample Links;holes=1;players=1")
+{
+    bool started = false;
+    auto made = AppTest::StartApplication(folder, started, [&](Zorvik2GameApplication& a) {
+        VZ_CustomPlaySetting setting;
+        std::string error;
+        if (ReadCustomPlaySetting(customPlay, &setting, &error)) a.SetCustomPlay(setting);
+        if (beforeStart) beforeStart(a);
+    });
+    if (!started) {
+        AppTest::StopApplication(made);
+        return nullptr;
+    }
+    Zorvik2GameModeController& round = made->GetRoundController();
+    const int x = 400, y = 300;
+    for (int i = 0; i < 6000 && round.GetPhase() != RoundPhase::LineUpShot; ++i) {
+        if (round.IsBegun() && i % 20 == 10) Platform::SendSyntheticMouseButton(0, true, x, y);
+        if (round.IsBegun() && i % 20 == 11) Platform::SendSyntheticMouseButton(0, false, x, y);
+        if (!made->RunFrame()) break;
+    }
+    if (round.GetPhase() != RoundPhase::LineUpShot) {
+        AppTest::StopApplication(made);
+        return nullptr;
+    }
+    for (int i = 0; i < 30; ++i) made->RunFrame();
+    return made;
+}
+
 // The game at the first golfer's address, made once for the program; null when it cannot start.
 inline Zorvik2GameApplication* RoundAtAddress()
 {
@@ -31,27 +66,7 @@ inline Zorvik2GameApplication* RoundAtAddress()
     };
     static Running running{[]() -> std::unique_ptr<Zorvik2GameApplication> {
         if (!scratch.IsMade() || !LinkGameFolder(VZ_GAME_DIR, scratch.Path())) return nullptr;
-        bool started = false;
-        auto made = AppTest::StartApplication(scratch.Path(), started, [](Zorvik2GameApplication& a) {
-            VZ_CustomPlaySetting setting;
-            std::string error;
-            if (ReadCustomPlaySetting("course=Sample Links;holes=1;players=1", &setting, &error))
-                a.SetCustomPlay(setting);
-        });
-        if (!started) return nullptr;
-        Zorvik2GameModeController& round = made->GetRoundController();
-        const int x = 400, y = 300;
-        for (int i = 0; i < 6000 && round.GetPhase() != RoundPhase::LineUpShot; ++i) {
-            if (round.IsBegun() && i % 20 == 10) Platform::SendSyntheticMouseButton(0, true, x, y);
-            if (round.IsBegun() && i % 20 == 11) Platform::SendSyntheticMouseButton(0, false, x, y);
-            made->RunFrame();
-        }
-        if (round.GetPhase() != RoundPhase::LineUpShot) {
-            AppTest::StopApplication(made);
-            return nullptr;
-        }
-        for (int i = 0; i < 30; ++i) made->RunFrame();
-        return made;
+        return StartRoundAtAddress(scratch.Path());
     }()};
     return running.app.get();
 }

@@ -5,39 +5,52 @@
 // update, render, present). The figure to watch is "ratio", window over headless (the medians
 // of all their frame times): what the window path adds to a frame, its waits above all.
 //
-// Needs a display (DISPLAY or WAYLAND_DISPLAY; Xvfb will do); skipped without one. The two
-// runs alternate in order from one repetition to the next, so neither always runs warm.
+// Beside it a round's frame at 1280 x 1024, the size of a new player's desktop: the golfer at
+// address on the sample course's first tee with the HUD up (bench/VZBenchRound.h), full screen
+// in a window and headless, each run started afresh; each repetition pairs the median frames of
+// the two runs, and the ratio printed last is that of the pairs (bench/VZBenchPairing.h).
+//
+// Needs a display: the one set, or a virtual X server of its own with a window manager when
+// Xvfb is installed (bench/VZBenchDisplay.h); skipped without either. The two runs alternate in
+// order from one repetition to the next, so neither always runs warm.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Zorvik2GameApplication.h"
+#include "bench/VZBenchDisplay.h"
 #include "bench/VZBenchGameFolder.h"
 #include "bench/VZBenchPairing.h"
+#include "bench/VZBenchRound.h"
 #include "bench/VZBenchSupport.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_PathUtils.h"
+#include "frontend/VZ_DeviceSettingsStore.h"
+#include "platform/d3d9/VZHeadlessScreen.h"
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
 #include "platform/framework/VZFramework.h"
+#include "render/VZ_Rendering.h"
 #include "resources/VZEmbeddedResources.h"
 
 namespace {
 
 constexpr int kWarmFrames = 30;
 constexpr int kTimedFrames = 120;
+constexpr int kRoundWidth = 1280, kRoundHeight = 1024;
+constexpr int kRoundWarmFrames = 10;
+constexpr int kRoundTimedFrames = 40;
 
 bool HasDisplay()
 {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+    return VZR::Bench::OwnDisplay::Ensure(kRoundWidth, kRoundHeight);
 }
 
 // The built game folder linked into a private folder with its own settings; made once for the
@@ -114,5 +127,76 @@ void BM_SplashFrameWindowOverHeadless(benchmark::State& state)
     state.counters["ratio"] = headlessNs > 0.0 ? windowNs / headlessNs : 0.0;
 }
 BENCHMARK(BM_SplashFrameWindowOverHeadless)->Iterations(6)->Unit(benchmark::kMillisecond);
+
+// The median frame in nanoseconds of one run of a round at the first address, at 1280 x 1024
+// full screen, windowed or headless; 0 when it did not get there at that size.
+double RoundFrame(bool headless)
+{
+    static VZR::TestSupport::ScopedTempFolder scratch("vz-bench-window-round");
+    static const bool linked = scratch.IsMade() && VZR::Bench::LinkGameFolder(VZ_GAME_DIR, scratch.Path());
+    if (!linked) return 0.0;
+    // The headless screen offers the desktop's one size, as a virtual X server does.
+    VZR::Platform::SetHeadlessScreen(headless
+                                         ? std::vector<D3DDISPLAYMODE>{{kRoundWidth, kRoundHeight, 60, D3DFMT_X8R8G8B8}}
+                                         : std::vector<D3DDISPLAYMODE>{});
+    auto app = VZR::Bench::StartRoundAtAddress(scratch.Path(), [headless](VZR::Zorvik2GameApplication&) {
+        if (!headless) ::unsetenv("VZ_HEADLESS");
+        VZR::Platform::VZDeviceSettings settings;
+        D3DPRESENT_PARAMETERS& pp = settings.pp;
+        pp.BackBufferWidth = kRoundWidth;
+        pp.BackBufferHeight = kRoundHeight;
+        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+        pp.BackBufferCount = 1;
+        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        pp.Windowed = FALSE;
+        pp.EnableAutoDepthStencil = TRUE;
+        pp.AutoDepthStencilFormat = D3DFMT_D24S8;
+        VZR::WriteD3DDeviceSettings(settings);
+    });
+    double median = 0.0;
+    const D3DSURFACE_DESC& screen = VZR::VZ_Rendering::GetBackBufferDesc();
+    if (app && app->GetFramework()->IsHeadless() == headless && screen.Width == kRoundWidth &&
+        screen.Height == kRoundHeight) {
+        for (int i = 0; i < kRoundWarmFrames; ++i) app->RunFrame();
+        std::vector<double> times;
+        for (int i = 0; i < kRoundTimedFrames; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            if (!app->RunFrame()) break;
+            times.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+        }
+        median = VZR::Bench::Pairing::Median(times);
+    }
+    VZR::AppTest::StopApplication(app);
+    VZR::Platform::SetHeadlessScreen({});
+    return median;
+}
+
+void BM_RoundFrameWindowOverHeadless(benchmark::State& state)
+{
+    if (!HasDisplay()) {
+        state.SkipWithError("no display and no Xvfb to make one");
+        return;
+    }
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::path(VZ_GAME_DIR) / "Sys" / "Effects.QXV", error)) {
+        state.SkipWithError("build the game's content first (game/Sys/Effects.QXV)");
+        return;
+    }
+    VZR::Bench::Pairing pairing(1.0);
+    for (auto _ : state) {
+        const bool windowFirst = pairing.PathFirst();
+        const double first = RoundFrame(!windowFirst);
+        const double second = RoundFrame(windowFirst);
+        const double window = windowFirst ? first : second, headless = windowFirst ? second : first;
+        if (window <= 0.0 || headless <= 0.0) {
+            state.SkipWithError(window <= 0.0 ? "the windowed round did not reach the address at 1280 x 1024"
+                                              : "the headless one did not");
+            return;
+        }
+        pairing.Add(window, headless);
+    }
+    pairing.Report(state, "window", "headless");
+}
+BENCHMARK(BM_RoundFrameWindowOverHeadless)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

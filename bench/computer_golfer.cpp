@@ -1,18 +1,25 @@
 // The computer golfer's decisions on the sample course, each of which runs inside one frame of
 // its turn: Think from the par 5's tee (the planner's grid over the hole: build, value, score,
 // smooth, pick; the flight predictions), and ComputeShot for a 10 m putt (the green model and its
-// roll predictions) and a 30 m chip (the chip model's flight, slope walk and refinement).
+// roll predictions) and a 30 m chip (the chip model's flight, slope walk and refinement); and a
+// whole turn in the running game beside its floor.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 
 #include "VZBenchSupport.h"
+#include "bench/VZBenchPairing.h"
+#include "bench/VZBenchRound.h"
+#include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_Random.h"
 #include "gameplay/ai/VZ_AITestSupport.h"
 #include "gameplay/ai/VZ_ComputerGolfer.h"
 #include "physics/VZ_Environment.h"
+#include "round/golfers/VZ_Golfer.h"
+#include "round/setup/VZ_BaseGameModeData.h"
 
 namespace {
 using namespace VZR;
@@ -150,5 +157,57 @@ void BM_TurnFramesChip30m(benchmark::State& state)
     TurnFrames(state, false);
 }
 BENCHMARK(BM_TurnFramesChip30m)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A computer golfer's turn in the running game beside its floor: two computer golfers on the
+// sample course's first hole, the game on its own clock at the pace the headless frame allows
+// (the whole frame step, drawing included). Each iteration is one turn, from the golfer's
+// address to the next golfer's; its floor is the same turn's length on the game clock, the
+// address and swing animations, the flight and roll and the round's hold times as the round
+// times them. The ratio (wall over game time) is what a player waits beyond those: the
+// thinking's frames, and frames so slow that the game clock falls behind the wall's.
+void BM_TurnInGameOverItsFloor(benchmark::State& state)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::path(VZ_GAME_DIR) / "Sys" / "Effects.QXV", error)) {
+        state.SkipWithError("build the game's content first (game/Sys/Effects.QXV)");
+        return;
+    }
+    static TestSupport::ScopedTempFolder scratch("vz-bench-computer-turn");
+    if (!scratch.IsMade() || !Bench::LinkGameFolder(VZ_GAME_DIR, scratch.Path())) {
+        state.SkipWithError("no built game folder");
+        return;
+    }
+    auto app = Bench::StartRoundAtAddress(scratch.Path(), {}, "course=Sample Links;holes=1;players=1;computers=1");
+    if (!app) {
+        state.SkipWithError("the round did not reach the first address");
+        return;
+    }
+    Zorvik2GameModeController& round = app->GetRoundController();
+    for (auto& golfer : round.GetModeData()->Players) golfer->Profile.Personal.Type = VZ_Golfer::kTypeComputer;
+    Bench::Pairing pairing(1.0);
+    constexpr double kLongestTurnSeconds = 300.0;
+    for (auto _ : state) {
+        const VZ_Golfer* golfer = round.GetCurrentGolfer();
+        const float gameStart = VZ_GameClock::GetTotalTime();
+        const auto wallStart = std::chrono::steady_clock::now();
+        double wall = 0.0;
+        bool handedOver = false;
+        RoundPhase last = round.GetPhase();
+        while (!handedOver && wall < kLongestTurnSeconds && app->RunFrame()) {
+            const RoundPhase phase = round.GetPhase();
+            handedOver = phase != last && phase == RoundPhase::LineUpShot && round.GetCurrentGolfer() != golfer;
+            last = phase;
+            wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        }
+        if (!handedOver) {
+            state.SkipWithError("the turn did not hand over to the next golfer");
+            break;
+        }
+        pairing.Add(wall * 1e9, static_cast<double>(VZ_GameClock::GetTotalTime() - gameStart) * 1e9);
+    }
+    AppTest::StopApplication(app);
+    pairing.Report(state, "turn", "floor");
+}
+BENCHMARK(BM_TurnInGameOverItsFloor)->Unit(benchmark::kSecond)->Iterations(3);
 
 }  // namespace

@@ -1007,7 +1007,12 @@ def hole_to_cup(game):
     picture = custom_round_address(game)
     for stroke in range(1, MAX_STROKES + 1):
         game.keep("h%02d_address" % stroke, picture)
-        distance, text = reader.distance(picture)
+        try:
+            distance, text = reader.distance(picture)
+        except Failure:
+            # A second look, as a person takes one at a box that did not read.
+            picture = settled(game)
+            distance, text = reader.distance(picture)
         putter, chip = reader.putter(picture), reader.chip(picture)
         backswing = feel(distance, putter, chip)
         step("stroke %d: %r on the screen, %.1f m to the pin, %s, backswing %d" %

@@ -119,6 +119,21 @@ protected:
         for (int i = 0; i < n; ++i) Frame(true);
     }
 
+    // Frames not drawn until that much game time has passed (or the round leaves the phase it
+    // was in, when asked), then one drawn: what a player sees then. The frames between are
+    // looked at by nobody, and each drawn one costs a tenth of a second or more.
+    static void RunFor(float seconds, bool whilePhase = false)
+    {
+        const RoundPhase phase = s_app->GetRoundController().GetPhase();
+        float passed = 0.0f;
+        for (int i = 0; i < 100000 && passed < seconds; ++i) {
+            if (whilePhase && s_app->GetRoundController().GetPhase() != phase) break;
+            Frame(false);
+            passed += VZ_GameClock::GetFrameTime();
+        }
+        Frame(true);
+    }
+
     // A key held two frames, then released, as a person taps it.
     static void PressKey(BYTE key)
     {
@@ -245,14 +260,14 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
     ASSERT_TRUE(s_playerSaved);
 
     ASSERT_TRUE(RunUntil(RoundPhase::CourseFlyBy, 300)) << RoundPhaseName(round.GetPhase());
-    RunFrames(60);
+    RunFor(1.0f);
     SaveFrame("round_course_flyby.png");
     ASSERT_TRUE(ClickUntil(RoundPhase::LineUpShot, 1500)) << RoundPhaseName(round.GetPhase());
     VZ_Golfer* golfer = round.GetCurrentGolfer();
     ASSERT_NE(golfer, nullptr);
     ASSERT_NE(golfer->GetBall(), nullptr);
     const VZ_Vector3 tee = golfer->GetBall()->GetPosition();
-    RunFrames(30);
+    RunFor(0.5f);
     SaveFrame("round_address.png");
 
     // The ball sits on its tee peg, drawn under it: the round tells the peg its ball is the
@@ -282,7 +297,8 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
             camera->m_fYaw = FacingYaw(at);
             camera->m_fPitch = std::atan2(at.y, std::hypot(at.x, at.z));
             camera->m_fRoll = 0.0f;
-            RunFrames(2);
+            Frame(false);
+            Frame(true);
             const int wood = WoodPixels();
             if (wood <= woodDrawn) continue;
             woodDrawn = wood;
@@ -294,7 +310,8 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
         {
             // Without the round's answer the peg is never drawn.
             const VZ_ScopedHook noTeeTest(&VZ_Tee::GetCurrentBallTest, &VZ_Tee::SetCurrentBallTest, nullptr);
-            RunFrames(2);
+            Frame(false);
+            Frame(true);
             EXPECT_EQ(WoodPixels(), 0) << "no peg without the round's answer";
         }
         app.GetDevice()->ShowCursor(cursorShown);
@@ -383,19 +400,21 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
     // counts would strike at whatever the machine's load makes of them).
     auto wait = [](int frames) {
         for (int i = 0; i < frames; ++i) {
-            Frame(true);  // drawn: the swing's clicks are timed with the frames as they come
+            Frame(false);
             usleep(10000);
         }
     };
     {
         AppTest::Player player(app);
+        // Only the frame at the top of the swing is drawn: the meter is read, not looked at.
         bool top = false;
         for (int i = 0; i < 3000 && round.GetPhase() != RoundPhase::Shot; ++i) {
-            if (player.Swing(*golfer) && !top) {
+            const bool atTop = player.Swing(*golfer) && !top;
+            Frame(atTop);
+            if (atTop) {
                 top = true;
                 SaveFrame("round_address_meter.png");
             }
-            Frame(true);
             usleep(2000);
         }
     }
@@ -406,7 +425,7 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
     EXPECT_NE(hud->GetShow().swingInfo.GetState(), VZ_UI_HudSwingInfo::kHidden);
     EXPECT_GT(hud->GetSwingHeadSpeed(), 0.0f);
     // The fixed view holds a moment before the flight camera takes the ball.
-    RunFrames(40);
+    RunFor(40.0f / 60.0f);
     SaveFrame("round_shot_fixed.png");
     // Mid-flight: the ball at the top of its flight or 10 m up (the swing's power follows the
     // wall clock, so the frame for eyes of a real flight is the scripted round's).
@@ -432,7 +451,7 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
         const bool drop = shown == RoundPhase::DropBall;
         // No further than the view itself: a ball in the water is next asked about (drop or
         // rehit) in a dialog at the next address, which this test does not answer.
-        for (int i = 0; i < (drop ? 20 : 120) && round.GetPhase() == shown; ++i) Frame(true);
+        RunFor((drop ? 20.0f : 120.0f) / 60.0f, true);
         SaveFrame(drop ? "round_drop_view.png" : "round_establishing.png");
     }
     // The clicks are timed on the wall clock, so the power varies with the machine's load: any

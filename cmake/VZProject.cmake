@@ -79,19 +79,31 @@ function(vz_tests_need_content target)
   set_property(GLOBAL APPEND PROPERTY VZ_CONTENT_TESTS ${target})
 endfunction()
 
-# vz_test_cost(TARGET COST REGEX): the discovered tests of the test program TARGET (registered
-# with gtest_discover_tests before this call) whose names match REGEX get the CTest COST, so that
-# a run with no timings yet (a fresh clone) starts them first, beside the rest rather than after
-# it. Later runs order by the timings CTest keeps in the build tree.
-function(vz_test_cost target cost regex)
-  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_cost_${cost}.cmake)
+# vz_test_property(TARGET PROPERTY VALUE REGEX): the discovered tests of the test program TARGET
+# (registered with gtest_discover_tests before this call) whose names match REGEX get the CTest
+# PROPERTY with VALUE, once CTest has read their names.
+function(vz_test_property target property value regex)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_${property}_${value}.cmake)
   file(WRITE ${script} "foreach(test IN LISTS ${target}_TESTS)
   if(test MATCHES [=[${regex}]=])
-    set_tests_properties(\"\${test}\" PROPERTIES COST ${cost})
+    set_tests_properties(\"\${test}\" PROPERTIES ${property} ${value})
   endif()
 endforeach()
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
+# vz_test_cost(TARGET COST REGEX): the matching tests get the CTest COST, so that a run with no
+# timings yet (a fresh clone) starts them first, beside the rest rather than after it. Later runs
+# order by the timings CTest keeps in the build tree.
+function(vz_test_cost target cost regex)
+  vz_test_property(${target} COST ${cost} ${regex})
+endfunction()
+
+# vz_test_timeout(TARGET SECONDS REGEX): the matching tests get a time limit of their own, which
+# stands over the default the test command gives every test (ctest --timeout).
+function(vz_test_timeout target seconds regex)
+  vz_test_property(${target} TIMEOUT ${seconds} ${regex})
 endfunction()
 
 # vz_library(NAME [PUBLIC deps...] [PRIVATE deps...] [TEST_SUPPORT files...])

@@ -15,7 +15,7 @@ PACKAGES=(
   libstb-dev libfreetype-dev libfontconfig-dev fonts-liberation
   libopenal-dev libasound2-dev libmpg123-dev lame
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
-  xvfb openbox xdotool x11-apps x11-utils clang-format
+  xvfb openbox xdotool x11-apps x11-utils fontconfig clang-format
 )
 # A warm start skips what is already set up: the package check once this list was found
 # installed for this build folder, and the configure step once it has written its build (the

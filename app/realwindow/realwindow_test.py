@@ -18,11 +18,18 @@ player changes them: a window that fits the screen with its frame, and full scre
 game running throughout; a new start in the window, and a player made from Create's Players,
 whose screen one click on Exit leaves.
 
-Usage: realwindow_test.py PROGRAM GAME_DIR FRAMES_DIR [water]
+The third run ("hole"): the same custom round's par 3 played to the cup with the mouse swing,
+as a person plays it: at each address the distance to the pin is read from the HUD (its digits
+matched against the outlines of the font the game draws them with) and the club in hand from
+its box; the game's own aim, at the flag, is kept, and the backswing set by the distance left,
+until the ball drops and the leaderboard and the scorecard show the hole's score.
+
+Usage: realwindow_test.py PROGRAM GAME_DIR FRAMES_DIR [water|hole]
 The captures kept for eyes are FRAMES_DIR/realwindow_*.png; nothing else is left behind.
 """
 
 import os
+import re
 import shutil
 import signal
 import struct
@@ -316,6 +323,297 @@ class Game:
                 self.process.wait()
 
 
+# ---- Reading the HUD ------------------------------------------------------------------------------
+
+class Outlines:
+    """Glyph outlines from a TrueType font file (simple glyphs, through the Unicode character
+    map): contours of points in font units."""
+
+    def __init__(self, path):
+        data = open(path, "rb").read()
+        count = struct.unpack(">H", data[4:6])[0]
+        tables = {}
+        for i in range(count):
+            tag, _sum, offset, length = struct.unpack(">4sIII", data[12 + 16 * i:28 + 16 * i])
+            tables[tag.decode("latin-1")] = (offset, length)
+        head = tables["head"][0]
+        long_loca = struct.unpack(">h", data[head + 50:head + 52])[0] == 1
+        self.data, self.tables, self.long_loca = data, tables, long_loca
+        self.cmap = self.read_cmap()
+
+    def read_cmap(self):
+        data, base = self.data, self.tables["cmap"][0]
+        count = struct.unpack(">H", data[base + 2:base + 4])[0]
+        for i in range(count):
+            platform, encoding, offset = struct.unpack(">HHI", data[base + 4 + 8 * i:base + 12 + 8 * i])
+            sub = base + offset
+            if platform == 3 and encoding == 1 and struct.unpack(">H", data[sub:sub + 2])[0] == 4:
+                segs = struct.unpack(">H", data[sub + 6:sub + 8])[0] // 2
+                ends = struct.unpack(">%dH" % segs, data[sub + 14:sub + 14 + 2 * segs])
+                starts_at = sub + 16 + 2 * segs
+                starts = struct.unpack(">%dH" % segs, data[starts_at:starts_at + 2 * segs])
+                deltas = struct.unpack(">%dh" % segs, data[starts_at + 2 * segs:starts_at + 4 * segs])
+                ranges_at = starts_at + 4 * segs
+                ranges = struct.unpack(">%dH" % segs, data[ranges_at:ranges_at + 2 * segs])
+                return (ends, starts, deltas, ranges, ranges_at)
+        raise ValueError("no Unicode character map")
+
+    def glyph_id(self, char):
+        code = ord(char)
+        ends, starts, deltas, ranges, ranges_at = self.cmap
+        for i, end in enumerate(ends):
+            if code <= end:
+                if code < starts[i]:
+                    return 0
+                if ranges[i] == 0:
+                    return (code + deltas[i]) & 0xFFFF
+                at = ranges_at + 2 * i + ranges[i] + 2 * (code - starts[i])
+                gid = struct.unpack(">H", self.data[at:at + 2])[0]
+                return (gid + deltas[i]) & 0xFFFF if gid else 0
+        return 0
+
+    def contours(self, char):
+        """Closed polygons (quadratic curves flattened) of the character, y up."""
+        data, gid = self.data, self.glyph_id(char)
+        loca = self.tables["loca"][0]
+        if self.long_loca:
+            start, end = struct.unpack(">II", data[loca + 4 * gid:loca + 4 * gid + 8])
+        else:
+            start, end = (2 * v for v in struct.unpack(">HH", data[loca + 2 * gid:loca + 2 * gid + 4]))
+        at = self.tables["glyf"][0] + start
+        n = struct.unpack(">h", data[at:at + 2])[0]
+        if end <= start or n <= 0:
+            raise ValueError("no simple outline for %r" % char)
+        last = struct.unpack(">%dH" % n, data[at + 10:at + 10 + 2 * n])
+        points = last[-1] + 1
+        pos = at + 10 + 2 * n
+        pos += 2 + struct.unpack(">H", data[pos:pos + 2])[0]
+        flags = []
+        while len(flags) < points:
+            flag = data[pos]
+            pos += 1
+            repeat = 0
+            if flag & 8:
+                repeat = data[pos]
+                pos += 1
+            flags += [flag] * (repeat + 1)
+
+        def coordinates(short, same):
+            nonlocal pos
+            values, value = [], 0
+            for flag in flags:
+                if flag & short:
+                    delta = data[pos]
+                    pos += 1
+                    value += delta if flag & same else -delta
+                elif not flag & same:
+                    value += struct.unpack(">h", data[pos:pos + 2])[0]
+                    pos += 2
+                values.append(value)
+            return values
+
+        xs = coordinates(2, 16)
+        ys = coordinates(4, 32)
+        polygons, first = [], 0
+        for end_point in last:
+            ring = [(xs[i], ys[i], flags[i] & 1) for i in range(first, end_point + 1)]
+            first = end_point + 1
+            polygons.append(flatten(ring))
+        return polygons
+
+
+def flatten(ring):
+    """A contour of on- and off-curve points as a polygon: each quadratic arc in 6 steps."""
+    # Start at an on-curve point (or the midpoint of two off-curve ones).
+    if not ring[0][2]:
+        if ring[-1][2]:
+            ring = ring[-1:] + ring[:-1]
+        else:
+            mid = ((ring[0][0] + ring[-1][0]) / 2, (ring[0][1] + ring[-1][1]) / 2, 1)
+            ring = [mid] + ring
+    out = [ring[0][:2]]
+    current = ring[0]
+    control = None
+    for point in ring[1:] + ring[:1]:
+        if point[2]:
+            if control is None:
+                out.append(point[:2])
+            else:
+                out += arc(current, control, point)
+            current, control = point, None
+        elif control is None:
+            control = point
+        else:
+            mid = ((control[0] + point[0]) / 2, (control[1] + point[1]) / 2, 1)
+            out += arc(current, control, mid)
+            current, control = mid, point
+    return out
+
+
+def arc(a, c, b, steps=6):
+    return [((1 - t) ** 2 * a[0] + 2 * t * (1 - t) * c[0] + t * t * b[0],
+             (1 - t) ** 2 * a[1] + 2 * t * (1 - t) * c[1] + t * t * b[1])
+            for t in (i / steps for i in range(1, steps + 1))]
+
+
+GRID_W, GRID_H = 8, 12
+
+
+def coverage(polygons, bounds, samples=4):
+    """The ink of the polygons over the bounds as a GRID_W x GRID_H grid (0 to 1), by
+    supersampling with the non-zero rule."""
+    x0, y0, x1, y1 = bounds
+    grid = []
+    edges = [(p[i], p[(i + 1) % len(p)]) for p in polygons for i in range(len(p))]
+    for row in range(GRID_H):
+        for col in range(GRID_W):
+            ink = 0
+            for sy in range(samples):
+                y = y1 - (row + (sy + 0.5) / samples) / GRID_H * (y1 - y0)
+                crossings = []
+                for (ax, ay), (bx, by) in edges:
+                    if (ay <= y) != (by <= y):
+                        crossings.append((ax + (y - ay) / (by - ay) * (bx - ax), 1 if by > ay else -1))
+                crossings.sort()
+                for sx in range(samples):
+                    x = x0 + (col + (sx + 0.5) / samples) / GRID_W * (x1 - x0)
+                    winding = sum(w for cx, w in crossings if cx < x)
+                    ink += winding != 0
+            grid.append(ink / samples / samples)
+    return grid
+
+
+def correlation(a, b):
+    ma, mb = sum(a) / len(a), sum(b) / len(b)
+    da, db = [v - ma for v in a], [v - mb for v in b]
+    norm = (sum(v * v for v in da) * sum(v * v for v in db)) ** 0.5
+    return sum(p * q for p, q in zip(da, db)) / norm if norm else 0.0
+
+
+def lum(picture, x, y):
+    r, g, b = picture.pixel(x, y)
+    return (r + g + b) / 3.0
+
+
+class HudReader:
+    """Reads the HUD's boxes as a person reads them: each glyph drawn in a box matched against
+    the outlines of the font the game draws them with (the digits, and the letters of the units,
+    the putter's name and the chip's), scaled to the glyph's own bounds."""
+
+    def __init__(self, font_path):
+        outlines = Outlines(font_path)
+        self.templates = {}
+        for d in "0123456789YdsPuterChip":
+            polygons = outlines.contours(d)
+            xs = [x for p in polygons for x, _ in p]
+            ys = [y for p in polygons for _, y in p]
+            bounds = (min(xs), min(ys), max(xs), max(ys))
+            self.templates[d] = (coverage(polygons, bounds), (bounds[2] - bounds[0]) / (bounds[3] - bounds[1]))
+
+    def glyph(self, picture, run, top, bottom, paper):
+        x0, x1 = run
+        ink = lambda x, y: max(0.0, min(1.0, (paper - lum(picture, x, y)) / paper))
+        rows = [y for y in range(top, bottom) if max(ink(x, y) for x in range(x0, x1)) > 0.2] or [top, bottom - 1]
+        y0, y1 = rows[0], rows[-1] + 1
+        grid = []
+        for row in range(GRID_H):
+            for col in range(GRID_W):
+                total = 0.0
+                for sy in range(3):
+                    for sx in range(3):
+                        x = x0 + (col + (sx + 0.5) / 3) / GRID_W * (x1 - x0)
+                        y = y0 + (row + (sy + 0.5) / 3) / GRID_H * (y1 - y0)
+                        total += ink(min(int(x), x1 - 1), min(int(y), y1 - 1))
+                grid.append(total / 9)
+        return grid, y0, y1
+
+    def classify(self, grid, aspect):
+        best = None
+        for d, (template, t_aspect) in self.templates.items():
+            score = correlation(grid, template) - 0.5 * (aspect - t_aspect) ** 2
+            if best is None or score > best[0]:
+                best = (score, d)
+        return best
+
+    def text(self, picture, fx0, fx1):
+        """The text of a HUD widget's value box lying between the fractions of the window's
+        width, read glyph by glyph ("?" for a glyph that is none of the reader's); an arrow
+        (the height's) ends it."""
+        w, h = picture.width, picture.height
+        top, bottom = int(0.962 * h), int(0.984 * h)
+        # The value box: the longest light run along its top inside.
+        row = int(0.9625 * h)
+        best, start = (0, 0), None
+        for x in range(int(fx0 * w), int(fx1 * w)):
+            if lum(picture, x, row) > 150:
+                start = x if start is None else start
+                if x + 1 - start > best[1] - best[0]:
+                    best = (start, x + 1)
+            else:
+                start = None
+        box0, box1 = best
+        if box1 - box0 < 0.03 * w:
+            return ""
+        paper = lum(picture, box0 + 2, row)
+        dark = [any(lum(picture, x, y) < paper - 30 for y in range(top, bottom)) for x in range(box0 + 1, box1 - 1)]
+        runs, start = [], None
+        for i, d in enumerate(dark + [False]):
+            if d and start is None:
+                start = i
+            elif not d and start is not None:
+                runs.append((box0 + 1 + start, box0 + 1 + i))
+                start = None
+        # Letters that touch ("Yd") make a run wider than any glyph read here: split where it is
+        # thinnest, away from its ends.
+        column_ink = lambda x: sum(max(0.0, paper - lum(picture, x, y)) for y in range(top, bottom))
+        glyphs = []
+        while runs:
+            run = runs.pop(0)
+            grid, y0, y1 = self.glyph(picture, run, top, bottom, paper)
+            width = run[1] - run[0]
+            if width > 1.05 * (y1 - y0) and y1 - y0 > 0.4 * (bottom - top) and width >= 6:
+                cut = min(range(run[0] + width // 4, run[1] - width // 4), key=column_ink)
+                runs[:0] = [(run[0], cut), (cut + 1 if column_ink(cut) > 0 else cut, run[1])]
+                continue
+            glyphs.append((run, y0, y1, grid))
+        if not glyphs:
+            return ""
+        height = max(y1 - y0 for _, y0, y1, _ in glyphs[:3])
+        text, end = "", glyphs[0][0][0]
+        for run, y0, y1, grid in glyphs:
+            if y1 - y0 > 1.2 * height or run[0] - end > 1.2 * height:
+                break  # the arrow, or what stands beyond it: the height follows
+            end = run[1]
+            if y1 - y0 < 0.55 * height and y0 < top + (bottom - top) // 2:
+                text += '"' if run[1] - run[0] >= 0.32 * height else "'"
+                continue
+            score, char = self.classify(grid, (run[1] - run[0]) / (y1 - y0))
+            text += char if score > 0.5 else "?"
+        # The two strokes of a double quote may stand apart.
+        return text.replace("''", '"')
+
+    def distance(self, picture):
+        """The Hole widget's distance to the pin in metres (yards, or feet and inches below 20
+        feet), with the text read."""
+        text = self.text(picture, 0.87, 1.0)
+        match = re.match(r"(\d+)Y", text)
+        if match:
+            return int(match.group(1)) / 1.09361, text
+        match = re.match(r"(?:(\d+)')?(\d+)\"", text)
+        if match:
+            return (int(match.group(1) or 0) * 12 + int(match.group(2))) * 0.0254, text
+        raise Failure("the distance to the pin reads %r" % text)
+
+    def putter(self, picture):
+        """Whether the Club widget shows the putter in hand."""
+        return self.text(picture, 0.74, 0.86).startswith("Pu")
+
+    def chip(self, picture):
+        """Whether the Shot widget shows a chip ("Chip", "Chip & Run"), a shot of a fraction of
+        the power."""
+        return self.text(picture, 0.44, 0.56).startswith("Ch")
+
+
 # ---- The round ------------------------------------------------------------------------------------
 
 def signature(picture):
@@ -562,7 +860,9 @@ def window_fits(game):
     return client[1] > 0 and 0 <= x and 0 <= y and x + w <= WIDTH and y + h <= HEIGHT
 
 
-def water_drop_and_screen(game):
+def custom_round_address(game):
+    """The custom round of the start-up settings, the sample course's first hole for the default
+    player, from the language question of a first start to his first address."""
     step("start")
     game.start({"VZ_CUSTOM_PLAY": "course=Sample Links;holes=1;players=1"})
     game.wait_log("No language chosen yet: asking", START_TIMEOUT)
@@ -570,7 +870,11 @@ def water_drop_and_screen(game):
     game.click(0.284, 0.470)
     game.click(0.716, 0.558)
     step("address")
-    game.keep("w01_address", to_address(game, 0))
+    return to_address(game, 0)
+
+
+def water_drop_and_screen(game):
+    game.keep("w01_address", custom_round_address(game))
     # A tee shot of a fifth of a swing: into the water beside the tee.
     step("tee shot")
     size = game.log_size()
@@ -649,6 +953,103 @@ def water_drop_and_screen(game):
     step("done")
 
 
+# Where the golfer's shirt shows in the views of him at address, as a person finds him: the
+# line-up view off the green, on the green, and the view from behind of the wizard's rounds.
+GOLFER_PLACES = ((0.383, 0.459), (0.42, 0.44), (0.34, 0.85))
+# A bound on the strokes of the hole: a person holes a short par 3 well within it.
+MAX_STROKES = 10
+
+
+def interface_font():
+    """The font file the game draws its interface with: fontconfig's stand-in for its face."""
+    out = subprocess.run(["fc-match", "-f", "%{file}", "Liberation Sans"], stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, timeout=30).stdout.decode()
+    if not out or not os.path.exists(out):
+        raise Failure("no interface font found")
+    return out
+
+
+def feel(distance, putter, chip):
+    """A player's feel for the backswing (mouse counts, 512 the whole swing) that sends the ball
+    the distance (metres) with the club and the shot the game hands him: a putt of 13 counts
+    rolls about a metre on the green, and a longer one less than in proportion; off the green
+    the club in hand reaches about the distance, a wedge flies and runs about 150 m at a whole
+    swing, and a chip goes about a quarter as far as a full shot of the same swing."""
+    if putter:
+        return max(8, min(512, int(13 * distance ** 1.18)))
+    if distance > 130.0:
+        return 512
+    return max(16, min(512, int(512 * distance / 150.0 * (3.5 if chip else 1.0))))
+
+
+def score_dialog(picture):
+    """A dialog of the hole's end over the darkened view: its dark title band, its light OK."""
+    return picture.brightness(0.06, 0.12, 0.9, 0.18) < 70.0 and light(picture, (0.46, 0.856, 0.47, 0.866), 150.0)
+
+
+def swing_at_golfer(game, backswing):
+    """A mouse swing on the golfer where the view shows him; the places a person would look
+    first, until the game takes the swing (the log says it animates the shot)."""
+    size = game.log_size()
+    for golfer in GOLFER_PLACES:
+        mouse_swing(game, golfer, backswing)
+        try:
+            game.wait_log("->Zorvik2GameModeBase::VBeginTakeShot", 15.0, size)
+            step("the swing taken at %s" % (golfer,))
+            return golfer
+        except Failure:
+            game.move(0.9, 0.5)
+    raise Failure("no swing was taken at any of the golfer's places")
+
+
+def hole_to_cup(game):
+    reader = HudReader(interface_font())
+    picture = custom_round_address(game)
+    for stroke in range(1, MAX_STROKES + 1):
+        game.keep("h%02d_address" % stroke, picture)
+        try:
+            distance, text = reader.distance(picture)
+        except Failure:
+            # A second look, as a person takes one at a box that did not read.
+            picture = settled(game)
+            distance, text = reader.distance(picture)
+        putter, chip = reader.putter(picture), reader.chip(picture)
+        backswing = feel(distance, putter, chip)
+        step("stroke %d: %r on the screen, %.1f m to the pin, %s, backswing %d" %
+             (stroke, text, distance, "putt" if putter else "chip" if chip else "shot", backswing))
+        size = game.log_size()
+        swing_at_golfer(game, backswing)
+        game.wait_log("->Zorvik2GameModeBase::VBeginShotOver", STEP_TIMEOUT, size)
+        shown = []
+
+        def next_turn():
+            shown.append(game.capture())
+            if game.log().find("->Zorvik2GameModeBase::VBeginLineUpShot", size) >= 0:
+                return "address"
+            if score_dialog(shown[-1]):
+                return "holed"
+            return None
+
+        if wait_for("the next address or the hole's end", next_turn, STEP_TIMEOUT, interval=1.0) == "holed":
+            # The hole's end: the leaderboard, then the scorecard, over the view of the golfer;
+            # the OK of the last ends the round of one hole, back at the main menu.
+            step("holed in %d" % stroke)
+            picture = settled(game)
+            game.keep("h_end_leaderboard", picture)
+            game.click(0.5, 0.862)
+            picture = settled(game, STEP_TIMEOUT, signature(picture))
+            if not score_dialog(picture):
+                raise Failure("no scorecard after the leaderboard")
+            game.keep("h_end_scorecard", picture)
+            game.click(0.5, 0.862)
+            wait_for("the main menu after the round", lambda: light(game.capture(), (0.50, 0.62, 0.58, 0.65)),
+                     STEP_TIMEOUT)
+            return
+        game.move(0.9, 0.5)
+        picture = settled(game)
+    raise Failure("the ball was not holed in %d strokes" % MAX_STROKES)
+
+
 # ---- What the game folder gains -------------------------------------------------------------------
 
 def files_under(folder):
@@ -687,24 +1088,35 @@ def linked_game_folder(game_dir, scratch):
     return linked
 
 
+# The runs: the mode's word, what it plays, the letter its captures carry after "realwindow_"
+# (none for the first round, whose captures are numbered) and what it says when it passes.
+RUNS = {
+    None: (first_round, "", "the first round was played"),
+    "water": (water_drop_and_screen, "w", "the water and the screen settings"),
+    "hole": (hole_to_cup, "h", "a hole played to the cup"),
+}
+
+
 def main(argv):
-    if len(argv) not in (4, 5) or (len(argv) == 5 and argv[4] != "water"):
+    if len(argv) not in (4, 5) or (len(argv) == 5 and argv[4] not in RUNS):
         print(__doc__)
         return 2
-    run = water_drop_and_screen if len(argv) == 5 else first_round
+    run, letter, passed = RUNS[argv[4] if len(argv) == 5 else None]
     program, game_dir, frames = os.path.abspath(argv[1]), os.path.abspath(argv[2]), os.path.abspath(argv[3])
     os.makedirs(frames, exist_ok=True)
-    prefix = "realwindow_w" if run is water_drop_and_screen else "realwindow_"
     for old in os.listdir(frames):
-        if old.startswith(prefix) and (run is water_drop_and_screen or not old.startswith("realwindow_w")):
+        mine = old[len("realwindow_"):]
+        if old.startswith("realwindow_") and (mine.startswith(letter) if letter else
+                                              mine[:1].isdigit() or mine.startswith("failed")):
             os.remove(os.path.join(frames, old))
     # Only the folders the player's files may go to are watched: the whole game folder is
     # large, and the log is the program's own.
     watched = [os.path.join(game_dir, "Sys", "Saved Games"), os.path.join(game_dir, "Sys", "Players")]
     before = {folder: files_under(folder) for folder in watched}
-    missing = [tool for tool in ("Xvfb", "openbox", "xdotool", "xwd", "xwininfo", "xprop") if shutil.which(tool) is None]
+    missing = [tool for tool in ("Xvfb", "openbox", "xdotool", "xwd", "xwininfo", "xprop", "fc-match")
+               if shutil.which(tool) is None]
     if missing:
-        print("FAILED: the real-window run needs %s (Debian: xvfb openbox xdotool x11-apps x11-utils)" %
+        print("FAILED: the real-window run needs %s (Debian: xvfb openbox xdotool x11-apps x11-utils fontconfig)" %
               ", ".join(missing))
         return 1
     scratch = tempfile.mkdtemp(prefix="vz-realwindow-")
@@ -715,14 +1127,13 @@ def main(argv):
         os.makedirs(home)
         game = Game(desktop, program, linked_game_folder(game_dir, scratch), home, frames)
         run(game)
-        print("realwindow: %s in a real window" % ("the water and the screen settings" if run is water_drop_and_screen
-                                                    else "the first round was played"))
+        print("realwindow: %s in a real window" % passed)
         return 0
     except Failure as failure:
         print("FAILED: %s" % failure)
         if game is not None and game.window is not None:
             try:
-                name = "w_failed" if run is water_drop_and_screen else "failed"
+                name = letter + "_failed" if letter else "failed"
                 game.keep(name)
                 print("the window as it stood: %s" % os.path.join(frames, "realwindow_%s.png" % name))
             except Exception:  # the capture is only a help

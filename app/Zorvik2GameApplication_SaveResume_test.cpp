@@ -15,7 +15,7 @@
 #include "app/VZ_ScriptedPersonTestSupport.h"
 #include "app/Zorvik2GameApplication.h"
 #include "foundation/VZ_Language.h"
-#include "gameplay/VZ_SavedGame.h"
+#include "gameplay/VZ_SaveGameInteractive.h"
 #include "menus/VZ_NewMainMenuDlg.h"
 #include "menus/Zorvik2GameStateMainMenu.h"
 #include "golfphysics/VZ_GolfBall.h"

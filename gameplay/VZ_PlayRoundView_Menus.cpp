@@ -14,6 +14,7 @@
 #include "foundation/VZ_SoundManager.h"
 #include "gameplay/IVZ_RoundWorld.h"
 #include "gameplay/VZ_PlayRoundView.h"
+#include "gameplay/VZ_SaveGameInteractive.h"
 #include "gameplay/VZ_SavedGame.h"
 #include "gameplay/Zorvik2GameModeController.h"
 #include "gameplay/modes/Zorvik2GameModeNetworkPlay.h"

@@ -16,6 +16,7 @@
 #include "foundation/VZ_Random.h"
 #include "foundation/VZ_XmlValues.h"
 #include "gameplay/VZ_RoundTestSupport.h"
+#include "gameplay/VZ_SaveGameInteractive.h"
 #include "gameplay/Zorvik2GameModeController.h"
 #include "gameplay/Zorvik2GameModeTarvenn.h"
 #include "physics/VZ_Environment.h"

@@ -1,4 +1,5 @@
-// The HUD's lifecycle, its frame (update, input, drawing) and the shot meter's context.
+// The HUD's keys, aim and line-up camera, the round's picture and the shot meter's context. Its
+// lifecycle and frame (update, drawing) reach what it shows and live in VZ_HUD_Show.cpp.
 #include "play/hud/VZ_HUD.h"
 
 #include "course/VZ_Course2.h"
@@ -9,12 +10,8 @@
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_Input.h"
 #include "foundation/VZ_Keyboard.h"
-#include "foundation/VZ_Mouse.h"
-#include "golfphysics/VZ_Clubs.h"
 #include "golfphysics/VZ_GolfBall.h"
-#include "play/hud/VZ_HUDShow.h"
 #include "play/hud/VZ_UI_HudStanceControl.h"
-#include "play/hud/VZ_UI_HudWidgets.h"
 #include "render/VZ_Quad2D.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_Texture.h"
@@ -40,41 +37,10 @@ NoSwingInput s_xNoSwingInput;
 
 }  // namespace
 
-VZ_HUD::VZ_HUD(VZ_HUDRound& round) : m_xRound(round), m_xMeter(*this), m_pxShow(std::make_unique<VZ_HUDShow>(*this))
-{
-    m_uFlags = (round.IsMiniMapOptionOn() ? kFlagMiniMap : 0u) | 0x4041u | kFlagAimMarker;
-    m_uFlags &= ~kFlagGridsPlaced;
-    CreateWidgets();
-    m_uFlags |= kFlagGridsWanted;
-    VZ_Clubs::SetShotMeterHost(this);
-}
-
-VZ_HUD::~VZ_HUD()
-{
-    if (VZ_Clubs::GetShotMeterHost() == this) VZ_Clubs::SetShotMeterHost(nullptr);
-}
-
 void VZ_HUD::RebuildMenus()
 {
     m_pxStance = nullptr;
     CreateWidgets();
-}
-
-void VZ_HUD::InvalidateDeviceObjects()
-{
-    m_uFlags &= ~kFlagGridsPlaced;
-    m_pxShow->coarseGrid.Invalidate();
-    m_pxShow->fineGrid.Invalidate();
-    m_xMeter.InvalidateDeviceObjects();
-    m_pxShow->miniMap.InvalidateDeviceObjects();
-}
-
-void VZ_HUD::RestoreDeviceObjects()
-{
-    m_pxShow->coarseGrid.Recreate();
-    m_pxShow->fineGrid.Recreate();
-    m_xMeter.RestoreDeviceObjects();
-    m_pxShow->miniMap.RestoreDeviceObjects();
 }
 
 bool VZ_HUD::IsMiniMapShown() const
@@ -84,11 +50,6 @@ bool VZ_HUD::IsMiniMapShown() const
            (m_xRound.GetModeFlags() & kFlagMiniMap) != 0;
 }
 
-void VZ_HUD::RenderMiniMap()
-{
-    m_pxShow->miniMap.RenderMap();
-}
-
 void VZ_HUD::VSetShown(bool shown)
 {
     if (shown) m_uFlags |= kFlagDisplay;
@@ -96,48 +57,6 @@ void VZ_HUD::VSetShown(bool shown)
 }
 
 // --- Frame ----------------------------------------------------------------------------------------
-
-void VZ_HUD::PreUpdate()
-{
-    m_pxShow->markerTextDrawn = false;
-    m_pxShow->miniMap.RenderIfPending();
-    if ((m_uFlags & kFlagShown) == 0 || m_xRound.IsReplayPlaying()) return;
-    VZ_Golfer* golfer = CurrentGolfer();
-    // The prediction behind the aim marker and the power guide follows the line-up in the
-    // update, not only when a frame is drawn: what the HUD offers never depends on the frames.
-    if (CurrentPhase() == VZ_HUDRound::kPhaseLineUpShot) GetPredictedDistance();
-    if (CurrentPhase() == VZ_HUDRound::kPhaseLineUpShot && (m_uFlags & kFlagGridsWanted) && (m_uFlags & kFlagGridsOn))
-        PlaceGreenGrids();
-    if (golfer != nullptr && m_pxShow->clubs != nullptr) m_pxShow->clubs->RebuildMenu();
-    if (m_pxShow->shotType != nullptr) m_pxShow->shotType->RebuildMenu();
-    if (golfer != m_pxLastGolfer) {
-        m_pxLastGolfer = golfer;
-        UpdateMenuBar();
-    }
-}
-
-int VZ_HUD::VUpdate()
-{
-    if ((m_uFlags & kFlagShown) == 0 || (m_uFlags & kFlagDisplay) == 0) return 0;
-    if (!m_xRound.IsReplayPlaying() && m_bMeterActive && m_xMeter.VUpdate() != 0) return 1;
-    if (IsMiniMapShown() && m_pxShow->miniMap.VUpdate() != 0) return 1;
-    VZ_Golfer* golfer = CurrentGolfer();
-    VZ_Mouse& mouse = GetMouse();
-    if (golfer != nullptr && !mouse.DoesInterfaceHoldMouse()) {
-        const int before = golfer->CurrClubIndex;
-        if (mouse.WasWheelTurnedForwards()) golfer->PreviousClub();
-        else if (mouse.WasWheelTurnedBackwards()) golfer->NextClub();
-        if (golfer->CurrClubIndex != before) OnClubChanged();
-    }
-    if (golfer != nullptr && mouse.WasRightButtonPressed() && !VHitTest()) {
-        VZ_Vector3 origin, direction;
-        VZ_SwingFigure* figure = m_xRound.GetFigure(golfer);
-        if (figure != nullptr && m_xRound.MouseRay(&origin, &direction) && figure->VHitByRay(origin, direction) &&
-            (m_iShotType != 0 || CurrentClub() == kClubPutter))
-            CyclePowerScale();
-    }
-    return 0;
-}
 
 void VZ_HUD::RoundPictureRect(float tw, float th, float screenWidth, float* w, float* h)
 {
@@ -163,30 +82,6 @@ void VZ_HUD::VDrawRoundPicture()
     quad.SetTexture(logo);
     quad.iLayer = 3;
     VZ_Rendering::AddQuad(quad, 1);
-}
-
-void VZ_HUD::VDraw(int active, int layer)
-{
-    const int phase = CurrentPhase();
-    if (phase == VZ_HUDRound::kPhaseCourseFlyBy || phase == VZ_HUDRound::kPhaseHoleFlyBy) VDrawRoundPicture();
-    // The lines stand while the rest of the HUD is away: the hole's caption over the fly-by,
-    // the result once the ball is at rest, the wait for the other players, with Toggle HUD off.
-    if ((m_uFlags & (kFlagMessages | kFlagWaiting)) != 0) DrawMessageLines(80);
-    // The swing information follows the ball's flight, while the rest of the HUD is away.
-    const bool replay = m_xRound.IsReplayPlaying();
-    if (!replay) m_pxShow->swingInfo.VDraw(active, 76);
-    // A replay shows its own bar (a top-level item of its own) and nothing of the line-up.
-    if (replay && !m_xRound.IsRecordingMovie()) return;
-    if (m_uFlags & kFlagMeterDrawn) m_xMeter.VDraw(active, 85);
-    if ((m_uFlags & kFlagShown) == 0 || (m_uFlags & kFlagDisplay) == 0) return;
-    for (size_t i = 0; i < GetChildCount(); ++i) GetChild(i)->VDraw(active, 76);
-    if (IsMiniMapShown()) m_pxShow->miniMap.VDraw(active, 85);
-    if (m_uFlags & kFlagPlayerInfo) {
-        VZ_UI_HudPlayerInfo& panel = m_pxShow->playerInfo;
-        panel.x = VGetScreenWidth() * 0.009765625f;
-        panel.y = VGetScreenHeight() * 0.013020833f;
-        panel.VDraw(active, 85);
-    }
 }
 
 int VZ_HUD::VHandleKeys()

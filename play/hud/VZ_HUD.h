@@ -224,7 +224,7 @@ public:
     bool VIsPractice() const override { return m_xRound.IsPracticePlay(); }
 
     // --- What the HUD shows: the messages (VZ_HUD_Messages.cpp), the aim marker and the green
-    // grids (VZ_HUD_Marker.cpp), the bar's widgets and the panels (VZ_HUD_Show.cpp).
+    // grids, the bar's widgets and the panels (VZ_HUD_Show.cpp).
     static constexpr int kMessageLength = 256;
     // After the ball came to rest: the distance to go, the hazard, the score name or a
     // challenge record; kept in the golfer's last-shot record.

@@ -207,7 +207,7 @@ TEST_F(HUDFrames, TheStancePadOpen)
     meter.BuildArc();
     VZ_HUDRound round;
     VZ_HUD2010 hud(round);
-    VZ_UI_HudStanceControl pad(hud);
+    VZ_UI_HudStanceControl pad(hud.GetRound());
     pad.x = 700.0f;
     pad.y = 520.0f;
     float cx = pad.x + pad.w * 0.8f, cy = pad.y + pad.h * 0.2f;

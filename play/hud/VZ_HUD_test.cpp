@@ -729,7 +729,7 @@ TEST_F(StanceTextTest, EightDirectionsForEitherHand)
 
 TEST_F(HUDTest, TheKnobStaysOnTheUnitCircleAndFlopRaisesTheShot)
 {
-    VZ_UI_HudStanceControl pad(hud);
+    VZ_UI_HudStanceControl pad(hud.GetRound());
     pad.x = 100.0f;
     pad.y = 100.0f;
     hud.SetStanceControl(&pad);

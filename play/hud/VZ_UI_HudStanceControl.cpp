@@ -8,7 +8,7 @@
 #include "foundation/VZ_Mouse.h"
 #include "foundation/VZ_Input.h"
 #include "platform/VZPlatformText.h"
-#include "play/hud/VZ_HUD.h"
+#include "play/hud/VZ_HUDRound.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_RenderingText.h"
 #include "round/golfers/VZ_Golfer.h"
@@ -46,8 +46,8 @@ void Label(const WCHAR* text, float cx, float cy, int layer)
 
 }  // namespace
 
-VZ_UI_HudStanceControl::VZ_UI_HudStanceControl(VZ_HUD& hud)
-    : VZ_UI_MenuItem(u"Stance Control", nullptr, 0, 0, nullptr), m_xHUD(hud)
+VZ_UI_HudStanceControl::VZ_UI_HudStanceControl(const VZ_HUDRound& round)
+    : VZ_UI_MenuItem(u"Stance Control", nullptr, 0, 0, nullptr), m_xRound(round)
 {
     w = ScreenWidth() * 150.0f / 1024.0f;
     h = ScreenHeight() * 150.0f / 768.0f;
@@ -85,7 +85,7 @@ bool VZ_UI_HudStanceControl::DragFrame(float* cx, float* cy, bool interfaceHolds
 
 int VZ_UI_HudStanceControl::VUpdate()
 {
-    const VZ_Golfer* golfer = m_xHUD.GetRound().GetCurrentGolfer();
+    const VZ_Golfer* golfer = m_xRound.GetCurrentGolfer();
     if (!IsVisible() || golfer == nullptr) return 0;
     const int club = golfer->CurrClubIndex >= 0 && golfer->CurrClubIndex < VZ_Golfer::kBagSlots
                          ? golfer->Bag[golfer->CurrClubIndex]
@@ -123,7 +123,7 @@ void VZ_UI_HudStanceControl::VDraw(int active, int a)
     DrawUISprite(kKnobSprite, kx - k, ky - k, 2 * k, 2 * k, 0xFF000000, a + 2);
     DrawUISprite(kKnobSprite, kx - k + b, ky - k + b, 2 * (k - b), 2 * (k - b), 0xFFFFFFFF, a + 1);
 
-    const VZ_Golfer* golfer = m_xHUD.GetRound().GetCurrentGolfer();
+    const VZ_Golfer* golfer = m_xRound.GetCurrentGolfer();
     const bool left = golfer != nullptr && golfer->Profile.Personal.Hand == 1;
     Label(GetUIString(kTextLow), cx, (y + cy - p) * 0.5f, a);
     Label(GetUIString(kTextHigh), cx, (cy + p + y + h) * 0.5f, a);

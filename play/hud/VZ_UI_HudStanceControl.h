@@ -1,7 +1,8 @@
 // VZ_UI_HudStanceControl: the stance pad, the only row of the stance widget's submenu. Left and
 // right set draw or fade, up and down a low or a high shot. The offsets are the knob's offset
 // from the pad's centre in units of (P - K) (x to the right, y downwards), never longer than 1;
-// the HUD reads and writes them (a shot type, the computer golfer's plan).
+// the HUD reads and writes them (a shot type, the computer golfer's plan). The pad itself reads
+// only the round's current golfer (its hand and club), so it sits below the HUD it serves.
 //
 // Size: 150 x 150 of a 1024 x 768 design; pad half-size P = min(0.3 w, 0.3 h), knob K = P / 4.
 // Owner: the stance widget's submenu. Main thread only.
@@ -12,11 +13,11 @@
 
 namespace VZR {
 
-class VZ_HUD;
+class VZ_HUDRound;
 
 class VZ_UI_HudStanceControl : public VZ_UI_MenuItem {
 public:
-    explicit VZ_UI_HudStanceControl(VZ_HUD& hud);
+    explicit VZ_UI_HudStanceControl(const VZ_HUDRound& round);
 
     void VDraw(int active, int layer) override;
     int VUpdate() override;
@@ -48,7 +49,7 @@ public:
 private:
     void Clamp(float* cx, float* cy) const;
 
-    VZ_HUD& m_xHUD;
+    const VZ_HUDRound& m_xRound;
     bool m_bDragging = false;
     float m_fStanceX = 0.0f, m_fStanceY = 0.0f;
 };

@@ -44,9 +44,9 @@
 #include "platform/VZPlatformText.h"
 #include "platform/framework/VZFramework.h"
 #include <filesystem>
-#include "ui/core/VZ_UI_Dialog.h"
+#include "ui/widgets/VZ_UI_Dialog.h"
 #include "ui/core/VZ_UI_Manager.h"
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "ui/widgets/VZ_UI_DlgOkCancel.h"
 #include "ui/requesters/VZ_UI_FileRequester.h"
 #include "ui/widgets/VZ_UI_Button.h"
 #include "ui/widgets/VZ_UI_Menu.h"

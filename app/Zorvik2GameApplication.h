@@ -72,7 +72,7 @@
 #include "courseeditor/undo/VZ_UndoStack.h"
 #include "ui/core/IVZ_UI_Host.h"
 #include "ui/core/VZ_UI_Cursor.h"
-#include "ui/core/VZ_UI_GameSkin.h"
+#include "ui/widgets/VZ_UI_GameSkin.h"
 #include "platform/VZPlatformResources.h"
 
 namespace VZR {

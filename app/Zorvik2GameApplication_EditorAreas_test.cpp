@@ -38,7 +38,7 @@
 #include "platform/input/VZPlatformKeyCodes.h"
 #include "render/VZ_Obj2D.h"
 #include "scenery/trees/SpeedTreeInstance.h"
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "ui/widgets/VZ_UI_DlgOkCancel.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/requesters/VZ_UI_FileRequester.h"
 #include "ui/requesters/VZ_UI_ListBoxDlg.h"

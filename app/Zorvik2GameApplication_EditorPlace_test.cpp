@@ -37,7 +37,7 @@
 #include "platform/VZTestFolders.h"
 #include "platform/input/VZPlatformKeyCodes.h"
 #include "scenery/trees/SpeedTreeInstance.h"
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "ui/widgets/VZ_UI_DlgOkCancel.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/widgets/VZ_UI_Button.h"
 #include "ui/widgets/VZ_UI_EditBox.h"

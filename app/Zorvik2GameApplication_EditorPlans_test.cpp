@@ -38,7 +38,7 @@
 #include "platform/VZTestFolders.h"
 #include "platform/framework/VZFramework.h"
 #include "terrain/VZ_QTNode.h"
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "ui/widgets/VZ_UI_DlgOkCancel.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/requesters/VZ_UI_FileRequester.h"
 #include "ui/requesters/VZ_UI_ListBoxDlg.h"

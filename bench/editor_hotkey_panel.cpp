@@ -26,7 +26,7 @@
 #include "render/VZ_TextureManager.h"
 #include "scenery/trees/SpeedTreeVertexStreamV1.h"
 #include "scenery/trees/Zorvik2SpeedTreeEngine.h"
-#include "ui/core/VZ_UI_GameSkin.h"
+#include "ui/widgets/VZ_UI_GameSkin.h"
 #include "ui/core/VZ_UI_SkinHooks.h"
 
 namespace {

@@ -6,7 +6,7 @@
 // Built, pushed, run modally, read and destroyed by its caller (the round's view). Main thread.
 #pragma once
 
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "ui/widgets/VZ_UI_DlgOkCancel.h"
 
 namespace VZR {
 

@@ -14,7 +14,7 @@
 #pragma once
 
 #include "VZTypes.h"
-#include "ui/core/VZ_UI_Dialog.h"
+#include "ui/widgets/VZ_UI_Dialog.h"
 
 namespace VZR {
 

@@ -25,7 +25,7 @@
 #include "menus/VZ_MainMenuSlideshow.h"
 #include "platform/VZComRef.h"
 #include "platform/VZDirectX.h"
-#include "ui/core/VZ_UI_Dialog.h"
+#include "ui/widgets/VZ_UI_Dialog.h"
 
 namespace VZR {
 

@@ -32,7 +32,7 @@
 #include "render/VZ_StandardEffectFiles.h"
 #include "render/VZ_TextureManager.h"
 #include "ui/core/VZ_UI_Cursor.h"
-#include "ui/core/VZ_UI_GameSkin.h"
+#include "ui/widgets/VZ_UI_GameSkin.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/core/VZ_UI_Metrics.h"
 #include "ui/core/VZ_UI_Skin.h"

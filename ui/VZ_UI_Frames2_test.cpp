@@ -11,7 +11,7 @@
 #include "platform/VZTestFolders.h"
 #include "render/VZ_Texture.h"
 #include "ui/VZ_UITestSupport.h"
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "ui/widgets/VZ_UI_DlgOkCancel.h"
 #include "ui/requesters/VZ_UI_BaseLoadingDlg.h"
 #include "ui/requesters/VZ_UI_FileRequester.h"
 #include "ui/requesters/VZ_UI_SplashScreen.h"

@@ -5,7 +5,7 @@
 
 #include "ui/VZ_UITestSupport.h"
 #include "ui/core/VZ_UI_DialogTemplate.h"
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "ui/widgets/VZ_UI_DlgOkCancel.h"
 #include "ui/requesters/VZ_UI_MessageBox.h"
 #include "ui/widgets/VZ_UI_Button.h"
 #include "ui/widgets/VZ_UI_Menu.h"

@@ -1,7 +1,7 @@
 #include "courseeditor/dialogs/VZ_EditorModal.h"
 
 #include "ui/core/VZ_UI_Manager.h"
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "ui/widgets/VZ_UI_DlgOkCancel.h"
 
 namespace VZR {
 std::u16string UpperCaseName(std::u16string s)

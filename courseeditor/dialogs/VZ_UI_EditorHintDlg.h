@@ -8,7 +8,7 @@
 
 #include <initializer_list>
 
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "ui/widgets/VZ_UI_DlgOkCancel.h"
 
 namespace VZR {
 class VZ_UI_EditorHintDlg : public VZ_UI_DlgOkCancel {

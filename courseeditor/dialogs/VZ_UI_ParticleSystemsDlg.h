@@ -8,7 +8,7 @@
 #pragma once
 
 #include "features/VZ_ParticleTemplateLibrary.h"
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "ui/widgets/VZ_UI_DlgOkCancel.h"
 
 namespace VZR {
 class VZ_PlacedPS;

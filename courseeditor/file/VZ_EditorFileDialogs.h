@@ -14,7 +14,7 @@
 
 #include "VZTypes.h"
 #include "terrain/VZ_LoadProgress.h"
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "ui/widgets/VZ_UI_DlgOkCancel.h"
 #include "ui/requesters/VZ_UI_BaseLoadingDlg.h"
 
 namespace VZR {

@@ -20,7 +20,7 @@
 #include "foundation/VZ_Mouse.h"
 #include "play/camera/VZ_GolfCam.h"
 #include "ui/core/IVZ_UI_Host.h"
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "ui/widgets/VZ_UI_DlgOkCancel.h"
 #include "ui/widgets/VZ_UI_Button.h"
 #include "ui/core/VZ_UI_Cursor.h"
 #include "ui/widgets/VZ_UI_Menu.h"

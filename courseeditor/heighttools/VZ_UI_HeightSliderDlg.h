@@ -14,7 +14,7 @@
 
 #include "courseeditor/state/VZ_EditorMenus.h"
 #include "terrain/VZ_HeightLayer.h"
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "ui/widgets/VZ_UI_DlgOkCancel.h"
 
 namespace VZR {
 class VZ_UI_HeightSliderDlg : public VZ_UI_DlgOkCancel {

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "VZTypes.h"
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "ui/widgets/VZ_UI_DlgOkCancel.h"
 
 namespace VZR {
 class VZ_Course2;

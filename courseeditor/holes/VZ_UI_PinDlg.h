@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "VZTypes.h"
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "ui/widgets/VZ_UI_DlgOkCancel.h"
 #include "ui/widgets/VZ_UI_SliderBar.h"
 
 namespace VZR {

@@ -11,7 +11,7 @@
 #include "courseeditor/dialogs/VZ_ObjectPreviewPane.h"
 #include "courseeditor/hotkeys/VZ_HotKeyTable.h"
 #include "scenery/trees/SpeedTreeModelHold.h"
-#include "ui/core/VZ_UI_Dialog.h"
+#include "ui/widgets/VZ_UI_Dialog.h"
 
 namespace VZR {
 class SpeedTreeObject;

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "scenery/trees/SpeedTreeModelHold.h"
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "ui/widgets/VZ_UI_DlgOkCancel.h"
 #include "ui/widgets/VZ_UI_SliderBar.h"
 
 namespace VZR {

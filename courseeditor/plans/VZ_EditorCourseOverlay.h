@@ -12,7 +12,7 @@
 
 #include "VZTypes.h"
 #include "foundation/VZ_AABB.h"
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "ui/widgets/VZ_UI_DlgOkCancel.h"
 #include "ui/widgets/VZ_UI_SliderBar.h"
 
 class IDirect3DVertexBuffer9;

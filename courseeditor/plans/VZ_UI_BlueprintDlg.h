@@ -11,7 +11,7 @@
 #include "course/VZ_CourseRecords.h"
 #include "editor/VZ_BluePrint.h"
 #include "foundation/VZ_AABB.h"
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "ui/widgets/VZ_UI_DlgOkCancel.h"
 #include "ui/widgets/VZ_UI_SliderBar.h"
 
 namespace VZR {

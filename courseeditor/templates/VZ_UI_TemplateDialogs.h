@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "VZTypes.h"
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "ui/widgets/VZ_UI_DlgOkCancel.h"
 
 namespace VZR {
 class VZ_Course2;

@@ -21,7 +21,7 @@
 
 #include "courseeditor/dialogs/VZ_UI_EditorHintDlg.h"
 #include "scenery/trees/SpeedTreeModelHold.h"
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "ui/widgets/VZ_UI_DlgOkCancel.h"
 #include "ui/widgets/VZ_UI_SliderBar.h"
 
 namespace VZR {

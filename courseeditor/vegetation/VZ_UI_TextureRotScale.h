@@ -7,7 +7,7 @@
 #pragma once
 
 #include "render/VZ_Quad2D.h"
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "ui/widgets/VZ_UI_DlgOkCancel.h"
 #include "ui/widgets/VZ_UI_SliderBar.h"
 
 namespace VZR {

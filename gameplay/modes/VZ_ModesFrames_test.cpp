@@ -35,7 +35,7 @@
 #include "round/setup/VZ_GameModeDataVariants.h"
 #include "play/hud/VZ_UI_HudNetLeaderboard.h"
 #include "resources/VZ_TestLanguage.h"
-#include "ui/core/VZ_UI_GameSkin.h"
+#include "ui/widgets/VZ_UI_GameSkin.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/core/VZ_UI_Screen.h"
 #include "ui/core/VZ_UI_SkinHooks.h"

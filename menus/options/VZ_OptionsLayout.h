@@ -4,7 +4,7 @@
 #pragma once
 
 #include "foundation/VZ_Language.h"
-#include "ui/core/VZ_UI_Dialog.h"
+#include "ui/widgets/VZ_UI_Dialog.h"
 #include "ui/core/VZ_UI_Screen.h"
 
 namespace VZR {

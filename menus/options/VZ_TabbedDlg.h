@@ -13,7 +13,7 @@
 
 #include <vector>
 
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "ui/widgets/VZ_UI_DlgOkCancel.h"
 
 namespace VZR {
 

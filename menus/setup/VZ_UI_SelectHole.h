@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "VZTypes.h"
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "ui/widgets/VZ_UI_DlgOkCancel.h"
 
 namespace VZR {
 

@@ -42,7 +42,7 @@
 #include "scenery/water/VZ_NormalMappedWater.h"
 #include "terrain/VZ_QTNode.h"
 #include "ui/core/VZ_UI_Cursor.h"
-#include "ui/core/VZ_UI_GameSkin.h"
+#include "ui/widgets/VZ_UI_GameSkin.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/core/VZ_UI_SkinHooks.h"
 #include "ui/widgets/VZ_UI_Menu.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "round/golfers/VZ_Leaderboard.h"
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "ui/widgets/VZ_UI_DlgOkCancel.h"
 #include "ui/widgets/VZ_UI_ScrollModel.h"
 
 namespace VZR {

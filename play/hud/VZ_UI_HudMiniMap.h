@@ -14,7 +14,7 @@
 #include "foundation/VZ_Vector2.h"
 #include "foundation/VZ_Vector3.h"
 #include "platform/VZDirectX.h"
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "ui/widgets/VZ_UI_DlgOkCancel.h"
 
 namespace VZR {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "ui/widgets/VZ_UI_DlgOkCancel.h"
 
 namespace VZR {
 

@@ -4,7 +4,7 @@
 // Members of the HUD; they take no input. Main thread only.
 #pragma once
 
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "ui/widgets/VZ_UI_DlgOkCancel.h"
 
 namespace VZR {
 

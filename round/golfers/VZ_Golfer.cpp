@@ -1,4 +1,5 @@
 #include "round/golfers/VZ_Golfer.h"
+#include "round/golfers/IVZ_GolferRound.h"
 #include "round/golfers/VZ_GolferCharacter.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include "golfphysics/VZ_GolfBall.h"
 #include "platform/VZPlatformText.h"
 #include "round/golfers/VZ_MulliganOption.h"
-#include "round/setup/VZ_BaseGameModeData.h"
 
 namespace VZR {
 
@@ -46,9 +46,9 @@ bool IsBareName(const WCHAR* name)
 }
 
 // The first golfer of the round's players other than self, or null: the match-play opponent.
-const VZ_Golfer* FirstOpponent(const VZ_BaseGameModeData& round, const VZ_Golfer* self)
+const VZ_Golfer* FirstOpponent(const IVZ_GolferRound& round, const VZ_Golfer* self)
 {
-    for (const auto& golfer : round.Players) {
+    for (const auto& golfer : round.GetPlayers()) {
         if (golfer.get() != self) {
             return golfer.get();
         }
@@ -454,9 +454,9 @@ int VZ_Golfer::GetScoreValue(int scoring) const
     }
 }
 
-bool VZ_Golfer::IsDormie(const VZ_BaseGameModeData& round, int currentHole) const
+bool VZ_Golfer::IsDormie(const IVZ_GolferRound& round, int currentHole) const
 {
-    if (round.Scoring != VZ_BaseGameModeData::kScoringMatch) {
+    if (round.GetScoring() != IVZ_GolferRound::kScoringMatch) {
         return false;
     }
     const VZ_Golfer* opponent = FirstOpponent(round, this);

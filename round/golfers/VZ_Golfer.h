@@ -28,7 +28,7 @@ class TiXmlElement;
 
 namespace VZR {
 
-class VZ_BaseGameModeData;
+class IVZ_GolferRound;
 class VZ_EntityRegistry;
 class VZ_GolfBall;
 class VZ_GolferCharacter;
@@ -167,8 +167,8 @@ public:
     int GetScoreValue(int scoring) const;
     // The score as shown ("+2", "E", "3 Up" ...), at most capacity characters with the
     // terminator. currentHole is the hole being played.
-    void GetScoreText(WCHAR* out, size_t capacity, const VZ_BaseGameModeData& round, int currentHole) const;
-    bool IsDormie(const VZ_BaseGameModeData& round, int currentHole) const;
+    void GetScoreText(WCHAR* out, size_t capacity, const IVZ_GolferRound& round, int currentHole) const;
+    bool IsDormie(const IVZ_GolferRound& round, int currentHole) const;
     // The card entry of the hole: the last entry with that number before the first entry
     // with a larger number; null when none.
     const VZ_HoleScore* FindHoleScore(int hole) const;
@@ -226,7 +226,7 @@ private:
     int FindInBag(int club) const;
     int ClubOrderPosition(int club) const;
     void StepClub(int direction);
-    void GetMatchText(WCHAR* out, size_t capacity, const VZ_BaseGameModeData& round, int currentHole) const;
+    void GetMatchText(WCHAR* out, size_t capacity, const IVZ_GolferRound& round, int currentHole) const;
     void ReadXmlFields(const TiXmlElement* element);
     // A profile's model or texture folder that is not a bare name gives way to the default
     // look (the default model, no texture folder).

@@ -1,8 +1,8 @@
 // The golfer's score as shown on the HUD, the scorecard and the leaderboards.
 #include "foundation/VZ_Language.h"
 #include "platform/VZPlatformText.h"
+#include "round/golfers/IVZ_GolferRound.h"
 #include "round/golfers/VZ_Golfer.h"
-#include "round/setup/VZ_BaseGameModeData.h"
 
 namespace VZR {
 
@@ -15,28 +15,28 @@ constexpr int kTextDormie = 1001130;
 
 }  // namespace
 
-void VZ_Golfer::GetScoreText(WCHAR* out, size_t capacity, const VZ_BaseGameModeData& round, int currentHole) const
+void VZ_Golfer::GetScoreText(WCHAR* out, size_t capacity, const IVZ_GolferRound& round, int currentHole) const
 {
     if (!out || capacity == 0) {
         return;
     }
     out[0] = 0;
-    switch (round.Scoring) {
-    case VZ_BaseGameModeData::kScoringStroke:
+    switch (round.GetScoring()) {
+    case IVZ_GolferRound::kScoringStroke:
         if (StrokePlayScore == 0) {
             Platform::WideCopy(out, capacity, u"E");
         } else {
             Platform::FormatWideBuffer(out, capacity, u"%+d", StrokePlayScore);
         }
         break;
-    case VZ_BaseGameModeData::kScoringStableford:
-    case VZ_BaseGameModeData::kScoringModifiedStableford:
+    case IVZ_GolferRound::kScoringStableford:
+    case IVZ_GolferRound::kScoringModifiedStableford:
         Platform::FormatWideBuffer(out, capacity, u"%d", StablefordScore);
         break;
-    case VZ_BaseGameModeData::kScoringSkins:
+    case IVZ_GolferRound::kScoringSkins:
         Platform::FormatWideBuffer(out, capacity, u"%d", SkinsScore);
         break;
-    case VZ_BaseGameModeData::kScoringMatch:
+    case IVZ_GolferRound::kScoringMatch:
         GetMatchText(out, capacity, round, currentHole);
         break;
     default:
@@ -45,10 +45,10 @@ void VZ_Golfer::GetScoreText(WCHAR* out, size_t capacity, const VZ_BaseGameModeD
     }
 }
 
-void VZ_Golfer::GetMatchText(WCHAR* out, size_t capacity, const VZ_BaseGameModeData& round, int currentHole) const
+void VZ_Golfer::GetMatchText(WCHAR* out, size_t capacity, const IVZ_GolferRound& round, int currentHole) const
 {
     const VZ_Golfer* opponent = nullptr;
-    for (const auto& golfer : round.Players) {
+    for (const auto& golfer : round.GetPlayers()) {
         if (golfer.get() != this) {
             opponent = golfer.get();
             break;
@@ -65,7 +65,7 @@ void VZ_Golfer::GetMatchText(WCHAR* out, size_t capacity, const VZ_BaseGameModeD
         const int holes = difference > 0 ? difference : -difference;
         Platform::FormatWideBuffer(out, capacity, u"%d %s", holes, GetUIString(difference > 0 ? kTextUp : kTextDown));
     }
-    if (IsDormie(round, currentHole) && !round.RoundOver) {
+    if (IsDormie(round, currentHole) && !round.IsRoundOver()) {
         Platform::WideAppend(out, capacity, u" - ");
         Platform::WideAppend(out, capacity, GetUIString(kTextDormie));
     }

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "round/golfers/IVZ_GolferRound.h"
 #include "round/golfers/VZ_Golfer.h"
-#include "round/setup/VZ_BaseGameModeData.h"
 
 namespace VZR {
 
 bool LeaderboardRanksDescending(int scoring)
 {
-    return scoring >= VZ_BaseGameModeData::kScoringStableford && scoring <= VZ_BaseGameModeData::kScoringSkins;
+    return scoring >= IVZ_GolferRound::kScoringStableford && scoring <= IVZ_GolferRound::kScoringSkins;
 }
 
 void RankLeaderboard(VZ_LeaderboardList& list, bool descending)
@@ -35,17 +35,18 @@ void RankLeaderboard(VZ_LeaderboardList& list, bool descending)
     }
 }
 
-void SortGolfersForLeaderboard(VZ_LeaderboardList& list, const VZ_BaseGameModeData& round)
+void SortGolfersForLeaderboard(VZ_LeaderboardList& list, const IVZ_GolferRound& round)
 {
     list.clear();
-    list.reserve(round.Players.size());
-    for (const auto& golfer : round.Players) {
+    const int scoring = round.GetScoring();
+    list.reserve(round.GetPlayers().size());
+    for (const auto& golfer : round.GetPlayers()) {
         VZ_LeaderboardEntry entry;
         entry.Golfer = golfer.get();
-        entry.Score = golfer->GetScoreValue(round.Scoring);
+        entry.Score = golfer->GetScoreValue(scoring);
         list.push_back(entry);
     }
-    RankLeaderboard(list, LeaderboardRanksDescending(round.Scoring));
+    RankLeaderboard(list, LeaderboardRanksDescending(scoring));
 }
 
 bool IsFirst(const VZ_LeaderboardList& list, const VZ_Golfer* golfer)
@@ -58,7 +59,7 @@ bool IsFirst(const VZ_LeaderboardList& list, const VZ_Golfer* golfer)
     return false;
 }
 
-bool IsWinner(const VZ_BaseGameModeData& round, const VZ_Golfer* golfer)
+bool IsWinner(const IVZ_GolferRound& round, const VZ_Golfer* golfer)
 {
     VZ_LeaderboardList list;
     SortGolfersForLeaderboard(list, round);

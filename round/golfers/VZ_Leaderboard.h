@@ -9,8 +9,8 @@
 
 namespace VZR {
 
+class IVZ_GolferRound;
 class VZ_Golfer;
-class VZ_BaseGameModeData;
 
 struct VZ_LeaderboardEntry {
     int Position = 0;             // 1-based
@@ -27,7 +27,7 @@ bool LeaderboardRanksDescending(int scoring);
 
 // Rebuilds the list: one entry per golfer of the round's players, in that order, scored by
 // the round's scoring type, then ordered and ranked.
-void SortGolfersForLeaderboard(VZ_LeaderboardList& list, const VZ_BaseGameModeData& round);
+void SortGolfersForLeaderboard(VZ_LeaderboardList& list, const IVZ_GolferRound& round);
 
 // Orders entries whose scores are already filled in (stable: equal scores keep their order)
 // and assigns positions and tie marks. The challenge rounds, whose scores are ball distances,
@@ -39,6 +39,6 @@ void RankLeaderboard(VZ_LeaderboardList& list, bool descending);
 bool IsFirst(const VZ_LeaderboardList& list, const VZ_Golfer* golfer);
 
 // Builds a leaderboard of the round and asks IsFirst.
-bool IsWinner(const VZ_BaseGameModeData& round, const VZ_Golfer* golfer);
+bool IsWinner(const IVZ_GolferRound& round, const VZ_Golfer* golfer);
 
 }  // namespace VZR

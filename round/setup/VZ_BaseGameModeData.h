@@ -21,6 +21,7 @@
 
 #include "VZTypes.h"
 #include "foundation/VZ_UniqueID.h"
+#include "round/golfers/IVZ_GolferRound.h"
 
 namespace VZR {
 
@@ -42,15 +43,9 @@ struct VZ_TeeRecord {
 // Stableford points for one hole by strokes - par; 0 for the scoring types without points.
 int GetStablefordPoints(int scoring, int strokesMinusPar);
 
-class VZ_BaseGameModeData {
+// The scoring kinds (kScoring...) are the golfers' view of the round's (IVZ_GolferRound).
+class VZ_BaseGameModeData : public IVZ_GolferRound {
 public:
-    // Scoring kinds.
-    static constexpr int kScoringStroke = 0;
-    static constexpr int kScoringStableford = 1;
-    static constexpr int kScoringModifiedStableford = 2;
-    static constexpr int kScoringMatch = 3;
-    static constexpr int kScoringSkins = 4;
-
     // Genres.
     static constexpr int kGenreGolf = 0;
     static constexpr int kGenrePar3 = 1;
@@ -110,7 +105,7 @@ public:
     bool IsPracticeAreaOnly() const;
     int CountRealHoles() const;
     // Selected holes after currentHole (0 when currentHole is not selected).
-    int HolesRemaining(int currentHole) const;
+    int HolesRemaining(int currentHole) const override;
     // The selected hole after currentHole; 0 after the last; currentHole itself when it is
     // not selected.
     int NextSelectedHole(int currentHole) const;
@@ -141,6 +136,10 @@ public:
     // Marks the round over and folds it into every golfer's statistics.
     void EndRound(bool networkRound);
     bool IsRoundWinner(const VZ_Golfer* golfer) const;
+    // What the golfers read of the round (IVZ_GolferRound).
+    int GetScoring() const override { return Scoring; }
+    const std::vector<std::unique_ptr<VZ_Golfer>>& GetPlayers() const override { return Players; }
+    bool IsRoundOver() const override { return RoundOver != 0; }
 
     // --- Rules ---
     // Who plays next on the hole: the first active golfer in turn order who has not struck

@@ -14,18 +14,12 @@
 #include "ui/core/VZ_UI_Screen.h"
 #include "ui/core/VZ_UI_Skin.h"
 #include "ui/core/VZ_UI_SkinHooks.h"
-#include "ui/widgets/VZ_UI_Menu.h"
 
 namespace VZR {
 
 namespace {
 
 constexpr int kScreenshotKey = 0x41;  // F7
-
-VZ_UI_Item* AsItem(VZ_UI_Menu* menu)
-{
-    return menu;
-}
 
 }  // namespace
 
@@ -52,7 +46,7 @@ void VZ_UI_Manager::Clear()
     std::vector<VZ_UI_Item*> items;
     items.swap(m_apxItems);
     // The popup is one of the items: its pointer must not outlive it.
-    if (std::find(items.begin(), items.end(), AsItem(m_pxPopup)) != items.end()) m_pxPopup = nullptr;
+    if (std::find(items.begin(), items.end(), m_pxPopup) != items.end()) m_pxPopup = nullptr;
     for (VZ_UI_Item* item : items) delete item;
 }
 
@@ -69,29 +63,6 @@ void VZ_UI_Manager::Remove(VZ_UI_Item* item)
 {
     std::erase(m_apxModalStack, item);
     std::erase(m_apxItems, item);
-}
-
-bool VZ_UI_Manager::OpenPopup(VZ_UI_Menu* menu)
-{
-    if (menu == nullptr) return false;
-    LeaveCapturedMouse();
-    menu->KeepOnScreen(nullptr);
-    popupOwner = nullptr;
-    if (!menu->HasVisibleItems()) {
-        delete AsItem(menu);
-        return false;
-    }
-    AddItem(menu);
-    m_pxPopup = menu;
-    return true;
-}
-
-void VZ_UI_Manager::ClosePopup(VZ_UI_Menu* menu)
-{
-    if (menu == nullptr || menu != m_pxPopup) return;
-    Remove(AsItem(m_pxPopup));
-    delete AsItem(m_pxPopup);
-    m_pxPopup = nullptr;
 }
 
 int VZ_UI_Manager::RunModal(VZ_UI_Item* dialog)
@@ -140,14 +111,14 @@ int VZ_UI_Manager::Update()
     for (VZ_UI_Item* item : items) item->VTick();
     const std::vector<VZ_UI_Item*> dialogs = m_apxModalStack;
     for (VZ_UI_Item* dialog : dialogs) dialog->VTick();
-    if (m_pxPopup != nullptr) AsItem(m_pxPopup)->VTick();
+    if (m_pxPopup != nullptr) m_pxPopup->VTick();
 
     if (!m_apxModalStack.empty()) {
         m_apxModalStack.front()->VUpdate();
         return 1;
     }
     if (m_pxPopup != nullptr) {
-        AsItem(m_pxPopup)->VUpdate();
+        m_pxPopup->VUpdate();
         return 1;
     }
     for (VZ_UI_Item* item : items) {
@@ -164,7 +135,7 @@ void VZ_UI_Manager::HandleKeys()
         return;
     }
     if (m_pxPopup != nullptr) {
-        AsItem(m_pxPopup)->VHandleKeys();
+        m_pxPopup->VHandleKeys();
         return;
     }
     const std::vector<VZ_UI_Item*> items = m_apxItems;
@@ -175,7 +146,7 @@ void VZ_UI_Manager::HandleKeys()
 void VZ_UI_Manager::Draw()
 {
     const int active = m_apxModalStack.empty() && m_pxPopup == nullptr ? 1 : 0;
-    for (VZ_UI_Item* item : m_apxItems) item->VDraw(active != 0 || item == AsItem(m_pxPopup) ? 1 : 0, kTopLevelLayer);
+    for (VZ_UI_Item* item : m_apxItems) item->VDraw(active != 0 || item == m_pxPopup ? 1 : 0, kTopLevelLayer);
     size_t p = 0;
     const size_t count = m_apxModalStack.size();
     for (auto it = m_apxModalStack.rbegin(); it != m_apxModalStack.rend(); ++it) {

@@ -53,8 +53,11 @@ public:
     void Push(VZ_UI_Item* dialog);
     // Every occurrence leaves the modal stack and the top-level items; nothing is deleted.
     void Remove(VZ_UI_Item* item);
+    // The popup is a menu, a widget above this manager: the four calls that take or give it as
+    // a menu stand with the menu (widgets/VZ_UI_MenuPopup.cpp); the manager itself holds it as
+    // the item it routes input to and draws.
     // Makes the menu the popup (it must already be a top-level item).
-    void SetPopup(VZ_UI_Menu* menu) { m_pxPopup = menu; }
+    void SetPopup(VZ_UI_Menu* menu);
     // Opens a menu its opener built at the cursor as the popup: the mouse leaves captured mode,
     // the menu is kept inside the screen and becomes a top-level item and the popup, and the
     // popup owner is cleared for the opener to fill. A menu without a visible row is deleted
@@ -90,7 +93,7 @@ public:
     const std::vector<VZ_UI_Item*>& GetItems() const { return m_apxItems; }
     const std::vector<VZ_UI_Item*>& GetModalStack() const { return m_apxModalStack; }  // front is the top
     VZ_UI_Item* GetTopDialog() const { return m_apxModalStack.empty() ? nullptr : m_apxModalStack.front(); }
-    VZ_UI_Menu* GetPopup() const { return m_pxPopup; }
+    VZ_UI_Menu* GetPopup() const;
     // The layer a dialog draws on at position p from the bottom of the stack.
     static int DialogLayer(size_t p);
     bool IsInModal() const { return m_iModalDepth > 0; }
@@ -106,7 +109,7 @@ public:
 private:
     std::vector<VZ_UI_Item*> m_apxItems;       // owned
     std::vector<VZ_UI_Item*> m_apxModalStack;  // borrowed; front is the top
-    VZ_UI_Menu* m_pxPopup = nullptr;
+    VZ_UI_Item* m_pxPopup = nullptr;           // a VZ_UI_Menu, set only through the menu-typed calls
     bool m_bTintEnabled = false;
     int m_iModalDepth = 0;
     int m_iUIFont = 0;

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "ui/core/VZ_UI_Dialog.h"
+#include "ui/widgets/VZ_UI_Dialog.h"
 
 namespace VZR {
 

@@ -3,7 +3,7 @@
 // Built, pushed, run modally, read (GetSelection) and destroyed by the caller. Main thread.
 #pragma once
 
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "ui/widgets/VZ_UI_DlgOkCancel.h"
 
 namespace VZR {
 

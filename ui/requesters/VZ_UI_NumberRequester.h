@@ -5,7 +5,7 @@
 // it, runs the modal loop, reads ok and GetValue, and destroys it. Main thread only.
 #pragma once
 
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "ui/widgets/VZ_UI_DlgOkCancel.h"
 #include "ui/widgets/VZ_UI_SliderBar.h"
 
 namespace VZR {

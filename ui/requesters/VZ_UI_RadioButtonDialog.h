@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "ui/widgets/VZ_UI_DlgOkCancel.h"
 
 namespace VZR {
 

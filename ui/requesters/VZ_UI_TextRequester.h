@@ -5,7 +5,7 @@
 // reads ok, GetText and changeAll, and destroys it. Main thread only.
 #pragma once
 
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "ui/widgets/VZ_UI_DlgOkCancel.h"
 
 namespace VZR {
 

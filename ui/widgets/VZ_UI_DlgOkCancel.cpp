@@ -1,4 +1,4 @@
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "ui/widgets/VZ_UI_DlgOkCancel.h"
 
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/core/VZ_UI_Screen.h"

@@ -7,7 +7,7 @@
 // are fixed at construction from the screen size. Main thread only.
 #pragma once
 
-#include "ui/core/VZ_UI_Dialog.h"
+#include "ui/widgets/VZ_UI_Dialog.h"
 
 namespace VZR {
 

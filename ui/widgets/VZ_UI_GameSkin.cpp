@@ -1,4 +1,4 @@
-#include "ui/core/VZ_UI_GameSkin.h"
+#include "ui/widgets/VZ_UI_GameSkin.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "render/VZ_Rendering.h"
 #include "render/VZ_RenderingText.h"
 #include "ui/core/VZ_UI_Cursor.h"
-#include "ui/core/VZ_UI_Dialog.h"
+#include "ui/widgets/VZ_UI_Dialog.h"
 #include "ui/core/VZ_UI_Metrics.h"
 #include "ui/core/VZ_UI_Screen.h"
 #include "ui/core/VZ_UI_Skin.h"

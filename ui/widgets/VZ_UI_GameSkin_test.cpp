@@ -2,7 +2,7 @@
 // bar, bordered edit boxes and the white rings of a hot box, a toggle row's tick and open
 // submenu, the scroll arrows' outlined glyphs, checked quad by quad (rectangle, layer, colour)
 // on a 1024 x 768 screen, where the border is 10 pixels and the inset 2.
-#include "ui/core/VZ_UI_GameSkin.h"
+#include "ui/widgets/VZ_UI_GameSkin.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/core/VZ_UI_Dialog.h"
+#include "ui/widgets/VZ_UI_Dialog.h"
 
 #include <algorithm>
 #include <cmath>

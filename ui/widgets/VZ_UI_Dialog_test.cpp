@@ -1,13 +1,13 @@
 // Dialogs and templates: placement by style, template widgets and their offsets, refused
 // templates, the OK / Cancel row and its captions, dragging by the title bar, clicks
 // swallowed by a dialog.
-#include "ui/core/VZ_UI_Dialog.h"
+#include "ui/widgets/VZ_UI_Dialog.h"
 
 #include <gtest/gtest.h>
 
 #include "ui/VZ_UITestSupport.h"
 #include "ui/core/VZ_UI_DialogTemplate.h"
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "ui/widgets/VZ_UI_DlgOkCancel.h"
 #include "ui/widgets/VZ_UI_Button.h"
 #include "ui/widgets/VZ_UI_StaticText.h"
 

@@ -226,10 +226,10 @@ TEST_F(FrontEndInGameTest, RoundLoadsUnderTheLoadingScreenAndLeavesToTheMenu)
     FillCustomPlay(setting, u"", app.GetCustomPlayState().GetData());
 
     static int s_highest = -1, s_previous = -1;
-    static bool s_saved = false;
+    static bool s_saved = false, s_phaseWhileLoading = false;
     static VZ_FrameHook s_overlay = nullptr;
     s_highest = s_previous = -1;
-    s_saved = false;
+    s_saved = s_phaseWhileLoading = false;
     s_overlay = VZ_Rendering::GetGrabFrameHook();
     VZ_Rendering::SetGrabFrameHook([] {
         if (s_overlay) s_overlay();
@@ -237,8 +237,11 @@ TEST_F(FrontEndInGameTest, RoundLoadsUnderTheLoadingScreenAndLeavesToTheMenu)
         if (!s_saved && s_previous >= 40)
             s_saved = AppTest::SaveFrontBuffer(*Zorvik2GameApplication::Get(), "app_round_loading.png");
         VZ_UI_LoadingScreen* screen = Zorvik2GameApplication::Get()->GetLoadingScreen();
-        // Every step shown, so that one frame catches the load under way.
+        // Every step shown, so that one frame catches the load under way (as on a slow machine,
+        // where every step outlasts the redraw interval).
         if (screen != nullptr) screen->SetMinRedrawSeconds(0.0f);
+        if (screen != nullptr && Zorvik2GameApplication::Get()->GetRoundController().GetPhase() != RoundPhase::Count)
+            s_phaseWhileLoading = true;
         s_previous = screen != nullptr ? screen->GetShownPercent() : -1;
         s_highest = std::max(s_highest, s_previous);
     });
@@ -247,6 +250,7 @@ TEST_F(FrontEndInGameTest, RoundLoadsUnderTheLoadingScreenAndLeavesToTheMenu)
     VZ_Rendering::SetGrabFrameHook(s_overlay);
     ASSERT_TRUE(app.GetRoundController().IsBegun());
     EXPECT_GE(s_highest, 90) << "the loading screen was drawn as the load went on";
+    EXPECT_FALSE(s_phaseWhileLoading) << "the round's phases wait until it is set up";
     EXPECT_TRUE(s_saved);
     EXPECT_EQ(app.GetLoadingScreen(), nullptr) << "gone once the round has begun";
     for (VZ_UI_Item* item : GetUIManager().GetItems()) EXPECT_EQ(dynamic_cast<VZ_UI_LoadingScreen*>(item), nullptr);

@@ -49,7 +49,7 @@ void VZ_UI_LoadingScreen::ShowNow()
     m_iLastPercent = GetShownPercent();
     m_iLastRedraw = VZ_GameClock::GetCounter();
     ++m_iRedraws;
-    GetUIManager().ModalFrame(this);
+    GetUIManager().ProgressFrame(this);
 }
 
 void VZ_UI_LoadingScreen::VDrawProgress(int, int)

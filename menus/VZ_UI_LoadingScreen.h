@@ -8,7 +8,9 @@
 // it appears), BeginStage, load and set up (the loaders' steps redraw it), EndStage, remove it
 // from the UI manager and delete it. A step redraws the screen (one modal frame) only when the
 // shown percentage has changed and a tenth of a second has passed since the last frame, so a
-// load of thousands of steps costs at most ten frames a second and a hundred in all.
+// load of thousands of steps costs at most ten frames a second and a hundred in all. Its frames
+// hold the game still (VZ_UI_Manager::ProgressFrame): how many there are depends on the
+// machine's speed, and a round whose phases ran in one would start before it was set up.
 //
 // Owned by the play state that shows it. Sizes are pixels of the back buffer. Main thread.
 #pragma once

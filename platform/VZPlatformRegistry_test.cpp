@@ -277,13 +277,15 @@ TEST_F(RegistryTest, StringWithoutTerminatorIsReadTerminated)
 
 }  // namespace
 
+// The memory scan below cannot run under AddressSanitizer (freed memory is kept aside and may not
+// be read) nor ThreadSanitizer (its shadow and metadata mappings fault when read as plain memory).
 #if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VZ_TEST_UNDER_ASAN 1
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VZ_TEST_UNDER_SANITIZER 1
 #endif
 #endif
-#if defined(__SANITIZE_ADDRESS__)
-#define VZ_TEST_UNDER_ASAN 1
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VZ_TEST_UNDER_SANITIZER 1
 #endif
 
 namespace {
@@ -325,8 +327,8 @@ bool MemoryHolds(const std::vector<unsigned char>& masked)
 // a copy made on the way (the file's text, a line, UTF-8, UTF-16) stays in memory after use.
 TEST_F(RegistryTest, APasswordStaysInMemoryOnlyWhileItIsUsed)
 {
-#ifdef VZ_TEST_UNDER_ASAN
-    GTEST_SKIP() << "the sanitizer keeps freed memory aside and forbids reading it";
+#ifdef VZ_TEST_UNDER_SANITIZER
+    GTEST_SKIP() << "the sanitizer's own memory cannot be scanned as plain memory";
 #endif
     ASSERT_TRUE(IsSecretValueName(u"password"));
     // A password made here, known only masked.

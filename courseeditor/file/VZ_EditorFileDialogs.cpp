@@ -182,7 +182,7 @@ void VZ_UI_EditorCourseProgressDlg::VDrawProgress(int, int)
     m_iLastPercent = iPercent;
     m_iLastFrame = VZ_GameClock::GetCounter();
     ++m_iFrames;
-    GetUIManager().ModalFrame(this);
+    GetUIManager().ProgressFrame(this);
 }
 
 void VZ_UI_EditorCourseProgressDlg::VDraw(int active, int layer)

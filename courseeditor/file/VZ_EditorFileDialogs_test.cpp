@@ -4,6 +4,7 @@
 
 #include "course/VZ_Course2.h"
 #include "courseeditor/holes/VZ_HoleTestSupport.h"
+#include "ui/core/IVZ_UI_Host.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/widgets/VZ_UI_EditBox.h"
 
@@ -57,11 +58,26 @@ TEST_F(FileDialogsTest, TheProgressFillRunsFromNothingToFullWidthWhite)
     EXPECT_EQ(xLoad.GetFrames(), 0);
 }
 
+// Counts the program's frames and those in which the game's own update would have run.
+class FrameCounter : public IVZ_UI_Host {
+public:
+    void VRunFrame() override
+    {
+        ++frames;
+        if (!GetUIManager().IsInModal()) ++gameFrames;
+    }
+    int frames = 0;
+    int gameFrames = 0;
+};
+
 // A course load reports many more steps than the bar has percentages: shown, the dialog runs its
 // first frame and then one per percentage the bar moves, not one per step (each is drawn and
-// presented at the screen's size).
+// presented at the screen's size). The game stands still in those frames: the editor's own
+// update must not meet the course half loaded or half published.
 TEST_F(FileDialogsTest, TheLoadBarRunsAFrameOnlyWhenItsPercentageMoves)
 {
+    FrameCounter xHost;
+    SetUIHost(&xHost);
     VZ_UI_EditorCourseLoadDlg xLoad;
     xLoad.SetMinRedrawSeconds(0.0f);
     xLoad.Show();
@@ -70,8 +86,12 @@ TEST_F(FileDialogsTest, TheLoadBarRunsAFrameOnlyWhenItsPercentageMoves)
     for (int i = 0; i < 2000; ++i) xLoad.Step();
     xLoad.EndStage();
     xLoad.Close();
+    SetUIHost(nullptr);
     EXPECT_LE(xLoad.GetFrames(), 101);
     EXPECT_GE(xLoad.GetFrames(), 90) << "the bar still moves with the load";
+    EXPECT_EQ(xHost.frames, xLoad.GetFrames());
+    EXPECT_EQ(xHost.gameFrames, 0);
+    EXPECT_FALSE(GetUIManager().IsInModal());
 }
 
 TEST_F(FileDialogsTest, DetailsTakeAtMost127And255CharactersAndStoreOnOk)

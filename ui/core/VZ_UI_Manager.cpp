@@ -104,6 +104,14 @@ int VZ_UI_Manager::ModalFrame(VZ_UI_Item* dialog)
     return m_apxModalStack.front() == dialog ? 1 : 0;
 }
 
+int VZ_UI_Manager::ProgressFrame(VZ_UI_Item* dialog)
+{
+    ++m_iModalDepth;
+    const int shown = ModalFrame(dialog);
+    --m_iModalDepth;
+    return shown;
+}
+
 int VZ_UI_Manager::Update()
 {
     // Copies: an item may add or remove items while it runs.

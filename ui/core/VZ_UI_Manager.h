@@ -13,8 +13,9 @@
 //
 // A modal loop (RunModal) runs whole frames of the program inside its caller through the
 // installed host (IVZ_UI_Host.h) until the dialog leaves the stack; a dialog opened from a
-// callback nests another loop. The modal depth counts the running loops, so the game's own
-// update stays stopped under an outer dialog after an inner one ends (IsInModal).
+// callback nests another loop. The modal depth counts the running loops and progress frames, so
+// the game's own update stays stopped under an outer dialog after an inner one ends, and while a
+// progress screen draws (IsInModal).
 //
 // Ownership: top-level items are owned (deleted by Clear, or the popup by ClosePopup); modal
 // dialogs are borrowed from the callers that pushed them. The manager is the foundation's
@@ -74,6 +75,10 @@ public:
     // One whole frame inside a modal loop; 1 while the dialog is still the top and the program
     // is not ending.
     int ModalFrame(VZ_UI_Item* dialog);
+    // ModalFrame with the game held still as in a modal loop: the frame a progress screen draws
+    // in the middle of work (a course load or publish, a round's set-up) that the game's own
+    // update must not see half done.
+    int ProgressFrame(VZ_UI_Item* dialog);
 
     // One frame of mouse handling; 1 when an item took the mouse.
     int Update();

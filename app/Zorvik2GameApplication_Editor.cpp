@@ -103,12 +103,8 @@ int OnEditorMenuBarCommand(int iCommand)
 {
     Zorvik2GameApplication* pxApp = Zorvik2GameApplication::Get();
     if (!pxApp) return 0;
-    if (iCommand != EditorCmd::Quit) {
-        VZ_EditorDialogAsk xAsk;
-        return EditorCourseCommands::OnMenuBarCommand(iCommand, pxApp->GetEditorServices(), xAsk, xAsk);
-    }
-    pxApp->QuitEditor();
-    return 1;
+    VZ_EditorDialogAsk xAsk;
+    return EditorCourseCommands::OnMenuBarCommand(iCommand, pxApp->GetEditorServices(), xAsk, xAsk);
 }
 // Every unit option but the metric one (1) shows yards.
 bool EditorDistancesInYards()
@@ -199,6 +195,7 @@ void Zorvik2GameApplication::RegisterEditorHooks()
         m_xStateMachine.SetPendingState(&g_xViewPlayersState);
     };
     s.fnReturnToEditor = [this] { m_xStateMachine.SetPendingState(&m_xCreateState); };
+    s.fnQuitEditor = [this] { QuitEditor(); };
     s.fnStartPlay = [this] {
         if (!m_pxCreatePlay) m_pxCreatePlay = std::make_unique<Zorvik2GameStateCreatePlay>(*this);
         // The default player plays, as read from his file (not a golfer of default values).

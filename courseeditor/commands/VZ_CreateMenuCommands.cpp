@@ -368,40 +368,19 @@ void VZ_CreateSurfaceMenuCommands::SetTestStart()
 
 // ---- Control points and the camera --------------------------------------------------------------
 
-void VZ_CreateSurfaceMenuCommands::RunSplineCommand(int iCommand, VZ_Entity* pxEntity)
+void VZ_CreateSurfaceMenuCommands::RunSplineCommand(VZ_Entity* pxEntity, void (*pfnEdit)(), bool bSection)
 {
-    namespace P = PopupCmd;
     auto* pxLine = dynamic_cast<VZ_Hybrid*>(pxEntity);
     if (!pxLine || !pxLine->GetFirstControlPoint()) return;
     VZ_LineControlPt* pxPoint = pxLine->m_pxPickedControlPoint;
     if (!pxPoint || pxPoint->m_pxOwner != pxLine) {
-        // Only the one-section commands need the clicked section; the others act on the whole line.
-        if (iCommand == P::MakeStraight || iCommand == P::MakeCurve || iCommand == P::AddControlPoint) return;
+        if (bSection) return;
         pxPoint = pxLine->GetFirstControlPoint();
     }
     SplineCommandTarget& xTarget = GetSplineCommandTarget();
     xTarget.m_pxSpline = pxLine;
     xTarget.m_pxControlPoint = pxPoint;
-    switch (iCommand) {
-    case P::MakeStraight:
-        OnMakeSelectedPointCorner();
-        break;
-    case P::MakeCurve:
-        OnMakeSelectedPointSmooth();
-        break;
-    case P::StraightenAll:
-        OnMakeAllPointsCorner();
-        break;
-    case P::CurveAll:
-        OnMakeAllPointsSmooth();
-        break;
-    case P::AddControlPoint:
-        OnInsertPointAfterSelected();
-        break;
-    default:
-        OnSubdivideAllSegments();
-        break;
-    }
+    pfnEdit();
     xTarget = SplineCommandTarget{};
     pxLine->NotifyDependents(LINE_NOTIFY_REBUILT, pxLine, nullptr);
 }

@@ -82,9 +82,11 @@ public:
     void Mirror(VZ_Entity* pxEntity);
     void ChangeTexture(VZ_Entity* pxEntity);
     void SetTestStart();
-    // The control-point commands (50 to 55) on a spline line at its picked control point (the
-    // one that starts the clicked section); the line rebuilt and its followers told.
-    void RunSplineCommand(int iCommand, VZ_Entity* pxEntity);
+    // A control-point command (50 to 55: one of the spline edits) on a spline line at its picked
+    // control point (the one that starts the clicked section); the line rebuilt and its
+    // followers told. bSection: the edit needs the clicked section (without one, nothing); the
+    // others act on the whole line from its first point.
+    void RunSplineCommand(VZ_Entity* pxEntity, void (*pfnEdit)(), bool bSection);
     // Delete of a control point (no question, no undo step); the arrows gizmo leaves it.
     void DeleteControlPoint(VZ_Entity*& rpxEntity);
     // The current camera frames the entity.

@@ -16,26 +16,30 @@ namespace VZR {
 namespace {
 using namespace EditorCourseCommands;
 
-constexpr int kCoursePopupRows[] = {AddPin,        AddShotMarker,   DeleteShotMarker, AssignShotMarker, ScaleShotMarker,
-                                    PinDifficulty, RemovePin,       PinAppearance,    PinFlag,          AssignTee,
-                                    SetTeeNumber,  AssignGreen,     AssignFlyBy,      OpenSpline,       CloseSpline,
-                                    FlyBySpeed,    FlyByCameraType, EditCamera,       PreviewFlyBy};
-// Rows whose text is not their id.
-int RowText(int iId)
-{
-    switch (iId) {
-    case DeleteShotMarker:
-        return 98;  // "Delete"
-    case ScaleShotMarker:
-        return 49;  // "Scale"
-    case AssignFlyBy:
-        return 1001013;  // "Assign To..."
-    case PreviewFlyBy:
-        return 131;  // "Preview"
-    default:
-        return iId;
-    }
-}
+// The popup's hole rows, with their texts where a row's text is not its id.
+constexpr struct {
+    int iId, iText;
+} kCoursePopupRows[] = {
+    {AddPin, AddPin},
+    {AddShotMarker, AddShotMarker},
+    {DeleteShotMarker, 98},  // "Delete"
+    {AssignShotMarker, AssignShotMarker},
+    {ScaleShotMarker, 49},  // "Scale"
+    {PinDifficulty, PinDifficulty},
+    {RemovePin, RemovePin},
+    {PinAppearance, PinAppearance},
+    {PinFlag, PinFlag},
+    {AssignTee, AssignTee},
+    {SetTeeNumber, SetTeeNumber},
+    {AssignGreen, AssignGreen},
+    {AssignFlyBy, 1001013},  // "Assign To..."
+    {OpenSpline, OpenSpline},
+    {CloseSpline, CloseSpline},
+    {FlyBySpeed, FlyBySpeed},
+    {FlyByCameraType, FlyByCameraType},
+    {EditCamera, EditCamera},
+    {PreviewFlyBy, 131},  // "Preview"
+};
 
 constexpr int kToolsMenu = 6;
 
@@ -96,13 +100,13 @@ VZ_Line* EditorCourseCommands::AsClosedLine(VZ_Entity* pxEntity)
 
 void EditorCourseCommands::AddPopupRows(VZ_UI_Menu& xPopup, void (*pfnCallback)(int, void*), void* pData)
 {
-    for (int iId : kCoursePopupRows)
-        xPopup.AddItem(new VZ_UI_MenuItem(RowText(iId), pfnCallback, VZ_UI_MenuItem::kClosesPopup, iId, pData));
+    for (const auto& xRow : kCoursePopupRows)
+        xPopup.AddItem(new VZ_UI_MenuItem(xRow.iText, pfnCallback, VZ_UI_MenuItem::kClosesPopup, xRow.iId, pData));
 }
 
 void EditorCourseCommands::ShowPopupRows(VZ_UI_Menu& xPopup, VZ_Entity* pxEntity, const VZ_EditorCourseServices& s)
 {
-    for (int iId : kCoursePopupRows) xPopup.ShowItem(iId, false);
+    for (const auto& xRow : kCoursePopupRows) xPopup.ShowItem(xRow.iId, false);
     if (!s.pxCourse || !VZ_Course2::IsEditingAllowed()) return;
     VZ_Course2& xCourse = *s.pxCourse;
     if (VZ_Hybrid* pxFlyBy = EditorFlyBy::AsFlyByLine(pxEntity)) {

@@ -45,6 +45,8 @@ struct VZ_EditorCourseServices {
     // entered again.
     std::function<void()> fnShowPlayers;
     std::function<void()> fnReturnToEditor;
+    // Quit: out of the editor (without it, the editor returns to the state before).
+    std::function<void()> fnQuitEditor;
     // Where the last right-click met the ground, for the popup's rows.
     VZ_Vector3 vPopupPoint{0.0f, 0.0f, 0.0f};
     bool bPopupPicked = false;

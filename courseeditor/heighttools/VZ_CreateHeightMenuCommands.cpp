@@ -62,14 +62,11 @@ const Row kRows[] = {
     VZ_ROW(53, 53),
     VZ_ROW(54, 54),
     VZ_ROW(55, 55),
-    VZ_ROW(48, 0x40000007),
-    VZ_ROW(49, 0x40000005),
     VZ_ROW(49, ScaleWater),
     VZ_ROW(110, EditWaterHeight),
     VZ_ROW(111, UpdateWaterShapes),
     VZ_ROW(156, ChangeColour),
     VZ_ROW(12, EditHeight),
-    VZ_ROW(114, FlattenAroundObject),
     VZ_ROW(48, Rotate),
     VZ_ROW(49, Scale),
     VZ_ROW(80, Duplicate),
@@ -148,8 +145,7 @@ VZ_CreateHeightPopupMenu::VZ_CreateHeightPopupMenu(VZ_Entity* pxEntity, const VZ
 void VZ_CreateHeightPopupMenu::ShowObjectRows(VZ_Entity* pxEntity)
 {
     if (!pxEntity || pxEntity->GetType() != VZ_ENTITY_TYPE_PLACED) return;
-    // Rows with no command in this mode ("Flatten Around Object", a 2D object's texture and
-    // dimensions) are not offered.
+    // Rows with no command in this mode (a 2D object's texture and dimensions) are not offered.
     switch (PlacedKindOf(pxEntity)) {
     case PLACED_OBJ3D:
     case PLACED_TREE:
@@ -185,7 +181,7 @@ void VZ_CreateHeightMenuCommands::SetPickedPoint(const VZ_Vector3* pvPoint)
     if (pvPoint) m_vPicked = *pvPoint;
 }
 
-void VZ_CreateHeightMenuCommands::MakeCameraMarker()
+void VZ_CreateHeightMenuCommands::AddCamera()
 {
     if (m_pxMarker) return;
     m_pxMarker = std::make_unique<VZ_CameraMarkerObj>(nullptr, m_pxMarkerModel, m_pxMarkerTerrain);
@@ -344,111 +340,141 @@ bool VZ_CreateHeightMenuCommands::AskSmoothing(float& fFilter, int& iPasses)
     return true;
 }
 
-bool VZ_CreateHeightMenuCommands::Execute(int iCommand, VZ_Entity* pxEntity)
+namespace {
+VZ_WaterMarker* AsWater(VZ_Entity* pxEntity)
 {
-    VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
-    if (!pxLayer) return false;
-    VZ_HeightLayer& L = *pxLayer;
-    float a = 0.0f, b = 0.0f;
+    return dynamic_cast<VZ_WaterMarker*>(pxEntity);
+}
+}  // namespace
+
+void VZ_CreateHeightMenuCommands::Flatten(Where eWhere)
+{
+    VZ_HeightLayer* L = VZ_HeightLayer::GetGlobal();
+    int iTarget = 0;
+    if (!L) return;
+    if (eWhere == Where::EntirePlot) L->ResetTerrain();
+    else if (!AskFlattenTarget(iTarget)) return;
+    else if (eWhere == Where::InsideRed) L->Flatten(iTarget);
+    else L->FlattenOutside(iTarget);
+}
+
+void VZ_CreateHeightMenuCommands::Randomize(Where eWhere)
+{
+    VZ_HeightLayer* L = VZ_HeightLayer::GetGlobal();
+    float fMagnitude = 0.0f, fFrequency = 0.0f;
+    if (!L || !AskNoise(fMagnitude, fFrequency)) return;
+    if (eWhere == Where::EntirePlot) L->GenerateNoiseTerrain(fMagnitude, fFrequency);
+    else if (eWhere == Where::InsideRed) L->NoiseInSplines(fMagnitude, fFrequency);
+    else L->NoiseOutsideSplines(fMagnitude, fFrequency);
+}
+
+void VZ_CreateHeightMenuCommands::Smooth(Where eWhere)
+{
+    VZ_HeightLayer* L = VZ_HeightLayer::GetGlobal();
+    float fFilter = 0.0f;
     int n = 0;
-    switch (iCommand) {
-    case FlattenAll:
-        L.ResetTerrain();
-        return true;
-    case RandomizeAll:
-        if (AskNoise(a, b)) L.GenerateNoiseTerrain(a, b);
-        return true;
-    case RandomizeInside:
-        if (AskNoise(a, b)) L.NoiseInSplines(a, b);
-        return true;
-    case RandomizeOutside:
-        if (AskNoise(a, b)) L.NoiseOutsideSplines(a, b);
-        return true;
-    case SmoothAll:
-        if (AskSmoothing(a, n))
-            for (int i = 0; i < n; ++i) L.SmoothTerrain(a, i == n - 1);
-        return true;
-    case SmoothInside:
-        if (AskSmoothing(a, n))
-            for (int i = 0; i < n; ++i) L.SmoothInside(a);
-        return true;
-    case SmoothOutside:
-        if (AskSmoothing(a, n))
-            for (int i = 0; i < n; ++i) L.SmoothOutside(a);
-        return true;
-    case SimplifyAll:
-        if (AskNumber(228, 1.0f, 0.001f, 10.0f, 0, a)) L.RequestSimplify(a);
-        return true;
-    case SimplifyInside:
-        if (AskNumber(228, 1.0f, 0.001f, 10.0f, 0, a)) L.RequestSimplifyInside(0, a);
-        return true;
-    case SimplifyOutside:
-        if (AskNumber(228, 1.0f, 0.001f, 10.0f, 0, a)) L.RequestSimplifyOutside(0, a);
-        return true;
-    case FlattenInside:
-        if (AskFlattenTarget(n)) L.Flatten(n);
-        return true;
-    case FlattenOutside:
-        if (AskFlattenTarget(n)) L.FlattenOutside(n);
-        return true;
-    case SwapSplines:
-        L.SwapSplines();
-        PushUndoAction(new UndoActionSwapHeightSplines(&L));
-        return true;
-    case HeightCmd::AddCamera:
-        MakeCameraMarker();
-        return true;
-    case RemoveCamera:
-        if (IsWalking(VZ_Camera::GetCurrent())) ToggleFirstPerson(VZ_Camera::GetCurrent());
-        m_pxMarker.reset();
-        return true;
-    case AddWater:
-        if (m_pxCourse && m_bPicked) m_pxCourse->CreateWaterMarker(m_vPicked);
-        return true;
-    case HeightCmd::EditWaterHeight:
-        if (auto* pxWater = dynamic_cast<VZ_WaterMarker*>(pxEntity)) EditWaterLevel(*pxWater);
-        return true;
-    case GetShape:
-    case AddWaterFromShape: {
-        VZ_Line* pxShape = nullptr;
-        if (!AskShape(pxShape) || !pxShape) return true;
-        std::vector<VZ_Vector3> xOutline;
-        const VZ_LinePoint* pxFirst = pxShape->GetFirstPoint();
-        for (const VZ_LinePoint* p = pxFirst; p; p = p->next == pxFirst ? nullptr : p->next)
-            xOutline.push_back(p->Position());
-        if (iCommand == GetShape) L.AddSplineFromRecord(xOutline);
-        else if (m_pxCourse && m_bPicked)
-            if (VZ_WaterMarker* pxWater = m_pxCourse->CreateWaterMarker(m_vPicked))
-                pxWater->SetOutlineFromLine(*pxShape);
-        return true;
+    if (!L || !AskSmoothing(fFilter, n)) return;
+    for (int i = 0; i < n; ++i) {
+        if (eWhere == Where::EntirePlot) L->SmoothTerrain(fFilter, i == n - 1);
+        else if (eWhere == Where::InsideRed) L->SmoothInside(fFilter);
+        else L->SmoothOutside(fFilter);
     }
-    case ChangeColour:
-        if (auto* pxWater = dynamic_cast<VZ_WaterMarker*>(pxEntity)) {
-            DWORD dwColour = pxWater->m_dwColour;
-            if (AskColour(kWaterProperties, dwColour)) pxWater->m_dwColour = dwColour;
-        }
-        return true;
-    case ScaleWater:
-        // The body follows the requester; the last value stays, also on Cancel.
-        if (auto* pxWater = dynamic_cast<VZ_WaterMarker*>(pxEntity))
-            AskLiveNumber(49, pxWater->GetScale().x, 0.1f, 4.0f, [pxWater](float f) { pxWater->SetScaleXYZ(f, f, f); });
-        return true;
-    case UpdateWaterShapes:
-        if (auto* pxWater = dynamic_cast<VZ_WaterMarker*>(pxEntity)) {
-            if (m_pxCourse && m_pxCourse->GetTerrain()) m_pxCourse->GetTerrain()->RecomputeMinMax();
-            pxWater->RebuildAgainstTerrain();
-        }
-        return true;
-    case DeleteSpline:
-        if (VZ_HeightSpline* pxSpline = SplineOf(L, pxEntity)) L.DeleteSpline(pxSpline);
-        return true;
-    case DeleteObject:
-        // A water body goes without an undo step; other entities are the shared commands'.
-        if (!dynamic_cast<VZ_WaterMarker*>(pxEntity)) return false;
-        delete pxEntity;
-        return true;
-    default:
-        return false;
-    }
+}
+
+void VZ_CreateHeightMenuCommands::Simplify(Where eWhere)
+{
+    VZ_HeightLayer* L = VZ_HeightLayer::GetGlobal();
+    float fThreshold = 0.0f;
+    if (!L || !AskNumber(228, 1.0f, 0.001f, 10.0f, 0, fThreshold)) return;
+    if (eWhere == Where::EntirePlot) L->RequestSimplify(fThreshold);
+    else if (eWhere == Where::InsideRed) L->RequestSimplifyInside(0, fThreshold);
+    else L->RequestSimplifyOutside(0, fThreshold);
+}
+
+void VZ_CreateHeightMenuCommands::SwapSplines()
+{
+    VZ_HeightLayer* L = VZ_HeightLayer::GetGlobal();
+    if (!L) return;
+    L->SwapSplines();
+    PushUndoAction(new UndoActionSwapHeightSplines(L));
+}
+
+void VZ_CreateHeightMenuCommands::DeleteSpline(VZ_Entity* pxEntity)
+{
+    VZ_HeightLayer* L = VZ_HeightLayer::GetGlobal();
+    if (VZ_HeightSpline* pxSpline = L ? SplineOf(*L, pxEntity) : nullptr) L->DeleteSpline(pxSpline);
+}
+
+bool VZ_CreateHeightMenuCommands::AskShapeOutline(VZ_Line*& pxShape, std::vector<VZ_Vector3>& xOutline)
+{
+    pxShape = nullptr;
+    if (!AskShape(pxShape) || !pxShape) return false;
+    const VZ_LinePoint* pxFirst = pxShape->GetFirstPoint();
+    for (const VZ_LinePoint* p = pxFirst; p; p = p->next == pxFirst ? nullptr : p->next)
+        xOutline.push_back(p->Position());
+    return true;
+}
+
+void VZ_CreateHeightMenuCommands::GetShape()
+{
+    VZ_HeightLayer* L = VZ_HeightLayer::GetGlobal();
+    VZ_Line* pxShape = nullptr;
+    std::vector<VZ_Vector3> xOutline;
+    if (L && AskShapeOutline(pxShape, xOutline)) L->AddSplineFromRecord(xOutline);
+}
+
+void VZ_CreateHeightMenuCommands::AddWaterFromShape()
+{
+    VZ_Line* pxShape = nullptr;
+    std::vector<VZ_Vector3> xOutline;
+    if (!AskShapeOutline(pxShape, xOutline) || !m_pxCourse || !m_bPicked) return;
+    if (VZ_WaterMarker* pxWater = m_pxCourse->CreateWaterMarker(m_vPicked)) pxWater->SetOutlineFromLine(*pxShape);
+}
+
+void VZ_CreateHeightMenuCommands::RemoveCamera()
+{
+    if (IsWalking(VZ_Camera::GetCurrent())) ToggleFirstPerson(VZ_Camera::GetCurrent());
+    m_pxMarker.reset();
+}
+
+void VZ_CreateHeightMenuCommands::AddWater()
+{
+    if (m_pxCourse && m_bPicked) m_pxCourse->CreateWaterMarker(m_vPicked);
+}
+
+void VZ_CreateHeightMenuCommands::EditWaterHeight(VZ_Entity* pxEntity)
+{
+    if (VZ_WaterMarker* pxWater = AsWater(pxEntity)) EditWaterLevel(*pxWater);
+}
+
+void VZ_CreateHeightMenuCommands::ScaleWater(VZ_Entity* pxEntity)
+{
+    // The body follows the requester; the last value stays, also on Cancel.
+    if (VZ_WaterMarker* pxWater = AsWater(pxEntity))
+        AskLiveNumber(49, pxWater->GetScale().x, 0.1f, 4.0f, [pxWater](float f) { pxWater->SetScaleXYZ(f, f, f); });
+}
+
+void VZ_CreateHeightMenuCommands::ChangeWaterColour(VZ_Entity* pxEntity)
+{
+    VZ_WaterMarker* pxWater = AsWater(pxEntity);
+    if (!pxWater) return;
+    DWORD dwColour = pxWater->m_dwColour;
+    if (AskColour(kWaterProperties, dwColour)) pxWater->m_dwColour = dwColour;
+}
+
+void VZ_CreateHeightMenuCommands::UpdateWaterShapes(VZ_Entity* pxEntity)
+{
+    VZ_WaterMarker* pxWater = AsWater(pxEntity);
+    if (!pxWater) return;
+    if (m_pxCourse && m_pxCourse->GetTerrain()) m_pxCourse->GetTerrain()->RecomputeMinMax();
+    pxWater->RebuildAgainstTerrain();
+}
+
+bool VZ_CreateHeightMenuCommands::DeleteWater(VZ_Entity*& rpxEntity)
+{
+    if (!AsWater(rpxEntity)) return false;
+    delete rpxEntity;
+    rpxEntity = nullptr;
+    return true;
 }
 }  // namespace VZR

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "foundation/VZ_Vector3.h"
 #include "ui/widgets/VZ_UI_Menu.h"
@@ -51,7 +52,6 @@ enum : int {
     EditWaterHeight = 110,
     UpdateWaterShapes = 111,
     RemoveCamera = 113,
-    FlattenAroundObject = 114,
     ChangeColour = 156,
     AddWaterFromShape = 0x4000000A,
     ScaleWater = 0x4000000B,
@@ -109,8 +109,39 @@ public:
     // the camera exactly as it was; nothing without a marker or a camera.
     void ToggleFirstPerson(VZ_Camera* pxCamera);
     static bool IsWalking(VZ_Camera* pxCamera);
-    // Runs the command on the entity the popup was opened on; false for one it does not know.
-    bool Execute(int iCommand, VZ_Entity* pxEntity);
+    // ---- The commands (each a row of the editor's command table) ----------------------------
+    // The terrain's edits regardless of the red spline, inside it or outside it (the whole
+    // terrain flattened to zero asks nothing; the others ask their values first). Nothing
+    // without the height layer.
+    enum class Where { EntirePlot, InsideRed, OutsideRed };
+    void Flatten(Where eWhere);
+    void Randomize(Where eWhere);
+    void Smooth(Where eWhere);
+    void Simplify(Where eWhere);
+    // The red and yellow splines swapped (one undo step); the height spline whose line the
+    // entity is deleted (the layer records the step).
+    void SwapSplines();
+    void DeleteSpline(VZ_Entity* pxEntity);
+    // "Get Shape...": a closed surface line pointed at becomes a height spline (the layer
+    // records the step). "Add Water From Shape": a water body at the picked point with its
+    // outline.
+    void GetShape();
+    void AddWaterFromShape();
+    // One camera marker, at the picked point or else where the camera is; removed (leaving its
+    // walk first).
+    void AddCamera();
+    void RemoveCamera();
+    // A water body at the picked point; and on a water body: its level live (Cancel puts it
+    // back), its scale live (the last value stays), its colour, its shape against the terrain.
+    void AddWater();
+    void EditWaterHeight(VZ_Entity* pxEntity);
+    void ScaleWater(VZ_Entity* pxEntity);
+    void ChangeWaterColour(VZ_Entity* pxEntity);
+    void UpdateWaterShapes(VZ_Entity* pxEntity);
+    // A water body goes without an undo step (the entity is null afterwards); false for any
+    // other entity, whose Delete is the shared commands'.
+    bool DeleteWater(VZ_Entity*& rpxEntity);
+
     int GetLastIterations() const { return m_iLastIterations; }
     // The height spline the entity is the line of, or null.
     static VZ_HeightSpline* SplineOf(VZ_HeightLayer& xLayer, VZ_Entity* pxEntity);
@@ -139,7 +170,8 @@ public:
 private:
     bool AskNoise(float& fMagnitude, float& fFrequency);
     bool AskSmoothing(float& fFilter, int& iPasses);
-    void MakeCameraMarker();
+    // The outline of the shape the get-shape hint took; false on Cancel.
+    bool AskShapeOutline(VZ_Line*& pxShape, std::vector<VZ_Vector3>& xOutline);
 
     void EditWaterLevel(VZ_WaterMarker& xWater);
 

@@ -47,26 +47,4 @@ int VZ_HeightTools::AskWhichSpline()
     GetUIManager().Remove(&xDialog);
     return xDialog.ok && xDialog.GetResult() < 2 ? xDialog.GetResult() : -1;
 }
-
-void VZ_HeightTools::OpenPopup(VZ_Entity* pxEntity, const VZ_Vector3* pvPoint, float fMouseX, float fMouseY)
-{
-    auto* pxPopup =
-        new VZ_CreateHeightPopupMenu(pxEntity, pvPoint, m_xCommands.GetMarker() != nullptr, &OnPopupItem, this);
-    m_xCommands.SetPickedPoint(pvPoint);
-    pxPopup->VMove(fMouseX - pxPopup->x, fMouseY - pxPopup->y);
-    pxPopup->KeepOnScreen(nullptr);
-    if (!pxPopup->HasVisibleItems() || !GetUIManager().OpenPopup(pxPopup)) {
-        delete pxPopup;
-        return;
-    }
-    m_pxPopupEntity = pxEntity;
-}
-
-void VZ_HeightTools::OnPopupItem(int iCommand, void* pData)
-{
-    auto* pxThis = static_cast<VZ_HeightTools*>(pData);
-    VZ_Entity* pxEntity = pxThis->m_pxPopupEntity;
-    pxThis->m_pxPopupEntity = nullptr;
-    if (!pxThis->m_xCommands.Execute(iCommand, pxEntity) && pxThis->m_fnShared) pxThis->m_fnShared(iCommand, pxEntity);
-}
 }  // namespace VZR

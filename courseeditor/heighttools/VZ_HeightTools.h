@@ -4,7 +4,6 @@
 // Main thread.
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "courseeditor/heighttools/VZ_CreateHeightMenuCommands.h"
@@ -29,20 +28,11 @@ public:
     static void AddDrawnSpline(const std::vector<VZ_Vector3>& xPoints);
     // The replace question run modally: 0 red, 1 yellow, -1 neither or Cancel.
     static int AskWhichSpline();
-    // The right-click menu for the entity under the mouse (or none) and the terrain point the
-    // mouse ray met (or null), at the mouse; its rows run the Height commands.
-    void OpenPopup(VZ_Entity* pxEntity, const VZ_Vector3* pvPoint, float fMouseX, float fMouseY);
+    // The Height popup's own commands (the Height mode opens the popup).
     VZ_CreateHeightMenuCommands& GetCommands() { return m_xCommands; }
-    // The commands both modes share (objects: height, rotation, scale, duplicate, delete, zoom),
-    // which get every row the Height commands do not take.
-    void SetSharedCommands(std::function<void(int, VZ_Entity*)> fnShared) { m_fnShared = std::move(fnShared); }
 
 private:
-    static void OnPopupItem(int iCommand, void* pData);
-
     VZ_CreateHeightMenuCommands m_xCommands;
-    std::function<void(int, VZ_Entity*)> m_fnShared;
-    VZ_Entity* m_pxPopupEntity = nullptr;
     VZ_UI_HeightSliderDlg* m_pxSlider = nullptr;  // owned while open
     VZ_UI_FallOffDlg* m_pxFallOff = nullptr;      // owned while open
 };

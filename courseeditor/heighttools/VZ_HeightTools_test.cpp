@@ -351,7 +351,7 @@ TEST_F(HeightCommandsTest, SmoothingRunsTheWholePartOfTheIterationsAndOffersItNe
     m_pxLayer->SelectBySplines(m_pxLayer->GetFalloff());
     Bumpy();
     m_xCommands.xAnswers = {1.5f, 3.9f};
-    ASSERT_TRUE(m_xCommands.Execute(HeightCmd::SmoothInside, nullptr));
+    m_xCommands.Smooth(VZ_CreateHeightMenuCommands::Where::InsideRed);
     EXPECT_EQ(m_xCommands.GetLastIterations(), 3);
     const std::vector<float> xByCommand = Heights();
     Bumpy();
@@ -360,7 +360,7 @@ TEST_F(HeightCommandsTest, SmoothingRunsTheWholePartOfTheIterationsAndOffersItNe
     // Offered 1 the first time, 3 the next; a Cancel on the filter size changes nothing.
     m_xCommands.xOffered.clear();
     m_xCommands.xAnswers = {1.0f, NAN};
-    m_xCommands.Execute(HeightCmd::SmoothAll, nullptr);
+    m_xCommands.Smooth(VZ_CreateHeightMenuCommands::Where::EntirePlot);
     EXPECT_EQ(m_xCommands.xOffered.back(), 3.0f);
     EXPECT_EQ(Heights(), xByCommand);
 }
@@ -376,13 +376,13 @@ TEST_F(HeightCommandsTest, FlattenInsideLeftAtItsStartFlattensToZero)
 
     Bumpy();
     m_xCommands.iFlatten = xDialog.result;
-    m_xCommands.Execute(HeightCmd::FlattenInside, nullptr);
+    m_xCommands.Flatten(VZ_CreateHeightMenuCommands::Where::InsideRed);
     EXPECT_EQ(Centre(), 0.0f);
     for (const VZ_QTVertex* v : m_pxLayer->GetFirstList()) EXPECT_EQ(v->m_vPosition.y, 0.0f);
     // Cancelled: nothing.
     m_xCommands.iFlatten = -1;
     m_pxLayer->RaiseSelection(2.0f);
-    m_xCommands.Execute(HeightCmd::FlattenInside, nullptr);
+    m_xCommands.Flatten(VZ_CreateHeightMenuCommands::Where::InsideRed);
     EXPECT_EQ(Centre(), 2.0f);
 }
 
@@ -390,7 +390,7 @@ TEST_F(HeightCommandsTest, SwapAndDeleteAreUndone)
 {
     VZ_HeightSpline* pxRed = m_pxLayer->GetSpline(0);
     VZ_HeightSpline* pxYellow = m_pxLayer->GetSpline(1);
-    m_xCommands.Execute(HeightCmd::SwapSplines, nullptr);
+    m_xCommands.SwapSplines();
     EXPECT_EQ(m_pxLayer->GetSpline(0), pxYellow);
     EXPECT_EQ(m_pxLayer->GetSpline(1), pxRed);
     m_xStack.Undo();
@@ -399,7 +399,7 @@ TEST_F(HeightCommandsTest, SwapAndDeleteAreUndone)
 
     VZ_Entity* pxRedLine = &static_cast<VZ_HybridHeightSpline*>(pxRed)->GetLine();
     EXPECT_EQ(VZ_CreateHeightMenuCommands::SplineOf(*m_pxLayer, pxRedLine), pxRed);
-    m_xCommands.Execute(HeightCmd::DeleteSpline, pxRedLine);
+    m_xCommands.DeleteSpline(pxRedLine);
     EXPECT_EQ(m_pxLayer->GetSpline(0), nullptr);
     m_xStack.Undo();
     EXPECT_EQ(m_pxLayer->GetSpline(0), pxRed);
@@ -430,7 +430,7 @@ TEST_F(HeightCommandsTest, PopupRowsFollowWhereTheMouseMetTheTerrain)
          &vInside,
          nullptr,
          {SwapSplines, FlattenInside, SmoothInside, RandomizeInside, SimplifyInside, GetShape, AddWaterFromShape},
-         {FlattenOutside, FlattenAll, DeleteSpline, FlattenAroundObject}},
+         {FlattenOutside, FlattenAll, DeleteSpline, ChangeColour}},
         {"outside", &vOutside, nullptr, {FlattenOutside, SmoothOutside}, {FlattenInside, FlattenAll}},
         {"no point",
          nullptr,
@@ -447,10 +447,9 @@ TEST_F(HeightCommandsTest, PopupRowsFollowWhereTheMouseMetTheTerrain)
     }
 }
 
-// An object under the click offers its rows (height, rotation, scale, duplicate, delete, zoom);
-// what the Height commands do not take goes on to the shared commands; a water body's Delete
-// takes it away.
-TEST_F(HeightCommandsTest, ObjectRowsGoOnToTheSharedCommandsAndDeleteTakesAWaterBody)
+// An object under the click offers its rows (height, rotation, scale, duplicate, delete, zoom)
+// and none of the water's, the camera's or the splines'.
+TEST_F(HeightCommandsTest, AnObjectUnderTheClickOffersItsRows)
 {
     auto Row = [](VZ_UI_Menu& xMenu, int iId) -> VZ_UI_MenuItem* {
         for (VZ_UI_MenuItem* pxRow : xMenu.GetRows()) {
@@ -467,38 +466,11 @@ TEST_F(HeightCommandsTest, ObjectRowsGoOnToTheSharedCommandsAndDeleteTakesAWater
         VZ_Course2 xCourse;
         auto* pxObject = new VZ_Obj3D(xCourse.GetRegistry(), VZ_Vector3(3, 0, 3), nullptr, u"SIGN.VZO");
         const VZ_Vector3 vPoint(3, 0, 3);
-        {
-            VZ_CreateHeightPopupMenu xMenu(pxObject, &vPoint, false, nullptr, nullptr);
-            for (int iId : {EditHeight, Rotate, Scale, Duplicate, DeleteObject, ZoomTo, AddObject, Add2DObject,
-                            AddParticleSystem})
-                EXPECT_NE(Row(xMenu, iId), nullptr) << iId;
-            for (int iId : {FlattenAroundObject, RemoveCamera, DeleteSpline})
-                EXPECT_EQ(Row(xMenu, iId), nullptr) << iId;
-        }
-        std::vector<std::pair<int, VZ_Entity*>> xShared;
-        m_xTools.SetSharedCommands(
-            [&](int iCommand, VZ_Entity* pxEntity) { xShared.emplace_back(iCommand, pxEntity); });
-        m_xTools.GetCommands().SetCourse(&xCourse);
-        auto Choose = [&](VZ_Entity* pxEntity, int iId) {
-            m_xTools.OpenPopup(pxEntity, &vPoint, 100.0f, 100.0f);
-            VZ_UI_Menu* pxPopup = GetUIManager().GetPopup();
-            ASSERT_NE(pxPopup, nullptr);
-            VZ_UI_MenuItem* pxRow = Row(*pxPopup, iId);
-            ASSERT_NE(pxRow, nullptr) << iId;
-            pxRow->callback(pxRow->id, pxRow->data);
-            GetUIManager().ClosePopup(pxPopup);
-        };
-        Choose(pxObject, DeleteObject);
-        ASSERT_EQ(xShared.size(), 1u);
-        EXPECT_EQ(xShared[0], (std::pair<int, VZ_Entity*>{DeleteObject, pxObject}));
-
-        VZ_WaterMarker* pxWater = xCourse.CreateWaterMarker(vPoint);
-        ASSERT_NE(pxWater, nullptr);
-        Choose(pxWater, DeleteObject);
-        EXPECT_TRUE(xCourse.GetWaterMarkers().empty());
-        EXPECT_EQ(xShared.size(), 1u) << "the Height commands took it";
-        m_xTools.SetSharedCommands(nullptr);
-        m_xTools.GetCommands().SetCourse(nullptr);
+        VZ_CreateHeightPopupMenu xMenu(pxObject, &vPoint, false, nullptr, nullptr);
+        for (int iId :
+             {EditHeight, Rotate, Scale, Duplicate, DeleteObject, ZoomTo, AddObject, Add2DObject, AddParticleSystem})
+            EXPECT_NE(Row(xMenu, iId), nullptr) << iId;
+        for (int iId : {ChangeColour, RemoveCamera, DeleteSpline}) EXPECT_EQ(Row(xMenu, iId), nullptr) << iId;
     }
     FreeEntityDestroyCallbacks();
 }
@@ -513,19 +485,19 @@ TEST_F(HeightCommandsTest, AddCameraMakesOneMarkerAndCWalksAndGivesTheCameraBack
     m_pxLayer->RaiseSelection(4.0f);
 
     // Without a picked point the marker stands where the camera is; a second Add makes none.
-    m_xCommands.Execute(HeightCmd::AddCamera, nullptr);
+    m_xCommands.AddCamera();
     VZ_CameraMarkerObj* pxMarker = m_xCommands.GetMarker();
     ASSERT_NE(pxMarker, nullptr);
     EXPECT_EQ(pxMarker->GetPosition(), xCamera.GetPosition());
     EXPECT_EQ(pxMarker->GetKind(), PLACED_CAMERA_MARKER);
     const VZ_Vector3 vPicked(2.0f, 4.0f, 1.0f);
     m_xCommands.SetPickedPoint(&vPicked);
-    m_xCommands.Execute(HeightCmd::AddCamera, nullptr);
+    m_xCommands.AddCamera();
     EXPECT_EQ(m_xCommands.GetMarker(), pxMarker);
     // Removed, then added again at the picked point.
-    m_xCommands.Execute(HeightCmd::RemoveCamera, pxMarker);
+    m_xCommands.RemoveCamera();
     EXPECT_EQ(m_xCommands.GetMarker(), nullptr);
-    m_xCommands.Execute(HeightCmd::AddCamera, nullptr);
+    m_xCommands.AddCamera();
     pxMarker = m_xCommands.GetMarker();
     ASSERT_NE(pxMarker, nullptr);
     EXPECT_EQ(pxMarker->GetPosition(), vPicked);
@@ -555,7 +527,7 @@ TEST_F(HeightCommandsTest, EditWaterHeightFollowsTheRequesterAndCancelRestoresAn
         m_xCommands.SetCourse(&xCourse);
         const VZ_Vector3 vPicked(5.0f, 0.0f, -3.0f);
         m_xCommands.SetPickedPoint(&vPicked);
-        m_xCommands.Execute(HeightCmd::AddWater, nullptr);
+        m_xCommands.AddWater();
         const std::vector<VZ_WaterMarker*> xWater = xCourse.GetWaterMarkers();
         ASSERT_EQ(xWater.size(), 1u);
         VZ_WaterMarker& xBody = *xWater[0];
@@ -570,14 +542,14 @@ TEST_F(HeightCommandsTest, EditWaterHeightFollowsTheRequesterAndCancelRestoresAn
             xModes.push_back(xBody.m_iMode);
         };
         m_xCommands.bLiveOk = false;
-        m_xCommands.Execute(HeightCmd::EditWaterHeight, &xBody);
+        m_xCommands.EditWaterHeight(&xBody);
         EXPECT_EQ(xSeen, (std::vector<float>{4.0f, 7.5f}));
         EXPECT_EQ(xModes, (std::vector<int>{1, 1})) << "the flat plane shows while the level moves";
         EXPECT_EQ(m_xCommands.xOffered.back(), 2.5f);
         EXPECT_EQ(xBody.m_fLevel, 2.5f);
         EXPECT_EQ(xBody.m_iMode, 0);
         m_xCommands.bLiveOk = true;
-        m_xCommands.Execute(HeightCmd::EditWaterHeight, &xBody);
+        m_xCommands.EditWaterHeight(&xBody);
         EXPECT_EQ(xBody.m_fLevel, 7.5f);
         // A fixed outline (drawn from a shape) shows no plane: it rides to each level, and goes
         // back with the level on Cancel.
@@ -593,33 +565,33 @@ TEST_F(HeightCommandsTest, EditWaterHeightFollowsTheRequesterAndCancelRestoresAn
             xOutline.push_back(OutlineHeight());
         };
         m_xCommands.bLiveOk = false;
-        m_xCommands.Execute(HeightCmd::EditWaterHeight, &xBody);
+        m_xCommands.EditWaterHeight(&xBody);
         EXPECT_EQ(xModes, (std::vector<int>{0, 0}));
         EXPECT_EQ(xOutline, (std::vector<float>{4.0f, 7.5f}));
         EXPECT_EQ(xBody.m_fLevel, fFixedStart);
         EXPECT_EQ(OutlineHeight(), fFixedStart) << "Cancel puts the outline back";
         m_xCommands.bLiveOk = true;
-        m_xCommands.Execute(HeightCmd::EditWaterHeight, &xBody);
+        m_xCommands.EditWaterHeight(&xBody);
         EXPECT_EQ(OutlineHeight(), 7.5f);
         EXPECT_EQ(xBody.m_iOutlineFixed, 1);
         // Scale follows the requester and keeps its last value even on Cancel.
         m_xCommands.fnEachLive = nullptr;
         m_xCommands.xLive = {2.0f, 3.0f};
         m_xCommands.bLiveOk = false;
-        m_xCommands.Execute(HeightCmd::ScaleWater, &xBody);
+        m_xCommands.ScaleWater(&xBody);
         EXPECT_EQ(xBody.GetScale(), VZ_Vector3(3.0f, 3.0f, 3.0f));
         // Change Colour: "Water Properties" on the body's colour; Cancel keeps it, OK stores.
         m_xCommands.dwColour = 0xff2060a0;
-        m_xCommands.Execute(HeightCmd::ChangeColour, &xBody);
+        m_xCommands.ChangeWaterColour(&xBody);
         ASSERT_EQ(m_xCommands.xColoursOffered.size(), 1u);
         EXPECT_EQ(m_xCommands.xColoursOffered[0], (std::pair<int, DWORD>{231, VZ_WaterMarker::kDefaultColour}));
         EXPECT_EQ(xBody.m_dwColour, VZ_WaterMarker::kDefaultColour);
         m_xCommands.bColourOk = true;
-        m_xCommands.Execute(HeightCmd::ChangeColour, &xBody);
+        m_xCommands.ChangeWaterColour(&xBody);
         EXPECT_EQ(xBody.m_dwColour, 0xff2060a0u);
         // Without a picked point no body is added.
         m_xCommands.SetPickedPoint(nullptr);
-        m_xCommands.Execute(HeightCmd::AddWater, nullptr);
+        m_xCommands.AddWater();
         EXPECT_EQ(xCourse.GetWaterMarkers().size(), 1u);
         m_xCommands.SetCourse(nullptr);
     }
@@ -650,18 +622,18 @@ TEST_F(HeightCommandsTest, GetShapeTakesAClosedSurfaceLineAsTheRedSplineOrAWater
 
         m_xCommands.SetCourse(&xCourse);
         m_xCommands.pxShape = pxArea;
-        m_xCommands.Execute(HeightCmd::GetShape, nullptr);
+        m_xCommands.GetShape();
         VZ_HeightSpline* pxRed = m_pxLayer->GetSpline(0);
         ASSERT_NE(pxRed, nullptr);
         EXPECT_TRUE(pxRed->ContainsPoint(30.0f, 25.0f));
         EXPECT_FALSE(pxRed->ContainsPoint(0.0f, 0.0f));
         const VZ_Vector3 vPicked(30.0f, 0.0f, 25.0f);
         m_xCommands.SetPickedPoint(&vPicked);
-        m_xCommands.Execute(HeightCmd::AddWaterFromShape, nullptr);
+        m_xCommands.AddWaterFromShape();
         ASSERT_EQ(xCourse.GetWaterMarkers().size(), 1u);
         // Cancelled: nothing more.
         m_xCommands.pxShape = nullptr;
-        m_xCommands.Execute(HeightCmd::AddWaterFromShape, nullptr);
+        m_xCommands.AddWaterFromShape();
         EXPECT_EQ(xCourse.GetWaterMarkers().size(), 1u);
         m_xCommands.SetPickedPoint(nullptr);
         m_xCommands.SetCourse(nullptr);

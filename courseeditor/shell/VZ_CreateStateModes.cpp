@@ -74,6 +74,16 @@ bool KeyReleased(const VZ_EditorContext& x, int iCode)
     return x.WasKeyDown(iCode) && !x.IsKeyDown(iCode);
 }
 
+bool HasSurfaceCommand(int iCommand)
+{
+    return FindPopupCommand(EditorMenu::SurfacePopup, iCommand) != nullptr;
+}
+
+bool HasHeightCommand(int iCommand)
+{
+    return FindPopupCommand(EditorMenu::HeightPopup, iCommand) != nullptr;
+}
+
 // The editor's number requester (style 636), run modally; false on Cancel.
 bool AskNumber(int iTitle, float fMinimum, float fMaximum, float& fValue)
 {
@@ -181,13 +191,6 @@ void VZ_CreateStateSurface::HandleMouse()
     }
 }
 
-bool VZ_CreateStateSurface::IsCommandAvailable(int iCommand)
-{
-    using namespace PopupCmd;
-    if (iCommand == AddMenu || iCommand == EditMenu || iCommand == ViewMenu) return true;
-    return FindEditorCommand(EditorMenu::SurfacePopup, iCommand, {EditorBy::Objects, EditorBy::Lines}) != nullptr;
-}
-
 void VZ_CreateStateSurface::OpenSurfacePopupMenu()
 {
     ShowMouseCursor();
@@ -203,26 +206,10 @@ void VZ_CreateStateSurface::OpenSurfacePopupMenu()
     if (xHooks.pfnPopupOpened) xHooks.pfnPopupOpened(bPick ? &GetCommands().GetPickPosition() : nullptr);
     auto* pxPopup =
         new VZ_CreateSurfacePopupMenu(pxEntity, GetGroupCount(), GetCommands().HasClipboard(), &OnPopupItem, this);
-    // Rows whose commands are not built yet stay hidden.
-    std::vector<VZ_UI_MenuItem*> xRows(pxPopup->GetRows());
-    for (size_t i = 0; i < xRows.size(); ++i) {
-        VZ_UI_MenuItem* pxRow = xRows[i];
-        if (!IsCommandAvailable(pxRow->id)) pxRow->SetVisible(false);
-        if (pxRow->submenu)
-            for (VZ_UI_MenuItem* pxSub : pxRow->submenu->GetRows())
-                if (!IsCommandAvailable(pxSub->id)) pxSub->SetVisible(false);
-        if (pxRow->submenu) pxRow->SetVisible(pxRow->submenu->HasVisibleItems());
-    }
+    ShowOnlyItemsWithCommands(*pxPopup, &HasSurfaceCommand);
     if (xHooks.pfnBuildSurfacePopup) xHooks.pfnBuildSurfacePopup(pxPopup, &OnPopupItem, this);
     if (xHooks.pfnShowSurfacePopupItems) xHooks.pfnShowSurfacePopupItems(pxPopup, pxEntity);
-    pxPopup->Layout();
-    pxPopup->VMove(m_xContext.GetMouseX() - pxPopup->x, m_xContext.GetMouseY() - pxPopup->y);
-    pxPopup->KeepOnScreen(nullptr);
-    if (!pxPopup->HasVisibleItems() || !GetUIManager().OpenPopup(pxPopup)) {
-        delete pxPopup;
-        return;
-    }
-    m_pxPopupEntity = pxEntity;
+    if (OpenPopupAt(pxPopup, m_xContext.GetMouseX(), m_xContext.GetMouseY())) m_pxPopupEntity = pxEntity;
 }
 
 void VZ_CreateStateSurface::OnPopupItem(int iCommand, void* pData)
@@ -245,7 +232,7 @@ void VZ_CreateStateSurface::ExecuteCommand(int iCommand, VZ_Entity* pxEntity)
     xCall.pxSurface = this;
     xCall.pxCommands = &GetCommands();
     xCall.pxEntity = pxEntity;
-    RunEditorCommand(EditorMenu::SurfacePopup, {EditorBy::Objects, EditorBy::Lines}, xCall);
+    RunPopupCommand(EditorMenu::SurfacePopup, xCall);
     m_pxPopupEntity = nullptr;
 }
 
@@ -519,8 +506,6 @@ void VZ_CreateStateHeight::VEnter()
     m_xTools.GetCommands().SetMarkerPlace(xHooks.pfnCameraModel ? xHooks.pfnCameraModel() : nullptr,
                                           m_xContext.m_pxCourse ? m_xContext.m_pxCourse->GetTerrain() : nullptr);
     m_xTools.GetCommands().SetMouseRay([this](VZ_Vector3& o, VZ_Vector3& d) { return m_xContext.MouseRay(o, d); });
-    m_xTools.SetSharedCommands(
-        [this](int iCommand, VZ_Entity* pxEntity) { RunObjectCommand(GetSharedCommands(), iCommand, pxEntity); });
     EnterBlueprintMode(VZ_BluePrint::Global(), m_xContext.m_pxCourse);
 }
 
@@ -607,18 +592,44 @@ void VZ_CreateStateHeight::HandleMouse()
     } else if (!xMouse.DoesInterfaceHoldMouse() &&
                m_xTools.WheelStep(xMouse.WasWheelTurnedForwards() - xMouse.WasWheelTurnedBackwards())) {
     } else if (xMouse.WasRightButtonReleased()) {
-        VZ_Vector3 vPoint;
-        const bool bHit = MouseGroundPoint(1, vPoint);
-        GetSharedCommands().SetPick(bHit, vPoint);
-        VZ_Vector3 vOrigin, vDirection;
-        VZ_Entity* pxMarker =
-            m_xContext.MouseRay(vOrigin, vDirection) ? m_xTools.GetCommands().PickMarker(vOrigin, vDirection) : nullptr;
-        m_xTools.OpenPopup(pxMarker ? pxMarker : PickUnderMouse(0, 1), bHit ? &vPoint : nullptr, m_xContext.GetMouseX(),
-                           m_xContext.GetMouseY());
+        OpenHeightPopupMenu();
     } else {
         Select(PickUnderMouse(1, 1));
         m_bHeightReadout = !xMouse.DoesInterfaceHoldMouse() && GetMouseIdleTime() > 1.0f;
     }
+}
+
+void VZ_CreateStateHeight::OpenHeightPopupMenu()
+{
+    VZ_Vector3 vPoint;
+    const bool bHit = MouseGroundPoint(1, vPoint);
+    VZ_Vector3 vOrigin, vDirection;
+    VZ_Entity* pxMarker =
+        m_xContext.MouseRay(vOrigin, vDirection) ? m_xTools.GetCommands().PickMarker(vOrigin, vDirection) : nullptr;
+    OpenHeightPopupMenu(pxMarker ? pxMarker : PickUnderMouse(0, 1), bHit ? &vPoint : nullptr);
+}
+
+void VZ_CreateStateHeight::OpenHeightPopupMenu(VZ_Entity* pxEntity, const VZ_Vector3* pvPoint)
+{
+    VZ_CreateHeightMenuCommands& xCommands = m_xTools.GetCommands();
+    xCommands.SetPickedPoint(pvPoint);
+    GetSharedCommands().SetPick(pvPoint != nullptr, pvPoint ? *pvPoint : VZ_Vector3(0, 0, 0));
+    auto* pxPopup =
+        new VZ_CreateHeightPopupMenu(pxEntity, pvPoint, xCommands.GetMarker() != nullptr, &OnPopupItem, this);
+    ShowOnlyItemsWithCommands(*pxPopup, &HasHeightCommand);
+    if (OpenPopupAt(pxPopup, m_xContext.GetMouseX(), m_xContext.GetMouseY())) m_pxPopupEntity = pxEntity;
+}
+
+void VZ_CreateStateHeight::OnPopupItem(int iCommand, void* pData)
+{
+    auto* pxThis = static_cast<VZ_CreateStateHeight*>(pData);
+    VZ_EditorCommandCall xCall;
+    xCall.iCommand = iCommand;
+    xCall.pxHeight = &pxThis->m_xTools.GetCommands();
+    xCall.pxCommands = &pxThis->GetSharedCommands();
+    xCall.pxEntity = pxThis->m_pxPopupEntity;
+    pxThis->m_pxPopupEntity = nullptr;
+    RunPopupCommand(EditorMenu::HeightPopup, xCall);
 }
 
 void VZ_CreateStateHeight::FinishHeightStroke()

@@ -49,12 +49,10 @@ public:
     bool AskWidth(int iTitle, float& fWidth) override;
     // The right-click menu for what lies under the mouse; shown only with a visible item.
     void OpenSurfacePopupMenu();
-    // A popup item: the application's object hook first, then the Surface commands that exist
-    // (Delete, Lock, Unlock, each recorded for Undo).
+    // The right-click menu shows only items with a row in the editor's command table. An item:
+    // the application's object hook first, then the table's rows the Surface popup reaches.
     static void OnPopupItem(int iCommand, void* pData);
     void ExecuteCommand(int iCommand, VZ_Entity* pxEntity);
-    // Popup rows without a command in the editor's table stay hidden.
-    static bool IsCommandAvailable(int iCommand);
     // The popup's commands on the line under it (each recorded for Undo where it changes the
     // course): Lock and Unlock, live turning and scaling, a border or blend added, the width of
     // a border or blend, a blend's mask, a water line's colour, the line moved above or below a
@@ -108,8 +106,14 @@ public:
     VZ_HeightTools& GetTools() { return m_xTools; }
     // The commands the Height popup shares with the Surface one, on this mode's selection.
     VZ_CreateSurfaceMenuCommands& GetSharedCommands();
+    // The right-click menu at the mouse, for the camera marker or else what lies under the
+    // mouse, and the terrain point the mouse ray meets (or none). It shows only items with a row
+    // in the editor's command table; an item runs the Height popup's rows, then the shared ones.
+    void OpenHeightPopupMenu();
+    void OpenHeightPopupMenu(VZ_Entity* pxEntity, const VZ_Vector3* pvPoint);
 
 private:
+    static void OnPopupItem(int iCommand, void* pData);
     void FinishHeightStroke();
     void RenderHeightReadout();
     // The height layer's terrain texture over the course, made on entering (the terrain then
@@ -121,6 +125,7 @@ private:
     bool m_bHeightReadout = false;
     VZ_GameStateCreate* m_pxEditor;
     VZ_HeightTools m_xTools;
+    VZ_Entity* m_pxPopupEntity = nullptr;
     std::unique_ptr<VZ_CreateSurfaceMenuCommands> m_pxShared;
     // The course as the terrain texture paints it.
     VZ_PlayCourseLinks m_xGroundCourse;

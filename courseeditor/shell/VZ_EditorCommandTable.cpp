@@ -8,6 +8,7 @@
 #include "courseeditor/file/VZ_EditorCourseCommands.h"
 #include "courseeditor/file/VZ_EditorFileCommands.h"
 #include "courseeditor/file/VZ_EditorFileDialogs.h"
+#include "courseeditor/heighttools/VZ_CreateHeightMenuCommands.h"
 #include "courseeditor/holes/VZ_EditorFlyByCommands.h"
 #include "courseeditor/holes/VZ_EditorHoleCommands.h"
 #include "courseeditor/holes/VZ_ShotMarker.h"
@@ -17,6 +18,7 @@
 #include "courseeditor/plans/VZ_UI_BlueprintDlg.h"
 #include "courseeditor/shell/VZ_CreateStateModes.h"
 #include "courseeditor/shell/VZ_GameStateCreate.h"
+#include "courseeditor/sky/VZ_CreateStateSky.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/state/VZ_EditorZipImport.h"
 #include "courseeditor/templates/VZ_UI_TemplateDialogs.h"
@@ -26,6 +28,7 @@
 #include "features/VZ_BlendLine.h"
 #include "features/VZ_Hybrid.h"
 #include "features/VZ_PlacedEntity.h"
+#include "features/VZ_SplineCommands.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_GameOptions.h"
 #include "terrain/VZ_HeightLayer.h"
@@ -35,9 +38,10 @@ namespace VZR {
 // namespaces for its rows, which must not reach the files it may be compiled with.
 namespace EditorCommandRows {
 using Call = VZ_EditorCommandCall;
-constexpr EditorMenu kBar = EditorMenu::MenuBar, kPopup = EditorMenu::SurfacePopup;
+constexpr EditorMenu kBar = EditorMenu::MenuBar, kPopup = EditorMenu::SurfacePopup,
+                     kHeightPopup = EditorMenu::HeightPopup, kSkyPopup = EditorMenu::SkyPopup;
 constexpr EditorBy kEditor = EditorBy::Editor, kObjects = EditorBy::Objects, kLines = EditorBy::Lines,
-                   kApp = EditorBy::Application;
+                   kHeight = EditorBy::Height, kSky = EditorBy::Sky, kApp = EditorBy::Application;
 constexpr EditorUndo kNone = EditorUndo::None, kStep = EditorUndo::Step, kHistory = EditorUndo::History;
 
 // ---- The editor's menu bar ------------------------------------------------------------------------
@@ -115,17 +119,15 @@ bool EditorImport(Call& c)
     return true;
 }
 
-bool UndoOrRedo(Call& c)
+template <bool bRedo> bool UndoOrRedo(Call&)
 {
-    if (VZ_UndoStack* pxStack = VZ_UndoStack::Get()) c.iCommand == EditorCmd::Redo ? pxStack->Redo() : pxStack->Undo();
+    if (VZ_UndoStack* pxStack = VZ_UndoStack::Get()) bRedo ? pxStack->Redo() : pxStack->Undo();
     return true;
 }
 
-bool SetMode(Call& c)
+template <int iMode> bool SetMode(Call& c)
 {
-    c.pxEditor->SetMode(c.iCommand == EditorCmd::Height ? EDITOR_MODE_HEIGHT
-                        : c.iCommand == EditorCmd::Sky  ? EDITOR_MODE_SKY
-                                                        : EDITOR_MODE_SURFACE);
+    c.pxEditor->SetMode(iMode);
     return true;
 }
 
@@ -173,9 +175,10 @@ bool CreateMovingObject(Call& c)
     return true;
 }
 
-bool SplineCommand(Call& c)
+// A control-point edit at the line's picked point; bSection: only on the clicked section.
+template <void (*pfnEdit)(), bool bSection> bool OnSpline(Call& c)
 {
-    c.pxCommands->RunSplineCommand(c.iCommand, c.pxEntity);
+    c.pxCommands->RunSplineCommand(c.pxEntity, pfnEdit, bSection);
     return true;
 }
 
@@ -188,17 +191,17 @@ template <void (*pfnRun)(VZ_CreateStateSurface&, VZ_Entity&, int)> bool OnLine(C
     return true;
 }
 
-void Lock(VZ_CreateStateSurface& s, VZ_Entity& e, int iCommand)
+template <bool bLock> void Lock(VZ_CreateStateSurface& s, VZ_Entity& e, int)
 {
-    s.LockEntity(e, iCommand == PopupCmd::Lock);
+    s.LockEntity(e, bLock);
 }
-void Transform(VZ_CreateStateSurface& s, VZ_Entity& e, int iCommand)
+template <bool bRotate> void Transform(VZ_CreateStateSurface& s, VZ_Entity& e, int)
 {
-    s.TransformLine(e, iCommand == PopupCmd::RotateLine);
+    s.TransformLine(e, bRotate);
 }
-void BorderOrBlend(VZ_CreateStateSurface& s, VZ_Entity& e, int iCommand)
+template <bool bBorder> void BorderOrBlend(VZ_CreateStateSurface& s, VZ_Entity& e, int)
 {
-    s.AddBorderOrBlend(e, iCommand == PopupCmd::AddBorder);
+    s.AddBorderOrBlend(e, bBorder);
 }
 void Width(VZ_CreateStateSurface& s, VZ_Entity& e, int iCommand)
 {
@@ -212,9 +215,9 @@ void WaterColour(VZ_CreateStateSurface& s, VZ_Entity& e, int)
 {
     s.ChangeWaterColour(e);
 }
-void Move(VZ_CreateStateSurface& s, VZ_Entity& e, int iCommand)
+template <bool bAbove> void Move(VZ_CreateStateSurface& s, VZ_Entity& e, int)
 {
-    s.MoveLine(e, iCommand == PopupCmd::MoveAbove);
+    s.MoveLine(e, bAbove);
 }
 
 VZ_Line* AsLine(VZ_Entity* pxEntity)
@@ -222,13 +225,10 @@ VZ_Line* AsLine(VZ_Entity* pxEntity)
     return pxEntity && VZ_Line::IsLineType(pxEntity->GetType()) ? static_cast<VZ_Line*>(pxEntity) : nullptr;
 }
 
-bool LineOrder(Call& c)
+template <bool (*pfnMove)(VZ_BaseWorld&, VZ_Line&)> bool LineOrder(Call& c)
 {
     VZ_Course2* pxCourse = c.pxSurface->GetContext().m_pxCourse;
-    VZ_Line* pxLine = AsLine(c.pxEntity);
-    if (!pxCourse || !pxLine) return true;
-    if (c.iCommand == PopupCmd::BringToTop) BringLineToTop(*pxCourse, *pxLine);
-    else SendLineToBottom(*pxCourse, *pxLine);
+    if (VZ_Line* pxLine = AsLine(c.pxEntity); pxCourse && pxLine) pfnMove(*pxCourse, *pxLine);
     return true;
 }
 
@@ -244,6 +244,43 @@ template <class Dialog> bool LineDialog(Call& c)
         Dialog xDialog(pxLine);
         RunModalDialog(xDialog);
     }
+    return true;
+}
+
+// ---- The Height popup's own rows ------------------------------------------------------------
+
+using H = VZ_CreateHeightMenuCommands;
+using Where = H::Where;
+
+template <void (H::*pfn)(Where), Where eWhere> bool OnTerrain(Call& c)
+{
+    (c.pxHeight->*pfn)(eWhere);
+    return true;
+}
+
+template <void (H::*pfn)()> bool OnHeight(Call& c)
+{
+    (c.pxHeight->*pfn)();
+    return true;
+}
+
+template <void (H::*pfn)(VZ_Entity*)> bool OnHeightEntity(Call& c)
+{
+    (c.pxHeight->*pfn)(c.pxEntity);
+    return true;
+}
+
+// Any other entity's Delete goes on to the commands on placed things.
+bool DeleteWater(Call& c)
+{
+    return c.pxHeight->DeleteWater(c.pxEntity);
+}
+
+// ---- The Sky popup ---------------------------------------------------------------------------
+
+template <void (VZ_CreateStateSky::*pfn)()> bool OnSky(Call& c)
+{
+    (c.pxSky->*pfn)();
     return true;
 }
 
@@ -360,6 +397,14 @@ bool AppTest(Call& c)
     return true;
 }
 
+// Without the application's way out, the editor's own Quit runs.
+bool AppQuit(Call& c)
+{
+    if (!c.pxServices->fnQuitEditor) return false;
+    c.pxServices->fnQuitEditor();
+    return true;
+}
+
 bool AppPlay(Call& c)
 {
     PrepareWrite(*c.pxServices);
@@ -441,34 +486,56 @@ bool AppAddPin(Call& c)
     return true;
 }
 
-bool AppShotMarker(Call& c)
+// The shot marker and pin rows act on the one near where the right-click met the ground.
+template <void (*pfnRun)(Call&, VZ_Course2&, VZ_Hole&, int)> bool OnShotMarker(Call& c)
 {
     VZ_Course2& xCourse = AppCourse(c);
     int iMarker = 0;
     VZ_Hole* pxHole = c.bPicked ? EditorHoles::FindHoleOfShotMarker(xCourse, c.vPoint, kPickRadius, &iMarker) : nullptr;
-    if (!pxHole) return true;
-    if (c.iCommand == ScaleShotMarker) {
-        if (VZ_ShotMarker* pxMarker = FindMarker(xCourse, pxHole, iMarker))
-            EditorFlyBy::ScaleShotMarker(*c.pxHoleAsk, *pxMarker);
-        return true;
-    }
-    if (c.iCommand == AssignShotMarker) EditorHoles::AssignShotMarkerToHole(xCourse, *c.pxHoleAsk, pxHole, iMarker);
-    else pxHole->DeleteShotMarker(pxHole->FindShotMarker(iMarker));
-    VZ_ShotMarker::MakeAll(xCourse);
+    if (pxHole) pfnRun(c, xCourse, *pxHole, iMarker);
     return true;
 }
 
-bool AppPin(Call& c)
+void ScaleMarker(Call& c, VZ_Course2& xCourse, VZ_Hole& xHole, int iMarker)
+{
+    if (VZ_ShotMarker* pxMarker = FindMarker(xCourse, &xHole, iMarker))
+        EditorFlyBy::ScaleShotMarker(*c.pxHoleAsk, *pxMarker);
+}
+void AssignMarker(Call& c, VZ_Course2& xCourse, VZ_Hole& xHole, int iMarker)
+{
+    EditorHoles::AssignShotMarkerToHole(xCourse, *c.pxHoleAsk, &xHole, iMarker);
+    VZ_ShotMarker::MakeAll(xCourse);
+}
+void DeleteMarker(Call&, VZ_Course2& xCourse, VZ_Hole& xHole, int iMarker)
+{
+    xHole.DeleteShotMarker(xHole.FindShotMarker(iMarker));
+    VZ_ShotMarker::MakeAll(xCourse);
+}
+
+template <void (*pfnRun)(Call&, VZ_Course2&, VZ_Hole&, size_t)> bool OnPin(Call& c)
 {
     VZ_Course2& xCourse = AppCourse(c);
     size_t uPin = 0;
     VZ_Hole* pxHole = c.bPicked ? EditorHoles::FindHoleOfPin(xCourse, c.vPoint, kPickRadius, &uPin) : nullptr;
-    if (!pxHole) return true;
-    if (c.iCommand == PinDifficulty) EditorHoles::SetPinDifficulty(*c.pxHoleAsk, *pxHole, uPin);
-    else if (c.iCommand == RemovePin) pxHole->DeletePin(&pxHole->m_xPins[uPin]);
-    else if (c.iCommand == PinAppearance) EditorHoles::EditPinAppearance(xCourse, *c.pxHoleAsk, *pxHole);
-    else EditorHoles::EditPinFlag(xCourse, *c.pxHoleAsk, *pxHole);
+    if (pxHole) pfnRun(c, xCourse, *pxHole, uPin);
     return true;
+}
+
+void PinDifficultyOf(Call& c, VZ_Course2&, VZ_Hole& xHole, size_t uPin)
+{
+    EditorHoles::SetPinDifficulty(*c.pxHoleAsk, xHole, uPin);
+}
+void RemovePinOf(Call&, VZ_Course2&, VZ_Hole& xHole, size_t uPin)
+{
+    xHole.DeletePin(&xHole.m_xPins[uPin]);
+}
+void PinAppearanceOf(Call& c, VZ_Course2& xCourse, VZ_Hole& xHole, size_t)
+{
+    EditorHoles::EditPinAppearance(xCourse, *c.pxHoleAsk, xHole);
+}
+void PinFlagOf(Call& c, VZ_Course2& xCourse, VZ_Hole& xHole, size_t)
+{
+    EditorHoles::EditPinFlag(xCourse, *c.pxHoleAsk, xHole);
 }
 
 bool AppEditTemplate(Call& c)
@@ -480,14 +547,10 @@ bool AppEditTemplate(Call& c)
     return true;
 }
 
-bool AppTeeOrGreen(Call& c)
+// The tee and green rows act on the closed line under the popup.
+template <bool (*pfnRun)(VZ_Course2&, IVZ_EditorHoleAsk&, VZ_Line&)> bool OnClosedLine(Call& c)
 {
-    VZ_Course2& xCourse = AppCourse(c);
-    VZ_Line* pxLine = AsClosedLine(c.pxEntity);
-    if (!pxLine) return true;
-    if (c.iCommand == AssignTee) EditorHoles::AssignTeeToHole(xCourse, *c.pxHoleAsk, *pxLine);
-    else if (c.iCommand == SetTeeNumber) EditorHoles::SetTeeNumber(xCourse, *c.pxHoleAsk, *pxLine);
-    else EditorHoles::AssignGreenToHole(xCourse, *c.pxHoleAsk, *pxLine);
+    if (VZ_Line* pxLine = AsClosedLine(c.pxEntity)) pfnRun(AppCourse(c), *c.pxHoleAsk, *pxLine);
     return true;
 }
 
@@ -505,9 +568,9 @@ void AssignFlyByLine(Call& c, VZ_Course2& xCourse, VZ_Hybrid& xLine, VZ_FlyByPat
 {
     EditorFlyBy::AssignFlyByToHole(xCourse, *c.pxHoleAsk, xLine);
 }
-void OpenOrClose(Call& c, VZ_Course2&, VZ_Hybrid& xLine, VZ_FlyByPath*)
+template <bool bClose> void OpenOrClose(Call&, VZ_Course2&, VZ_Hybrid& xLine, VZ_FlyByPath*)
 {
-    EditorFlyBy::SetClosed(xLine, c.iCommand == CloseSpline);
+    EditorFlyBy::SetClosed(xLine, bClose);
 }
 void FlyBySpeedOf(Call& c, VZ_Course2& xCourse, VZ_Hybrid& xLine, VZ_FlyByPath*)
 {
@@ -529,6 +592,7 @@ void PreviewFlyByPath(Call& c, VZ_Course2&, VZ_Hybrid&, VZ_FlyByPath* pxPath)
 using P = VZ_CreateSurfaceMenuCommands;
 namespace E = EditorCmd;
 namespace S = PopupCmd;
+namespace HC = HeightCmd;
 
 constexpr const char *kFile = "File", *kEdit = "Edit", *kLayers = "Layers", *kTools = "Tools", *kView = "View",
                      *kOptions = "Options", *kAdd = "Add...", *kEditSub = "Edit...", *kTop = "top level",
@@ -544,6 +608,7 @@ const VZ_EditorCommand kCommands[] = {
     {Test, kBar, kFile, kApp, &AppTest, kNone},
     {Play, kBar, kFile, kApp, &AppPlay, kNone},
     {Reset, kBar, kFile, kApp, &AppReset, kNone},
+    {E::Quit, kBar, kFile, kApp, &AppQuit, kNone},
     {EnterPassword, kBar, kEdit, kApp, &AppEnterPassword, kNone},
     {EditDetails, kBar, kEdit, kApp, &CourseDialog<VZ_UI_EditDetailsDlg>, kNone},
     {Logo, kBar, kEdit, kApp, &AppLogo, kNone},
@@ -560,8 +625,8 @@ const VZ_EditorCommand kCommands[] = {
     {E::Import, kBar, kFile, kEditor, &EditorImport, kNone},
     {E::Test, kBar, kFile, kEditor, [](Call& c) { return c.pxEditor->GetWalkThrough().Start(), true; }, kNone},
     {E::Quit, kBar, kFile, kEditor, [](Call& c) { return c.pxEditor->ReturnToPreviousState(), true; }, kNone},
-    {E::Undo, kBar, kEdit, kEditor, &UndoOrRedo, kHistory},
-    {E::Redo, kBar, kEdit, kEditor, &UndoOrRedo, kHistory},
+    {E::Undo, kBar, kEdit, kEditor, &UndoOrRedo<false>, kHistory},
+    {E::Redo, kBar, kEdit, kEditor, &UndoOrRedo<true>, kHistory},
     {E::BlendAll, kBar, kEdit, kEditor, &BlendAll, kNone},
     {E::DeleteAllBlends, kBar, kEdit, kEditor, &DeleteAllBlends, kNone},
     {E::DeleteAllTrees, kBar, kEdit, kEditor,
@@ -576,9 +641,9 @@ const VZ_EditorCommand kCommands[] = {
      kNone},
     {E::LockAll, kBar, kEdit, kEditor, [](Call& c) { return LockAllLines(CourseOf(c), true), true; }, kNone},
     {E::UnlockAll, kBar, kEdit, kEditor, [](Call& c) { return LockAllLines(CourseOf(c), false), true; }, kNone},
-    {E::Surface, kBar, kLayers, kEditor, &SetMode, kNone},
-    {E::Height, kBar, kLayers, kEditor, &SetMode, kNone},
-    {E::Sky, kBar, kLayers, kEditor, &SetMode, kNone},
+    {E::Surface, kBar, kLayers, kEditor, &SetMode<EDITOR_MODE_SURFACE>, kNone},
+    {E::Height, kBar, kLayers, kEditor, &SetMode<EDITOR_MODE_HEIGHT>, kNone},
+    {E::Sky, kBar, kLayers, kEditor, &SetMode<EDITOR_MODE_SKY>, kNone},
     {E::Grid, kBar, kTools, kEditor,
      [](Call& c) { return OpenGridDialog(c.pxEditor->GetSurface().GetGrid(), CourseOf(c)), true; }, kNone},
     {E::TapeMeasure, kBar, kTools, kEditor, &TapeMeasure, kNone},
@@ -601,20 +666,20 @@ const VZ_EditorCommand kCommands[] = {
     // The Surface popup, by the application (through its object hook).
     {AddShotMarker, kPopup, kAdd, kApp, &AppAddShotMarker, kNone},
     {AddPin, kPopup, kAdd, kApp, &AppAddPin, kNone},
-    {AssignShotMarker, kPopup, kEditSub, kApp, &AppShotMarker, kNone},
-    {ScaleShotMarker, kPopup, kEditSub, kApp, &AppShotMarker, kNone},
-    {DeleteShotMarker, kPopup, kTop, kApp, &AppShotMarker, kNone},
-    {PinDifficulty, kPopup, kEditSub, kApp, &AppPin, kNone},
-    {PinAppearance, kPopup, kEditSub, kApp, &AppPin, kNone},
-    {PinFlag, kPopup, kEditSub, kApp, &AppPin, kNone},
-    {RemovePin, kPopup, kTop, kApp, &AppPin, kNone},
+    {AssignShotMarker, kPopup, kEditSub, kApp, &OnShotMarker<&AssignMarker>, kNone},
+    {ScaleShotMarker, kPopup, kEditSub, kApp, &OnShotMarker<&ScaleMarker>, kNone},
+    {DeleteShotMarker, kPopup, kTop, kApp, &OnShotMarker<&DeleteMarker>, kNone},
+    {PinDifficulty, kPopup, kEditSub, kApp, &OnPin<&PinDifficultyOf>, kNone},
+    {PinAppearance, kPopup, kEditSub, kApp, &OnPin<&PinAppearanceOf>, kNone},
+    {PinFlag, kPopup, kEditSub, kApp, &OnPin<&PinFlagOf>, kNone},
+    {RemovePin, kPopup, kTop, kApp, &OnPin<&RemovePinOf>, kNone},
     {EditTemplate, kPopup, kEditSub, kApp, &AppEditTemplate, kNone},
-    {AssignTee, kPopup, kEditSub, kApp, &AppTeeOrGreen, kNone},
-    {SetTeeNumber, kPopup, kEditSub, kApp, &AppTeeOrGreen, kNone},
-    {AssignGreen, kPopup, kEditSub, kApp, &AppTeeOrGreen, kNone},
+    {AssignTee, kPopup, kEditSub, kApp, &OnClosedLine<&EditorHoles::AssignTeeToHole>, kNone},
+    {SetTeeNumber, kPopup, kEditSub, kApp, &OnClosedLine<&EditorHoles::SetTeeNumber>, kNone},
+    {AssignGreen, kPopup, kEditSub, kApp, &OnClosedLine<&EditorHoles::AssignGreenToHole>, kNone},
     {AssignFlyBy, kPopup, kEditSub, kApp, &OnFlyBy<&AssignFlyByLine>, kNone},
-    {OpenSpline, kPopup, kEditSub, kApp, &OnFlyBy<&OpenOrClose>, kNone},
-    {CloseSpline, kPopup, kEditSub, kApp, &OnFlyBy<&OpenOrClose>, kNone},
+    {OpenSpline, kPopup, kEditSub, kApp, &OnFlyBy<&OpenOrClose<false>>, kNone},
+    {CloseSpline, kPopup, kEditSub, kApp, &OnFlyBy<&OpenOrClose<true>>, kNone},
     {FlyBySpeed, kPopup, kEditSub, kApp, &OnFlyBy<&FlyBySpeedOf>, kNone},
     {FlyByCameraType, kPopup, kEditSub, kApp, &OnFlyBy<&FlyByCameraTypeOf>, kNone},
     {EditCamera, kPopup, kEditSub, kApp, &OnFlyBy<&EditFlyByCamera>, kNone},
@@ -631,12 +696,12 @@ const VZ_EditorCommand kCommands[] = {
     {S::ScaleObject, kPopup, kEditSub, kObjects, &OnEntity<&P::Scale>, kStep},
     {S::ScaleShared, kPopup, kEditSub, kObjects, &OnEntity<&P::Scale>, kStep},
     {S::EditHeight, kPopup, kEditSub, kObjects, &OnEntity<&P::EditHeight>, kStep},
-    {S::MakeStraight, kPopup, kEditSub, kObjects, &SplineCommand, kNone},
-    {S::MakeCurve, kPopup, kEditSub, kObjects, &SplineCommand, kNone},
-    {S::StraightenAll, kPopup, kEditSub, kObjects, &SplineCommand, kNone},
-    {S::CurveAll, kPopup, kEditSub, kObjects, &SplineCommand, kNone},
-    {S::AddControlPoint, kPopup, kEditSub, kObjects, &SplineCommand, kNone},
-    {S::DoubleControlPoints, kPopup, kEditSub, kObjects, &SplineCommand, kNone},
+    {S::MakeStraight, kPopup, kEditSub, kObjects, &OnSpline<&OnMakeSelectedPointCorner, true>, kNone},
+    {S::MakeCurve, kPopup, kEditSub, kObjects, &OnSpline<&OnMakeSelectedPointSmooth, true>, kNone},
+    {S::StraightenAll, kPopup, kEditSub, kObjects, &OnSpline<&OnMakeAllPointsCorner, false>, kNone},
+    {S::CurveAll, kPopup, kEditSub, kObjects, &OnSpline<&OnMakeAllPointsSmooth, false>, kNone},
+    {S::AddControlPoint, kPopup, kEditSub, kObjects, &OnSpline<&OnInsertPointAfterSelected, true>, kNone},
+    {S::DoubleControlPoints, kPopup, kEditSub, kObjects, &OnSpline<&OnSubdivideAllSegments, false>, kNone},
     {S::ChangeTexture, kPopup, kEditSub, kObjects, &OnEntity<&P::ChangeTexture>, kNone},
     {S::Dimensions, kPopup, kEditSub, kObjects, &OnEntity<&P::Dimensions>, kNone},
     {S::Mirror, kPopup, kEditSub, kObjects, &OnEntity<&P::Mirror>, kNone},
@@ -668,16 +733,16 @@ const VZ_EditorCommand kCommands[] = {
     {S::UnhideAll, kPopup, kViewSub, kObjects, &OnCommands<&P::UnhideAll>, kNone},
 
     // The Surface popup: the line under it.
-    {S::RotateLine, kPopup, kEditSub, kLines, &OnLine<&Transform>, kStep},
-    {S::ScaleLine, kPopup, kEditSub, kLines, &OnLine<&Transform>, kStep},
-    {S::Unlock, kPopup, kEditSub, kLines, &OnLine<&Lock>, kStep},
-    {S::Lock, kPopup, kEditSub, kLines, &OnLine<&Lock>, kStep},
-    {S::BringToTop, kPopup, kEditSub, kLines, &LineOrder, kNone},
-    {S::SendToBottom, kPopup, kEditSub, kLines, &LineOrder, kNone},
-    {S::MoveAbove, kPopup, kEditSub, kLines, &OnLine<&Move>, kNone},
-    {S::MoveBelow, kPopup, kEditSub, kLines, &OnLine<&Move>, kNone},
-    {S::AddBorder, kPopup, kEditSub, kLines, &OnLine<&BorderOrBlend>, kStep},
-    {S::AddBlend, kPopup, kEditSub, kLines, &OnLine<&BorderOrBlend>, kStep},
+    {S::RotateLine, kPopup, kEditSub, kLines, &OnLine<&Transform<true>>, kStep},
+    {S::ScaleLine, kPopup, kEditSub, kLines, &OnLine<&Transform<false>>, kStep},
+    {S::Unlock, kPopup, kEditSub, kLines, &OnLine<&Lock<false>>, kStep},
+    {S::Lock, kPopup, kEditSub, kLines, &OnLine<&Lock<true>>, kStep},
+    {S::BringToTop, kPopup, kEditSub, kLines, &LineOrder<&BringLineToTop>, kNone},
+    {S::SendToBottom, kPopup, kEditSub, kLines, &LineOrder<&SendLineToBottom>, kNone},
+    {S::MoveAbove, kPopup, kEditSub, kLines, &OnLine<&Move<true>>, kNone},
+    {S::MoveBelow, kPopup, kEditSub, kLines, &OnLine<&Move<false>>, kNone},
+    {S::AddBorder, kPopup, kEditSub, kLines, &OnLine<&BorderOrBlend<true>>, kStep},
+    {S::AddBlend, kPopup, kEditSub, kLines, &OnLine<&BorderOrBlend<false>>, kStep},
     {S::ChangeBorderWidth, kPopup, kEditSub, kLines, &OnLine<&Width>, kStep},
     {S::ChangeBlendWidth, kPopup, kEditSub, kLines, &OnLine<&Width>, kStep},
     {S::ChangeBlendMask, kPopup, kEditSub, kLines, &OnLine<&BlendMask>, kNone},
@@ -685,6 +750,46 @@ const VZ_EditorCommand kCommands[] = {
     {S::RotateScaleTexture, kPopup, kEditSub, kLines, &RotateScaleTexture, kNone},
     {S::Grass, kPopup, kEditSub, kLines, &LineDialog<VZ_UI_GrassDlg>, kNone},
     {S::GrassObjects, kPopup, kEditSub, kLines, &LineDialog<VZ_UI_GrassObjsDlg>, kNone},
+
+    // The Height popup's own rows (its other items reach the rows on placed things above).
+    {HC::AddWater, kHeightPopup, kAdd, kHeight, &OnHeight<&H::AddWater>, kNone},
+    {HC::AddWaterFromShape, kHeightPopup, kAdd, kHeight, &OnHeight<&H::AddWaterFromShape>, kNone},
+    {HC::AddCamera, kHeightPopup, kAdd, kHeight, &OnHeight<&H::AddCamera>, kNone},
+    {HC::GetShape, kHeightPopup, kEditSub, kHeight, &OnHeight<&H::GetShape>, kStep},  // the layer's step
+    {HC::SwapSplines, kHeightPopup, kEditSub, kHeight, &OnHeight<&H::SwapSplines>, kStep},
+    {HC::FlattenAll, kHeightPopup, kEditSub, kHeight, &OnTerrain<&H::Flatten, Where::EntirePlot>, kNone},
+    {HC::RandomizeAll, kHeightPopup, kEditSub, kHeight, &OnTerrain<&H::Randomize, Where::EntirePlot>, kNone},
+    {HC::SmoothAll, kHeightPopup, kEditSub, kHeight, &OnTerrain<&H::Smooth, Where::EntirePlot>, kNone},
+    {HC::SimplifyAll, kHeightPopup, kEditSub, kHeight, &OnTerrain<&H::Simplify, Where::EntirePlot>, kNone},
+    {HC::FlattenInside, kHeightPopup, kEditSub, kHeight, &OnTerrain<&H::Flatten, Where::InsideRed>, kNone},
+    {HC::RandomizeInside, kHeightPopup, kEditSub, kHeight, &OnTerrain<&H::Randomize, Where::InsideRed>, kNone},
+    {HC::SmoothInside, kHeightPopup, kEditSub, kHeight, &OnTerrain<&H::Smooth, Where::InsideRed>, kNone},
+    {HC::SimplifyInside, kHeightPopup, kEditSub, kHeight, &OnTerrain<&H::Simplify, Where::InsideRed>, kNone},
+    {HC::FlattenOutside, kHeightPopup, kEditSub, kHeight, &OnTerrain<&H::Flatten, Where::OutsideRed>, kNone},
+    {HC::RandomizeOutside, kHeightPopup, kEditSub, kHeight, &OnTerrain<&H::Randomize, Where::OutsideRed>, kNone},
+    {HC::SmoothOutside, kHeightPopup, kEditSub, kHeight, &OnTerrain<&H::Smooth, Where::OutsideRed>, kNone},
+    {HC::SimplifyOutside, kHeightPopup, kEditSub, kHeight, &OnTerrain<&H::Simplify, Where::OutsideRed>, kNone},
+    {HC::ScaleWater, kHeightPopup, kEditSub, kHeight, &OnHeightEntity<&H::ScaleWater>, kNone},
+    {HC::EditWaterHeight, kHeightPopup, kEditSub, kHeight, &OnHeightEntity<&H::EditWaterHeight>, kNone},
+    {HC::UpdateWaterShapes, kHeightPopup, kEditSub, kHeight, &OnHeightEntity<&H::UpdateWaterShapes>, kNone},
+    {HC::ChangeColour, kHeightPopup, kEditSub, kHeight, &OnHeightEntity<&H::ChangeWaterColour>, kNone},
+    {HC::DeleteSpline, kHeightPopup, kTop, kHeight, &OnHeightEntity<&H::DeleteSpline>, kStep},  // the layer's step
+    {HC::DeleteObject, kHeightPopup, kTop, kHeight, &DeleteWater, kNone},
+    {HC::RemoveCamera, kHeightPopup, kTop, kHeight, &OnHeight<&H::RemoveCamera>, kNone},
+
+    // The Sky popup.
+    {SkyCmd::Panorama, kSkyPopup, kTop, kSky, &OnSky<&VZ_CreateStateSky::OnSkyPanorama>, kNone},
+    {SkyCmd::North, kSkyPopup, kTop, kSky, &OnSky<&VZ_CreateStateSky::OnSkyNorth>, kNone},
+    {SkyCmd::AmbientSounds, kSkyPopup, kTop, kSky, &OnSky<&VZ_CreateStateSky::OnSkyAmbientSounds>, kNone},
+};
+
+// The rows each popup's items reach, in order.
+constexpr struct {
+    EditorMenu ePopup, eRows;
+    EditorBy eBy;
+} kPopupRoutes[] = {
+    {kPopup, kPopup, kObjects},       {kPopup, kPopup, kLines},     {kHeightPopup, kHeightPopup, kHeight},
+    {kHeightPopup, kPopup, kObjects}, {kSkyPopup, kSkyPopup, kSky},
 };
 }  // namespace EditorCommandRows
 
@@ -705,6 +810,24 @@ bool RunEditorCommand(EditorMenu eMenu, std::initializer_list<EditorBy> xBy, VZ_
 {
     const VZ_EditorCommand* pxRow = FindEditorCommand(eMenu, xCall.iCommand, xBy);
     return pxRow && pxRow->pfnRun(xCall);
+}
+
+const VZ_EditorCommand* FindPopupCommand(EditorMenu ePopup, int iId)
+{
+    for (const auto& xStep : EditorCommandRows::kPopupRoutes)
+        if (xStep.ePopup == ePopup)
+            if (const VZ_EditorCommand* pxRow = FindEditorCommand(xStep.eRows, iId, {xStep.eBy})) return pxRow;
+    return nullptr;
+}
+
+bool RunPopupCommand(EditorMenu ePopup, VZ_EditorCommandCall& xCall)
+{
+    for (const auto& xStep : EditorCommandRows::kPopupRoutes) {
+        if (xStep.ePopup != ePopup) continue;
+        const VZ_EditorCommand* pxRow = FindEditorCommand(xStep.eRows, xCall.iCommand, {xStep.eBy});
+        if (pxRow && pxRow->pfnRun(xCall)) return true;
+    }
+    return false;
 }
 
 bool RunObjectCommand(VZ_CreateSurfaceMenuCommands& xCommands, int iCommand, VZ_Entity*& rpxEntity)

@@ -1,12 +1,15 @@
 // The editor's commands in one table: a row a command, with its id (the id of its text; from
 // 0x40000000 up a command that shares its text with another), the menu and the place its item
 // stands in, the handler that carries it out and what it leaves in the undo history. The menu
-// bar, the Surface popup (and the Height popup's rows it shares) and the application's hooks
-// all dispatch through it; adding a command is one row and one handler.
+// bar, the Surface, Height and Sky popups and the application's hooks all dispatch through it;
+// a menu item shows only when it reaches a row, so adding a command is one item of its menu's
+// table, one row and one handler.
 //
 // A row is found by its menu, its id and who carries it out. The application's rows act on its
 // course services and run when its hooks hand them on; the editor's rows run when the
-// application has not taken the command. Main thread only.
+// application has not taken the command. A popup's items reach the rows of its route in order
+// (the Height popup's own, then the rows on placed things it shares with the Surface popup); a
+// row that declines hands the command on. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -14,24 +17,27 @@
 #include <span>
 
 #include "VZTypes.h"
+#include "courseeditor/state/VZ_EditorMenus.h"
 #include "foundation/VZ_Vector3.h"
 
 namespace VZR {
 class IVZ_EditorFileAsk;
 class IVZ_EditorHoleAsk;
+class VZ_CreateHeightMenuCommands;
+class VZ_CreateStateSky;
 class VZ_CreateStateSurface;
 class VZ_CreateSurfaceMenuCommands;
 class VZ_Entity;
 class VZ_GameStateCreate;
 struct VZ_EditorCourseServices;
 
-enum class EditorMenu : uint8_t { MenuBar, SurfacePopup };
-
 // Who carries a command out.
 enum class EditorBy : uint8_t {
     Editor,       // the editor state (menu bar)
     Objects,      // the commands on placed things, which the Height popup shares
     Lines,        // the Surface mode on the line under the popup
+    Height,       // the Height mode: the terrain, its splines, water bodies, the camera marker
+    Sky,          // the Sky mode: north, ambient sounds, panorama
     Application,  // the application, on its course services (files, holes, course dialogs)
 };
 
@@ -47,6 +53,8 @@ struct VZ_EditorCommandCall {
     VZ_GameStateCreate* pxEditor = nullptr;
     VZ_CreateStateSurface* pxSurface = nullptr;
     VZ_CreateSurfaceMenuCommands* pxCommands = nullptr;
+    VZ_CreateHeightMenuCommands* pxHeight = nullptr;
+    VZ_CreateStateSky* pxSky = nullptr;
     // The popup's entity; a command that deletes it sets it to null.
     VZ_Entity* pxEntity = nullptr;
     VZ_EditorCourseServices* pxServices = nullptr;
@@ -72,6 +80,10 @@ std::span<const VZ_EditorCommand> EditorCommands();
 const VZ_EditorCommand* FindEditorCommand(EditorMenu eMenu, int iId, std::initializer_list<EditorBy> xBy);
 // Runs the row's handler; false when there is no row or it declined.
 bool RunEditorCommand(EditorMenu eMenu, std::initializer_list<EditorBy> xBy, VZ_EditorCommandCall& xCall);
+// The editor's row a popup's item reaches along the popup's route (null: none; the
+// application's rows come through its hook); and the route run until a row takes the command.
+const VZ_EditorCommand* FindPopupCommand(EditorMenu ePopup, int iId);
+bool RunPopupCommand(EditorMenu ePopup, VZ_EditorCommandCall& xCall);
 
 // A command on placed things, on the entity the popup opened on (null afterwards when the
 // command deleted it); false when the command is none of them.

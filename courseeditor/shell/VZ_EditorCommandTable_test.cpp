@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <tuple>
 
+#include "courseeditor/heighttools/VZ_CreateHeightMenuCommands.h"
+#include "courseeditor/sky/VZ_CreateStateSky.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/state/VZ_EditorMenus.h"
 
@@ -22,20 +25,28 @@ TEST(EditorCommandTable, NoRowIsShadowedByAnother)
 
 // Every command item of the editor's own menu tables reaches a handler: the menu bar's through
 // the editor or the application, the Surface popup's through the placed-thing, line or
-// application rows.
+// application rows, the Height and Sky popups' along their routes.
 TEST(EditorCommandTable, EveryItemOfTheMenuTablesHasARow)
 {
+    using Find = std::function<const VZ_EditorCommand*(int)>;
     const struct {
         const char* pszMenu;
         const VZ_UI_MenuDescription& xDescription;
-        EditorMenu eMenu;
-        std::initializer_list<EditorBy> xBy;
+        Find fnFind;
     } axMenus[] = {
-        {"menu bar", EditorMenuBarDescription(), EditorMenu::MenuBar, {EditorBy::Editor, EditorBy::Application}},
-        {"Surface popup",
-         VZ_CreateSurfacePopupMenu::Description(),
-         EditorMenu::SurfacePopup,
-         {EditorBy::Objects, EditorBy::Lines, EditorBy::Application}},
+        {"menu bar", EditorMenuBarDescription(),
+         [](int iId) {
+             return FindEditorCommand(EditorMenu::MenuBar, iId, {EditorBy::Editor, EditorBy::Application});
+         }},
+        {"Surface popup", VZ_CreateSurfacePopupMenu::Description(),
+         [](int iId) {
+             return FindEditorCommand(EditorMenu::SurfacePopup, iId,
+                                      {EditorBy::Objects, EditorBy::Lines, EditorBy::Application});
+         }},
+        {"Height popup", VZ_CreateHeightPopupMenu::Description(),
+         [](int iId) { return FindPopupCommand(EditorMenu::HeightPopup, iId); }},
+        {"Sky popup", VZ_CreateStateSky::PopupDescription(),
+         [](int iId) { return FindPopupCommand(EditorMenu::SkyPopup, iId); }},
     };
     for (const auto& xMenu : axMenus) {
         const int iRows = xMenu.xDescription.CountRows();
@@ -44,8 +55,7 @@ TEST(EditorCommandTable, EveryItemOfTheMenuTablesHasARow)
             const VZ_UI_MenuRowDescription& xItem = xMenu.xDescription.rows[i];
             if (xItem.kind != VZ_UI_MenuRowDescription::kRow && xItem.kind != VZ_UI_MenuRowDescription::kToggle)
                 continue;
-            EXPECT_NE(FindEditorCommand(xMenu.eMenu, xItem.id, xMenu.xBy), nullptr)
-                << xMenu.pszMenu << " item " << xItem.id;
+            EXPECT_NE(xMenu.fnFind(xItem.id), nullptr) << xMenu.pszMenu << " item " << xItem.id;
         }
     }
 }

@@ -1809,7 +1809,7 @@ TEST_F(EditorFrames, ScriptedHeightRunKeepsTheRaisedGroundAndTheSun)
     // A camera marker at the middle, walked with C and left with C: the camera as it was.
     const VZ_Vector3 vPicked = m_vCentre;
     m_xEditor.GetHeight().GetTools().GetCommands().SetPickedPoint(&vPicked);
-    m_xEditor.GetHeight().GetTools().GetCommands().Execute(HeightCmd::AddCamera, nullptr);
+    m_xEditor.GetHeight().GetTools().GetCommands().AddCamera();
     const VZ_Vector3 vCamera = m_pxCamera->GetPosition();
     xUser.Tap(Platform::DIK_C);
     EXPECT_TRUE(VZ_CreateHeightMenuCommands::IsWalking(m_pxCamera.get()));
@@ -1903,7 +1903,7 @@ TEST_F(EditorFrames, FirstPersonWalkInTheHeightMode)
     VZ_CreateHeightMenuCommands& xCommands = m_xEditor.GetHeight().GetTools().GetCommands();
     const VZ_Vector3 vPicked = m_vCentre + VZ_Vector3(-260.0f, 0.0f, -40.0f);
     xCommands.SetPickedPoint(&vPicked);
-    xCommands.Execute(HeightCmd::AddCamera, nullptr);
+    xCommands.AddCamera();
     ASSERT_NE(xCommands.GetMarker(), nullptr);
     xCommands.GetMarker()->SetRotation(VZ_Vector3(-0.62f, -1.2f, 0.0f));
     xCommands.ToggleFirstPerson(m_pxCamera.get());

@@ -21,11 +21,6 @@
 
 namespace VZR {
 namespace {
-// Rows whose commands only the application's menu-bar hook carries out. "Test" plays the hole
-// through that hook and, without it, walks through the course.
-constexpr int kApplicationRows[] = {EditorCmd::Load,  EditorCmd::Publish,     EditorCmd::Play,
-                                    EditorCmd::Reset, EditorCmd::EditDetails, EditorCmd::EnterPassword};
-
 struct TickBinding {
     int iCommand;
     int iBit;
@@ -218,8 +213,18 @@ void VZ_GameStateCreate::UpdateMenus()
         pxView->ShowItem(EditorCmd::ViewCourseOverlay, m_iMode == EDITOR_MODE_SURFACE);
         if (m_xHooks.pfnUpdateViewMenu) m_xHooks.pfnUpdateViewMenu(pxView);
     }
-    if (!m_xHooks.pfnOnMenuBarCommand)
-        for (int iRow : kApplicationRows) m_pxMenuBar->ShowItem(iRow, false);
+    // Without the application's hook, the items only the application carries out (those with no
+    // editor row: "Test" plays the hole through the hook and otherwise walks the course).
+    if (!m_xHooks.pfnOnMenuBarCommand) {
+        const VZ_UI_MenuDescription& xTable = EditorMenuBarDescription();
+        for (int i = 0; i < xTable.CountRows(); ++i) {
+            const VZ_UI_MenuRowDescription& xItem = xTable.rows[i];
+            const bool bCommand =
+                xItem.kind == VZ_UI_MenuRowDescription::kRow || xItem.kind == VZ_UI_MenuRowDescription::kToggle;
+            if (bCommand && !FindEditorCommand(EditorMenu::MenuBar, xItem.id, {EditorBy::Editor}))
+                m_pxMenuBar->ShowItem(xItem.id, false);
+        }
+    }
     // Each submenu laid out again; a submenu with nothing to show hides its bar item.
     for (VZ_UI_MenuItem* pxRow : m_pxMenuBar->GetRows()) {
         if (!pxRow->submenu) continue;
@@ -232,6 +237,20 @@ void VZ_GameStateCreate::UpdateMenus()
 void VZ_GameStateCreate::OnEditorMenuItem(int iCommand, void* pData)
 {
     static_cast<VZ_GameStateCreate*>(pData)->VOnMenuCommand(iCommand);
+}
+
+bool VZ_GameStateCreate::HasPopupCommand(EditorMenu eMenu, int iCommand) const
+{
+    return FindPopupCommand(eMenu, iCommand) != nullptr;
+}
+
+void VZ_GameStateCreate::RunPopupCommand(EditorMenu eMenu, int iCommand)
+{
+    VZ_EditorCommandCall xCall;
+    xCall.iCommand = iCommand;
+    xCall.pxEditor = this;
+    xCall.pxSky = &m_xSky;
+    VZR::RunPopupCommand(eMenu, xCall);
 }
 
 // The application's hook sees the command first; what it does not take runs from the editor's

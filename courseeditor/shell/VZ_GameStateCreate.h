@@ -56,6 +56,8 @@ public:
     // The row of that command, or null.
     VZ_UI_MenuItem* FindRow(int iCommand) const;
     static void OnEditorMenuItem(int iCommand, void* pData);
+    bool HasPopupCommand(EditorMenu eMenu, int iCommand) const override;
+    void RunPopupCommand(EditorMenu eMenu, int iCommand) override;
 
     // ---- Keys and modes -----------------------------------------------------------------------
     void HandleUndoKeys() override;

@@ -9,12 +9,15 @@
 #include <memory>
 
 #include "course/VZ_Course2.h"
+#include "course/VZ_CourseEnvironment.h"
 #include "features/VZ_Hybrid.h"
 #include "features/VZ_LineControlPt.h"
 #include "features/VZ_PlacedEntity.h"
 #include "features/VZ_PlacedServices.h"
 #include "features/VZ_Obj3D.h"
+#include "features/VZ_WaterMarker.h"
 #include "courseeditor/commands/VZ_PlacingTestSupport.h"
+#include "courseeditor/heighttools/VZ_CreateHeightMenuCommands.h"
 #include "courseeditor/file/VZ_EditorCourseCommands.h"
 #include "courseeditor/holes/VZ_HoleTestSupport.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
@@ -34,6 +37,7 @@
 #include "ui/VZ_UITestSupport.h"
 #include "ui/core/IVZ_UI_Host.h"
 #include "ui/core/VZ_UI_Manager.h"
+#include "ui/requesters/VZ_UI_NumberRequester.h"
 #include "courseeditor/sky/VZ_CreateStateSky.h"
 #include "ui/widgets/VZ_UI_Menu.h"
 #include "ui/widgets/VZ_UI_MenuItem.h"
@@ -157,6 +161,14 @@ protected:
         m_pxCourse->GetTerrain()->SetHeightsInLine(
             VZ_AABB(VZ_Vector3(-50, -10, -50), VZ_Vector3(50, 10, 50)),
             [](const VZ_Vector3& p) { return p.x > -50 && p.x < 50 && p.z > -50 && p.z < 50; }, 6.0f, 1);
+    }
+    // The red spline a square 40 m across round the origin, the yellow one 80 m.
+    static std::pair<VZ_HeightSpline*, VZ_HeightSpline*> AddRedAndYellowSquares(VZ_HeightLayer& xLayer)
+    {
+        auto Square = [](float r) { return std::vector<VZ_Vector3>{{-r, 0, -r}, {r, 0, -r}, {r, 0, r}, {-r, 0, r}}; };
+        xLayer.AddSpline(Square(20), 0);
+        xLayer.AddSpline(Square(40), 1);
+        return {xLayer.GetSpline(0), xLayer.GetSpline(1)};
     }
     bool Shown(int iCommand) const
     {
@@ -670,6 +682,82 @@ TEST_F(EditorStateTest, AnEmptyCourseInTheSkyMode)
     EXPECT_EQ(m_xEditor.GetInnerMachine().GetTopState(), &m_xEditor.GetSurface());
 }
 
+// The Height and Sky popups run their items through the editor's command table: the Height
+// popup's own rows (Swap, recorded for Undo; a water body's Delete, not recorded), what they do
+// not take goes on to the rows on placed things (an object's Duplicate, recorded); the Sky
+// popup's North reaches its requester.
+TEST_F(EditorStateTest, HeightAndSkyPopupItemsRunTheirRowsThroughTheTable)
+{
+    NewCourseWithARaisedSquare();
+    m_xEditor.VOnMenuCommand(EditorCmd::Height);
+    Frame();
+    VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
+    ASSERT_NE(pxLayer, nullptr);
+    const std::pair<VZ_HeightSpline*, VZ_HeightSpline*> xSplines = AddRedAndYellowSquares(*pxLayer);
+    VZ_HeightSpline* const pxRed = xSplines.first;
+    VZ_HeightSpline* const pxYellow = xSplines.second;
+    ASSERT_TRUE(pxRed && pxYellow);
+    const VZ_Vector3 vPoint(60, 0, 60);
+    auto Choose = [&](VZ_Entity* pxEntity, int iId) {
+        m_xEditor.GetHeight().OpenHeightPopupMenu(pxEntity, &vPoint);
+        VZ_UI_Menu* pxPopup = GetUIManager().GetPopup();
+        ASSERT_NE(pxPopup, nullptr);
+        VZ_UI_MenuItem* pxRow = pxPopup->FindItem(iId);
+        ASSERT_TRUE(pxRow && pxRow->IsVisible()) << iId;
+        pxRow->callback(pxRow->id, pxRow->data);
+        GetUIManager().ClosePopup(pxPopup);
+    };
+    Choose(nullptr, HeightCmd::SwapSplines);
+    EXPECT_EQ(pxLayer->GetSpline(0), pxYellow);
+    m_xStack.Undo();
+    EXPECT_EQ(pxLayer->GetSpline(0), pxRed);
+
+    auto Placed = [&] {
+        VZ_EntityRegistry* pxPlaced = m_pxCourse->GetRegistry()->GetTypeRegistry(VZ_ENTITY_TYPE_PLACED, false);
+        return pxPlaced ? pxPlaced->GetEntities().size() : size_t{0};
+    };
+    auto* pxObject = new VZ_Obj3D(m_pxCourse->GetRegistry(), VZ_Vector3(3, 6, 3), nullptr, u"SIGN.VZO");
+    const size_t uObjects = Placed();
+    Choose(pxObject, HeightCmd::Duplicate);
+    EXPECT_EQ(Placed(), uObjects + 1) << "the shared Duplicate";
+    m_xEditor.GetHeight().ClearGroup();
+    m_xStack.Undo();
+    EXPECT_EQ(Placed(), uObjects);
+
+    ASSERT_NE(m_pxCourse->CreateWaterMarker(vPoint), nullptr);
+    Choose(m_pxCourse->GetWaterMarkers().front(), HeightCmd::DeleteObject);
+    EXPECT_TRUE(m_pxCourse->GetWaterMarkers().empty());
+    m_xStack.Undo();
+    EXPECT_TRUE(m_pxCourse->GetWaterMarkers().empty()) << "no step recorded";
+    EXPECT_EQ(Placed(), uObjects) << "nor one undone in its place";
+
+    // Sky: North answered with 90 degrees.
+    VZ_CourseEnvironment xEnvironment;
+    xEnvironment.fE12 = 0.0f;
+    m_xEditor.VOnMenuCommand(EditorCmd::Sky);
+    Frame();
+    StepHost xHost;
+    SetUIHost(&xHost);
+    struct HostOff {
+        ~HostOff() { SetUIHost(nullptr); }
+    } xHostOff;
+    xHost.xSteps.push_back([] {
+        auto* pxNorth = dynamic_cast<VZ_UI_NumberRequester*>(GetUIManager().GetTopDialog());
+        ASSERT_NE(pxNorth, nullptr) << "the North requester is up";
+        pxNorth->SetValue(90.0f, true);
+        pxNorth->VOnOk();
+    });
+    m_xEditor.GetSky().OpenSkyPopupMenu();
+    VZ_UI_Menu* pxPopup = GetUIManager().GetPopup();
+    ASSERT_NE(pxPopup, nullptr);
+    VZ_UI_MenuItem* pxNorthRow = pxPopup->FindItem(SkyCmd::North);
+    ASSERT_NE(pxNorthRow, nullptr);
+    pxNorthRow->callback(pxNorthRow->id, pxNorthRow->data);
+    GetUIManager().ClosePopup(pxPopup);
+    EXPECT_TRUE(xHost.xSteps.empty());
+    EXPECT_NEAR(xEnvironment.fE12, 1.5707964f, 1e-5f);
+}
+
 TEST_F(EditorStateTest, ASimplifyLeftPendingRunsOnTheHeightModesNextFrame)
 {
     VZ_HeightLayer xLayer;  // the program's own, as start-up makes it
@@ -794,11 +882,9 @@ TEST_F(EditorStateTest, TheHeightModeShowsTheGroundAndItsSplinesOutliveAVisitToT
     m_xMachine.Render();
     real->EndScene();
 
-    auto Square = [](float r) { return std::vector<VZ_Vector3>{{-r, 0, -r}, {r, 0, -r}, {r, 0, r}, {-r, 0, r}}; };
-    pxLayer->AddSpline(Square(20), 0);
-    pxLayer->AddSpline(Square(40), 1);
-    VZ_HeightSpline* const pxRed = pxLayer->GetSpline(0);
-    VZ_HeightSpline* const pxYellow = pxLayer->GetSpline(1);
+    const std::pair<VZ_HeightSpline*, VZ_HeightSpline*> xSplines = AddRedAndYellowSquares(*pxLayer);
+    VZ_HeightSpline* const pxRed = xSplines.first;
+    VZ_HeightSpline* const pxYellow = xSplines.second;
     ASSERT_TRUE(pxRed && pxYellow);
 
     // A wheel step raises the ground inside the red spline (a step of the same history).

@@ -201,16 +201,19 @@ void VZ_CreateStateSky::OpenSkyPopupMenu()
     ShowMouseCursor();
     LeaveCapturedMouse();
     auto* pxPopup = new VZ_UI_Menu(kSkyPopupTable, &OnPopupItem, this);
-    pxPopup->Layout();
-    const VZ_EditorContext& x = m_pxEditor->GetContext();
-    pxPopup->VMove(x.GetMouseX() - pxPopup->x, x.GetMouseY() - pxPopup->y);
-    pxPopup->KeepOnScreen(nullptr);
-    if (!pxPopup->HasVisibleItems() || !GetUIManager().OpenPopup(pxPopup)) delete pxPopup;
+    ShowOnlyItemsWithCommands(
+        *pxPopup, [this](int iCommand) { return m_pxEditor->HasPopupCommand(EditorMenu::SkyPopup, iCommand); });
+    OpenPopupAt(pxPopup, m_pxEditor->GetContext().GetMouseX(), m_pxEditor->GetContext().GetMouseY());
+}
+
+const VZ_UI_MenuDescription& VZ_CreateStateSky::PopupDescription()
+{
+    return kSkyPopupTable;
 }
 
 void VZ_CreateStateSky::OnPopupItem(int iCommand, void* pData)
 {
-    static_cast<VZ_CreateStateSky*>(pData)->Execute(iCommand);
+    static_cast<VZ_CreateStateSky*>(pData)->m_pxEditor->RunPopupCommand(EditorMenu::SkyPopup, iCommand);
 }
 
 bool VZ_CreateStateSky::RunLiveNumber(int iTitle, float fValue, float fMinimum, float fMaximum, int iFlags,
@@ -229,23 +232,6 @@ void VZ_CreateStateSky::RunDialog(VZ_UI_DlgOkCancel& xDialog, const std::functio
         xUI.RunModal(&xDialog);
     }
     xUI.Remove(&xDialog);
-}
-
-bool VZ_CreateStateSky::Execute(int iCommand)
-{
-    switch (iCommand) {
-    case SkyCmd::North:
-        OnSkyNorth();
-        return true;
-    case SkyCmd::AmbientSounds:
-        OnSkyAmbientSounds();
-        return true;
-    case SkyCmd::Panorama:
-        OnSkyPanorama();
-        return true;
-    default:
-        return false;
-    }
 }
 
 void VZ_CreateStateSky::OnSkyNorth()

@@ -27,6 +27,7 @@ struct VZ_PanoramaSettings;
 class VZ_PointSprite;
 class VZ_Sky;
 class VZ_UI_DlgOkCancel;
+struct VZ_UI_MenuDescription;
 
 namespace SkyCmd {
 enum : int { North = 58, AmbientSounds = 68, Panorama = 287 };
@@ -59,10 +60,11 @@ public:
     // becomes (1, polar, azimuth) and the scene's light direction the point negated; the point
     // as placed on the sphere is returned.
     static VZ_Vector3 SetSunFromPoint(const VZ_Vector3& vPoint);
+    // The Sky popup at the mouse; its items run the editor's command table.
     void OpenSkyPopupMenu();
+    static const VZ_UI_MenuDescription& PopupDescription();
     // The Sky popup's commands: North (live), Ambient Sounds and Panorama (Cancel puts the
-    // panorama back as it was); false for an unknown command.
-    bool Execute(int iCommand);
+    // panorama back as it was).
     void OnSkyNorth();
     void OnSkyAmbientSounds();
     void OnSkyPanorama();

@@ -92,7 +92,7 @@ TEST(SkyMode, NorthFollowsTheRequesterLiveAndCancelTurnsItBack)
         ScriptedSky xSky(nullptr);
         xSky.xFrames = {90.0f, 180.0f};
         xSky.bOk = bOk;
-        EXPECT_TRUE(xSky.Execute(SkyCmd::North));
+        xSky.OnSkyNorth();
         EXPECT_NEAR(xSky.fOffered, 30.0f, 1e-4f);
         ASSERT_EQ(xSky.xSeen.size(), 2u);
         EXPECT_NEAR(xSky.xSeen[0], 90.0f * kDegree, 1e-5f);

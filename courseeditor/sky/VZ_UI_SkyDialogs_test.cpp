@@ -162,7 +162,7 @@ TEST_F(SkyDialogs, PanoramaCancelRestoresNameHeightRotationAndScaleAndClimbingNa
         EXPECT_EQ(xShown.pxTexture, nullptr);
         xPanorama.VOnCancel();
     };
-    xSky.Execute(SkyCmd::Panorama);
+    xSky.OnSkyPanorama();
     EXPECT_EQ(std::u16string(xEnvironment.acPanorama1), u"Hills.png");
     EXPECT_EQ(xEnvironment.afPanorama[0], 5.0f);
     EXPECT_EQ(xEnvironment.afPanorama[1], 90.0f);
@@ -181,7 +181,7 @@ TEST_F(SkyDialogs, PanoramaCancelRestoresNameHeightRotationAndScaleAndClimbingNa
         d.VOnOk();
         EXPECT_EQ(d.ok, 1);
     };
-    xSky.Execute(SkyCmd::Panorama);
+    xSky.OnSkyPanorama();
     EXPECT_EQ(std::u16string(xEnvironment.acPanorama1), u"Mountains.png");
 }
 

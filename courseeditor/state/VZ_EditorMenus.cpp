@@ -1,5 +1,9 @@
 #include "courseeditor/state/VZ_EditorMenus.h"
 
+#include "ui/core/VZ_UI_Manager.h"
+#include "ui/widgets/VZ_UI_Menu.h"
+#include "ui/widgets/VZ_UI_MenuItem.h"
+
 namespace VZR {
 namespace {
 using Row = VZ_UI_MenuRowDescription;
@@ -69,5 +73,27 @@ const VZ_UI_MenuDescription kMenuBar = {0.0f,
 const VZ_UI_MenuDescription& EditorMenuBarDescription()
 {
     return kMenuBar;
+}
+
+void ShowOnlyItemsWithCommands(VZ_UI_Menu& xMenu, const std::function<bool(int)>& fnHasCommand)
+{
+    for (VZ_UI_MenuItem* pxRow : xMenu.GetRows()) {
+        if (!pxRow->submenu) {
+            if (!fnHasCommand(pxRow->id)) pxRow->SetVisible(false);
+            continue;
+        }
+        ShowOnlyItemsWithCommands(*pxRow->submenu, fnHasCommand);
+        pxRow->SetVisible(pxRow->submenu->HasVisibleItems());
+    }
+}
+
+bool OpenPopupAt(VZ_UI_Menu* pxPopup, float fX, float fY)
+{
+    pxPopup->Layout();
+    pxPopup->VMove(fX - pxPopup->x, fY - pxPopup->y);
+    pxPopup->KeepOnScreen(nullptr);
+    if (pxPopup->HasVisibleItems() && GetUIManager().OpenPopup(pxPopup)) return true;
+    delete pxPopup;
+    return false;
 }
 }  // namespace VZR

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "VZTypes.h"
 
@@ -72,6 +73,16 @@ enum : int {
 
 // The menu bar's table (a bar along the bottom of the screen whose submenus open upward).
 const VZ_UI_MenuDescription& EditorMenuBarDescription();
+
+// The menus whose items run the editor's command table.
+enum class EditorMenu : uint8_t { MenuBar, SurfacePopup, HeightPopup, SkyPopup };
+
+// Only items that reach a command stay shown: every command item fnHasCommand refuses is hidden,
+// and each submenu item is shown exactly when its submenu has something to show.
+void ShowOnlyItemsWithCommands(VZ_UI_Menu& xMenu, const std::function<bool(int)>& fnHasCommand);
+// A right-click menu laid out at the point, kept on screen and opened when it shows an item;
+// otherwise deleted at once. False when it was not shown (and is gone).
+bool OpenPopupAt(VZ_UI_Menu* pxPopup, float fX, float fY);
 
 // The application's additions to the editor. Every hook may be null.
 struct VZ_EditorHooks {

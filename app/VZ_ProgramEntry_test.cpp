@@ -56,6 +56,8 @@ public:
     bool Start()
     {
         const std::string& errors = m_errors;
+        // Made before the fork: the child may only make async-signal-safe calls.
+        std::string program = VZ_GAME_PROGRAM;
         m_pid = ::fork();
         if (m_pid != 0) return m_pid > 0;
         const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -65,9 +67,8 @@ public:
         std::vector<char*> env;
         for (std::string& entry : m_environment) env.push_back(entry.data());
         env.push_back(nullptr);
-        char program[] = VZ_GAME_PROGRAM;
-        char* argv[] = {program, nullptr};
-        ::execve(program, argv, env.data());
+        char* argv[] = {program.data(), nullptr};
+        ::execve(program.c_str(), argv, env.data());
         ::_exit(127);
     }
 

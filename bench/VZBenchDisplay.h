@@ -66,9 +66,23 @@ private:
         const std::string manager = Find("openbox");
         if (!manager.empty()) {
             const pid_t wm = Spawn(manager, {"--sm-disable"}, -1);
-            if (wm > 0) m_children.push_back(wm);
+            if (wm > 0) {
+                m_children.push_back(wm);
+                AwaitManager();
+            }
         }
         m_ready = true;
+    }
+
+    // A window mapped while the manager is still starting can be left unmapped for good, and the
+    // window system's wait for it then never ends: wait (30 s at most) until the manager
+    // announces itself on the root window.
+    static void AwaitManager()
+    {
+        for (int tries = 0; tries < 300; ++tries) {
+            if (std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") == 0) return;
+            ::usleep(100 * 1000);
+        }
     }
 
     static bool Given(const char* name)

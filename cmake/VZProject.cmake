@@ -12,13 +12,13 @@ set(VZ_CONTENT_BUILD ${CMAKE_BINARY_DIR} CACHE PATH "Build tree holding the gene
 # read outside bytes and the physics, to stay within the test command's time.
 set(VZ_TEST_LIBRARIES "" CACHE STRING "Libraries whose unit tests are built (empty: all)")
 
-# Compile cost. Each library's sources can be compiled in unity batches (a file-local name must be
-# unique within its library), and every target can read the heavy common headers from a
-# precompiled header of its own. Both save a cold build about a fifth of its CPU, but both are
-# off by default: the batches and the headers carry the tree's absolute path, so the compiler
-# cache can't serve one clone's objects to another, and the test command's runs in fresh clones
-# lean on that cache. Turn them on for a one-off cold build.
-option(VZ_UNITY "Compile each library's sources in batches" OFF)
+# Compile cost. Each library's sources are compiled in unity batches (a file-local name must be
+# unique within its library; VZ_UNITY off compiles them one by one). The heavy common headers
+# can be read from a precompiled header of each target's own (VZ_PCH), which saves a cold build
+# about a fifth of its CPU but is off by default: a precompiled header carries the tree's
+# absolute path, so the compiler cache can't serve one clone's objects to another, and the test
+# command's runs in fresh clones lean on that cache.
+option(VZ_UNITY "Compile each library's sources in batches" ON)
 set(VZ_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity batch")
 option(VZ_PCH "Precompile the heavy common headers" OFF)
 set(VZ_PCH_STD <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem>
@@ -44,14 +44,58 @@ elseif(VZ_PCH AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-Xclang -fno-pch-timestamp>")
 endif()
 
-# vz_unity(TARGET): compiles TARGET's sources in unity batches.
+# vz_unity(TARGET): compiles TARGET's sources in unity batches. The batches are written here, at
+# configure time, into the build tree (unity/<target>/batch_N.cpp), and each includes its sources
+# by a path relative to itself: with the build tree at the same place in every clone, the
+# batches read the same in all of them, and the compiler cache serves one clone's objects to
+# another. Sources marked SKIP_UNITY_BUILD_INCLUSION (set after the library, so the batching
+# waits for the end of the folder) are compiled alone.
 function(vz_unity target)
   if(VZ_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VZ_UNITY_BATCH_SIZE})
+    # A deferred call reads its arguments when it runs: the name goes in as text now.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL vz_unity_batches [[${target}]])")
     # In a batch every source but the first is an included file, where GCC takes a class with a
     # member of a file-local type for a header's mistake.
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
+endfunction()
+
+function(vz_unity_batches target)
+  get_target_property(sources ${target} SOURCES)
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/unity/${target})
+  set(alone)
+  set(batches)
+  set(text "")
+  set(count 0)
+  set(index 0)
+  foreach(source ${sources})
+    get_filename_component(source ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    get_source_file_property(skip ${source} SKIP_UNITY_BUILD_INCLUSION)
+    if(skip OR NOT source MATCHES "\\.cpp$")
+      list(APPEND alone ${source})
+      continue()
+    endif()
+    file(RELATIVE_PATH relative ${folder} ${source})
+    string(APPEND text "#include \"${relative}\"\n")
+    math(EXPR count "${count} + 1")
+    if(count EQUAL VZ_UNITY_BATCH_SIZE)
+      vz_unity_write_batch(${folder} ${index} "${text}" batches)
+      math(EXPR index "${index} + 1")
+      set(text "")
+      set(count 0)
+    endif()
+  endforeach()
+  if(count GREATER 0)
+    vz_unity_write_batch(${folder} ${index} "${text}" batches)
+  endif()
+  set_property(TARGET ${target} PROPERTY SOURCES ${alone} ${batches})
+endfunction()
+
+# Writes a batch only when its text changed, so that a new configure rebuilds nothing.
+function(vz_unity_write_batch folder index text out)
+  set(batch ${folder}/batch_${index}.cpp)
+  file(CONFIGURE OUTPUT ${batch} CONTENT "${text}" @ONLY)
+  set(${out} ${${out}} ${batch} PARENT_SCOPE)
 endfunction()
 
 # vz_precompile(TARGET [TESTS]): TARGET's C++ sources start from the precompiled standard
@@ -66,6 +110,36 @@ function(vz_precompile target)
   endif()
   # Every source is C++, so the headers need no language condition.
   target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
+# vz_tree_paths(TARGET NAME PATH [NAME PATH...]): TARGET's sources see each NAME as the absolute
+# PATH (a path or a generator expression) as a `const char*`. The compile command spells it
+# relative to the source root and the run completes it (platform/treepath/VZTreePath.h), so that
+# no command holds this clone's folder and another clone's build takes the objects from the
+# compiler cache.
+function(vz_tree_paths target)
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs name path)
+    target_compile_definitions(${target} PRIVATE
+      "${name}=VZR::Platform::TreePath(\"$<PATH:RELATIVE_PATH,${path},${PROJECT_SOURCE_DIR}>\")")
+  endwhile()
+  target_link_libraries(${target} PRIVATE vz_tree_path)
+  target_compile_options(${target} PRIVATE "SHELL:-include platform/treepath/VZTreePath.h")
+endfunction()
+
+# vz_test_code(TARGET): a test program's own sources are over half of the build. They are
+# compiled with less optimisation and with line tables only for debug information, which takes
+# a third off their compile time; the code under test, in the libraries, keeps the build's flags.
+# -O1, not -O0: the library code that tests inline from headers (containers, algorithms, maths)
+# would run several times slower. In the sanitized build, slow anyway, the test code has no
+# optimiser and no fuzzer coverage.
+function(vz_test_code target)
+  if(VZ_FUZZ)
+    target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link -O0 -gline-tables-only)
+  else()
+    target_compile_options(${target} PRIVATE -O1 -g1)
+  endif()
 endfunction()
 
 add_library(vz_options INTERFACE)
@@ -152,13 +226,8 @@ function(vz_library name)
     # Fixtures and shipped data are found from the source root, never from __FILE__ (a
     # compiler cache may hand the compiler relative paths).
     # Frames saved for eyes go to one folder of the build tree (platform/VZTestFolders.h).
-    target_compile_definitions(${name}_tests PRIVATE VZ_SOURCE_ROOT="${PROJECT_SOURCE_DIR}"
-                               VZ_FRAMES_DIR="${PROJECT_BINARY_DIR}/frames")
-    if(VZ_FUZZ)
-      # In the sanitized build the test code itself needs neither fuzzer coverage nor the
-      # optimiser, which halves its compile time; the libraries under test keep the build's flags.
-      target_compile_options(${name}_tests PRIVATE -fno-sanitize=fuzzer-no-link -O0 -gline-tables-only)
-    endif()
+    vz_tree_paths(${name}_tests VZ_SOURCE_ROOT ${PROJECT_SOURCE_DIR} VZ_FRAMES_DIR ${PROJECT_BINARY_DIR}/frames)
+    vz_test_code(${name}_tests)
     gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT VZ_HEADLESS=1)
   endif()

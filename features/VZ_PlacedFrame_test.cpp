@@ -179,7 +179,7 @@ TEST_F(PlacedFrame, LakeWithIslandBlendedFairwayAndHut)
     }
 
     // The greenkeeper's hut (tools/vzmodel) on the shore.
-    VZ_Model* model = models->Get(Platform::ToUtf16(VZ_GAME_OBJECTS "/Hut.VQ2").c_str(), 0);
+    VZ_Model* model = models->Get(Platform::ToUtf16(std::string(VZ_GAME_OBJECTS) + "/Hut.VQ2").c_str(), 0);
     ASSERT_NE(model, nullptr) << "built by the vz_content target";
     hut = std::make_unique<VZ_Obj3D>(nullptr, VZ_Vector3(-12, 0, 96), model, u"Hut.VQ2");
     hut->SetRotation(VZ_Vector3(0, 2.6f, 0));

@@ -111,8 +111,8 @@ protected:
         std::vector<int> allowed;
         ASSERT_TRUE(LoadLanguageSettings(allowed));
 #ifdef VZ_GAME_DIR
-        host.dataRoot = ContentPath(VZ_GAME_DIR "/Sys");
-        host.interfaceFolder = ContentPath(VZ_GAME_DIR "/Sys/Interface");
+        host.dataRoot = ContentPath((std::string(VZ_GAME_DIR) + "/Sys").c_str());
+        host.interfaceFolder = ContentPath((std::string(VZ_GAME_DIR) + "/Sys/Interface").c_str());
 #endif
         machine.SetHost(&host);
         SetUIHost(&answers);

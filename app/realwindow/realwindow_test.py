@@ -846,7 +846,20 @@ def screen_settings(game, choice):
     game.click(0.06, 0.974)
     wait_for("the round's menu", lambda: light(game.capture(), (0.01, 0.65, 0.15, 0.67)), STEP_TIMEOUT)
     click_and_settle(game, "Options", 0.06, 0.662)
-    click_until_changed(game, choice, 0.377, 0.272 if choice == "Windowed" else 0.313, (0.36, 0.25, 0.40, 0.33))
+    # The choice is taken when the other choice's tick goes (the label's hover shade comes
+    # sooner); a click the game did not take is clicked again, as a person would.
+    y, other = (0.272, (0.365, 0.300, 0.387, 0.325)) if choice == "Windowed" else (0.313, (0.365, 0.260, 0.387, 0.285))
+    ticked = box_signature(game.capture(), other)
+    for attempt in range(3):
+        game.click(0.377, y)
+        try:
+            wait_for(choice + " taken", lambda: max(abs(p - q) for p, q in
+                                                    zip(box_signature(game.capture(), other), ticked)) > 20.0, 30.0)
+            break
+        except Failure:
+            if attempt == 2:
+                raise
+            game.move(0.5, 0.8)
     size = game.log_size()
     game.click(0.873, 0.930)
     game.wait_log("Windowed = %d" % (1 if choice == "Windowed" else 0), STEP_TIMEOUT, size)

@@ -62,7 +62,7 @@ protected:
         std::filesystem::create_directories(scratch.Join("run"));
         std::filesystem::permissions(scratch.Join("run"), std::filesystem::perms::owner_all);
         library.Initialise(&defaultTemplate, u"");
-        std::filesystem::copy_file(VZ_GAME_DIR "/Courses/Sample Links.VJP",
+        std::filesystem::copy_file(std::string(VZ_GAME_DIR) + "/Courses/Sample Links.VJP",
                                    scratch.Join("Courses/Golf/Sample Links.VJP"));
         host.course = &course;
         Platform::WideCopy(mail.CoursePath, MAX_PATH, Golf(u"Sample Links.VJP").c_str());

@@ -25,7 +25,7 @@ protected:
         if (real == nullptr) return;
         folders = {host.VGetInterfaceFolder(), host.VGetDataRoot()};
 #ifdef VZ_GAME_DIR
-        std::filesystem::copy_file(VZ_GAME_DIR "/Courses/Sample Links.VJP",
+        std::filesystem::copy_file(std::string(VZ_GAME_DIR) + "/Courses/Sample Links.VJP",
                                    scratch.Join("Courses/Golf/Sample Links.VJP"));
 #endif
         std::filesystem::create_directories(scratch.Join("Courses/Golf/Downloaded"));
@@ -36,7 +36,8 @@ protected:
 #ifdef VZ_GAME_DIR
         // The computer players' picture.
         std::filesystem::create_directories(scratch.Join("Sys/CreatePlayer"));
-        std::filesystem::copy_file(VZ_GAME_DIR "/Sys/CreatePlayer/Def.tga", scratch.Join("Sys/CreatePlayer/Def.tga"));
+        std::filesystem::copy_file(std::string(VZ_GAME_DIR) + "/Sys/CreatePlayer/Def.tga",
+                                   scratch.Join("Sys/CreatePlayer/Def.tga"));
 #endif
     }
     // A player with one of the game's portraits when it has them, as the players' rows show it.

@@ -283,13 +283,14 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
         const VZ_Vector3 position = camera->GetPosition();
         const float pitch = camera->m_fPitch, yaw = camera->m_fYaw, roll = camera->m_fRoll;
         const VZ_Vector3 ballAt = ball->GetPositionMetres();
-        // Low, 0.3 m from the ball, looking at the peg from eight sides in turn, three times
+        // Low, 0.3 m from the ball, looking at the peg from eight sides in turn, up to six times
         // round: the golfer's club waits across the ball and hides the peg from most sides but
-        // for a moment of its waggle. The frame kept is the look that shows most of the peg.
+        // for a moment of its waggle, which a slow machine's frames catch more rarely. The looks
+        // end once one shows the peg plainly; the frame kept is the look that shows most of it.
         camera->SetState(&VZCameraStateFixed::Instance());
         const BOOL cursorShown = app.GetDevice()->ShowCursor(FALSE);
         int woodDrawn = 0;
-        for (int look = 0; look < 24; ++look) {
+        for (int look = 0; look < 48 && woodDrawn < 60; ++look) {
             const float from = 0.785398f * static_cast<float>(look % 8);
             const VZ_Vector3 eye = ballAt + VZ_Vector3(std::sin(from) * 0.3f, -0.01f, std::cos(from) * 0.3f);
             const VZ_Vector3 at = ballAt - VZ_Vector3(0.0f, 0.03f, 0.0f) - eye;

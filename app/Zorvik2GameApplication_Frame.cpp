@@ -13,7 +13,7 @@
 //   5. the framework presents.
 // A modal loop of the user interface stops the update after the overlay toggle, so the clock
 // and the screenshots go on while the game stands; the loop runs the input and whole frames
-// itself (VZ_UI_Manager::ModalFrame through this application as the interface's host).
+// itself (VZ_UI_Manager::RunModal through this application as the interface's host).
 #include "app/Zorvik2GameApplication.h"
 #include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_GameOptions.h"

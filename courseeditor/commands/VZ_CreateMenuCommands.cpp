@@ -675,7 +675,7 @@ bool VZ_CreateSurfaceMenuCommands::VEditAngles(int iTitle, VZ_Vector3& vRadians,
     VZ_UI_AngleRequester xDialog(iTitle, vRadians);
     VZ_UI_Manager& xUI = GetUIManager();
     xUI.Push(&xDialog);
-    while (xUI.ModalFrame(&xDialog)) fnApply(xDialog.GetRotation());
+    xUI.RunModal(&xDialog, [&] { fnApply(xDialog.GetRotation()); });
     xUI.Remove(&xDialog);
     if (!xDialog.ok) return false;
     vRadians = xDialog.GetRotation();

@@ -244,11 +244,8 @@ bool RunEditorNumberRequester(int iTitle, float fStart, float fMinimum, float fM
     if (fnAddItems) fnAddItems(xDialog);
     VZ_UI_Manager& xManager = GetUIManager();
     xManager.Push(&xDialog);
-    if (fnEachFrame) {
-        while (xManager.ModalFrame(&xDialog)) fnEachFrame(xDialog.GetValue());
-    } else {
-        xManager.RunModal(&xDialog);
-    }
+    if (fnEachFrame) xManager.RunModal(&xDialog, [&] { fnEachFrame(xDialog.GetValue()); });
+    else xManager.RunModal(&xDialog);
     xManager.Remove(&xDialog);
     if (!xDialog.ok) return false;
     fValue = xDialog.GetValue();

@@ -46,14 +46,15 @@ std::u16string DxfUpper(std::u16string s)
     return s;
 }
 
-// A message box without buttons, drawn by one modal frame for each text and left on screen until
-// the work is done.
+// A message box without buttons, drawn by one frame for each text and left on screen until the
+// work is done. The game stands still in those frames: the import changes the course between
+// them.
 class ProgressBox {
 public:
     ProgressBox(int iTitle, int iText) : m_xBox(GetUIString(iTitle), GetUIString(iText), 0)
     {
         GetUIManager().Push(&m_xBox);
-        GetUIManager().ModalFrame(&m_xBox);
+        GetUIManager().ProgressFrame(&m_xBox);
     }
     ~ProgressBox() { GetUIManager().Remove(&m_xBox); }
     ProgressBox(const ProgressBox&) = delete;
@@ -61,7 +62,7 @@ public:
     void Show(int iText)
     {
         m_xBox.VSetText(GetUIString(iText));
-        GetUIManager().ModalFrame(&m_xBox);
+        GetUIManager().ProgressFrame(&m_xBox);
     }
 
 private:

@@ -490,13 +490,16 @@ TEST_F(EditorFrames, DrawingImportWindowMakesAreasAndHeights)
     EXPECT_EQ(std::count(asLabels.begin(), asLabels.end(), u"Scale"), 1);
     EXPECT_FALSE(pxWindow->GetClearButton()->IsEnabled());
     // The progress box of each frame the import and the height import draw, with the width of
-    // the ground's leaf under the drawing at that moment.
+    // the ground's leaf under the drawing at that moment. The editor's own update stands still
+    // in those frames: the import changes the course between them.
     struct ProgressHost : IVZ_UI_Host {
         VZ_QTNode* pxTerrain = nullptr;
         std::vector<std::u16string> asShown;
         std::vector<float> afLeafWidth;
+        int iGameFrames = 0;
         void VRunFrame() override
         {
+            if (!GetUIManager().IsInModal()) ++iGameFrames;
             const auto* pxBox = dynamic_cast<const VZ_UI_MessageBox*>(GetUIManager().GetTopDialog());
             asShown.push_back(pxBox ? std::u16string(pxBox->GetTitle()) + u"|" + pxBox->GetText() : u"");
             const VZ_QTNode* pxLeaf = pxTerrain->FindLeaf(20.0f, 0.0f);
@@ -510,6 +513,7 @@ TEST_F(EditorFrames, DrawingImportWindowMakesAreasAndHeights)
     EXPECT_EQ(xProgress.asShown,
               (std::vector<std::u16string>{u"Loading|Import DXF", u"Loading|Reading Classes", u"Loading|Reading Tables",
                                            u"Loading|Reading Blocks", u"Loading|Reading Entities"}));
+    EXPECT_EQ(xProgress.iGameFrames, 0);
     EXPECT_TRUE(GetUIManager().GetModalStack().empty());
     EXPECT_TRUE(pxWindow->GetClearButton()->IsEnabled());
     ASSERT_NE(pxWindow->GetShapes()->FindRow(u"FAIRWAYS"), nullptr);
@@ -541,6 +545,7 @@ TEST_F(EditorFrames, DrawingImportWindowMakesAreasAndHeights)
               (std::vector<std::u16string>{u"Import DXF|Creating Quad Tree", u"Import DXF|Calculating Height"}));
     ASSERT_EQ(xProgress.afLeafWidth.size(), 7u);
     EXPECT_LT(xProgress.afLeafWidth[6], xProgress.afLeafWidth[5]);
+    EXPECT_EQ(xProgress.iGameFrames, 0);
     EXPECT_TRUE(GetUIManager().GetModalStack().empty());
     VZ_DXF_Document* pxDrawing = GetCurrentDXFDocument();
     const VZ_DXF_Layer* pxGround = pxDrawing->GetLayer(pxWindow->GetSelectedLayer());

@@ -226,11 +226,7 @@ void VZ_CreateStateSky::RunDialog(VZ_UI_DlgOkCancel& xDialog, const std::functio
 {
     VZ_UI_Manager& xUI = GetUIManager();
     xUI.Push(&xDialog);
-    if (fnEachFrame) {
-        while (xUI.ModalFrame(&xDialog)) fnEachFrame();
-    } else {
-        xUI.RunModal(&xDialog);
-    }
+    xUI.RunModal(&xDialog, fnEachFrame);
     xUI.Remove(&xDialog);
 }
 

@@ -32,7 +32,8 @@ constexpr auto kPollInterval = std::chrono::milliseconds(10);
 constexpr uint32_t kOkButton = 0x10;
 constexpr const char* kPackageEntry = "Golf.PlayMail2";
 
-// A progress box pushed on the UI manager for the life of the send.
+// A progress box pushed on the UI manager for the life of the send. The game stands still in
+// its frames, as under any dialog: the course is cropped and saved between them.
 class ProgressBox {
 public:
     ProgressBox(DWORD title, DWORD text) : m_xBox(GetUIString(title), GetUIString(text), 0)
@@ -52,7 +53,7 @@ public:
         m_xBox.VSetText(GetUIString(text));
         Frame();
     }
-    void Frame() { GetUIManager().ModalFrame(&m_xBox); }
+    void Frame() { GetUIManager().ProgressFrame(&m_xBox); }
     VZ_UI_MessageBox* Box() { return &m_xBox; }
 
 private:
@@ -98,12 +99,12 @@ int AwaitWithFrames(VZ_ClientSock& client, VZ_UI_MessageBox* box, bool showPerce
         std::this_thread::sleep_for(kPollInterval);
         if (box == nullptr) continue;
         showPercentage();
-        GetUIManager().ModalFrame(box);
+        GetUIManager().ProgressFrame(box);
         if (IsUIHostInstalled() && GetUIHost().VIsEnding()) client.Cancel();
     }
     if (box != nullptr && showPercent && client.GetResult() == VZ_ClientSock::kSucceeded) {
         showPercentage();
-        GetUIManager().ModalFrame(box);
+        GetUIManager().ProgressFrame(box);
     }
     return client.GetResult();
 }

@@ -28,9 +28,14 @@ namespace {
 using Bytes = std::vector<BYTE>;
 
 // Answers message boxes with buttons; a progress box (no buttons) is left open and each frame
-// drawn under it is counted with the text it showed.
+// drawn under it is counted with the text it showed. Frames in which the game's own update would
+// have run are counted apart.
 class SendingUIHost : public MenusTest::AnsweringHost {
 public:
+    void VRunFrame() override
+    {
+        if (!GetUIManager().IsInModal()) ++gameFrames;
+    }
     void VRunInputUpdate() override
     {
         auto* box = dynamic_cast<VZ_UI_MessageBox*>(GetUIManager().GetTopDialog());
@@ -41,6 +46,7 @@ public:
         AnsweringHost::VRunInputUpdate();
     }
     std::vector<std::u16string> progress;
+    int gameFrames = 0;
 };
 
 class PlayMailSendTest : public SetupTest::SetupFixture {
@@ -152,6 +158,7 @@ TEST_F(PlayMailSendTest, AHoleGoesToTheServiceAndTheLauncherHearsAfterwards)
     ASSERT_FALSE(sending.progress.empty());
     EXPECT_EQ(sending.progress.front(), GetUIString(PlayMailText::kLoading));
     EXPECT_EQ(sending.progress.back(), uploading + u" 100%");
+    EXPECT_EQ(sending.gameFrames, 0) << "the game stood still while the hole was cropped, saved and sent";
 
     std::u16string sentName;
     ASSERT_TRUE(launcher.WaitForPlayMailSent(sentName, 2000));
@@ -266,6 +273,7 @@ TEST_F(PlayMailSendTest, ATournamentIsCreatedWithItsSetUpWhileFramesKeepComing)
     EXPECT_TRUE(Saw(PlayMailText::kTournamentCreated));
     EXPECT_FALSE(sending.progress.empty()) << "the progress box drew while the service answered";
     for (const auto& text : sending.progress) EXPECT_EQ(text, GetUIString(PlayMailText::kUploading));
+    EXPECT_EQ(sending.gameFrames, 0) << "the game stood still while the service answered";
     EXPECT_EQ(PeerFile("tournaments/0.bin"), MakeTournamentCreateRecord(data, u"player a").Encode());
     EXPECT_EQ(GetWideField(PeerFile("tournaments/0.bin").data() + 194, 256), u"Sample Links");
 

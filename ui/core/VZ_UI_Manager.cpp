@@ -65,7 +65,7 @@ void VZ_UI_Manager::Remove(VZ_UI_Item* item)
     std::erase(m_apxItems, item);
 }
 
-int VZ_UI_Manager::RunModal(VZ_UI_Item* dialog)
+int VZ_UI_Manager::RunModal(VZ_UI_Item* dialog, const std::function<void()>& eachFrame)
 {
     if (m_apxModalStack.empty()) return 0;
     // Without the program's frames nothing could ever close the dialog: the loop would never end.
@@ -80,6 +80,7 @@ int VZ_UI_Manager::RunModal(VZ_UI_Item* dialog)
     // run's own count starts (at start-up) cannot hold it for ever.
     const int unattended = Platform::UnattendedFrameLimit();
     for (int frames = 1; ModalFrame(dialog) != 0; ++frames) {
+        if (eachFrame) eachFrame();
         if (unattended > 0 && frames >= unattended) {
             LogMessage(u"Modal dialog unanswered after %d frames of a limited run: dismissed\n", frames);
             Remove(dialog);

@@ -22,6 +22,7 @@
 // input client (keys and the per-frame mouse update come through it). Main thread only.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "VZTypes.h"
@@ -68,16 +69,16 @@ public:
     void ClosePopup(VZ_UI_Menu* menu);
 
     // Runs frames until the modal stack no longer has the dialog on top, or the program ends;
-    // 0. Returns at once when no host runs the program's frames (IVZ_UI_Host.h). In a run
-    // limited to N frames (Platform::UnattendedFrameLimit) a dialog still open after N frames
-    // of its own is removed, unanswered.
-    int RunModal(VZ_UI_Item* dialog);
-    // One whole frame inside a modal loop; 1 while the dialog is still the top and the program
-    // is not ending.
-    int ModalFrame(VZ_UI_Item* dialog);
-    // ModalFrame with the game held still as in a modal loop: the frame a progress screen draws
-    // in the middle of work (a course load or publish, a round's set-up) that the game's own
-    // update must not see half done.
+    // 0. The game's own update stands still meanwhile. Returns at once when no host runs the
+    // program's frames (IVZ_UI_Host.h). In a run limited to N frames
+    // (Platform::UnattendedFrameLimit) a dialog still open after N frames of its own is removed,
+    // unanswered. eachFrame, when given, runs after every frame that leaves the dialog open (a
+    // live preview of what the dialog edits).
+    int RunModal(VZ_UI_Item* dialog, const std::function<void()>& eachFrame = {});
+    // One whole frame with the game held still as in a modal loop: the frame a progress screen
+    // draws in the middle of work (a course load or publish, a round's set-up, an import, an
+    // upload) that the game's own update must not see half done. 1 while the dialog is still
+    // the top and the program is not ending.
     int ProgressFrame(VZ_UI_Item* dialog);
 
     // One frame of mouse handling; 1 when an item took the mouse.
@@ -112,6 +113,10 @@ public:
     float popupX = 0.0f, popupY = 0.0f;
 
 private:
+    // One whole frame of the program; 1 while the dialog is still the top and the program is
+    // not ending. The caller holds the game still.
+    int ModalFrame(VZ_UI_Item* dialog);
+
     std::vector<VZ_UI_Item*> m_apxItems;       // owned
     std::vector<VZ_UI_Item*> m_apxModalStack;  // borrowed; front is the top
     VZ_UI_Item* m_pxPopup = nullptr;           // a VZ_UI_Menu, set only through the menu-typed calls

@@ -207,7 +207,9 @@ TEST_F(ManagerTest, NestedModalReturnsToItsCallbackInOrder)
 }
 
 // A run limited to a number of frames has nobody to answer a dialog: it is dismissed after that
-// many frames instead of holding the run for ever.
+// many frames instead of holding the run for ever, also one whose caller follows it frame by
+// frame. The caller's function runs after each frame that leaves the dialog open, with the game
+// held still.
 TEST_F(ManagerTest, ADialogOfALimitedRunAnswersItself)
 {
     FrameHost host;
@@ -217,20 +219,31 @@ TEST_F(ManagerTest, ADialogOfALimitedRunAnswersItself)
     dialog.onUpdate = [&] {
         if (dialog.updates == 1000) manager.Remove(&dialog);  // the test's own bound
     };
-    ::setenv("VZ_MAX_FRAMES", "5", 1);
-    manager.Push(&dialog);
-    manager.RunModal(&dialog);
-    ::unsetenv("VZ_MAX_FRAMES");
-    EXPECT_EQ(host.frames, 5);
-    EXPECT_EQ(manager.GetTopDialog(), nullptr);
-    EXPECT_FALSE(manager.IsInModal());
+    int followed = 0, followedOutsideModal = 0;
+    const std::function<void()> follow = [&] {
+        ++followed;
+        if (!manager.IsInModal()) ++followedOutsideModal;
+    };
+    for (const bool following : {false, true}) {
+        SCOPED_TRACE(following ? "followed" : "plain");
+        dialog.updates = host.frames = followed = 0;
+        ::setenv("VZ_MAX_FRAMES", "5", 1);
+        manager.Push(&dialog);
+        manager.RunModal(&dialog, following ? follow : std::function<void()>());
+        ::unsetenv("VZ_MAX_FRAMES");
+        EXPECT_EQ(host.frames, 5);
+        EXPECT_EQ(followed, following ? 5 : 0);
+        EXPECT_EQ(manager.GetTopDialog(), nullptr);
+        EXPECT_FALSE(manager.IsInModal());
 
-    // Without a limit it waits for its answer.
-    dialog.updates = 0;
-    host.frames = 0;
-    manager.Push(&dialog);
-    manager.RunModal(&dialog);
-    EXPECT_EQ(host.frames, 1000);
+        // Without a limit it waits for its answer; nothing follows the frame that closed it.
+        dialog.updates = host.frames = followed = 0;
+        manager.Push(&dialog);
+        manager.RunModal(&dialog, following ? follow : std::function<void()>());
+        EXPECT_EQ(host.frames, 1000);
+        EXPECT_EQ(followed, following ? 999 : 0);
+    }
+    EXPECT_EQ(followedOutsideModal, 0);
     SetUIHost(nullptr);
 }
 

@@ -576,7 +576,9 @@ TEST_F(CommandsTest, ControlPointCommandsAndZoomTo)
     for (const Case& c : axCases) {
         pxLine->m_pxPickedControlPoint = pxSecond;
         EXPECT_TRUE(RunObjectCommand(*m_pxCommands, c.iCommand, pxPopup)) << c.iCommand;
-        if (c.iCorners >= 0) EXPECT_EQ(Corners(), c.iCorners) << c.iCommand;
+        if (c.iCorners >= 0) {
+            EXPECT_EQ(Corners(), c.iCorners) << c.iCommand;
+        }
         EXPECT_EQ(pxLine->GetControlPointCount(), c.uPoints) << c.iCommand;
     }
 

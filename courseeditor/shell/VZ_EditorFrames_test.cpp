@@ -484,8 +484,9 @@ TEST_F(EditorFrames, DrawingImportWindowMakesAreasAndHeights)
         if (const auto* pxText = dynamic_cast<const VZ_UI_StaticText*>(pxWindow->GetChild(i))) {
             asLabels.emplace_back(pxText->GetText());
             // The slider captions all have the one narrow label box.
-            if (asLabels.back() == u"Closed" || asLabels.back() == u"CP distance")
+            if (asLabels.back() == u"Closed" || asLabels.back() == u"CP distance") {
                 EXPECT_NEAR(pxText->w, 0.06f * UI::ScreenWidth(), 0.01f) << Platform::ToUtf8(asLabels.back());
+            }
         }
     EXPECT_EQ(std::count(asLabels.begin(), asLabels.end(), u"Scale"), 1);
     EXPECT_FALSE(pxWindow->GetClearButton()->IsEnabled());

@@ -30,7 +30,9 @@ TEST_F(SurfacePropertiesTest, ValuesMapToPercentagesAndBack)
         for (size_t i = 0; i < xDialog.GetChildCount(); ++i) {
             const VZ_UI_Item* pxItem = xDialog.GetChild(i);
             if (const auto* pxText = dynamic_cast<const VZ_UI_StaticText*>(pxItem)) iLarge += pxText->font == 2;
-            if (const auto* pxBox = dynamic_cast<const VZ_UI_EditBox*>(pxItem)) EXPECT_EQ(pxBox->font, 2);
+            if (const auto* pxBox = dynamic_cast<const VZ_UI_EditBox*>(pxItem)) {
+                EXPECT_EQ(pxBox->font, 2);
+            }
         }
         EXPECT_EQ(iLarge, 3);
     }

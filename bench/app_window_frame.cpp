@@ -29,6 +29,7 @@
 #include "bench/VZBenchGameFolder.h"
 #include "bench/VZBenchPairing.h"
 #include "bench/VZBenchRound.h"
+#include "bench/VZBenchSmoke.h"
 #include "bench/VZBenchSupport.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_PathUtils.h"
@@ -126,7 +127,7 @@ void BM_SplashFrameWindowOverHeadless(benchmark::State& state)
     state.counters["ns_headless"] = headlessNs;
     state.counters["ratio"] = headlessNs > 0.0 ? windowNs / headlessNs : 0.0;
 }
-BENCHMARK(BM_SplashFrameWindowOverHeadless)->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplashFrameWindowOverHeadless)->Iterations(VZR::Bench::Iterations(6))->Unit(benchmark::kMillisecond);
 
 // The median frame in nanoseconds of one run of a round at the first address, at 1280 x 1024
 // full screen, windowed or headless; 0 when it did not get there at that size.
@@ -197,6 +198,6 @@ void BM_RoundFrameWindowOverHeadless(benchmark::State& state)
     }
     pairing.Report(state, "window", "headless");
 }
-BENCHMARK(BM_RoundFrameWindowOverHeadless)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoundFrameWindowOverHeadless)->Iterations(VZR::Bench::Iterations(3))->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 // gusts, Verlet integration, constraints) and the interpolated two-sided vertices.
 #include <benchmark/benchmark.h>
 
+#include "bench/VZBenchSmoke.h"
 #include "foundation/VZ_Random.h"
 #include "physics/VZ_Environment.h"
 #include "scenery/cloth/VZ_Flag.h"
@@ -25,6 +26,6 @@ void BM_ClothStep(benchmark::State& state)
     state.counters["particles"] = flag.GetParticleCount();
     VZ_Environment::Get().SetDefaults();
 }
-BENCHMARK(BM_ClothStep)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_ClothStep)->Unit(benchmark::kMicrosecond)->Repetitions(VZR::Bench::Repetitions(3));
 
 }  // namespace

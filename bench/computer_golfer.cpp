@@ -13,6 +13,7 @@
 #include "VZBenchSupport.h"
 #include "bench/VZBenchPairing.h"
 #include "bench/VZBenchRound.h"
+#include "bench/VZBenchSmoke.h"
 #include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_Random.h"
 #include "gameplay/ai/VZ_AITestSupport.h"
@@ -150,13 +151,13 @@ void BM_TurnFramesFromParFiveTee(benchmark::State& state)
 {
     TurnFrames(state, true);
 }
-BENCHMARK(BM_TurnFramesFromParFiveTee)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TurnFramesFromParFiveTee)->Unit(benchmark::kMillisecond)->Iterations(VZR::Bench::Iterations(5));
 
 void BM_TurnFramesChip30m(benchmark::State& state)
 {
     TurnFrames(state, false);
 }
-BENCHMARK(BM_TurnFramesChip30m)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TurnFramesChip30m)->Unit(benchmark::kMillisecond)->Iterations(VZR::Bench::Iterations(5));
 
 // A computer golfer's turn in the running game beside its floor: two computer golfers on the
 // sample course's first hole, the game on its own clock at the pace the headless frame allows
@@ -208,6 +209,6 @@ void BM_TurnInGameOverItsFloor(benchmark::State& state)
     AppTest::StopApplication(app);
     pairing.Report(state, "turn", "floor");
 }
-BENCHMARK(BM_TurnInGameOverItsFloor)->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK(BM_TurnInGameOverItsFloor)->Unit(benchmark::kSecond)->Iterations(VZR::Bench::Iterations(3));
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "bench/VZBenchCourse.h"
 #include "bench/VZBenchPairing.h"
+#include "bench/VZBenchSmoke.h"
 #include "platform/VZPlatformText.h"
 #include "terrain/VZ_QTNode.h"
 
@@ -80,7 +81,7 @@ void BM_LoadOverPlainRead(benchmark::State& state)
     }
     pairing.Report(state, "load", "read");
 }
-BENCHMARK(BM_LoadOverPlainRead)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_LoadOverPlainRead)->Unit(benchmark::kMillisecond)->Iterations(VZR::Bench::Iterations(40));
 
 // The game folder's published sample ("Sample Links.VJP", its grass grid included) loaded as a
 // round loads it, paired with a plain read of the whole file.
@@ -110,7 +111,7 @@ void BM_ShippedSampleLoadOverPlainRead(benchmark::State& state)
     state.counters["file_mib"] = static_cast<double>(size) / (1024.0 * 1024.0);
     pairing.Report(state, "load", "read");
 }
-BENCHMARK(BM_ShippedSampleLoadOverPlainRead)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ShippedSampleLoadOverPlainRead)->Unit(benchmark::kMillisecond)->Iterations(VZR::Bench::Iterations(20));
 
 // The forced normal pass as it was: each node's vertices not yet done, last slot first, then its
 // children, last first; every vertex found by its own walks of the tree.
@@ -153,7 +154,7 @@ void BM_NormalsPassOverPerVertexForm(benchmark::State& state)
     state.counters["vertices"] = static_cast<double>(xDone.size());
     pairing.Report(state, "pass", "per_vertex");
 }
-BENCHMARK(BM_NormalsPassOverPerVertexForm)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_NormalsPassOverPerVertexForm)->Unit(benchmark::kMillisecond)->Iterations(VZR::Bench::Iterations(200));
 
 void BM_EditorSaveOfTheSampleCourse(benchmark::State& state)
 {

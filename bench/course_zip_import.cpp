@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/VZBenchCourse.h"
+#include "bench/VZBenchSmoke.h"
 #include "course/VZ_OldCourseFixture.h"
 #include "foundation/VZ_FileStream.h"
 #include "platform/VZPlatformText.h"
@@ -112,5 +113,7 @@ void BM_ImportOlderCourse500SplinesMillionSamples(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(course.ImportOldCourseFromFile(s.path.c_str()));
     course.Reset();
 }
-BENCHMARK(BM_ImportOlderCourse500SplinesMillionSamples)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ImportOlderCourse500SplinesMillionSamples)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(VZR::Bench::Iterations(2));
 }  // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/VZBenchPairing.h"
+#include "bench/VZBenchSmoke.h"
 #include "bench/VZBenchSupport.h"
 #include "platform/VZDirectX.h"
 #include "platform/d3d9/VZDeviceStateCache.h"
@@ -318,6 +319,11 @@ void BM_FrameRatio(benchmark::State& state)
     state.counters["cache_texture_binds"] = static_cast<double>(counters.textureBinds) / frames;
     pairing.Report(state, "standin", "raw_gl");
 }
-BENCHMARK(BM_FrameRatio)->ArgName("bypass")->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameRatio)
+    ->ArgName("bypass")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(VZR::Bench::Iterations(300))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench/VZBenchPairing.h"
+#include "bench/VZBenchSmoke.h"
 #include "bench/VZBenchSupport.h"
 #include "course/VZ_Course2.h"
 #include "course/VZ_GolfTemplate.h"
@@ -94,6 +95,6 @@ void BM_EditorLoadOverRoundLoad(benchmark::State& state)
     s.course.Reset();
     SetUIHost(nullptr);
 }
-BENCHMARK(BM_EditorLoadOverRoundLoad)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_EditorLoadOverRoundLoad)->Unit(benchmark::kMillisecond)->Iterations(VZR::Bench::Iterations(6));
 
 }  // namespace

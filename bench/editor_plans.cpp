@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/VZBenchCourse.h"
+#include "bench/VZBenchSmoke.h"
 #include "course/VZ_Course2.h"
 #include "courseeditor/plans/VZ_EditorCourseOverlay.h"
 #include "editor/dxf/VZ_DXF_Document.h"
@@ -37,7 +38,7 @@ void BM_TopView2048Written(benchmark::State& state)
     const auto bytes = std::filesystem::file_size(picture, error);
     state.counters["MB"] = error ? 0.0 : static_cast<double>(bytes) / (1 << 20);
 }
-BENCHMARK(BM_TopView2048Written)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TopView2048Written)->Unit(benchmark::kMillisecond)->Iterations(VZR::Bench::Iterations(5));
 
 // The routing drawing with a 2-km ground of 224 x 224 cells, two faces a cell (100,352 faces).
 std::unique_ptr<VZ_DXF_Document> GroundDrawing(const std::string& folder)
@@ -88,6 +89,6 @@ void BM_ImportMesh100kFacesOn2KmCourse(benchmark::State& state)
     state.counters["centre_off_m"] = offBy;
     FreeEntityDestroyCallbacks();
 }
-BENCHMARK(BM_ImportMesh100kFacesOn2KmCourse)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportMesh100kFacesOn2KmCourse)->Unit(benchmark::kMillisecond)->Iterations(VZR::Bench::Iterations(3));
 
 }  // namespace

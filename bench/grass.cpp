@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/VZBenchPairing.h"
+#include "bench/VZBenchSmoke.h"
 #include "bench/VZBenchSupport.h"
 #include "course/VZ_Course2.h"
 #include "course/VZ_GolfTemplate.h"
@@ -124,7 +125,7 @@ void BM_GrassGridOneKilometre(benchmark::State& state)
     state.counters["cells"] = grass.GetCellsAcross() * grass.GetCellsAcross();
     state.counters["cells with grass"] = withGrass;
 }
-BENCHMARK(BM_GrassGridOneKilometre)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_GrassGridOneKilometre)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(VZR::Bench::Repetitions(3));
 
 // The sample course built by the course tool, with its line tree for the grass.
 struct SampleCourse {
@@ -191,7 +192,7 @@ void BM_GrassGridSampleCourse(benchmark::State& state)
     state.counters["grid bytes"] = bytes;
     pairing.Report(state, "build", "read");
 }
-BENCHMARK(BM_GrassGridSampleCourse)->Unit(benchmark::kSecond)->Iterations(5);
+BENCHMARK(BM_GrassGridSampleCourse)->Unit(benchmark::kSecond)->Iterations(VZR::Bench::Iterations(5));
 
 // The same build paired with the least any build does: the ground height of every sample of
 // the cells that grow grass, in the builder's order along one path.
@@ -230,7 +231,7 @@ void BM_GrassGridSampleCourseOverHeights(benchmark::State& state)
     state.counters["cells with grass"] = static_cast<double>(corners.size());
     pairing.Report(state, "build", "heights");
 }
-BENCHMARK(BM_GrassGridSampleCourseOverHeights)->Unit(benchmark::kSecond)->Iterations(7);
+BENCHMARK(BM_GrassGridSampleCourseOverHeights)->Unit(benchmark::kSecond)->Iterations(VZR::Bench::Iterations(7));
 
 constexpr UINT kWidth = 800;
 constexpr UINT kHeight = 600;
@@ -271,6 +272,6 @@ void BM_GrassFrameHighestDetail(benchmark::State& state)
     }
     Bench::StopRendering(source);
 }
-BENCHMARK(BM_GrassFrameHighestDetail)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_GrassFrameHighestDetail)->Unit(benchmark::kMillisecond)->Repetitions(VZR::Bench::Repetitions(3));
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/VZBenchCourse.h"
+#include "bench/VZBenchSmoke.h"
 #include "course/VZ_Course2.h"
 #include "golfphysics/VZ_PlayTestSupport.h"
 #include "play/hud/VZ_HUD.h"
@@ -32,6 +33,6 @@ void BM_MiniMapRenderMap(benchmark::State& state)
         PlayTest::EndPlay(sample.Course());
     }
 }
-BENCHMARK(BM_MiniMapRenderMap)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_MiniMapRenderMap)->Unit(benchmark::kMillisecond)->Iterations(VZR::Bench::Iterations(20));
 
 }  // namespace

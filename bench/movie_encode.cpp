@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/VZBenchSmoke.h"
 #include "platform/movie/VZMovieFile.h"
 
 namespace {
@@ -61,6 +62,6 @@ void BM_EncodeSixtyFramesOf720p(benchmark::State& state)
         benchmark::Counter(static_cast<double>(kFrames) * state.iterations(), benchmark::Counter::kIsRate);
     fs::remove_all(folder);
 }
-BENCHMARK(BM_EncodeSixtyFramesOf720p)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_EncodeSixtyFramesOf720p)->Unit(benchmark::kMillisecond)->Repetitions(VZR::Bench::Repetitions(3));
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "VZBenchPairing.h"
+#include "bench/VZBenchSmoke.h"
 #include "net/online/VZ_ClientSock.h"
 #include "net/online/VZ_ServicePeerProcess_test.h"
 
@@ -116,7 +117,7 @@ void BM_VersionRequests(benchmark::State& state)
     pairing.Report(state, "client", "bare");
     state.SetItemsProcessed(state.iterations() * kRequestsPerRun);
 }
-BENCHMARK(BM_VersionRequests)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_VersionRequests)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(VZR::Bench::Iterations(20));
 
 void BM_FortyClientsPolling(benchmark::State& state)
 {
@@ -132,7 +133,7 @@ void BM_FortyClientsPolling(benchmark::State& state)
     if (!ok) state.SkipWithError("a request failed");
     state.SetItemsProcessed(state.iterations() * kClients);
 }
-BENCHMARK(BM_FortyClientsPolling)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_FortyClientsPolling)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(VZR::Bench::Iterations(20));
 
 constexpr size_t kUploadBytes = 10 * 1024 * 1024;
 
@@ -204,6 +205,6 @@ void BM_TenMegabyteUpload(benchmark::State& state)
     pairing.Report(state, "upload", "plain");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kUploadBytes));
 }
-BENCHMARK(BM_TenMegabyteUpload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_TenMegabyteUpload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(VZR::Bench::Iterations(5));
 
 }  // namespace

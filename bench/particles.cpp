@@ -3,6 +3,7 @@
 // here) until the GPU has finished: 6000 vertices in 20 blocks of 300.
 #include <benchmark/benchmark.h>
 
+#include "bench/VZBenchSmoke.h"
 #include "bench/VZBenchSupport.h"
 #include "foundation/VZ_Random.h"
 #include "physics/VZ_Environment.h"
@@ -58,7 +59,7 @@ void BM_ParticleUpdate(benchmark::State& state)
     state.counters["particles"] = static_cast<double>(system.GetParticles().size());
     VZ_Environment::Get().SetDefaults();
 }
-BENCHMARK(BM_ParticleUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_ParticleUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(VZR::Bench::Repetitions(5));
 
 void BM_ParticleRender(benchmark::State& state)
 {
@@ -87,6 +88,6 @@ void BM_ParticleRender(benchmark::State& state)
     VZ_ParticleSystemManager::Shutdown();
     Bench::StopRendering(source);
 }
-BENCHMARK(BM_ParticleRender)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ParticleRender)->Unit(benchmark::kMillisecond)->Repetitions(VZR::Bench::Repetitions(5));
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "bench/VZBenchPairing.h"
 #include "bench/VZBenchRound.h"
+#include "bench/VZBenchSmoke.h"
 #include "foundation/VZ_GameOptions.h"
 #include "platform/d3d9/VZDeviceStateCache.h"
 #include "scenery/trees/Zorvik2SpeedTreeEngine.h"
@@ -85,6 +86,6 @@ void BM_PlayFrameAgainstNoWaterNoTrees(benchmark::State& state)
     state.counters["draws_frame"] = double(pathDraws);
     pairing.Report(state, "frame_ms", "floor_ms");
 }
-BENCHMARK(BM_PlayFrameAgainstNoWaterNoTrees)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_PlayFrameAgainstNoWaterNoTrees)->Unit(benchmark::kMillisecond)->Iterations(VZR::Bench::Iterations(60));
 
 }  // namespace

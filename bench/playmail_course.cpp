@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "VZBenchCourse.h"
+#include "bench/VZBenchSmoke.h"
 #include "course/VZ_PlayMailCourse.h"
 
 using namespace VZR;
@@ -33,6 +34,6 @@ void BM_CropSampleToOneHole(benchmark::State& state)
     }
     state.counters["lines_left"] = double(course.GetLines().size());
 }
-BENCHMARK(BM_CropSampleToOneHole)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CropSampleToOneHole)->Unit(benchmark::kMillisecond)->Iterations(VZR::Bench::Iterations(10));
 
 }  // namespace

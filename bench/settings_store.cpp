@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/VZBenchSmoke.h"
 #include "platform/VZPlatformRegistry.h"
 #include "platform/VZPlatformText.h"
 
@@ -59,6 +60,11 @@ void BM_SettingsStoreStartUp(benchmark::State& state)
     std::filesystem::remove_all(folder);
 }
 
-BENCHMARK(BM_SettingsStoreStartUp)->Arg(1000)->Arg(40000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SettingsStoreStartUp)
+    ->Arg(1000)
+    ->Arg(40000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(VZR::Bench::Iterations(3));
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/VZBenchSmoke.h"
 #include "bench/VZBenchSupport.h"
 #include "foundation/VZ_Entity.h"
 #include "foundation/VZ_PathUtils.h"
@@ -123,6 +124,6 @@ void BM_ShadowedFrameOfAHundredCasters(benchmark::State& state)
     RenderEffect::SetShaderModel(0);
     Bench::StopRendering(source);
 }
-BENCHMARK(BM_ShadowedFrameOfAHundredCasters)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_ShadowedFrameOfAHundredCasters)->Unit(benchmark::kMillisecond)->Repetitions(VZR::Bench::Repetitions(3));
 
 }  // namespace

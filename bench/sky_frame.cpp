@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/VZBenchSmoke.h"
 #include "bench/VZBenchSupport.h"
 #include "foundation/VZ_Geometry.h"
 #include "foundation/VZ_PathUtils.h"
@@ -83,6 +84,6 @@ void BM_SkyFrame(benchmark::State& state)
     g_xSkyEffect.Release();
     Bench::StopRendering(source);
 }
-BENCHMARK(BM_SkyFrame)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_SkyFrame)->Unit(benchmark::kMillisecond)->Repetitions(VZR::Bench::Repetitions(3));
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "app/Zorvik2GameApplication.h"
 #include "bench/VZBenchGameFolder.h"
 #include "bench/VZBenchPairing.h"
+#include "bench/VZBenchSmoke.h"
 #include "foundation/VZ_GameOptions.h"
 #include "platform/VZTestFolders.h"
 #include "platform/d3d9/VZD3D9HeadlessDevice.h"
@@ -167,13 +168,15 @@ void BM_StartToFirstFrameAgainstBarePresent(benchmark::State& state)
 {
     TimeAgainstBarePresent(state, "first", "first_frame_ms");
 }
-BENCHMARK(BM_StartToFirstFrameAgainstBarePresent)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartToFirstFrameAgainstBarePresent)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(VZR::Bench::Iterations(10));
 
 void BM_StartToMenusAgainstBarePresent(benchmark::State& state)
 {
     TimeAgainstBarePresent(state, "menus", "menus_ms");
 }
-BENCHMARK(BM_StartToMenusAgainstBarePresent)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartToMenusAgainstBarePresent)->Unit(benchmark::kMillisecond)->Iterations(VZR::Bench::Iterations(10));
 
 }  // namespace
 

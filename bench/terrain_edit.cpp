@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "bench/VZBenchSmoke.h"
 #include "terrain/VZ_HeightLayer.h"
 #include "terrain/VZ_QTTestSupport.h"
 #include "terrain/VZ_TerrainSection.h"
@@ -39,5 +40,8 @@ void BM_SmoothTerrain(benchmark::State& xState)
     xState.counters["vertices"] = static_cast<double>(uVertices);
     VZ_TerrainSection::FreeTree(pxRoot);
 }
-BENCHMARK(BM_SmoothTerrain)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
+BENCHMARK(BM_SmoothTerrain)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(VZR::Bench::Iterations(5))
+    ->Repetitions(VZR::Bench::Repetitions(5));
 }  // namespace

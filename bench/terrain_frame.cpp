@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/VZBenchSmoke.h"
 #include "terrain/VZ_MegaTexture.h"
 #include "terrain/VZ_QTTestSupport.h"
 #include "terrain/VZ_RenderQTNode.h"
@@ -100,5 +101,5 @@ void BM_TerrainFrame(benchmark::State& xState)
     RenderQTBanks().Reset();
     VZ_TerrainSection::FreeTree(pxRoot);
 }
-BENCHMARK(BM_TerrainFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_TerrainFrame)->Unit(benchmark::kMicrosecond)->Repetitions(VZR::Bench::Repetitions(5));
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/VZBenchPairing.h"
+#include "bench/VZBenchSmoke.h"
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_FileStream.h"
 #include "platform/VZPlatformText.h"
@@ -185,13 +186,13 @@ void BM_GetHeightOverGrid(benchmark::State& xState)
 {
     HeightOverGrid(xState, 1.0f, 0.0f, 0.0f);
 }
-BENCHMARK(BM_GetHeightOverGrid)->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_GetHeightOverGrid)->Unit(benchmark::kMillisecond)->Iterations(VZR::Bench::Iterations(9));
 
 void BM_GetHeightLocalOverGrid(benchmark::State& xState)
 {
     HeightOverGrid(xState, 0.001f, 100.0f, -300.0f);
 }
-BENCHMARK(BM_GetHeightLocalOverGrid)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_GetHeightLocalOverGrid)->Unit(benchmark::kMillisecond)->Iterations(VZR::Bench::Iterations(15));
 
 // Points along ball paths: 200 paths of 500 points from random starts and headings, the
 // argument's spacing in centimetres (2 rolling, 20 chipping, 70 the fastest substep).
@@ -358,4 +359,7 @@ void BM_RootWalkAgainstPlainDescent(benchmark::State& xState)
     if (fCheck != 0.0f) xState.SkipWithError("the plain descent found other heights");
     xPairing.Report(xState, "walk", "plain");
 }
-BENCHMARK(BM_RootWalkAgainstPlainDescent)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_RootWalkAgainstPlainDescent)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(VZR::Bench::Iterations(15));

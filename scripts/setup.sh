@@ -8,7 +8,7 @@ BUILD=${1:-build}
 TARGETS=("${@:2}")
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config clang python3 ccache
+  build-essential cmake ninja-build pkg-config clang lld python3 ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libtinyxml-dev libssl-dev
   libsdl2-dev libx11-dev libepoxy-dev libegl-dev libgl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri

@@ -313,7 +313,7 @@ void VZ_PlayRoundView::VCreateHUD()
     if (!m_pxHud) return;
     m_pxHud->SetFlags(m_dwHudBits | VZ_HUD::kFlagDisplay);
     m_pxHud->SetAimAngle(m_fAim);
-    // The line-up camera frames the HUD's view: both start a round at the first.
+    // The line-up camera frames the HUD's view, the one the last round left.
     VZCameraStateLineUpShot::SetViewMode(m_pxHud->GetAimView());
     GetUIManager().AddItem(m_pxHud.get());
 }
@@ -572,7 +572,9 @@ void VZ_PlayRoundView::VPlaySwing(const VZ_Golfer& xGolfer, float fPower)
     VZ_Character* c = FigureOf(xGolfer);
     if (!c) return;
     const int iShotType = m_pxHud ? m_pxHud->GetShotType() : 0;
-    const int iPart1 = GetSwingPart1Animation(xGolfer.GetSelectedClubType(), std::fabs(fPower), false, iShotType);
+    // An iron out of a bunker swings as it stood to the ball there.
+    const bool bInBunker = m_xController.World().VGetClubLie(xGolfer).Feature == SurfaceFeatureBunker;
+    const int iPart1 = GetSwingPart1Animation(xGolfer.GetSelectedClubType(), std::fabs(fPower), bInBunker, iShotType);
     c->PlayAnimation(iPart1, false);
     c->QueueAnimation(GetSwingPart2Animation(iPart1), false);
 }

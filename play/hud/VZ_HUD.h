@@ -168,7 +168,7 @@ public:
     float GetCameraHeight() const { return m_fCameraHeight; }
     float GetCameraOffset() const { return m_fCameraOffset; }
     void SetCameraOffset(float d) { m_fCameraOffset = d; }
-    int GetAimView() const { return m_iAimView; }
+    int GetAimView() const { return s_iAimView; }
     void SetMeterActive(bool on) { m_bMeterActive = on; }
     void RequestAimLeft() { m_bAimLeftRequest = true; }
     void RequestAimRight() { m_bAimRightRequest = true; }
@@ -294,7 +294,9 @@ private:
     float m_fCameraOffset = 0.0f;
     float m_fCameraHeight = 1.5f;
     float m_fAimSpeed = 0.01f;
-    int m_iAimView = 0;  // line-up view 0, 1, 2
+    // The line-up view 0, 1, 2: one for the program, so a round starts in the view the last one
+    // left.
+    static inline int s_iAimView = 0;
     VZ_ShotMeter m_xMeter;
     bool m_bAimMovedThisFrame = false;
     bool m_bAimMovedLastFrame = false;

@@ -106,10 +106,10 @@ std::set<int> VZ_HUDMenus::VisibleCommands(const VZ_HudMenuState& s)
     std::set<int> shown = {HudCmd::kHelp, HudCmd::kQuit, HudCmd::kShotCameras};
     const bool practice = s.state == VZ_HudPlayState::Practice;
     if (practice) {
+        // On the practice areas too: a chip or putt placement without a hole's green or pin
+        // falls back to a spot round the area's pin.
         shown.insert(HudCmd::kBallTrail);
-        // Practice kinds change play on the course's holes, not on its practice areas: a range
-        // keeps its own kind of shot, and the chip and putt placements need a hole's green.
-        if (s.hasHole && s.holeNumber >= 0) shown.insert(HudCmd::kPracticeMode);
+        shown.insert(HudCmd::kPracticeMode);
     }
     if (s.state == VZ_HudPlayState::EditorPlay) {
         shown.insert(HudCmd::kCourseConditions);

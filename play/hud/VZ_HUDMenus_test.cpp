@@ -46,7 +46,7 @@ TEST(HudMenuRules, PerPlayStateAndGolfer)
                    HudCmd::kViewReplay, HudCmd::kViewFlyBy, HudCmd::kMulligan})
         EXPECT_FALSE(Shows(custom, id)) << id;
 
-    // Practice: the trail and the practice kind (real holes only), never the scores.
+    // Practice: the trail and the practice kind (on the practice areas too), never the scores.
     auto practice = State(S::Practice, 3);
     EXPECT_TRUE(Shows(practice, HudCmd::kBallTrail));
     EXPECT_TRUE(Shows(practice, HudCmd::kPracticeMode));
@@ -54,7 +54,7 @@ TEST(HudMenuRules, PerPlayStateAndGolfer)
     EXPECT_FALSE(Shows(practice, HudCmd::kScores));
     EXPECT_FALSE(Shows(practice, HudCmd::kLeaderboard));
     practice.holeNumber = -2;
-    EXPECT_FALSE(Shows(practice, HudCmd::kPracticeMode));
+    EXPECT_TRUE(Shows(practice, HudCmd::kPracticeMode));
 
     // The tee choice on the first stroke only, and only when the round allows it.
     EXPECT_FALSE(Shows(State(S::Other, 1), HudCmd::kToggleTee));

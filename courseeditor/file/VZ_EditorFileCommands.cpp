@@ -33,22 +33,23 @@ std::u16string EditorFile::WithExtension(const WCHAR* pszName, const WCHAR* pszE
     return s + u"." + pszExtension;
 }
 
-bool EditorFile::MayDiscard(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk)
+bool EditorFile::MayDiscard(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk, bool bEdited)
 {
-    return xCourse.CheckFileIdentity() != 1 || xAsk.Confirm(kWarningTitle, kUnsavedText);
+    const bool bUnsaved = xCourse.CheckFileIdentity() == 1 || (xCourse.GetFileName()[0] == 0 && bEdited);
+    return !bUnsaved || xAsk.Confirm(kWarningTitle, kUnsavedText);
 }
 
-bool EditorFile::NewCourse(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk)
+bool EditorFile::NewCourse(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk, bool bEdited)
 {
-    if (!MayDiscard(xCourse, xAsk)) return false;
+    if (!MayDiscard(xCourse, xAsk, bEdited)) return false;
     xCourse.Reset();
     xCourse.CreateEmpty();
     return true;
 }
 
-bool EditorFile::LoadCourse(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk)
+bool EditorFile::LoadCourse(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk, bool bEdited)
 {
-    if (!MayDiscard(xCourse, xAsk)) return false;
+    if (!MayDiscard(xCourse, xAsk, bEdited)) return false;
     std::u16string sName;
     if (!xAsk.AskLoadName(sName)) return false;
     const std::u16string sPath = PathInCoursesFolder(sName);

@@ -46,11 +46,13 @@ constexpr const WCHAR* kKeepPassword = u"\tZorvik";
 
 // The name with its extension (VJ2 or VJP) in place of any other.
 std::u16string WithExtension(const WCHAR* pszName, const WCHAR* pszExtension);
-// "Continue without saving?" when the course is unsaved; true to go on.
-bool MayDiscard(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk);
-bool NewCourse(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk);
+// "Continue without saving?" when the course is unsaved; true to go on. bEdited: the editor
+// changed the course since it was made or read. A new course (no file yet) counts as saved
+// until it is edited; edited, it would be lost, so it is asked about too.
+bool MayDiscard(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk, bool bEdited);
+bool NewCourse(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk, bool bEdited);
 // The load through the requester with the progress bar; true when a course was read.
-bool LoadCourse(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk);
+bool LoadCourse(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk, bool bEdited);
 // The editor save, asking for a name when bAsk or when the course has none.
 bool SaveAs(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk, bool bAsk);
 bool Publish(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk);

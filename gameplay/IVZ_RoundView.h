@@ -172,6 +172,9 @@ public:
     virtual void VSetTeeToggle(bool) {}
     // The HUD's status line shows the text of the id (0: none).
     virtual void VShowStatusText(int iTextId) { (void)iTextId; }
+    // The drop's message lines: how the drop point is moved and the drop taken (shown), or
+    // none (hidden).
+    virtual void VShowDropHelp(bool bShown) { (void)bShown; }
     // The HUD's hole choice, run modally; on OK play restarts at the chosen hole (true).
     virtual bool VShowSelectHoleDialog() { return false; }
     // A key (DirectInput numbering: 1 Escape) is held this frame.

@@ -56,6 +56,9 @@ namespace VZR {
 namespace {
 // The player panel's and the leaderboard's picture size, as the player screens make it.
 constexpr UINT kPictureWidth = 160, kPictureHeight = 200;
+constexpr DWORD kDropAnswerText = 1001268;    // "Drop"
+constexpr DWORD kDropForwardsText = 1001192;  // "Move camera forwards"
+constexpr DWORD kDropBackText = 1001193;      // "Move camera back"
 
 VZCameraStateBase* CameraState(VZ_RoundCamera e)
 {
@@ -764,6 +767,28 @@ void VZ_PlayRoundView::VShowStatusText(int iTextId)
         m_pxHud->ClearFlags(VZ_HUD::kFlagWaiting);
         m_pxHud->SetMessageLines(u"", u"");
     }
+}
+
+void VZ_PlayRoundView::VShowDropHelp(bool bShown)
+{
+    if (!m_pxHud) return;
+    if (!bShown) {
+        m_pxHud->ClearFlags(VZ_HUD::kFlagMessages);
+        m_pxHud->SetMessageLines(u"", u"");
+        return;
+    }
+    // The keys as the player has bound them, named as the controls page names them, with the
+    // actions' own texts; the click that takes the drop is named by the dialog's answer.
+    const VZ_KeyBindings& keys = GetGameOptions().m_xKeyBindings;
+    WCHAR forwards[64] = {}, back[64] = {}, click[64] = {};
+    GetKeyName(keys.m_aiKeys[kActionCameraForwards], forwards, 64);
+    GetKeyName(keys.m_aiKeys[kActionCameraBack], back, 64);
+    GetKeyName(VZ_KeyBindings::kLeftMouseButton, click, 64);
+    const std::u16string help = std::u16string(forwards) + u": " + GetUIString(kDropForwardsText) + u"     " + back +
+                                u": " + GetUIString(kDropBackText) + u"     " + click + u": " +
+                                GetUIString(kDropAnswerText);
+    m_pxHud->SetMessageLines(GetUIString(kDropAnswerText), help.c_str());
+    m_pxHud->SetFlags(VZ_HUD::kFlagMessages);
 }
 
 bool VZ_PlayRoundView::VIsKeyDown(int iKey) const

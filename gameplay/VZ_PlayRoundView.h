@@ -135,6 +135,7 @@ public:
     void VSetPracticeType(int iType) override { m_iPracticeType = iType; }
     void VSetTeeToggle(bool bOn) override;
     void VShowStatusText(int iTextId) override;
+    void VShowDropHelp(bool bShown) override;
     bool VIsKeyDown(int iKey) const override;
     void VCreateWalker() override;
     void VDeleteWalker() override;

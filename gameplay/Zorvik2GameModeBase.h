@@ -98,6 +98,7 @@ public:
     void VBeginMulligan() override;
     void VBeginDropBall() override;
     void VUpdateDropBall() override;
+    void VEndDropBall() override;
     void VComputeStandPoint() override;
     // 0 Drop, 1 Mulligan, 2 Re-Hit.
     int AskDropOrRehit();
@@ -147,6 +148,11 @@ protected:
     // counters cleared and his ball on the tee, hidden.
     void PrepareHole();
     bool DropPointValid(const VZ_Vector3& vPoint) const;
+    // The unit direction (x, z) from the pin to the point; (1, 0) when they nearly meet.
+    static void UnitAwayFrom(const VZ_Vector3& vPin, const VZ_Vector3& vPoint, float* pdx, float* pdz);
+    // The nearest valid drop lie around the point that lies no nearer the pin; false when none
+    // lies within reach.
+    bool NearestRelief(const VZ_Vector3& vEntry, const VZ_Vector3& vPin, VZ_Vector3* pvOut) const;
     // The line-up's view without its log lines: cursor, camera, HUD bits for the golfer's
     // turn, the tee toggle, the flagstick, the visit counted. The practice rules also take the
     // flagstick out on a practice range and pass the ball's tee-up flag to the HUD. Modes that

@@ -1,12 +1,13 @@
 // The play states: a custom-play round started on the sample course, driven and left; the
 // error exit for a missing course and for quick play without a qualifying course; a saved
-// game resumed, and refused for another course.
+// game resumed, and refused for another course or a missing hole.
 #include "gameplay/Zorvik2GameStateBasePlay.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "course/VZ_CourseTestSupport.h"
 #include "course/VZ_Cup.h"
@@ -174,19 +175,31 @@ TEST_F(PlayStates, ASavedGameResumesOnItsHoleWithItsGolfersAndOrder)
     state.Exit();
 }
 
-TEST_F(PlayStates, ASavedGameOfAnotherCourseEndsInErrorWithFile)
+// A file naming another course, and one without its hole to play: "Error With File", then the
+// main menu, and no round.
+TEST_F(PlayStates, ASavedGameOfAnotherCourseOrWithoutItsHoleEndsInErrorWithFile)
 {
-    TiXmlDocument doc = SavedGameOnTheSampleCourse(1);
-    VZ_UniqueID other;
-    other.Generate();
-    doc.RootElement()->FirstChildElement("Course")->SetAttribute("UID", other.ToString());
-    ResumingState state(host);
-    EXPECT_FALSE(state.ResumeFrom(doc.RootElement()));
-    EXPECT_FALSE(state.IsRoundRunning());
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].first, Zorvik2GameStateBasePlay::kErrorWithFileText);
-    ASSERT_EQ(host.exits.size(), 1u);
-    EXPECT_EQ(host.exits[0], RoundExit::MainMenu);
+    const std::function<void(TiXmlElement*)> damages[] = {
+        [](TiXmlElement* root) {
+            VZ_UniqueID other;
+            other.Generate();
+            root->FirstChildElement("Course")->SetAttribute("UID", other.ToString());
+        },
+        [](TiXmlElement* root) { root->RemoveChild(root->FirstChildElement("HoleToPlay")); },
+    };
+    for (const auto& damage : damages) {
+        host.messages.clear();
+        host.exits.clear();
+        TiXmlDocument doc = SavedGameOnTheSampleCourse(2);
+        damage(doc.RootElement());
+        ResumingState state(host);
+        EXPECT_FALSE(state.ResumeFrom(doc.RootElement()));
+        EXPECT_FALSE(state.IsRoundRunning());
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].first, Zorvik2GameStateBasePlay::kErrorWithFileText);
+        ASSERT_EQ(host.exits.size(), 1u);
+        EXPECT_EQ(host.exits[0], RoundExit::MainMenu);
+    }
 }
 
 }  // namespace

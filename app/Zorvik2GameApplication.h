@@ -206,6 +206,8 @@ public:
     // while a round is under way).
     void PrepareRoundWorld();
     void RenderCleanWorld();
+    // The round's first drawing, behind the loading screen before it goes.
+    void DrawRoundBehindLoadingScreen();
     // The round's scenery each frame of a round under way: the sky and the clouds, the trees'
     // wind, the sound listener at the camera, the course's panorama, the grass, the weather,
     // the particle systems.

@@ -174,6 +174,7 @@ VZ_UI_BaseLoadingDlg* Zorvik2GameApplication::VShowLoading()
 void Zorvik2GameApplication::VHideLoading()
 {
     if (!m_pxLoadingScreen) return;
+    if (m_pxRound != nullptr && m_pxRound->VIsRoundUnderWay()) DrawRoundBehindLoadingScreen();
     if (m_pxCourse) m_pxCourse->SetLoadProgress(nullptr);
     GetUIManager().Remove(m_pxLoadingScreen.get());
     m_pxLoadingScreen.reset();

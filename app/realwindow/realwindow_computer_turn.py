@@ -58,34 +58,38 @@ def next_line_up(game, after):
     return game.wait_log("->Zorvik2GameModeBase::VBeginLineUpShot", rw.STEP_TIMEOUT, after)
 
 
-def watch_computer_turn(game, start):
-    """From the computer's line-up to its strike: the panel with its name, and no bar. The
-    views are read from the first that shows the panel (the line-up's start may still be on
-    its way to the screen) to the last before the strike (the one that the strike's log line
-    outran may show the flight)."""
-    seen = []
+def watch_computer_turn(game, start, first=None):
+    """From the computer's line-up to its strike (a few seconds): the panel with its name, and
+    no bar, in every view from the first that shows the panel (the first may be given) as long
+    as it stands; once it goes, the strike must be what took it away."""
+    seen = [first] if first is not None else []
 
-    def struck():
+    def gone():
         picture = game.capture()
-        if game.log().find("->Zorvik2GameModeBase::VBeginTakeShot", start) >= 0:
-            return True
-        if seen or panel_shown(picture):
+        if panel_shown(picture):
             seen.append(picture)
-        return False
+            return False
+        return bool(seen)
 
-    rw.wait_for("the computer's strike", struck, rw.STEP_TIMEOUT, interval=0.5)
-    seen = seen[:-1]
-    if not seen:
-        raise rw.Failure("no player panel during the computer's turn")
+    rw.wait_for("the computer's turn", gone, rw.STEP_TIMEOUT, interval=0.1)
+    try:
+        game.wait_log("->Zorvik2GameModeBase::VBeginTakeShot", 15.0, start)
+    except rw.Failure:
+        game.keep("c_no_panel")
+        raise rw.Failure("the player panel went during the computer's turn (realwindow_c_no_panel.png)")
     game.keep("c02_computer_turn", seen[len(seen) // 2])
     for picture in seen:
-        if not panel_shown(picture):
-            game.keep("c_no_panel", picture)
-            raise rw.Failure("no player panel during the computer's turn (realwindow_c_no_panel.png)")
         if bar_shown(picture):
             game.keep("c_bar", picture)
             raise rw.Failure("the player's bar stands during the computer's turn (realwindow_c_bar.png)")
     return rw.box_signature(seen[-1], PANEL_NAME)
+
+
+def first_turn(game):
+    """The first view of the turn: the player panel over it, with the player's bar (his turn)
+    or without it (the computer's)."""
+    return rw.wait_for("the player panel", lambda: (lambda p: p if panel_shown(p) else None)(game.capture()),
+                       rw.STEP_TIMEOUT, interval=0.1)
 
 
 def player_tee_shot(game, after):
@@ -115,15 +119,14 @@ def computer_turn(game):
 
     rw.wait_for("the first line-up", lined_up, rw.START_TIMEOUT, interval=2.0)
     start = next_line_up(game, begun)
-    game.move(0.9, 0.5)
-    first = rw.wait_for("the turn's view", lambda: (lambda p: p if panel_shown(p) else None)(game.capture()),
-                        rw.STEP_TIMEOUT)
+    first = first_turn(game)
     if bar_shown(first):
         rw.step("the player tees off first")
         struck = player_tee_shot(game, start)
         start = next_line_up(game, struck)
+        first = None
     rw.step("the computer's turn")
-    computer_name = watch_computer_turn(game, start)
+    computer_name = watch_computer_turn(game, start, first)
     # The player's address: the penalty question first when his ball lies in the water.
     rw.step("the player's address")
     after = game.log().find("->Zorvik2GameModeBase::VBeginTakeShot", start)

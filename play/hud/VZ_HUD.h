@@ -76,6 +76,8 @@ public:
     int VHandleKeys() override;
 
     // --- The HUD's own virtual operations.
+    // Once a frame at the start of PreUpdate, after the round's phases set the flags.
+    virtual void FollowFlags() {}
     virtual void InvalidateDeviceObjects();
     virtual void RestoreDeviceObjects();
     virtual void GetAimPoint(VZ_Vector3* out);

@@ -212,12 +212,8 @@ void VZ_HUDMenus::UpdateMenuBar()
     submenu->Layout();
 }
 
-void VZ_HUDMenus::Frame()
+void VZ_HUDMenus::RefreshBars()
 {
-    if (m_bRebuild) {
-        m_bRebuild = false;
-        Rebuild();
-    }
     if (!m_pxBar || !m_pxReplayBar) return;
     VZ_HUDRound& round = m_xHud.GetRound();
     const bool replay = round.IsReplayPlaying() && !round.IsRecordingMovie();
@@ -227,6 +223,16 @@ void VZ_HUDMenus::Frame()
     const bool turn = (flags & VZ_HUD::kFlagShown) != 0 && (flags & VZ_HUD::kFlagDisplay) != 0;
     m_pxBar->SetVisible(turn && !replay && !round.IsRecordingMovie());
     m_pxReplayBar->SetVisible(replay);
+}
+
+void VZ_HUDMenus::Frame()
+{
+    if (m_bRebuild) {
+        m_bRebuild = false;
+        Rebuild();
+    }
+    if (!m_pxBar || !m_pxReplayBar) return;
+    RefreshBars();
     const bool paused = Round().GetTimeScale() == 0.0f;
     if (VZ_UI_MenuItem* pause = m_pxReplayBar->FindItem(HudCmd::kPause)) pause->SetEnabled(!paused);
     if (VZ_UI_MenuItem* play = m_pxReplayBar->FindItem(HudCmd::kPlay)) play->SetEnabled(paused);

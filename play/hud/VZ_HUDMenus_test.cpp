@@ -245,6 +245,14 @@ TEST_F(HudMenus, TheBarStandsOnlyForAShownTurn)
         menus.Frame();
         EXPECT_TRUE(menus.GetBar()->IsVisible()) << away;
     }
+    // The round's update sets the flags after the interface's: the HUD's step after it brings
+    // the bar in line before the frame is drawn.
+    hud->ClearFlags(VZ_HUD::kFlagShown);
+    hud->PreUpdate();
+    EXPECT_FALSE(menus.GetBar()->IsVisible());
+    hud->SetFlags(VZ_HUD::kFlagShown);
+    hud->PreUpdate();
+    EXPECT_TRUE(menus.GetBar()->IsVisible());
 }
 
 TEST_F(HudMenus, FrameTheMenuOpen)

@@ -133,6 +133,7 @@ void VZ_HUD::RenderMiniMap()
 
 void VZ_HUD::PreUpdate()
 {
+    FollowFlags();
     m_pxShow->markerTextDrawn = false;
     m_pxShow->miniMap.RenderIfPending();
     if ((m_uFlags & kFlagShown) == 0 || m_xRound.IsReplayPlaying()) return;

@@ -72,6 +72,8 @@ public:
     virtual bool VIsCameraOn(VZ_RoundCamera eState) const = 0;
     // Seconds the rest camera has shown the ball.
     virtual float VGetRestCameraTime() const = 0;
+    // Whole runs of its path the fly-by has flown since it began.
+    virtual int VGetFlyByLoops() const { return 0; }
 
     // --- HUD ---
     virtual void VCreateHUD() = 0;

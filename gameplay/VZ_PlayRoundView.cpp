@@ -303,6 +303,11 @@ float VZ_PlayRoundView::VGetRestCameraTime() const
     return pxState ? pxState->GetTimeInState() : 0.0f;
 }
 
+int VZ_PlayRoundView::VGetFlyByLoops() const
+{
+    return VIsCameraOn(VZ_RoundCamera::FlyBy) ? VZCameraStateFlyBy::Instance().GetLoopCount() : 0;
+}
+
 // --- HUD ---
 
 void VZ_PlayRoundView::VCreateHUD()

@@ -90,6 +90,7 @@ public:
     void VPopCamera() override;
     bool VIsCameraOn(VZ_RoundCamera eState) const override;
     float VGetRestCameraTime() const override;
+    int VGetFlyByLoops() const override;
     void VCreateHUD() override;
     void VDestroyHUD() override;
     void VSetHudBits(DWORD dwSet, DWORD dwClear) override;

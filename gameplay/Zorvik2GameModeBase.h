@@ -160,13 +160,18 @@ protected:
     void ShowLineUp(bool bPracticeRules, bool bChooseShotType);
     // The applause for a ball come to rest on the green (when the crowd sounds are on).
     void ApplaudOnTheGreen(VZ_Golfer& xGolfer);
+    // A golfer's hole begins at his first line-up on it: the hole's caption (number, par and
+    // length) stands over it for a few seconds.
+    void ShowHoleCaptionAtFirstLineUp(const VZ_Golfer& xGolfer);
+    void AgeHoleCaption();
 
     VZ_ShotLaunch m_xShot;            // the launch of the stroke under way
     bool m_bSeeThroughHeld = false;   // the see-through action at the last line-up frame
     bool m_bCycleCameraHeld = false;  // the cycle-shot-camera action at the last line-up frame
     float m_fSwingPower = 0.0f;
     int m_iSwingBand = 91;
-    float m_fShotTime = 0.0f;  // game seconds of the flight under way
+    float m_fShotTime = 0.0f;         // game seconds of the flight under way
+    float m_fHoleCaptionAge = -1.0f;  // game seconds the hole's caption has stood, -1 without one
 };
 
 }  // namespace VZR

@@ -76,6 +76,8 @@ public:
     int VHandleKeys() override;
 
     // --- The HUD's own virtual operations.
+    // Once a frame at the start of PreUpdate, after the round's phases set the flags.
+    virtual void FollowFlags() {}
     virtual void InvalidateDeviceObjects();
     virtual void RestoreDeviceObjects();
     virtual void GetAimPoint(VZ_Vector3* out);
@@ -263,6 +265,9 @@ protected:
     VZ_Golfer* CurrentGolfer() const { return m_xRound.GetCurrentGolfer(); }
     VZ_GolfBall* CurrentBall() const;
     int CurrentClub() const;
+    // A computer golfer stands at his ball: from the address to the swing.
+    bool IsComputerTurn() const;
+    void DrawPlayerInfo(int active);
     int CurrentPhase() const { return m_xRound.GetPhase(); }
     // Refreshes the club hint (the club table calls back UpdateMeterSpeed) and the meter.
     void RefreshClubHintAndMeter();

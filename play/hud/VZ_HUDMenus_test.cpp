@@ -229,6 +229,32 @@ TEST_F(HudMenus, TheReplayBarReplacesTheHudBarAndPausesAndPlays)
     EXPECT_FALSE(menus.GetReplayBar()->IsVisible());
 }
 
+// The bar stands for a human's turn with the HUD on: away while the round has the HUD hidden
+// (a computer's turn, a flight, a fly-by) and with Toggle HUD, back with the next turn.
+TEST_F(HudMenus, TheBarStandsOnlyForAShownTurn)
+{
+    if (real == nullptr) GTEST_SKIP();
+    VZ_HUDMenus& menus = hud->GetMenus();
+    menus.Frame();
+    EXPECT_TRUE(menus.GetBar()->IsVisible());
+    for (const DWORD away : {DWORD{VZ_HUD::kFlagShown}, DWORD{VZ_HUD::kFlagDisplay}}) {
+        hud->ClearFlags(away);
+        menus.Frame();
+        EXPECT_FALSE(menus.GetBar()->IsVisible()) << away;
+        hud->SetFlags(away);
+        menus.Frame();
+        EXPECT_TRUE(menus.GetBar()->IsVisible()) << away;
+    }
+    // The round's update sets the flags after the interface's: the HUD's step after it brings
+    // the bar in line before the frame is drawn.
+    hud->ClearFlags(VZ_HUD::kFlagShown);
+    hud->PreUpdate();
+    EXPECT_FALSE(menus.GetBar()->IsVisible());
+    hud->SetFlags(VZ_HUD::kFlagShown);
+    hud->PreUpdate();
+    EXPECT_TRUE(menus.GetBar()->IsVisible());
+}
+
 TEST_F(HudMenus, FrameTheMenuOpen)
 {
     if (real == nullptr) GTEST_SKIP();

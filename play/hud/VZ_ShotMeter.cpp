@@ -78,8 +78,10 @@ int VZ_ShotMeter::UpdateClickSwing(const VZ_MeterGolfer& golfer)
         m_fClock += kStep;
         StepClickSwing(golfer, m_fClock);
     }
+    // Only a swing under way sets the clip's time: from the impact on (kDone) the clip plays
+    // through its follow-through by itself, and a time set now would hold it at the strike.
     if (VZ_SwingFigure* figure = m_xContext.VGetFigure();
-        figure != nullptr && m_iState != kIdle && figure->VIsPlaying(m_iSwingAnimation))
+        figure != nullptr && m_iState != kIdle && m_iState != kDone && figure->VIsPlaying(m_iSwingAnimation))
         figure->VSetAnimationTime(m_fAnimTime, m_fPendingCrossFade), m_fPendingCrossFade = 0.0f;
     return 1;
 }

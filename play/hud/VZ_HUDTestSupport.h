@@ -110,6 +110,7 @@ public:
     void VStop() override { recording = false; }
     bool VIsRecording() const override { return recording; }
     float VNow() const override { return now; }
+    float VPresentedAt() const override { return presented; }
     void VDrain(std::vector<SwingEvent>& out, bool, int) override
     {
         auto it = events.begin();
@@ -128,6 +129,7 @@ public:
 
     std::vector<SwingEvent> events;
     float now = 0.0f;
+    float presented = -1.0f;  // the last frame's present; negative: not known
     bool recording = false;
     int starts = 0;
 };

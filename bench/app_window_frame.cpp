@@ -33,7 +33,6 @@
 #include "bench/VZBenchSupport.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_PathUtils.h"
-#include "frontend/VZ_DeviceSettingsStore.h"
 #include "platform/d3d9/VZHeadlessScreen.h"
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
@@ -142,17 +141,7 @@ double RoundFrame(bool headless)
                                          : std::vector<D3DDISPLAYMODE>{});
     auto app = VZR::Bench::StartRoundAtAddress(scratch.Path(), [headless](VZR::Zorvik2GameApplication&) {
         if (!headless) ::unsetenv("VZ_HEADLESS");
-        VZR::Platform::VZDeviceSettings settings;
-        D3DPRESENT_PARAMETERS& pp = settings.pp;
-        pp.BackBufferWidth = kRoundWidth;
-        pp.BackBufferHeight = kRoundHeight;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.BackBufferCount = 1;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        pp.Windowed = FALSE;
-        pp.EnableAutoDepthStencil = TRUE;
-        pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-        VZR::WriteD3DDeviceSettings(settings);
+        VZR::Bench::WriteFullScreenSettings(kRoundWidth, kRoundHeight);
     });
     double median = 0.0;
     const D3DSURFACE_DESC& screen = VZR::VZ_Rendering::GetBackBufferDesc();

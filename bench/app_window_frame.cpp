@@ -34,7 +34,6 @@
 #include "bench/VZBenchSupport.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_PathUtils.h"
-#include "frontend/VZ_DeviceSettingsStore.h"
 #include "platform/d3d9/VZHeadlessScreen.h"
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
@@ -81,17 +80,7 @@ void UseDesktopSize(bool headless)
     VZR::Platform::SetHeadlessScreen(headless
                                          ? std::vector<D3DDISPLAYMODE>{{kRoundWidth, kRoundHeight, 60, D3DFMT_X8R8G8B8}}
                                          : std::vector<D3DDISPLAYMODE>{});
-    VZR::Platform::VZDeviceSettings settings;
-    D3DPRESENT_PARAMETERS& pp = settings.pp;
-    pp.BackBufferWidth = kRoundWidth;
-    pp.BackBufferHeight = kRoundHeight;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.Windowed = FALSE;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-    VZR::WriteD3DDeviceSettings(settings);
+    VZR::Bench::WriteFullScreenSettings(kRoundWidth, kRoundHeight);
 }
 
 // Frame times in nanoseconds of one run of the application, windowed or headless; empty when

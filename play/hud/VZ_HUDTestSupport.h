@@ -113,6 +113,7 @@ public:
     void VStop() override { recording = false; }
     bool VIsRecording() const override { return recording; }
     float VNow() const override { return now; }
+    float VPresentedAt() const override { return presented; }
     void VDrain(std::vector<SwingEvent>& out, bool, int) override
     {
         auto it = events.begin();
@@ -131,6 +132,7 @@ public:
 
     std::vector<SwingEvent> events;
     float now = 0.0f;
+    float presented = -1.0f;  // the last frame's present; negative: not known
     bool recording = false;
     int starts = 0;
 };

@@ -2,6 +2,7 @@
 // its own registry and lock folder: a normal start and end, a second copy, a failing start-up.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -229,6 +230,28 @@ TEST_F(ProgramTest, SecondCopyIsRefusedWhileTheFirstRuns)
     EXPECT_NE(second.Errors().find("Error: Application already running"), std::string::npos) << second.Errors();
     EXPECT_EQ(second.Log().find("->Zorvik2GameApplication::VInitialise"), std::string::npos);
     first.Stop();
+}
+
+// The runtime folder spoilt by someone else (the fallback one lies in /tmp, where any user can
+// make it first): the refusal says which folder and what is wrong with it.
+TEST_F(ProgramTest, ASpoiltRuntimeFolderIsNamedInTheRefusal)
+{
+    const std::string folder = m_shared + "/runtime/zorvik2010";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    std::string why;
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(folder.c_str(), 4242, 4242), 0);
+        why = "the folder " + folder + " belongs to user 4242";
+    } else {
+        ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+        why = "other users may write to the folder " + folder;
+    }
+    GameProcess game(m_first, m_shared, "3");
+    ASSERT_TRUE(game.Start());
+    EXPECT_EQ(game.Wait(), 255);
+    const std::string errors = game.Errors();
+    EXPECT_NE(errors.find("Error: Application failed to start (0x00000001)\n" + why), std::string::npos) << errors;
+    EXPECT_NE(errors.find("set XDG_RUNTIME_DIR"), std::string::npos) << errors;
 }
 
 // A scripted second copy (a frame limit) started where a display is named, headless or not:

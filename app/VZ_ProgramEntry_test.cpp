@@ -188,21 +188,28 @@ TEST_F(ProgramTest, StartsHeadlessRunsTheFramesAndEndsCleanly)
     EXPECT_EQ(log.find("Warning: settings will not be saved"), std::string::npos) << log;
 }
 
-// A settings folder that cannot be made (a file stands in its place): one warning, in the log
-// and on the terminal, and the game runs on.
-TEST_F(ProgramTest, UnwritableSettingsFolderIsReportedOnce)
+// A settings or players folder that cannot be made (a file stands in its place): one warning
+// each, naming the folder, in the log and on the terminal, and the game runs on.
+TEST_F(ProgramTest, UnwritableSettingsOrPlayersFolderIsReportedOnce)
 {
     std::ofstream(m_shared + "/not-a-folder") << "x";
     const std::string folder = m_shared + "/not-a-folder/zorvik2010";
-    GameProcess game(m_first, m_shared, "3", {"VZ_CONFIG_DIR=" + folder});
-    ASSERT_TRUE(game.Start());
-    EXPECT_EQ(game.Wait(), 0) << game.Errors();
-    const std::string warning =
-        "Warning: settings will not be saved: the settings folder " + folder + " cannot be written";
-    const std::string log = game.Log();
-    EXPECT_NE(log.find(warning), std::string::npos) << log;
-    EXPECT_EQ(log.find(warning), log.rfind(warning)) << "more than once";
-    EXPECT_NE(game.Errors().find(warning), std::string::npos) << game.Errors();
+    const struct {
+        std::string setting, warning;
+    } cases[] = {
+        {"VZ_CONFIG_DIR=", "Warning: settings will not be saved: the settings folder " + folder + " cannot be written"},
+        {"VZ_DATA_DIR=",
+         "Warning: player files will not be saved: the players folder " + folder + "/Players cannot be written"},
+    };
+    for (const auto& c : cases) {
+        GameProcess game(m_first, m_shared, "3", {c.setting + folder});
+        ASSERT_TRUE(game.Start());
+        EXPECT_EQ(game.Wait(), 0) << game.Errors();
+        const std::string log = game.Log();
+        EXPECT_NE(log.find(c.warning), std::string::npos) << log;
+        EXPECT_EQ(log.find(c.warning), log.rfind(c.warning)) << "more than once";
+        EXPECT_NE(game.Errors().find(c.warning), std::string::npos) << game.Errors();
+    }
 }
 
 // VZ_MAX_FRAMES that is not a positive whole number is refused before anything starts.

@@ -3,9 +3,10 @@
 // requester, options and progress bar, and the edit password's question. Each asks the user
 // through IVZ_EditorFileAsk (the editor's dialogs; tests answer from a script).
 //
-// A save or publish that fails says so ("Error With File") and keeps the course's file name
-// and identifier. An editor save never replaces a published course: a course whose name ends
-// in VJP is saved under the same name with the extension VJ2.
+// A save or publish that fails says so (that the disk may be full or the courses folder not
+// writable, and that an earlier file of the name is unchanged) and keeps the course's file name
+// and identifier; a course file that cannot be read gives "Error With File". An editor save never replaces a published
+// course: a course whose name ends in VJP is saved under the same name with the extension VJ2.
 //
 // Names are bare file names relative to the courses folder. Main thread only.
 #pragma once
@@ -40,7 +41,7 @@ public:
 
 namespace EditorFile {
 constexpr int kErrorTitle = 358, kErrorWithFile = 1000125, kWarningTitle = 129, kUnsavedText = 1000771,
-              kPleaseSaveText = 1000391, kSaveAndZipTitle = 1000284;
+              kPleaseSaveText = 1000391, kSaveAndZipTitle = 1000284, kSaveFailed = 1001199;
 // The password field's text that keeps the stored password.
 constexpr const WCHAR* kKeepPassword = u"\tZorvik";
 

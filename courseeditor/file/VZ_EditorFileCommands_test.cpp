@@ -21,6 +21,7 @@
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_CourseRecords.h"
+#include "foundation/VZ_Language.h"
 #include "courseeditor/holes/VZ_HoleTestSupport.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "render/VZ_RenderTestSupport.h"
@@ -146,7 +147,8 @@ TEST_F(FileCommandsTest, AFullDiskAtF5ShowsTheErrorAndKeepsTheName)
     std::signal(SIGXFSZ, pfnOld);
 
     EXPECT_FALSE(bSaved);
-    EXPECT_EQ(m_xAsk.xMessages, std::vector<int>{EditorFile::kErrorWithFile});
+    EXPECT_EQ(m_xAsk.xMessages, std::vector<int>{EditorFile::kSaveFailed});
+    EXPECT_NE(std::u16string(GetUIString(EditorFile::kSaveFailed)).find(u"unchanged"), std::u16string::npos);
     EXPECT_EQ(std::u16string(m_xCourse.GetFileName()), u"Heath.VJ2");
     EXPECT_EQ(fs::file_size(m_xFolder / "Heath.VJ2"), uSize);  // the old file stands
     EXPECT_EQ(m_xCourse.CheckFileIdentity(), 0);

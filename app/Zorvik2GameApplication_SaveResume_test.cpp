@@ -40,7 +40,7 @@ using AppTest::Player;
 
 constexpr uint32_t kSeed = 20261215u;
 constexpr int kMaxFrames = 60 * 60 * 2;  // two minutes of game time
-constexpr int kQuitQuestion = 1000512;  // "Are you sure you want to quit?"
+constexpr int kQuitQuestion = 1000512;   // "Are you sure you want to quit?"
 
 // What a person sees of the golfer at address, and where the ball lies.
 struct Lie {

@@ -274,6 +274,8 @@ void Zorvik2GameApplication::StartScriptedClock()
     VZ_GameClock::SetFixedStep(1.0f / static_cast<float>(kScriptFramesPerSecond));
     Platform::SetInputTimeSource(&ScriptInputTime);
     m_xStateMachine.SetCounterSource(&ScriptCounter);
+    // The course's ambient sounds end on the game clock, not when the output has played them.
+    m_xAmbiencePlayer.SetEndsOnGameClock(true);
     LogMessage(u"   Scripted run: fixed steps of 1/%d s, random seed %u\n", kScriptFramesPerSecond, m_uScriptSeed);
 }
 

@@ -198,9 +198,12 @@ void TimeRoundStart(benchmark::State& state, bool cold)
         state.SkipWithError("no game folder or settings");
         return;
     }
-    const std::vector<std::string> base = {
-        "VZ_HEADLESS=1", "PATH=/usr/bin:/bin", "HOME=" + root, "VZ_CONFIG_DIR=" + root + "/config",
-        "XDG_RUNTIME_DIR=" + root + "/runtime", "VZ_CUSTOM_PLAY=course=Sample Links;holes=1;players=1"};
+    const std::vector<std::string> base = {"VZ_HEADLESS=1",
+                                           "PATH=/usr/bin:/bin",
+                                           "HOME=" + root,
+                                           "VZ_CONFIG_DIR=" + root + "/config",
+                                           "XDG_RUNTIME_DIR=" + root + "/runtime",
+                                           "VZ_CUSTOM_PLAY=course=Sample Links;holes=1;players=1"};
     // A fresh folder for each process when cold; one for all when warm, filled by a first run
     // not measured.
     int folders = 0;
@@ -221,9 +224,11 @@ void TimeRoundStart(benchmark::State& state, bool cold)
         Report game, floor;
         bool ok = true;
         if (runs++ % 2 == 0) {
-            ok = RunRole("round", root + "/game", withCache(base), game) && RunRole("floor", root, withCache(base), floor);
+            ok = RunRole("round", root + "/game", withCache(base), game) &&
+                 RunRole("floor", root, withCache(base), floor);
         } else {
-            ok = RunRole("floor", root, withCache(base), floor) && RunRole("round", root + "/game", withCache(base), game);
+            ok = RunRole("floor", root, withCache(base), floor) &&
+                 RunRole("round", root + "/game", withCache(base), game);
         }
         if (!ok) {
             state.SkipWithError("a run failed");
@@ -233,7 +238,8 @@ void TimeRoundStart(benchmark::State& state, bool cold)
         bareDevices.push_back(static_cast<double>(floor.loadNs) / 1e6);
         longest.push_back(static_cast<double>(game.longestNs) / 1e6);
         bareLongest.push_back(static_cast<double>(floor.longestNs) / 1e6);
-        ratios.push_back(floor.longestNs > 0 ? static_cast<double>(game.longestNs) / static_cast<double>(floor.longestNs) : 0.0);
+        ratios.push_back(
+            floor.longestNs > 0 ? static_cast<double>(game.longestNs) / static_cast<double>(floor.longestNs) : 0.0);
         longFrames.push_back(static_cast<double>(game.longFrames));
     }
     using VZR::Bench::Pairing;

@@ -907,11 +907,14 @@ bool VZ_PlayRoundView::Project(const VZ_Vector3& vWorld, float* x, float* y) con
     return true;
 }
 
+// The swing is taken where the button went down or up, not where the pointer went after it in
+// the same frame.
 bool VZ_PlayRoundView::MouseRay(VZ_Vector3* pvOrigin, VZ_Vector3* pvDirection) const
 {
     if (!m_xScreen.camera) return false;
-    m_xScreen.camera->ScreenToWorldRay(static_cast<float>(GetMouse().GetX()), static_cast<float>(GetMouse().GetY()),
-                                       pvOrigin, pvDirection);
+    const VZ_Mouse& xMouse = GetMouse();
+    m_xScreen.camera->ScreenToWorldRay(static_cast<float>(xMouse.GetLeftChangeX()),
+                                       static_cast<float>(xMouse.GetLeftChangeY()), pvOrigin, pvDirection);
     return true;
 }
 

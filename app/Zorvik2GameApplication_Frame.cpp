@@ -11,10 +11,9 @@
 //      its screen; the user interface (UI manager); the end of the frame (overlay, 2D quads and
 //      texts, end of scene);
 //   5. the framework presents.
-// A modal loop of the user interface, or a top dialog that blocks the game, stops the update
-// after the overlay toggle, so the clock and the screenshots go on while the game stands; the
-// loop runs the input and whole frames itself (VZ_UI_Manager::RunModal through this
-// application as the interface's host). The interface's pause flag stops it after the input.
+// A modal loop of the user interface stops the update after the overlay toggle, so the clock
+// and the screenshots go on while the game stands; the loop runs the input and whole frames
+// itself (VZ_UI_Manager::RunModal through this application as the interface's host).
 #include "app/Zorvik2GameApplication.h"
 #include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_GameOptions.h"
@@ -60,14 +59,11 @@ void Zorvik2GameApplication::VUpdate(double, float)
     // What the worker threads left for this thread (a system message box), also while a
     // dialog runs its modal loop.
     RunMainThreadPosts();
-    // Inside a modal loop the loop runs the input itself and the game stands still, as it does
-    // under a top dialog that blocks the game. Any other dialog on the modal stack takes the
-    // input through the interface (the top dialog alone), while the game runs on under it;
-    // the interface's pause flag holds the game after the input.
+    // Inside a modal loop the loop runs the input itself and the game stands still; a dialog
+    // waiting on the modal stack keeps the input from the game.
     const VZ_UI_Manager& ui = GetUIManager();
-    if (ui.IsInModal() || ui.IsGameBlocked()) return;
-    if (m_bInputReady && UpdateInputIdleTimers()) m_bInputSeen = true;
-    if (ui.IsGamePaused()) return;
+    if (ui.IsInModal()) return;
+    if (m_bInputReady && ui.GetModalStack().empty() && UpdateInputIdleTimers()) m_bInputSeen = true;
     // The physics substeps of a round under way (nothing otherwise), then the play camera moves
     // before the rules run.
     VZ_PlayLayer::UpdatePhysics();

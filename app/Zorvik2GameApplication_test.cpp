@@ -13,7 +13,6 @@
 
 #include "app/VZ_AppTestSupport.h"
 #include "app/Zorvik2GameApplication.h"
-#include "foundation/BaseGameState.h"
 #include "foundation/VZ_EntityQuadTree.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_PathUtils.h"
@@ -310,54 +309,6 @@ TEST_F(ApplicationTest, MessageBoxRunsTheGamesFramesUntilAnswered)
     EXPECT_EQ(app.VMessageBox(u"Round", u"Play another round?", VZ_UI_Dialog::kYesNo), 1);
     EXPECT_TRUE(GetUIManager().GetModalStack().empty());
     EXPECT_FALSE(GetUIManager().IsInModal());
-}
-
-// A dialog left on the modal stack outside a modal loop takes the input (the top dialog alone)
-// while the game's update runs on under it; a top dialog that blocks the game holds the whole
-// update, input and all; the interface's pause flag holds the game after the input.
-TEST_F(ApplicationTest, ADialogOnTheStackHoldsTheGameOnlyWhenItBlocksIt)
-{
-    struct CountingState : BaseGameState {
-        void VEnter() override {}
-        void VUpdate(float) override { ++updates; }
-        void VRender() override {}
-        void VSuspend() override {}
-        void VResume() override {}
-        void VExit() override {}
-        int updates = 0;
-    };
-    struct CountingDialog : VZ_UI_Item {
-        void VDraw(int, int) override {}
-        int VUpdate() override { return ++updates, 1; }
-        int updates = 0;
-    };
-    Zorvik2GameApplication& app = App();
-    Zorvik2GameStateMachine& machine = app.GetStateMachine();
-    for (int frame = 0; frame < 2000 && (machine.IsFading() || machine.GetPendingState()); ++frame) app.RunFrame();
-    CountingState state;
-    machine.PushState(&state);
-    CountingDialog dialog;
-    VZ_UI_Manager& ui = GetUIManager();
-    ui.Push(&dialog);
-    const struct {
-        bool blocks, paused;
-        bool gameRuns, inputRuns;
-    } cases[] = {{false, false, true, true},
-                 {true, false, false, false},
-                 {false, true, false, true},
-                 {true, true, false, false}};
-    for (const auto& c : cases) {
-        dialog.SetBlocksGame(c.blocks);
-        ui.SetGamePaused(c.paused);
-        state.updates = dialog.updates = 0;
-        for (int i = 0; i < 3; ++i) app.RunFrame();
-        EXPECT_EQ(state.updates > 0, c.gameRuns) << c.blocks << c.paused;
-        EXPECT_EQ(dialog.updates > 0, c.inputRuns) << c.blocks << c.paused;
-    }
-    ui.SetGamePaused(false);
-    ui.Remove(&dialog);
-    machine.PopState();
-    app.RunFrame();
 }
 
 // Pixels of the presented frame (the front buffer) in its top right corner, where the overlay

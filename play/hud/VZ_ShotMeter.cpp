@@ -2,6 +2,8 @@
 #include <algorithm>
 #include "play/hud/VZ_ShotMeter.h"
 
+#include "foundation/VZ_GameClock.h"
+
 #include "render/VZ_Texture.h"
 
 namespace VZR {
@@ -92,6 +94,9 @@ int VZ_ShotMeter::UpdateClickSwing(const VZ_MeterGolfer& golfer)
 
 bool VZ_ShotMeter::NoteShownFrame(float now)
 {
+    // A run on fixed steps (a scripted run, a recorded movie) keeps the game's time apart from
+    // the screen's: its swing follows the input's times alone, however often it is drawn.
+    if (VZ_GameClock::IsFixedStep()) m_bDrawn = false;
     if (!m_bDrawn) return false;
     const float presented = m_xContext.VGetInput().VPresentedAt();
     // Not presented since the draw (the frame's present is still to come): noted next time.

@@ -49,10 +49,6 @@ def bar_shown(picture):
     return rw.light(picture, BAR_MENU, 120.0)
 
 
-def penalty_question(picture):
-    return rw.light(picture, (0.30, 0.37, 0.70, 0.58), 150.0)
-
-
 def next_line_up(game, after):
     """The log's offset just past the next line-up's start after the offset."""
     return game.wait_log("->Zorvik2GameModeBase::VBeginLineUpShot", rw.STEP_TIMEOUT, after)
@@ -133,7 +129,7 @@ def computer_turn(game):
 
     def addressed():
         picture = game.capture()
-        if penalty_question(picture):
+        if rw.penalty_question(picture):
             game.keep("c03_penalty", picture)
             game.click(*REHIT)
             return False

@@ -664,6 +664,20 @@ def light(picture, box, level=150.0):
     return picture.brightness(*box) > level
 
 
+def grey(picture, box, low, high):
+    """Whether the box's mean colour is a grey (no hue, as the interface's skin draws its
+    dialogs) of a brightness between low and high."""
+    colour = picture.mean(*box)
+    return max(colour) - min(colour) < 12.0 and low < sum(colour) / 3.0 < high
+
+
+def penalty_question(picture):
+    """The penalty question as a person sees it: its dark grey title band over its light grey
+    body in the middle of the window. Light alone is no sign of it: the sky fills that place in
+    many of the views a shot passes through."""
+    return grey(picture, (0.30, 0.333, 0.70, 0.350), 0.0, 100.0) and grey(picture, (0.30, 0.37, 0.70, 0.58), 150.0, 255.0)
+
+
 def inked(picture, box, level=60):
     """Whether anything dark (text, a portrait's outline) is drawn in the box."""
     x0, y0 = int(box[0] * picture.width), int(box[1] * picture.height)
@@ -891,7 +905,7 @@ def water_drop_and_screen(game):
     mouse_swing(game, GOLFER_PLACES[0], 240)
     game.wait_log("->Zorvik2GameModeBase::VBeginTakeShot", STEP_TIMEOUT, size)
     game.wait_log("->Zorvik2GameModeBase::VBeginShotOver", STEP_TIMEOUT, size)
-    wait_for("the penalty question", lambda: light(game.capture(), (0.30, 0.37, 0.70, 0.58), 150.0), STEP_TIMEOUT)
+    wait_for("the penalty question", lambda: penalty_question(game.capture()), STEP_TIMEOUT)
     game.keep("w02_penalty", settled(game))
     # Drop: the drop's view of the ball on the bank, then a click takes it.
     step("drop")

@@ -838,14 +838,29 @@ def still_above_water(game, what, pictures):
             raise Failure("%s: the view stands under the water (realwindow_w_under_water.png)" % what)
 
 
+def new_pictures(game, count, timeout=STEP_TIMEOUT):
+    """Waits until the window has shown count new pictures (in a round the trees sway and the
+    aim marker turns from one picture to the next). The second one comes from a frame begun
+    after the wait began, which has read every input sent before it."""
+    last = game.capture().rgb[::97]
+    for _ in range(count):
+        def shown():
+            nonlocal last
+            now = game.capture().rgb[::97]
+            changed, last = now != last, now
+            return changed
+        wait_for("a new picture", shown, timeout, interval=0.05)
+
+
 def mouse_swing(game, golfer, backswing):
     """A swing of the mouse's kind: the button released over the golfer takes the club, the
     mouse moved right by the backswing (in mouse counts, 512 the full swing) and back through
     the ball in one quick stroke (one command, so that a busy machine cannot slow it). A
     downswing quicker than the game's reference time gives the backswing's own fraction as the
-    power, whatever the frame rate."""
+    power, whatever the frame rate. The swing begins once the golfer has taken the club, in
+    the frame that reads the release: a person sees him take it before he swings."""
     game.click(*golfer)
-    time.sleep(0.3)
+    new_pictures(game, 2)
     game.desktop.xdotool(*(["mousemove_relative", "--", backswing // 8, 0] * 8))
     time.sleep(0.3)
     game.desktop.xdotool(*(["mousemove_relative", "--", -(backswing // 2), 0] * 6))

@@ -15,9 +15,7 @@ The captures kept for eyes are FRAMES_DIR/realwindow_c*.png; nothing else is lef
 """
 
 import os
-import shutil
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import realwindow_test as rw  # noqa: E402
@@ -153,41 +151,6 @@ def computer_turn(game):
     rw.step("done")
 
 
-def main(argv):
-    if len(argv) != 4:
-        print(__doc__)
-        return 2
-    program, game_dir, frames = (os.path.abspath(a) for a in argv[1:4])
-    os.makedirs(frames, exist_ok=True)
-    for old in os.listdir(frames):
-        if old.startswith("realwindow_c"):
-            os.remove(os.path.join(frames, old))
-    scratch = tempfile.mkdtemp(prefix="vz-realwindow-")
-    desktop = game = None
-    try:
-        desktop = rw.Desktop(scratch)
-        home = os.path.join(scratch, "home")
-        os.makedirs(home)
-        game = rw.Game(desktop, program, rw.linked_game_folder(game_dir, scratch), home, frames)
-        computer_turn(game)
-        print("realwindow: a computer golfer's turn watched to the next address in a real window")
-        return 0
-    except rw.Failure as failure:
-        print("FAILED: %s" % failure)
-        if game is not None and game.window is not None:
-            try:
-                game.keep("c_failed")
-                print("the window as it stood: %s" % os.path.join(frames, "realwindow_c_failed.png"))
-            except Exception:  # the capture is only a help
-                pass
-        return 1
-    finally:
-        if game is not None:
-            game.quit()
-        if desktop is not None:
-            desktop.close()
-        shutil.rmtree(scratch, ignore_errors=True)
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(rw.main_of_one(sys.argv, __doc__, "computer", computer_turn, "c",
+                            "a computer golfer's turn watched to the next address"))

@@ -116,5 +116,4 @@ def drop_save(game):
 
 
 if __name__ == "__main__":
-    rw.RUNS["drop"] = (drop_save, "d", "a save on the tee and a drop from the pond")
-    sys.exit(rw.main(sys.argv[:4] + ["drop"]))
+    sys.exit(rw.main_of_one(sys.argv, __doc__, "drop", drop_save, "d", "a save on the tee and a drop from the pond"))

@@ -1124,6 +1124,16 @@ RUNS = {
 }
 
 
+def main_of_one(argv, usage, mode, run, letter, passed):
+    """The main of a script that holds one run of its own (PROGRAM GAME_DIR FRAMES_DIR): the run
+    joins RUNS under its mode's word and goes as main runs those here."""
+    if len(argv) != 4:
+        print(usage)
+        return 2
+    RUNS[mode] = (run, letter, passed)
+    return main(argv + [mode])
+
+
 def main(argv):
     if len(argv) not in (4, 5) or (len(argv) == 5 and argv[4] not in RUNS):
         print(__doc__)

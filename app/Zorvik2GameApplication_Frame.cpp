@@ -26,6 +26,8 @@
 #include "round/IVZ_RoundRenderer.h"
 #include "golfphysics/VZ_PlayLayer.h"
 #include "play/camera/VZ_GolfCam.h"
+#include "menus/VZ_UI_LoadingScreen.h"
+#include "play/hud/VZ_HUD.h"
 #include "platform/VZPlatformSystem.h"
 #include "platform/VZPlatformText.h"
 #include "platform/input/VZPlatformKeyCodes.h"
@@ -113,17 +115,22 @@ void Zorvik2GameApplication::VRender()
 }
 
 // The graphics driver makes a program for each way the round draws at its first draw: a round
-// that has just begun draws its world once under the loading screen, so the frames of the
-// fly-by and the first address do not stop for it. Nothing of the round moves: only the
-// drawing runs, and the frame presented shows the finished loading screen.
+// that has just begun draws under the loading screen the mini map's picture and its world with
+// every figure, ball, pin and water surface of the round, so the frames of the fly-by and the
+// first address do not stop for it. Nothing of the round moves: only the drawing runs, and the
+// frame presented shows the finished loading screen.
 void Zorvik2GameApplication::DrawRoundBehindLoadingScreen()
 {
     IDirect3DDevice9* device = GetDevice();
     if (device == nullptr) return;
+    if (VZ_HUD* hud = TGlobal<VZ_HUD>::Get()) hud->RenderMiniMap();
+    if (m_pxLoadingScreen) m_pxLoadingScreen->KeepShowing();
+    if (m_pxPlayView) m_pxPlayView->BeginDrawingEverything();
     PrepareRoundWorld();
     VZ_Rendering::BeginFrame();
     if (VZ_Camera* camera = VZ_Camera::GetCurrent()) camera->Apply();
     RenderCleanWorld();
+    if (m_pxPlayView) m_pxPlayView->EndDrawingEverything();
     m_xStateMachine.Render();
     GetUIManager().Draw();
     EndFrame();

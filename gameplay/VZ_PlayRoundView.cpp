@@ -187,6 +187,26 @@ void VZ_PlayRoundView::EndFrame()
             if (VZ_Character* c = FigureOf(*pxGolfer)) c->Update();
 }
 
+void VZ_PlayRoundView::BeginDrawingEverything()
+{
+    if (!m_xController.IsBegun()) return;
+    MakeFigures();
+    m_xController.SetDrawingEverything(true);
+    if (VZ_BaseGameModeData* pxData = m_xController.GetModeData())
+        for (const auto& pxGolfer : pxData->Players)
+            if (VZ_Character* c = FigureOf(*pxGolfer); c && c->IsHidden()) {
+                c->ClearFlags(VZ_ENTITY_HIDDEN);
+                m_xShownForDrawing.push_back(c);
+            }
+}
+
+void VZ_PlayRoundView::EndDrawingEverything()
+{
+    for (VZ_Character* c : m_xShownForDrawing) c->AddFlags(VZ_ENTITY_HIDDEN);
+    m_xShownForDrawing.clear();
+    m_xController.SetDrawingEverything(false);
+}
+
 void VZ_PlayRoundView::MakeFigures()
 {
     VZ_BaseGameModeData* pxData = m_xController.GetModeData();

@@ -80,6 +80,12 @@ public:
 
     void BeginFrame();
     void EndFrame();
+    // Around one draw behind the loading screen: the golfers' figures made, then every figure,
+    // ball, pin and water surface of the round drawn whatever the camera sees and whether or not
+    // it is hidden, so that the graphics driver makes their programs before the first address.
+    // The end hides again what was hidden; nothing else of the round changes.
+    void BeginDrawingEverything();
+    void EndDrawingEverything();
     VZ_HUD* GetHUD() const { return m_pxHud.get(); }
     // Every figure leaves the round (its end); the golfers own and delete them.
     void ReleaseFigures();
@@ -240,6 +246,7 @@ public:
 
 private:
     VZ_Character* FigureOf(const VZ_Golfer& xGolfer) const;
+    std::vector<VZ_Character*> m_xShownForDrawing;  // figures BeginDrawingEverything showed
     // Figures for golfers that have none yet (golfers are made after the HUD).
     void MakeFigures();
     void FillCameraInput();

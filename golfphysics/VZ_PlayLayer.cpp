@@ -216,20 +216,29 @@ void VZ_PlayLayer::Initialise(VZ_Course2& xCourse)
     s.iPhysicsActivations = 0;
     PlayLoadingMusic();
 
+    // Each part may take a while: the loading screen keeps showing between them.
     xCourse.UpdateWorldBounds();
     CreateTerrainTexture(s);
+    xCourse.KeepShowingProgress();
     CreateMeshRenderer(s);
+    xCourse.KeepShowingProgress();
     if (VZ_QTNode* pxTerrain = xCourse.GetTerrain()) pxTerrain->RecomputeMinMax();
     if (xCourse.GetTerrain()) {
         s.xMainRoot.ResetAsRoot(xCourse.GetTerrain());
         s.xReflectionRoot.ResetAsRoot(xCourse.GetTerrain());
         RefineRootsAtStart(s);
     }
+    xCourse.KeepShowingProgress();
     BuildDrawingTree(s);
+    xCourse.KeepShowingProgress();
     BuildSurfaceTree(s);
+    xCourse.KeepShowingProgress();
     CreateTerrainBody(s);
+    xCourse.KeepShowingProgress();
     CreateShadowMap();
+    xCourse.KeepShowingProgress();
     StartPlayScenery(s);
+    xCourse.KeepShowingProgress();
     BuildHoleOutline(s);
     s.bActive = true;
 }

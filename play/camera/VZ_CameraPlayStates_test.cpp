@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "course/VZ_Course2.h"
@@ -672,6 +673,76 @@ TEST_F(PlayStatesTest, CourseFlyByFliesThroughItsKeysLookingAtItsTarget)
     ExpectNear(m_pxCamera->m_pxLookAtTarget->GetPosition(), vTarget);
     EXPECT_FLOAT_EQ(xFly.GetSpeed(), xPath.m_fDuration);
     xFly.SetSourcePath(nullptr);
+}
+
+// A 2 iron over the first hole's pond at powers that find its near edge, its middle and its
+// far side, watched through every shot camera as the round does (the fixed view for a second,
+// then the chosen camera) until well after the splash: the camera stays above the water and
+// the ground, and from the moment the ball meets the water the splash, where it met the
+// surface, stands in the picture within half a second and stays there, never above a view
+// turned up to the sky.
+TEST_F(PlayStatesTest, EveryShotCameraWatchesABallIntoThePondFromAboveTheWater)
+{
+    const std::vector<VZ_WaterMarker*> xWater = m_xCourse.GetWaterMarkers();
+    ASSERT_FALSE(xWater.empty());
+    const float fLevel = xWater.front()->m_fLevel;
+    const VZ_ClubData* pxClub = VZ_Clubs::Get(CLUB_2_IRON);
+    const struct {
+        float fPower;
+        const char* pszWhere;
+    } kShots[] = {{0.45f, "the near edge"}, {0.6f, "the middle"}, {0.7f, "the far side"}};
+    for (const auto& xShot : kShots) {
+        for (int iId = 0; iId <= 13; ++iId) {
+            if (iId == VZ_ShotCameras::kRandom || iId == VZ_ShotCameras::kFixed) continue;
+            const std::string sCase = std::string(xShot.pszWhere) + ", camera " + std::to_string(iId);
+            m_pxBall->Place(VZ_GolfBall::PLACE_ON_TEE, m_vTee, PhysicsTest::Identity(), false);
+            StandBehindTee();
+            const float fSpeed = VZ_Clubs::BallSpeed(CLUB_2_IRON, xShot.fPower);
+            const VZ_Vector3 v = m_vDir * (fSpeed * std::cos(pxClub->LaunchLoft)) +
+                                 VZ_Vector3(0.0f, fSpeed * std::sin(pxClub->LaunchLoft), 0.0f);
+            m_pxBall->StrikeBall(v, VZ_Vector3(m_vDir.z, 0.0f, -m_vDir.x) * -pxClub->Spin, false);
+            for (int i = 0; i < 60; ++i) Step();
+            m_pxCamera->SetState(VZ_ShotCameras::StateForId(iId));
+            VZ_Vector3 vSplash(0.0f, 0.0f, 0.0f), vLast = m_pxBall->GetPositionMetres();
+            int iSplash = -1;
+            float fLowest = 1e9f;
+            for (int i = 0; i < 60 * 6 && (iSplash < 0 || i < iSplash + 60 * 4); ++i) {
+                Step();
+                const VZ_Vector3 b = m_pxBall->GetPositionMetres();
+                // Where the flight crossed the surface: the splash.
+                if (iSplash < 0 && b.y < fLevel && VZ_CameraPlayInput::IsInWater(b, nullptr)) {
+                    const float t = vLast.y > b.y ? std::clamp((vLast.y - fLevel) / (vLast.y - b.y), 0.0f, 1.0f) : 1.0f;
+                    vSplash = vLast + (b - vLast) * t;
+                    iSplash = i;
+                }
+                vLast = b;
+                const VZ_Vector3 c = m_pxCamera->GetPosition();
+                VZ_WaterMarker* pxPond = nullptr;
+                const bool bOverWater = VZ_CameraPlayInput::IsInWater(c, &pxPond) && pxPond != nullptr;
+                fLowest = std::min(fLowest, c.y - (bOverWater ? pxPond->m_fLevel : Ground(c)));
+                if (iSplash < 0 || i < iSplash + 30) continue;
+                // Half a second on: the splash in the picture, the view not turned up.
+                const VZ_Vector3 f = m_pxCamera->GetForward();
+                VZ_Vector3 d = vSplash - c;
+                const float fAhead = DotVector3(d, f);
+                ASSERT_GT(fAhead, 0.0f) << sCase << ": the splash behind the camera, frame " << i;
+                const float fHalf = m_pxCamera->GetFov() * 0.5f;
+                d.Normalise();
+                const float fOff = std::acos(std::clamp(DotVector3(d, f), -1.0f, 1.0f));
+                ASSERT_LT(fOff, fHalf) << sCase << ": the splash out of the picture, frame " << i;
+                ASSERT_LE(f.y, 0.05f) << sCase << ": the view turned up, frame " << i;
+            }
+            ASSERT_GE(iSplash, 0) << sCase << ": the ball found the pond";
+            // Over the water by at least the close-ups' own clearance, above the ground as the
+            // lowest camera stands.
+            EXPECT_GE(fLowest, 0.09f) << sCase;
+            const VZ_Vector3 c = m_pxCamera->GetPosition();
+            VZ_WaterMarker* pxPond = nullptr;
+            if (VZ_CameraPlayInput::IsInWater(c, &pxPond) && pxPond != nullptr) {
+                EXPECT_GE(c.y, pxPond->m_fLevel + 0.25f) << sCase << ": the last view lies on the water";
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ protected:
         std::vector<BYTE> jpeg;
         if (!course.RenderPreview(jpeg)) return {};
         IDirect3DTexture9* decoded = nullptr;
-        if (FAILED(D3DXCreateTextureFromFileInMemoryEx(real, jpeg.data(), static_cast<UINT>(jpeg.size()), kSide, kSide, 1,
-                                                       0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
+        if (FAILED(D3DXCreateTextureFromFileInMemoryEx(real, jpeg.data(), static_cast<UINT>(jpeg.size()), kSide, kSide,
+                                                       1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
                                                        D3DX_FILTER_NONE, 0, nullptr, nullptr, &decoded)))
             return {};
         if (frame)
@@ -82,7 +82,8 @@ TEST_F(CoursePreviewTrees, ThePreviewFromAboveShowsTheCoursesTrees)
             for (int x = std::max(0, cx - 12); x <= std::min(int(kSide) - 1, cx + 12); ++x) {
                 const DWORD a = bare[size_t(y) * kSide + size_t(x)], b = treed[size_t(y) * kSide + size_t(x)];
                 int difference = 0;
-                for (int shift : {0, 8, 16}) difference += std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff));
+                for (int shift : {0, 8, 16})
+                    difference += std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff));
                 changed += difference > 60;
             }
         EXPECT_GT(changed, 10) << "the crown seen from above";

@@ -13,7 +13,10 @@
 //   5. the framework presents.
 // A modal loop of the user interface stops the update after the overlay toggle, so the clock
 // and the screenshots go on while the game stands; the loop runs the input and whole frames
-// itself (VZ_UI_Manager::RunModal through this application as the interface's host).
+// itself (VZ_UI_Manager::RunModal through this application as the interface's host). Outside
+// a loop the input runs every frame, and a dialog on the modal stack takes it (the top one
+// alone); a top dialog that blocks the game, or the interface's pause flag, stops the update
+// after the input, so such a dialog can still be answered.
 #include "app/Zorvik2GameApplication.h"
 #include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_GameOptions.h"
@@ -61,11 +64,14 @@ void Zorvik2GameApplication::VUpdate(double, float)
     // What the worker threads left for this thread (a system message box), also while a
     // dialog runs its modal loop.
     RunMainThreadPosts();
-    // Inside a modal loop the loop runs the input itself and the game stands still; a dialog
-    // waiting on the modal stack keeps the input from the game.
+    // Inside a modal loop the loop runs the input itself and the game stands still. Otherwise
+    // the input runs, once a frame: a dialog on the modal stack takes the clicks and keys (and
+    // the interface then holds the mouse from the game) while the game runs on under it, unless
+    // that dialog blocks the game or the interface pauses it.
     const VZ_UI_Manager& ui = GetUIManager();
     if (ui.IsInModal()) return;
-    if (m_bInputReady && ui.GetModalStack().empty() && UpdateInputIdleTimers()) m_bInputSeen = true;
+    if (m_bInputReady && UpdateInputIdleTimers()) m_bInputSeen = true;
+    if (ui.IsGameBlocked() || ui.IsGamePaused()) return;
     // The physics substeps of a round under way (nothing otherwise), then the play camera moves
     // before the rules run.
     VZ_PlayLayer::UpdatePhysics();

@@ -607,6 +607,19 @@ void VZ_PlayRoundView::VPlaySwing(const VZ_Golfer& xGolfer, float fPower)
     c->QueueAnimation(GetSwingPart2Animation(iPart1), false);
 }
 
+void VZ_PlayRoundView::VPlaySwingFollowThrough(const VZ_Golfer& xGolfer)
+{
+    VZ_Character* c = FigureOf(xGolfer);
+    if (!c) return;
+    // The mouse held the swing's first part at the strike (its clip paused under the meter's
+    // hand); left so, the golfer stood frozen at impact through the flight.
+    const int iPart1 = c->GetCurrentAnimation();
+    const int iPart2 = GetSwingPart2Animation(iPart1);
+    if (iPart2 == GOLFER_ANIM_DRIVER_SWING_PART2 && iPart1 != GOLFER_ANIM_DRIVER_SWING_PART1) return;
+    c->ClearAnimationQueue();
+    c->PlayAnimation(iPart2, false);
+}
+
 bool VZ_PlayRoundView::VIsStrikeFrame(const VZ_Golfer& xGolfer) const
 {
     const VZ_Character* c = FigureOf(xGolfer);

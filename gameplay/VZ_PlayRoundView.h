@@ -113,6 +113,7 @@ public:
     void VShowGolfer(const VZ_Golfer& xGolfer, bool bShown) override;
     void VAddressBall(const VZ_Golfer& xGolfer, const VZ_Vector3& vBall, float fAim) override;
     void VPlaySwing(const VZ_Golfer& xGolfer, float fPower) override;
+    void VPlaySwingFollowThrough(const VZ_Golfer& xGolfer) override;
     bool VIsStrikeFrame(const VZ_Golfer& xGolfer) const override;
     void VSetGolferAnimationSpeed(const VZ_Golfer& xGolfer, float fSpeed) override;
     void VPlayReaction(const VZ_Golfer& xGolfer, bool bHoled, bool bGood, bool bNearMiss) override;

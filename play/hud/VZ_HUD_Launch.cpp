@@ -106,6 +106,22 @@ float FreeRoll(VZ_GolfBall& ball, const VZ_Vector3& v)
     return sum / static_cast<float>(std::size(kGuideSeeds));
 }
 
+// Where a launch from the ball's lie comes to rest: its flight to the first landing, then the
+// roll from there; the horizontal travel. The ground kicks of the ball's first substeps and of
+// its roll draw from the ball's own generator, which a strike seeds from its exact numbers; left
+// as the last roll or a load left it, the same lie and club would read another distance after
+// another history, so the prediction draws from a fixed sequence. The ball is left as it was.
+float FlightAndRoll(VZ_GolfBall& ball, const VZ_Vector3& velocity, bool simpleStart)
+{
+    const uint32_t state = ball.GetRandomState();
+    ball.SetRandomState(kGuideSeeds[0]);
+    VZ_Vector3 landing, landingVelocity;
+    ball.SimulateFlight(velocity, 0.0f, &landingVelocity, &landing, simpleStart);
+    const float d = ball.Launch(landing, landingVelocity);
+    ball.SetRandomState(state);
+    return d;
+}
+
 }  // namespace
 
 void VZ_HUD::GetVel(float* spin, const float* powerOverride, VZ_Vector3* velocity, bool spread,
@@ -151,14 +167,13 @@ float VZ_HUD::DistanceAtPower(float power, bool prediction)
     if (ball == nullptr) return 0.0f;
     float spin = 0.0f;
     const float zero = 0.0f;
-    VZ_Vector3 velocity, landing, landingVelocity;
+    VZ_Vector3 velocity;
     GetVel(&spin, &power, &velocity, false, &zero, prediction);
     // The putter's guide is the roll the struck ball makes on this green: the putt model's roll
     // at the meter's power is not what the launch gives, and a mark drawn from it sent putts
     // about half the way.
     if (club == kClubPutter) return FreeRoll(*ball, velocity);
-    ball->SimulateFlight(velocity, 0.0f, &landingVelocity, &landing, false);
-    return ball->Launch(landing, landingVelocity);
+    return FlightAndRoll(*ball, velocity, false);
 }
 
 bool VZ_HUD::PredictionKey::operator==(const PredictionKey& o) const
@@ -253,10 +268,9 @@ float VZ_HUD::GetPredictedDistance()
     } else {
         float spin = 0.0f;
         const float full = 1.0f, zero = 0.0f;
-        VZ_Vector3 velocity, landing, landingVelocity;
+        VZ_Vector3 velocity;
         GetVel(&spin, &full, &velocity, false, &zero, prediction);
-        ball->SimulateFlight(velocity, 0.0f, &landingVelocity, &landing, true);
-        d = ball->Launch(landing, landingVelocity);
+        d = FlightAndRoll(*ball, velocity, true);
     }
     m_fCachedDistance = d;
 

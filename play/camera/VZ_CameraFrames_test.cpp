@@ -20,6 +20,7 @@
 #include "features/VZ_WaterMarker.h"
 #include "features/VZ_Line.h"
 #include "foundation/VZ_GameOptions.h"
+#include "foundation/VZ_PathUtils.h"
 #include "physics/VZ_Environment.h"
 #include "physics/VZ_PhysicsTestSupport.h"
 #include "physics/VZ_PhysicsWorld.h"
@@ -64,6 +65,9 @@ protected:
         const std::u16string sCourse = Platform::ToUtf16(VZ_SAMPLE_COURSE);
         ASSERT_EQ(m_xCourse.LoadFile(sCourse.c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
         m_iSavedTrail = GetGameOptions().m_iBallTrail;
+        // The splash's pictures come from the game's interface archive, as in the game.
+        m_sSavedDataRoot = GetDataRootFolder();
+        SetDataRootFolder(Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Sys").c_str());
         m_fSavedFov = GetGameOptions().m_fFieldOfView;
         GetGameOptions().m_iBallTrail = 1;
         GetGameOptions().m_fFieldOfView = 0.8f;
@@ -98,6 +102,7 @@ protected:
             g_xRenderBallTrail.Release();
             g_xRenderBallTrail.SetStateHook(nullptr);
             GetGameOptions().m_iBallTrail = m_iSavedTrail;
+            SetDataRootFolder(m_sSavedDataRoot.c_str());
             GetGameOptions().m_fFieldOfView = m_fSavedFov;
             m_pxBall.reset();
             if (VZ_PlayLayer::IsActive()) PlayTest::EndPlay(m_xCourse);
@@ -188,6 +193,7 @@ protected:
     VZ_Vector3 m_vTee{0.0f, 0.0f, 0.0f};
     VZ_Vector3 m_vDir{0.0f, 0.0f, 1.0f};
     INT m_iSavedTrail = 0;
+    std::u16string m_sSavedDataRoot;
     float m_fSavedFov = 0.0f;
 };
 

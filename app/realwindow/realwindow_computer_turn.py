@@ -90,10 +90,7 @@ def player_tee_shot(game, after):
 def computer_turn(game):
     rw.step("start")
     game.start({"VZ_CUSTOM_PLAY": "course=Sample Links;holes=1;players=1;computers=1"})
-    game.wait_log("No language chosen yet: asking", rw.START_TIMEOUT)
-    rw.settled(game, rw.START_TIMEOUT)
-    game.click(0.284, 0.470)
-    game.click(0.716, 0.558)
+    rw.answer_language(game)
     begun = game.wait_log("Finished Zorvik2GameModeController::OnBegin", rw.START_TIMEOUT)
     # The fly-by, skipped with a click on the sky; the first line-up: whose is it?
     rw.step("the first line-up")

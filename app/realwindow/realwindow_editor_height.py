@@ -88,10 +88,7 @@ def risen_without_holes(drawn, picture, sky, when):
 def height_edit(game):
     rw.step("start")
     game.start({"VZ_EDITOR": ""})
-    game.wait_log("No language chosen yet: asking", rw.START_TIMEOUT)
-    rw.settled(game, rw.START_TIMEOUT)
-    game.click(0.284, 0.470)
-    game.click(0.716, 0.558)
+    rw.answer_language(game)
     game.wait_log("Entering the course editor", rw.START_TIMEOUT)
     game.keep("e01_plan", rw.settled(game))
 

@@ -744,14 +744,20 @@ def to_address(game, after):
     return settled(game)
 
 
+def answer_language(game):
+    """The language question of a first start, answered English, OK; the question's picture."""
+    game.wait_log("No language chosen yet: asking", START_TIMEOUT)
+    picture = settled(game, START_TIMEOUT)
+    game.click(0.284, 0.470)
+    game.click(0.716, 0.558)
+    return picture
+
+
 def first_round(game):
     # The language question of a first start: English, OK.
     step("start")
     game.start()
-    game.wait_log("No language chosen yet: asking", START_TIMEOUT)
-    game.keep("01_language", settled(game, START_TIMEOUT))
-    game.click(0.284, 0.470)
-    game.click(0.716, 0.558)
+    game.keep("01_language", answer_language(game))
     game.wait_log("<-Zorvik2GameApplication::VInitialise")
     step("main menu")
     # The main menu: Create, Play and Communicate over the slideshow.
@@ -904,10 +910,7 @@ def custom_round_address(game):
     player, from the language question of a first start to his first address."""
     step("start")
     game.start({"VZ_CUSTOM_PLAY": "course=Sample Links;holes=1;players=1"})
-    game.wait_log("No language chosen yet: asking", START_TIMEOUT)
-    settled(game, START_TIMEOUT)
-    game.click(0.284, 0.470)
-    game.click(0.716, 0.558)
+    answer_language(game)
     step("address")
     return to_address(game, 0)
 

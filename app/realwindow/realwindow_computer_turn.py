@@ -60,21 +60,21 @@ def watch_turn(game, start):
     seen = []
 
     def decided():
+        # The log is read before the capture: a strike logged by then means the capture shows
+        # the computer's turn at or after its strike (the flight has no bar either), so a fast
+        # line-up that ends between two looks still leaves a picture of it.
+        struck = game.log().find("->Zorvik2GameModeBase::VBeginTakeShot", start) >= 0
         picture = game.capture()
         if bar_shown(picture):
             return ("player", picture)
         if panel_shown(picture):
             game.keep("c_panel", picture)
             raise rw.Failure("the player panel stands during the computer's turn (realwindow_c_panel.png)")
-        if game.log().find("->Zorvik2GameModeBase::VBeginTakeShot", start) >= 0:
-            return ("computer", None)
         seen.append(picture)
-        return None
+        return ("computer", None) if struck else None
 
     whose, picture = rw.wait_for("whose turn it is", decided, rw.STEP_TIMEOUT, interval=0.1)
     if whose == "computer":
-        if not seen:
-            raise rw.Failure("the computer's turn was never seen on screen")
         game.keep("c02_computer_turn", seen[len(seen) // 2])
     return picture
 

@@ -872,10 +872,16 @@ def mouse_swing(game, golfer, backswing):
     game.desktop.xdotool(*(["mousemove_relative", "--", -(backswing // 2), 0] * 6))
 
 
+def bar_shown(picture):
+    """The round's bar, by its Menu box: the skin's light grey. Light alone is no sign of it: a
+    flight's view up into the sky is as light there."""
+    return grey(picture, (0.04, 0.968, 0.10, 0.978), 120.0, 255.0)
+
+
 def round_shown(picture):
     """The round under its bar with no dialog over it: the bar's Menu, and no dialog's grey body
     in the middle of the window."""
-    return light(picture, (0.04, 0.968, 0.10, 0.978), 120.0) and not light(picture, (0.25, 0.35, 0.75, 0.65), 170.0)
+    return bar_shown(picture) and not light(picture, (0.25, 0.35, 0.75, 0.65), 170.0)
 
 
 def screen_settings(game, choice):

@@ -18,6 +18,7 @@
 #include "platform/VZTestFolders.h"
 #include "play/golfer/VZ_Character.h"
 #include "play/golfer/VZ_GolferTestSupport.h"
+#include "render/VZ_AnimationController.h"
 #include "play/hud/VZ_SwingFigure.h"
 #include "round/setup/VZ_GameModeDataVariants.h"
 
@@ -415,6 +416,43 @@ TEST_F(RoundViewShows, AnIronsSwingOutOfABunkerIsTheBunkerSwing)
         shown.VPlaySwing(golfer, 0.8f);
         EXPECT_EQ(c->GetCurrentAnimation(), part1) << z;
     }
+    shown.VDestroyHUD();
+    ReleaseGolferAnimations();
+}
+
+// The swing starts from an empty queue: an idle at address leaves the address loop queued
+// behind it, and a swing that found it there would loop at address after its first part instead
+// of swinging through (and a click swing held there would stand in the loop at the next stroke).
+TEST_F(RoundViewShows, ASwingBegunDuringAnIdleSwingsThroughToItsSecondPart)
+{
+    TestSupport::ScopedTempFolder scratch("vz-idle-swing");
+    GolferTest::WriteTableClips(scratch.Join("Clips"));
+    LoadGolferAnimationsFrom(Platform::ToUtf16(scratch.Join("Clips")).c_str());
+    Zorvik2GameModeTarvenn custom;
+    Begin(custom);
+    VZ_Course2 course;
+    VZ_PlayRoundView shown(ctl, HudScreen(course));
+    shown.VCreateHUD();
+    for (int i = 0; i < 20 && ctl.GetPhase() != RoundPhase::LineUpShot; ++i) ctl.Update(0.02f);
+    shown.BeginFrame();
+    ASSERT_NE(ctl.GetCurrentGolfer(), nullptr);
+    VZ_Golfer& golfer = *ctl.GetCurrentGolfer();
+    VZ_Character* c = VZ_Character::Of(golfer);
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(golfer.SelectClub(0, true));  // the driver
+    world.BallOf(golfer).pos = VZ_Vector3(0.0f, 0.0f, 10.0f);
+    // The idle the figure plays at address, its loop queued after it.
+    c->PlayAnimation(GOLFER_ANIM_DRIVER_WAGGLE, false);
+    c->QueueAnimation(GOLFER_ANIM_DRIVER_ADDRESS_LOOP, true);
+    ctl.SetView(&shown);
+    custom.VBeginAnimatePlayerTakingShot();
+    ctl.SetView(&script);
+    VZ_AnimationController& figure = c->GetController();
+    EXPECT_EQ(c->GetCurrentAnimation(), GOLFER_ANIM_DRIVER_SWING_PART1);
+    EXPECT_EQ(figure.GetQueueLength(), 1u) << "the swing's second part only";
+    // Past the first part's end the figure swings on through the ball.
+    for (int i = 0; i < 200 && c->GetCurrentAnimation() == GOLFER_ANIM_DRIVER_SWING_PART1; ++i) figure.Advance(0.05f);
+    EXPECT_EQ(c->GetCurrentAnimation(), GOLFER_ANIM_DRIVER_SWING_PART2);
     shown.VDestroyHUD();
     ReleaseGolferAnimations();
 }

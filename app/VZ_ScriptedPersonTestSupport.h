@@ -451,17 +451,22 @@ private:
     int m_iX = 0, m_iY = 0;
 };
 
-// "Player 1", the human of the custom rounds, with the swing type (0 the two-click meter, 2 the
+// A human of the custom rounds ("Player 1", "Player 2", ...), with the swing type (0 the two-click meter, 2 the
 // horizontal mouse), saved in the folder's players.
-inline bool SavePlayerOne(const std::string& folder, int swingType)
+inline bool SavePlayer(const std::string& folder, const char16_t* name, int swingType)
 {
     VZ_PlayerProfile player;
-    Platform::WideCopy(player.Personal.Name, 16, u"Player 1");
+    Platform::WideCopy(player.Personal.Name, 16, name);
     player.Personal.SwingType = swingType;
     std::filesystem::create_directories(std::filesystem::path(folder) / "Sys" / "Players");
-    const std::string path = folder + "/Sys/Players/Player 1.PLR";
+    const std::string path = folder + "/Sys/Players/" + Platform::ToUtf8(name) + ".PLR";
     Platform::WideCopy(player.FilePath, MAX_PATH, Platform::ToUtf16(path).c_str());
     return player.Save();
+}
+
+inline bool SavePlayerOne(const std::string& folder, int swingType)
+{
+    return SavePlayer(folder, u"Player 1", swingType);
 }
 
 // ---- The editing runs ------------------------------------------------------------------------

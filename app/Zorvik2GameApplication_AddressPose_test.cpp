@@ -6,7 +6,6 @@
 // in his hands: no clip of the last stroke left playing, fading or held.
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -16,10 +15,8 @@
 #include "app/Zorvik2GameApplication.h"
 #include "gameplay/Zorvik2GameModeController.h"
 #include "play/golfer/VZ_Character.h"
-#include "play/golfer/VZ_GolferAnimations.h"
 #include "platform/VZPlatformText.h"
 #include "platform/input/VZPlatformSyntheticInput.h"
-#include "render/VZ_AnimationController.h"
 #include "render/VZ_Rendering.h"
 #include "round/golfers/VZ_Golfer.h"
 
@@ -29,46 +26,6 @@ namespace {
 constexpr int kMaxFrames = 60 * 60 * 6;  // six minutes of game time
 constexpr int kSettle = 45;              // frames after the address begins: past the 0.5 s fade
 constexpr int kStrokes = 3;              // addresses looked at for each human
-
-// The family of clips a figure at address may play for a club: its address loops and idles.
-bool AtAddressWith(int clubId, int animation)
-{
-    switch (clubId == VZ_Golfer::kClubPutter ? 2 : (clubId >= 5 && clubId <= 18 ? 1 : 0)) {
-    case 2:
-        return animation == GOLFER_ANIM_PUTTER_ADDRESS_LOOP || animation == GOLFER_ANIM_PUTTER_LOOK_UP ||
-               animation == GOLFER_ANIM_PUTTER_LINE_UP;
-    case 1:
-        return animation == GOLFER_ANIM_IRON_ADDRESS_LOOP || animation == GOLFER_ANIM_BUNKER_ADDRESS_LOOP ||
-               animation == GOLFER_ANIM_IRON_WAGGLE || animation == GOLFER_ANIM_IRON_PRACTICE ||
-               animation == GOLFER_ANIM_BUNKER_LOOK_UP;
-    default:
-        return animation == GOLFER_ANIM_DRIVER_ADDRESS_LOOP || animation == GOLFER_ANIM_DRIVER_WAGGLE ||
-               animation == GOLFER_ANIM_DRIVER_PRACTICE || animation == GOLFER_ANIM_DRIVER_DISTRACTION;
-    }
-}
-
-// What is wrong with the figure's pose at address, empty when nothing.
-std::string PoseFault(const VZ_Golfer& golfer)
-{
-    VZ_Character* figure = VZ_Character::Of(golfer);
-    if (figure == nullptr) return "no figure";
-    const VZ_AnimationController& controller = figure->GetController();
-    const int club = golfer.GetSelectedClubType();
-    const int animation = figure->GetCurrentAnimation();
-    std::ostringstream fault;
-    if (!AtAddressWith(club, animation)) fault << " clip " << animation << " with club " << club << ";";
-    const VZ_Character::Club drawn = club == VZ_Golfer::kClubPutter
-                                         ? VZ_Character::kPutter
-                                         : (club >= 5 && club <= 18 ? VZ_Character::kIron : VZ_Character::kDriver);
-    if (figure->GetClub() != drawn) fault << " club model " << figure->GetClub() << " drawn for club " << club << ";";
-    if (controller.HasPrevious() && controller.GetWeight() > 0.0f)
-        fault << " still fading from a clip, weight " << controller.GetWeight() << ";";
-    if (controller.fSpeed != 1.0f) fault << " speed " << controller.fSpeed << ";";
-    if (controller.Current().bPaused) fault << " paused;";
-    if (figure->IsFrozenAtImpact()) fault << " frozen at impact;";
-    if (figure->IsHidden()) fault << " hidden;";
-    return fault.str();
-}
 
 class AddressPose : public ::testing::Test {
 protected:
@@ -129,7 +86,7 @@ TEST_F(AddressPose, EveryAddressStandsInTheLoopOfTheClubInHand)
             // to the next club and another look; then the swing.
             if (phaseFrames == kSettle) {
                 ++addresses[golfer];
-                const std::string fault = PoseFault(*golfer);
+                const std::string fault = AppTest::AddressPoseFault(*golfer);
                 if (!fault.empty())
                     faults += Platform::ToUtf8(golfer->GetName()) + " stroke " +
                               std::to_string(golfer->ShotsTaken + 1) + " at address:" + fault + "\n";
@@ -141,7 +98,7 @@ TEST_F(AddressPose, EveryAddressStandsInTheLoopOfTheClubInHand)
             }
             if (turnWheel && phaseFrames == 2 * kSettle - 3 && !looked) drawNext = true;
             if (turnWheel && phaseFrames == 2 * kSettle) {
-                const std::string fault = PoseFault(*golfer);
+                const std::string fault = AppTest::AddressPoseFault(*golfer);
                 if (!fault.empty())
                     faults += Platform::ToUtf8(golfer->GetName()) + " stroke " +
                               std::to_string(golfer->ShotsTaken + 1) + " after the wheel:" + fault + "\n";

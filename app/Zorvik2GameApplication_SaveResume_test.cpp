@@ -53,6 +53,7 @@ struct Lie {
     VZ_Vector3 ball{};
     std::u16string hudHole, hudShot;  // the HUD's hole line and stroke number
     bool flagstick = false;           // the hole's flagstick among what the round draws
+    std::string pose;                 // what is wrong with the golfer's pose, empty when nothing
 };
 
 Lie LieOf(Zorvik2GameApplication& app)
@@ -63,6 +64,7 @@ Lie LieOf(Zorvik2GameApplication& app)
     lie.hole = round.World().VGetCurrentHoleNumber();
     lie.strokesTaken = golfer->ShotsTaken;
     if (golfer->GetBall() != nullptr) lie.ball = golfer->GetBall()->GetPosition();
+    lie.pose = AppTest::AddressPoseFault(*golfer);
     if (auto* hud = dynamic_cast<VZ_HUD*>(app.GetHUD())) {
         VZ_UI_HudPlayerInfo::Lines lines;
         hud->GetShow().playerInfo.BuildLines(&lines);
@@ -219,7 +221,7 @@ protected:
             return FileRequester() != nullptr ? FileRequester()->GetOkButton() : nullptr;
         });
         ClickThroughToAddress(person, game);
-        person.Wait(20);
+        person.Wait(40);  // past the step-in's fade
         person.Then("the resumed lie noted", [this, &resumedLie, &resumedAim] {
             resumedLie = LieOf(*game);
             resumedAim = AimOf(*game);
@@ -292,6 +294,8 @@ TEST_F(SaveAndResume, ARoundSavedMidHoleResumesThroughLoad)
     EXPECT_EQ(resumed.hudShot, saved.hudShot);
     EXPECT_TRUE(saved.flagstick);
     EXPECT_TRUE(resumed.flagstick) << "the resumed hole's flagstick is drawn";
+    EXPECT_EQ(saved.pose, "");
+    EXPECT_EQ(resumed.pose, "");
     EXPECT_NEAR(resumed.ball.x, saved.ball.x, 0.01f);
     EXPECT_NEAR(resumed.ball.y, saved.ball.y, 0.01f);
     EXPECT_NEAR(resumed.ball.z, saved.ball.z, 0.01f);
@@ -314,6 +318,7 @@ TEST_F(SaveAndResume, ARoundSavedOnTheTeeResumesWithItsClubAndAim)
     EXPECT_EQ(saved.strokesTaken, 0);
     EXPECT_EQ(resumed.strokesTaken, 0);
     EXPECT_TRUE(savedAim.teed);
+    EXPECT_EQ(resumed.pose, "");
     EXPECT_GT(savedAim.distance, 100.0f) << "a full shot's marker";
     ExpectSameAim(savedAim, resumedAim);
 }

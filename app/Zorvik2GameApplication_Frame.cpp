@@ -109,8 +109,10 @@ void Zorvik2GameApplication::VRender()
     m_fRenderInterval = m_iRenderStamp != 0 ? VZ_GameClock::SecondsSince(m_iRenderStamp) : 0.0f;
     m_iRenderStamp = now;
     // A round under way draws its world as the clean screenshot does, the interface over it;
-    // what fills render targets (the ground's texture) runs before the scene begins.
-    const bool underWay = m_pxRound != nullptr && m_pxRound->VIsRoundUnderWay();
+    // what fills render targets (the ground's texture) runs before the scene begins. The loading
+    // screen covers the whole screen: its frames draw only it, and the load's one world render
+    // is the draw behind it at its end.
+    const bool underWay = m_pxRound != nullptr && m_pxRound->VIsRoundUnderWay() && !m_pxLoadingScreen;
     if (underWay) PrepareRoundWorld();
     VZ_Rendering::BeginFrame();
     if (VZ_Camera* camera = VZ_Camera::GetCurrent()) camera->Apply();

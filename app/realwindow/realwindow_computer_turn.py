@@ -17,7 +17,10 @@ The captures kept for eyes are FRAMES_DIR/realwindow_c*.png; nothing else is lef
 
 import os
 import sys
+import time
 
+# The shared script is imported from the source tree, which the run leaves as it found it.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import realwindow_test as rw  # noqa: E402
 
@@ -92,13 +95,19 @@ def computer_turn(game):
     # The fly-by, skipped with a click on the sky; the first line-up: whose is it?
     rw.step("the first line-up")
 
+    # The log is read often and the sky clicked every 2 s: a computer's line-up, strike and
+    # flight may follow the fly-by at once, and the watch must begin before they are over.
+    last_click = [0.0]
+
     def lined_up():
         if game.log().find("->Zorvik2GameModeBase::VBeginLineUpShot", begun) >= 0:
             return True
-        game.click(0.5, 0.08)
+        if time.monotonic() - last_click[0] >= 2.0:
+            game.click(0.5, 0.08)
+            last_click[0] = time.monotonic()
         return False
 
-    rw.wait_for("the first line-up", lined_up, rw.START_TIMEOUT, interval=2.0)
+    rw.wait_for("the first line-up", lined_up, rw.START_TIMEOUT, interval=0.25)
     start = next_line_up(game, begun)
     if watch_turn(game, start) is not None:
         rw.step("the player tees off first")

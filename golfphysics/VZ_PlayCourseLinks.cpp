@@ -106,6 +106,11 @@ void VZ_PlayCourseLinks::DrawWorld(const D3DXMATRIX& xViewProjection)
     m_pxCourse->RenderWorld();
 }
 
+void VZ_PlayCourseLinks::KeepShowingProgress()
+{
+    if (m_pxCourse) m_pxCourse->KeepShowingProgress();
+}
+
 void VZ_PlayCourseLinks::DrawBatches(const VZ_QTNode* pxNode, const VZ_AABB& xTerrainSquare,
                                      VZ_TerrainVertexSink& xSink)
 {

@@ -40,6 +40,8 @@ public:
     void DrawLineArea(VZ_Entity* pxLine, int iMode, DWORD dwColour, const D3DXMATRIX& xViewProjection) override;
     void DrawWorld(const D3DXMATRIX& xViewProjection) override;
     void DrawBatches(const VZ_QTNode* pxNode, const VZ_AABB& xTerrainSquare, VZ_TerrainVertexSink& xSink) override;
+    // The course's load progress (the loading screen of a round's set-up) keeps showing.
+    void KeepShowingProgress() override;
 
     const VZ_LineTreeLinks& GetLineLinks() const { return m_xLineLinks; }
 

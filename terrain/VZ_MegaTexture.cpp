@@ -88,6 +88,7 @@ VZ_MegaTexture::VZ_MegaTexture(VZ_MegaTextureCourse& xCourse, int iLevelCount, c
     : m_xCourse(xCourse)
 {
     CreateWorldTexture();
+    m_xCourse.KeepShowingProgress();
     m_xLevels.resize(std::clamp(iLevelCount, 0, kMaxLevels));
     for (size_t i = 0; i < m_xLevels.size(); ++i) {
         m_xLevels[i].fExtent = pfExtents[i];
@@ -99,6 +100,7 @@ VZ_MegaTexture::VZ_MegaTexture(VZ_MegaTextureCourse& xCourse, int iLevelCount, c
     m_dwCopyFilter = (xCaps.TextureFilterCaps & dwLinear) == dwLinear ? D3DTEXF_POINT : D3DTEXF_NONE;
     LogMessage(u"MT: Creating textures\n");
     CreateTextures();
+    m_xCourse.KeepShowingProgress();
     LogMessage(u"MT: Creating VB\n");
     CreateVB();
     LogMessage(u"MT: Loading FX\n");
@@ -228,6 +230,9 @@ void VZ_MegaTexture::CreateWorldTexture()
         pxRenderToSurface->EndScene(D3DTEXF_LINEAR);
     }
     if (pxRenderToSurface) pxRenderToSurface->Release();
+    // Each part of the world picture takes a while on a slow device: the load's progress shows
+    // between them.
+    m_xCourse.KeepShowingProgress();
     // The picture is kept in a managed copy with its mipmaps: it survives a device reset, and
     // the far ground reads it without shimmering.
     for (UINT w = uWidth, h = uHeight; pxDevice && pxSurface && w > 1 && h > 1; w /= 2, h /= 2) {
@@ -235,6 +240,7 @@ void VZ_MegaTexture::CreateWorldTexture()
         if (FAILED(pxDevice->CreateTexture(w, h, 0, D3DUSAGE_AUTOGENMIPMAP, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
                                            &pxManaged, nullptr)))
             continue;
+        m_xCourse.KeepShowingProgress();
         IDirect3DSurface9* pxLevel = nullptr;
         if (SUCCEEDED(pxManaged->GetSurfaceLevel(0, &pxLevel))) {
             D3DXLoadSurfaceFromSurface(pxLevel, nullptr, nullptr, pxSurface, nullptr, nullptr, D3DX_FILTER_NONE, 0);

@@ -49,6 +49,10 @@ public:
     // Writes the course's draped batch for a node marked VZ_QTN_DRAPED_BATCH, drawn instead of
     // the node's fan; texture coordinates run over the terrain square. None by default.
     virtual void DrawBatches(const VZ_QTNode* pxNode, const VZ_AABB& xTerrainSquare, VZ_TerrainVertexSink& xSink) {}
+    // Called between the long parts of the texture's making (the world picture painted, its
+    // managed copy made, filled, the levels' targets made), outside any scene and with the back
+    // buffer as the render target, so that a load's progress display can draw. Nothing by default.
+    virtual void KeepShowingProgress() {}
 };
 
 // The camera of the frame: where it is and how it projects.

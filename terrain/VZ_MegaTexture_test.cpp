@@ -674,6 +674,40 @@ TEST_F(TerrainFrame, TheWorldPictureIsAManagedCopyThatOutlivesADeviceReset)
     EXPECT_EQ(xBare.GetLevel(0).pxTexture, nullptr);
 }
 
+// A round's set-up makes the texture under its loading screen: between the long parts of the
+// making (the world picture painted, its managed copy made, filled, the levels' targets made)
+// the course is asked to keep its progress showing, each time outside any scene with the back
+// buffer as the target, so that a loading frame can draw there.
+TEST_F(TerrainFrame, TheTextureLetsTheLoadProgressDrawBetweenItsLongParts)
+{
+    struct ShowingCourse : HoleCourse {
+        void KeepShowingProgress() override
+        {
+            IDirect3DDevice9* pxDevice = VZ_Rendering::GetDevice();
+            IDirect3DSurface9 *pxTarget = nullptr, *pxBack = nullptr;
+            pxDevice->GetRenderTarget(0, &pxTarget);
+            pxDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &pxBack);
+            const bool bSceneFree = SUCCEEDED(pxDevice->BeginScene());
+            if (bSceneFree) pxDevice->EndScene();
+            if (pxTarget == pxBack && pxTarget != nullptr && bSceneFree) ++iDrawable;
+            ++iCalls;
+            if (pxTarget) pxTarget->Release();
+            if (pxBack) pxBack->Release();
+        }
+        int iCalls = 0, iDrawable = 0;
+    };
+    ShowingCourse xCourse;
+    VZ_QTNode* pxRoot = nullptr;
+    if (!MakeHole(xCourse, pxRoot)) return;
+    {
+        VZ_MegaTexture xTexture(xCourse, VZ_MegaTexture::kMaxLevels, VZ_MegaTexture::kLevelExtents, 0, 0.0f);
+        EXPECT_NE(xTexture.GetWorldTexture(), nullptr);
+    }
+    FreeHole(pxRoot);
+    EXPECT_GE(xCourse.iCalls, 4);
+    EXPECT_EQ(xCourse.iDrawable, xCourse.iCalls) << "asked inside a scene or with another target";
+}
+
 TEST_F(TerrainFrame, GroundBeyondEveryLineTakesTheCoursesGroundColour)
 {
     struct OffCourse : HoleCourse {

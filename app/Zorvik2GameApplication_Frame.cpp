@@ -136,7 +136,7 @@ void Zorvik2GameApplication::DrawRoundBehindLoadingScreen()
     IDirect3DDevice9* device = GetDevice();
     if (device == nullptr) return;
     VZ_HUD* hud = TGlobal<VZ_HUD>::Get();
-    if (hud) hud->RenderMiniMap();
+    if (hud) hud->RenderMiniMapAhead();
     if (m_pxLoadingScreen) m_pxLoadingScreen->KeepShowing();
     if (m_pxPlayView) m_pxPlayView->BeginDrawingEverything();
     PrepareRoundWorld();

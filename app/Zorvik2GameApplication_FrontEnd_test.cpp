@@ -349,6 +349,85 @@ TEST_F(FrontEndInGameTest, RoundSetUpKeepsTheLoadingScreenDrawingAndDrawsTheGolf
     ASSERT_TRUE(RunUntilTop(&g_xMainMenuState, 600));
 }
 
+// The mini map's picture, kept for eyes, as its pixels; empty when it could not be read.
+std::vector<DWORD> ReadMiniMapPicture(IDirect3DDevice9& device, IDirect3DTexture9* picture, const char* name)
+{
+    std::vector<DWORD> pixels;
+    IDirect3DSurface9 *level = nullptr, *copy = nullptr;
+    D3DSURFACE_DESC desc;
+    if (picture == nullptr || FAILED(picture->GetSurfaceLevel(0, &level)) || FAILED(level->GetDesc(&desc)) ||
+        FAILED(device.CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
+                                                  nullptr))) {
+        if (level) level->Release();
+        return pixels;
+    }
+    D3DLOCKED_RECT locked;
+    if (SUCCEEDED(device.GetRenderTargetData(level, copy)) &&
+        SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+        for (UINT y = 0; y < desc.Height; ++y) {
+            const DWORD* row =
+                reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch);
+            for (UINT x = 0; x < desc.Width; ++x) pixels.push_back(row[x] & 0x00ffffffu);
+        }
+        copy->UnlockRect();
+        D3DXSaveSurfaceToFileW(ToUtf16(TestSupport::FramesFolder() + "/" + name).c_str(), D3DXIFF_PNG, copy, nullptr,
+                               nullptr);
+    }
+    copy->Release();
+    level->Release();
+    return pixels;
+}
+
+// The mini map's picture of the first hole is rendered behind the loading screen: the frames
+// from the load's end through the fly-by's end (skipped by a click) to the first address render
+// none, and the picture the address shows is, but for its moment's tree sway and cloud shade,
+// the one a render there makes (both kept for eyes).
+TEST_F(FrontEndInGameTest, TheFlyBysEndShowsTheMiniMapRenderedBehindTheLoadingScreen)
+{
+    Zorvik2GameApplication& app = *s_app;
+    ASSERT_TRUE(ChooseSampleFirstHole(app));
+    Machine().SetPendingState(&app.GetCustomPlayState());
+    for (int i = 0; i < 600 && !app.GetRoundController().IsBegun(); ++i) app.RunFrame();
+    ASSERT_TRUE(app.GetRoundController().IsBegun());
+    const VZ_UI_HudMiniMap& map = TGlobal<VZ_HUD>::Get()->GetShow().miniMap;
+    const IDirect3DTexture9* picture = map.GetTexture();
+    ASSERT_NE(picture, nullptr);
+    const int renders = VZ_UI_HudMiniMap::GetRenders();
+    Zorvik2GameModeController& round = app.GetRoundController();
+    for (int i = 0; i < 600 && round.GetPhase() != RoundPhase::LineUpShot; ++i) {
+        if (round.GetPhase() == RoundPhase::CourseFlyBy) {
+            Platform::SendSyntheticMouseButton(0, true, 400, 300);
+            app.RunFrame();
+            Platform::SendSyntheticMouseButton(0, false, 400, 300);
+        }
+        app.RunFrame();
+    }
+    ASSERT_EQ(round.GetPhase(), RoundPhase::LineUpShot);
+    EXPECT_EQ(VZ_UI_HudMiniMap::GetRenders(), renders) << "pictures rendered after the loading screen";
+    EXPECT_EQ(map.GetTexture(), picture);
+    EXPECT_NE(map.GetFlags() & VZ_UI_HudMiniMap::kBuilt, 0u);
+
+    const std::vector<DWORD> taken = ReadMiniMapPicture(*app.GetDevice(), map.GetTexture(), "app_minimap_taken.png");
+    TGlobal<VZ_HUD>::Get()->GetShow().miniMap.RenderMap();
+    const std::vector<DWORD> fresh = ReadMiniMapPicture(*app.GetDevice(), map.GetTexture(), "app_minimap_fresh.png");
+    ASSERT_FALSE(taken.empty());
+    ASSERT_EQ(taken.size(), fresh.size());
+    // Two renders of the same hole at different moments differ only where the trees sway in the
+    // wind and by a level or two of the clouds' shade: under 1 % of the pixels by more than 4
+    // levels. Another hole or framing would differ in most of them.
+    int far = 0;
+    for (size_t i = 0; i < taken.size(); ++i) {
+        int most = 0;
+        for (int c = 0; c < 24; c += 8)
+            most = std::max(most, std::abs(int((taken[i] >> c) & 255u) - int((fresh[i] >> c) & 255u)));
+        far += most > 4 ? 1 : 0;
+    }
+    EXPECT_LT(far, static_cast<int>(taken.size() / 10)) << "pixels unlike a fresh render's";
+
+    app.GetRoundController().RequestExit(RoundExit::ChallengePage);
+    ASSERT_TRUE(RunUntilTop(&g_xMainMenuState, 600));
+}
+
 // Load hands a custom-play saved game to the custom-play state; a round this build cannot resume
 // ends in the error box and the main menu, the document freed.
 TEST_F(FrontEndInGameTest, LoadHandsTheSavedRoundToItsPlayState)

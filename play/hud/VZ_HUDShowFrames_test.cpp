@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -398,6 +399,52 @@ TEST_F(HUDShowFrames, TheComputersTurnShowsNoPanelOnlyTheMessageLines)
     m_pxHUD->SetFlags(VZ_HUD::kFlagShown);
     Draw("human_turn");
     EXPECT_GT(PanelPixels(RenderTest::ReadBackBuffer(real)), 1000) << "a human's turn shown";
+}
+
+// The mini map's picture rendered ahead (behind a round's loading screen) is what the hole's
+// start shows, without rendering it again, unless the hole, its pin or the device changed in
+// between; a second start of the same hole (a restart) renders it again.
+TEST_F(HUDShowFrames, TheHolesStartTakesTheMiniMapRenderedAheadWhileItStillHolds)
+{
+    VZ_UI_HudMiniMap& map = m_pxHUD->GetShow().miniMap;
+    const int hole = m_pxHole->m_iNumber, pin = m_pxHole->m_iCurrentPin;
+    const struct {
+        const char* between;
+        std::function<void()> change;
+        bool rendered;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"a device reset",
+         [&] {
+             m_pxHUD->InvalidateDeviceObjects();
+             m_pxHUD->RestoreDeviceObjects();
+         },
+         true},
+        {"another hole", [&] { m_xCourse.SetCurrentHole(hole + 1); }, true},
+        {"no current pin", [&] { m_pxHole->m_iCurrentPin = -1; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.between);
+        m_xCourse.SetCurrentHole(hole);
+        m_pxHole->m_iCurrentPin = pin;
+        m_pxHUD->RenderMiniMapAhead();
+        ASSERT_NE(map.GetFlags() & VZ_UI_HudMiniMap::kBuilt, 0u);
+        const IDirect3DTexture9* picture = map.GetTexture();
+        c.change();
+        const int before = VZ_UI_HudMiniMap::GetRenders();
+        m_pxHUD->RenderMiniMap();
+        EXPECT_EQ(VZ_UI_HudMiniMap::GetRenders() - before, c.rendered ? 1 : 0);
+        if (!c.rendered) {
+            EXPECT_EQ(map.GetTexture(), picture);
+            EXPECT_NE(map.GetFlags() & VZ_UI_HudMiniMap::kBuilt, 0u);
+        }
+        // The same hole begun again renders its picture again.
+        m_xCourse.SetCurrentHole(hole);
+        m_pxHole->m_iCurrentPin = pin;
+        const int again = VZ_UI_HudMiniMap::GetRenders();
+        m_pxHUD->RenderMiniMap();
+        EXPECT_EQ(VZ_UI_HudMiniMap::GetRenders() - again, 1);
+    }
 }
 
 TEST_F(HUDShowFrames, TheFirstTeeAPuttAnApproachTheSwingPanelAndAResult)

@@ -128,7 +128,12 @@ void VZ_HUD::RestoreDeviceObjects()
 
 void VZ_HUD::RenderMiniMap()
 {
-    m_pxShow->miniMap.RenderMap();
+    m_pxShow->miniMap.RenderMapForHole();
+}
+
+void VZ_HUD::RenderMiniMapAhead()
+{
+    m_pxShow->miniMap.RenderMapAhead();
 }
 
 void VZ_HUD::PreUpdate()

@@ -345,8 +345,37 @@ void VZ_UI_HudMiniMap::MarkFocusArea()
     }
 }
 
+VZ_UI_HudMiniMap::Subject VZ_UI_HudMiniMap::CurrentSubject()
+{
+    Subject subject;
+    const VZ_Hole* hole = MapCurrentHole();
+    subject.hole = hole;
+    subject.pin = hole != nullptr ? hole->m_iCurrentPin : -1;
+    if (hole != nullptr) subject.pinAt = hole->GetPinPosition();
+    subject.screenWidth = UI::ScreenWidth();
+    subject.screenHeight = UI::ScreenHeight();
+    return subject;
+}
+
+void VZ_UI_HudMiniMap::RenderMapAhead()
+{
+    RenderMap();
+    m_bAhead = (m_uFlags & kBuilt) != 0;
+    m_xAheadSubject = CurrentSubject();
+}
+
+void VZ_UI_HudMiniMap::RenderMapForHole()
+{
+    const bool taken =
+        m_bAhead && m_pxTexture != nullptr && (m_uFlags & kBuilt) != 0 && m_xAheadSubject == CurrentSubject();
+    m_bAhead = false;
+    if (taken) return;
+    RenderMap();
+}
+
 void VZ_UI_HudMiniMap::RenderMap()
 {
+    m_bAhead = false;
     m_uFlags &= ~kBuilt;
     if (m_pxTexture == nullptr) CreateMapTexture();
     if (m_pxTexture == nullptr) return;
@@ -366,6 +395,7 @@ void VZ_UI_HudMiniMap::RenderMap()
 
     const VZ_SceneCamera saved = GetSceneCamera();
     if (BuildMapView()) {
+        ++s_iRenders;
         const bool whole = true;
         VZ_PlayLayer::RenderScene(&whole);
         const float radius = 0.5f * std::sqrt(m_fExtentX * m_fExtentX + m_fExtentZ * m_fExtentZ) + 20.0f;
@@ -425,6 +455,7 @@ void VZ_UI_HudMiniMap::InvalidateDeviceObjects()
     m_pxTexture->Release();
     m_pxTexture = nullptr;
     m_uFlags |= kLost;
+    m_bAhead = false;
 }
 
 // The picture is made again once every device owner is back (the ground's areas are restored

@@ -33,9 +33,19 @@ public:
     int VUpdate() override;
     virtual void InvalidateDeviceObjects();
     virtual void RestoreDeviceObjects();
-    // Builds the view and renders the picture (a hole begins, a saved game resumes, a device
-    // reset). Leaves the map unbuilt without a texture, shadow maps or a focus band.
+    // Builds the view and renders the picture (a device reset, a hole's restart). Leaves the
+    // map unbuilt without a texture, shadow maps or a focus band.
     virtual void RenderMap();
+    // Renders the picture ahead of the hole's start, behind a round's loading screen, so that
+    // the frame where the course's fly-by ends does not render it.
+    void RenderMapAhead();
+    // A hole begins (or a saved game resumes): takes the picture rendered ahead when it was made
+    // for this hole, pin and screen and the device kept it, else renders it. The picture shows
+    // only the ground, the water and the trees under a fixed light, none of which the round
+    // moves meanwhile.
+    void RenderMapForHole();
+    // The pictures rendered so far (each RenderMap that reached the scene), for tests.
+    static int GetRenders() { return s_iRenders; }
     // The picture a device reset took, made again (outside a scene, once a frame).
     void RenderIfPending();
     // The panel's size from the framed area's extent in the map's own frame (metres).
@@ -79,6 +89,16 @@ public:
     IDirect3DTexture9* GetTexture() const { return m_pxTexture; }
 
 private:
+    // What a picture is made for: the hole, its pin and the screen's size.
+    struct Subject {
+        const void* hole = nullptr;
+        int pin = -1;
+        VZ_Vector3 pinAt{0.0f, 0.0f, 0.0f};
+        float screenWidth = 0.0f, screenHeight = 0.0f;
+        bool operator==(const Subject&) const = default;
+    };
+    static Subject CurrentSubject();
+
     void CreateMapTexture();
     void MarkFocusArea();
     void DrawPicture(int layer);
@@ -98,6 +118,10 @@ private:
     uint32_t m_uFlags = 0;
     int m_iFocusKind = 0;
     bool m_bRenderPending = false;
+    // The picture rendered ahead and not yet taken by a hole's start.
+    bool m_bAhead = false;
+    Subject m_xAheadSubject;
+    static inline int s_iRenders = 0;
     // The framed area's extent in the map's frame, for the projection.
     float m_fExtentX = 0.0f, m_fExtentZ = 0.0f;
 };

@@ -256,6 +256,7 @@ inline const VZ_UI_Button* ButtonReading(const VZ_UI_Item& dialog, const WCHAR* 
 class RoundDialogs {
 public:
     static constexpr int kScorecardNextText = 1001132;  // the scorecard's "Next"
+    static constexpr int kMulliganText = 1000555;       // the penalty's "Mulligan"
 
     RoundDialogs() : m_pfnPrevious(VZ_Rendering::GetGrabFrameHook())
     {
@@ -275,6 +276,7 @@ public:
     std::function<void(const VZ_UI_HudLeaderboardDlg&)> onBoard;
     std::function<void(const VZ_UI_HudScoresDlg&)> onCard;
     std::function<void(const VZ_UI_DlgOkCancel&)> onBox;
+    std::function<int()> penalty;  // the answer at a penalty (the dialog's result word), Drop without it
 
 private:
     static RoundDialogs*& Current()
@@ -296,7 +298,10 @@ private:
         if (top == nullptr || ++a.m_iSettle < 10) return;
         a.m_iSettle = 0;
         if (auto* drop = dynamic_cast<VZ_UI_DropOrRehitDlg*>(top)) {
-            ClickButton(drop->GetCancelButton());  // Drop
+            const int answer = a.penalty ? a.penalty() : VZ_UI_DropOrRehitDlg::kDrop;
+            ClickButton(answer == VZ_UI_DropOrRehitDlg::kRehit      ? drop->GetOkButton()
+                        : answer == VZ_UI_DropOrRehitDlg::kMulligan ? ButtonReading(*drop, GetUIString(kMulliganText))
+                                                                    : drop->GetCancelButton());
         } else if (auto* board = dynamic_cast<VZ_UI_HudLeaderboardDlg*>(top)) {
             if (a.onBoard) a.onBoard(*board);
             ClickButton(board->GetOkButton());
@@ -435,8 +440,8 @@ public:
             break;
         }
         case Step::Backswing: {
-            // The guide's mark on the band, as the meter draws it.
-            const float x = meter.GetGuidePower();
+            // The guide's mark on the band (or the power asked for), as the meter draws it.
+            const float x = m_fPower >= 0.0f ? m_fPower : meter.GetGuidePower();
             const int mark = VZ_ShotMeter::kPowerTop + static_cast<int>(205.0f * (1.0f - x));
             if (meter.GetState() != 0 && position <= mark) {
                 Press();
@@ -456,6 +461,9 @@ public:
         }
         return false;
     }
+
+    // The swings' power from now on, 0 to 1; below 0 the meter's guide.
+    void SetPower(float power) { m_fPower = power; }
 
     void Reset()
     {
@@ -493,6 +501,7 @@ private:
     bool m_bHeld = false;
     int m_iSettle = 0;
     int m_iX = 0, m_iY = 0;
+    float m_fPower = -1.0f;
 };
 
 // A human of the custom rounds ("Player 1", "Player 2", ...), with the swing type (0 the two-click meter, 2 the

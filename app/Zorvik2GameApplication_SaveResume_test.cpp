@@ -5,6 +5,7 @@
 // a name into the save requester; the game writes the save and goes back to the main menu. There
 // the person opens Load, picks the save and plays on: the same hole, stroke and lie, and the
 // same aim marker.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "menus/VZ_NewMainMenuDlg.h"
 #include "menus/Zorvik2GameStateMainMenu.h"
 #include "course/VZ_Hole.h"
+#include "course/VZ_PinObject.h"
 #include "golfphysics/VZ_GolfBall.h"
 #include "golfphysics/VZ_PlayLayer.h"
 #include "play/hud/VZ_HUDShow.h"
@@ -75,6 +77,20 @@ Lie LieOf(Zorvik2GameApplication& app)
     const VZ_Hole* hole = VZ_PlayLayer::GetCurrentHole();
     lie.flagstick = hole != nullptr && hole->m_iNumber == lie.hole && hole->IsPinShown() && !hole->m_xPins.empty();
     return lie;
+}
+
+// The current hole's flagstick among the entities the last drawn frame drew.
+bool FlagstickDrawn(Zorvik2GameApplication& app)
+{
+    const VZ_Hole* hole = VZ_PlayLayer::GetCurrentHole();
+    if (hole == nullptr || hole->m_iCurrentPin < 0 || hole->m_iCurrentPin >= static_cast<int>(hole->m_xPins.size()))
+        return false;
+    VZ_PinObject* pin = hole->m_xPins[static_cast<size_t>(hole->m_iCurrentPin)].pxPin;
+    const VZ_Entity* stick = pin != nullptr ? pin->GetEntity() : nullptr;
+    const VZ_RoundVisibility& drawn = app.GetRoundController().GetVisibility();
+    for (const std::vector<VZ_Entity*>* list : {&drawn.GetFirst(), &drawn.GetSecond(), &drawn.GetLate()})
+        if (stick != nullptr && std::find(list->begin(), list->end(), stick) != list->end()) return true;
+    return false;
 }
 
 // The aim as the HUD shows it at address: the club, the marker's point and the distance it
@@ -271,11 +287,10 @@ TEST_F(SaveAndResume, ARoundSavedMidHoleResumesThroughLoad)
     bool menuAfterSave = false;
     Look("saveresume_second_address.png");
     SaveThenLoad("Mid round", "saveresume_requester.png", saved, savedAim, resumed, resumedAim, menuAfterSave);
-    // A person sees the resumed address frame after frame; the run draws only its looks, and
-    // what first comes into the drawn view (the flagstick) shows from its next drawn frame.
-    person.Then("a few frames drawn", [this] { return drawNext = true; });
-    person.Wait(5);
+    // The first frame drawn after the load already draws the flagstick.
     Look("saveresume_resumed_address.png");
+    bool stickDrawn = false;
+    person.Then("the drawn flagstick", [this, &stickDrawn] { return (stickDrawn = FlagstickDrawn(*game)), true; });
     ASSERT_TRUE(RunTheRound());
     ASSERT_TRUE(person.Done()) << "waiting on " << person.Waiting();
     EXPECT_EQ(saved.hole, 1);
@@ -294,6 +309,7 @@ TEST_F(SaveAndResume, ARoundSavedMidHoleResumesThroughLoad)
     EXPECT_EQ(resumed.hudShot, saved.hudShot);
     EXPECT_TRUE(saved.flagstick);
     EXPECT_TRUE(resumed.flagstick) << "the resumed hole's flagstick is drawn";
+    EXPECT_TRUE(stickDrawn) << "the flagstick among what the first frame after the load drew";
     EXPECT_EQ(saved.pose, "");
     EXPECT_EQ(resumed.pose, "");
     EXPECT_NEAR(resumed.ball.x, saved.ball.x, 0.01f);

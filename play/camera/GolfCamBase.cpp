@@ -14,6 +14,8 @@ void GolfCamBase::ResetBallTarget()
     m_fTrackingBlend = 0.0f;
     const VZ_GolfBall* pxBall = Input().pxBall;
     m_vTrackedPoint = pxBall != nullptr ? pxBall->GetPositionMetres() : VZ_Vector3(0.0f, 0.0f, 0.0f);
+    // A ball already lost when the view begins keeps the view frozen where it is.
+    m_bLossSeen = Input().BallLost() ? 1 : 0;
 }
 
 bool GolfCamBase::BallInPlay()
@@ -31,7 +33,16 @@ void GolfCamBase::UpdateBallTarget(float fDt)
     VZ_GolfCam* pxCam = GolfCam();
     if (xInput.pxBall == nullptr || pxCam == nullptr) return;
     if (xInput.BallLost()) {
-        pxCam->LookAtEntity(&pxCam->GetTarget());  // frozen where it was
+        // The camera stays where it is, looking at where the ball met the water rather than
+        // where the last frame saw it: after a long frame that was in the air up to a second
+        // before, high over the water or behind a reverse camera.
+        if (!m_bLossSeen && xInput.BallInWater()) {
+            m_vTrackedPoint = xInput.pxBall->GetWaterEntry();
+            pxCam->LookAt(m_vTrackedPoint);
+        } else {
+            pxCam->LookAtEntity(&pxCam->GetTarget());  // frozen where it was
+        }
+        m_bLossSeen = 1;
         return;
     }
     const VZ_Vector3 B = xInput.pxBall->GetPositionMetres();

@@ -176,7 +176,7 @@ void VZCameraStateFixedToLieTracking::VUpdate(float fDt)
     m_fBlend = std::clamp(m_fBlend + fDt * 0.025f, 0.0f, 0.8f);
     const VZ_Vector3 ball = xInput.pxBall->GetPositionMetres();
     if (m_bCut) pxCam->SetPosition(m_vFixedPosition);
-    m_vLookOffset += (FixedNormalised(ball - pxCam->GetPosition()) - m_vLookOffset) * m_fBlend;
+    m_vLookOffset += (FixedNormalised(ball - pxCam->GetPosition()) - m_vLookOffset) * BlendForFrame(m_fBlend, fDt);
     pxCam->GetTarget().SetPosition(pxCam->GetPosition() + m_vLookOffset);
     if (!m_bCut && CutTest()) {
         m_bCut = 1;

@@ -43,7 +43,7 @@ void VZCameraStateFollowShot::VUpdate(float fDt)
     }
     m_fBlend = std::clamp(m_fBlend + fDt * 0.025f, 0.0f, 0.8f);
     const VZ_Vector3 v = FollowNormalised(xInput.pxBall->GetPositionMetres() - pxCam->GetPosition());
-    m_vLookOffset += (v - m_vLookOffset) * m_fBlend;
+    m_vLookOffset += (v - m_vLookOffset) * BlendForFrame(m_fBlend, fDt);
     pxCam->LookAt(pxCam->GetPosition() + m_vLookOffset);
 }
 
@@ -154,8 +154,8 @@ void VZCameraStateChaseBallCam::VUpdate(float fDt)
     m_fLookBlend = std::clamp(m_fLookBlend + fDt * 0.4f, 0.0f, 1.0f);
     const float fToLook = (m_vTrackedPoint - pxCam->GetPosition()).Length();
     if (fToLook < 10.0f) m_fLookBlend = std::min(m_fLookBlend, fToLook / 10.0f);
-    m_vChaseLookOffset +=
-        (FollowNormalised(m_vTrackedPoint - pxCam->GetPosition()) - m_vChaseLookOffset) * m_fLookBlend;
+    m_vChaseLookOffset += (FollowNormalised(m_vTrackedPoint - pxCam->GetPosition()) - m_vChaseLookOffset) *
+                          BlendForFrame(m_fLookBlend, fDt);
     m_vChaseLookOffset.Normalise();
     pxCam->LookAt(pxCam->GetPosition() + m_vChaseLookOffset);
 }

@@ -134,14 +134,32 @@ protected:
         g_xRenderBallTrail.SetOwner(&m_pxBall->GetTrails());
     }
 
-    void Step()
+    // A 2 iron from the tee along the hole at that power, its trail drawn, watched from
+    // behind the tee.
+    void StrikeTwoIron(float fPower)
     {
-        VZ_PlayLayer::GetWorld()->Update(kDt, 0);
+        m_pxBall->Place(VZ_GolfBall::PLACE_ON_TEE, m_vTee, PhysicsTest::Identity(), false);
+        m_pxBall->StartNewTrail();
+        m_pxCamera->SetPosition(m_vTee - m_vDir * 5.0f + VZ_Vector3(0.0f, 1.9f, 0.0f));
+        m_pxCamera->SetState(&VZCameraStateFixed::Instance());
+        const VZ_ClubData* pxClub = VZ_Clubs::Get(CLUB_2_IRON);
+        const float fSpeed = VZ_Clubs::BallSpeed(CLUB_2_IRON, fPower);
+        m_pxBall->StrikeBall(m_vDir * (fSpeed * std::cos(pxClub->LaunchLoft)) +
+                                 VZ_Vector3(0.0f, fSpeed * std::sin(pxClub->LaunchLoft), 0.0f),
+                             VZ_Vector3(m_vDir.z, 0.0f, -m_vDir.x) * -pxClub->Spin, false);
+        g_xRenderBallTrail.SetOwner(&m_pxBall->GetTrails());
+    }
+
+    // One frame of dt seconds, with as many substeps as the round takes for it.
+    void Step(float dt = kDt)
+    {
+        VZ_PhysicsWorld* pxWorld = VZ_PlayLayer::GetWorld();
+        pxWorld->Update(dt, VZ_PlayLayer::SubstepLimit(dt, 1.0f, pxWorld->GetStep()));
         m_pxBall->Update();
-        if (m_pxPin != nullptr) m_pxPin->UpdateBy(kDt);
+        if (m_pxPin != nullptr) m_pxPin->UpdateBy(dt);
         g_xRenderBallTrail.AppendPoint();
-        VZ_ParticleSystemManager::Update(kDt);
-        m_pxCamera->UpdateWithTimes(kDt, kDt);
+        VZ_ParticleSystemManager::Update(dt);
+        m_pxCamera->UpdateWithTimes(dt, dt);
     }
 
     // Everything above the water from the scene camera: sky, ground, trees, the flagstick.
@@ -267,16 +285,7 @@ TEST_F(CameraFrames, ThePinNeverBlocksTheTVSearch)
 // splash, looking down at it.
 TEST_F(CameraFrames, ABallIntoThePondSeenThroughTheBallCamera)
 {
-    m_pxBall->Place(VZ_GolfBall::PLACE_ON_TEE, m_vTee, PhysicsTest::Identity(), false);
-    m_pxBall->StartNewTrail();
-    m_pxCamera->SetPosition(m_vTee - m_vDir * 5.0f + VZ_Vector3(0.0f, 1.9f, 0.0f));
-    m_pxCamera->SetState(&VZCameraStateFixed::Instance());
-    const VZ_ClubData* pxClub = VZ_Clubs::Get(CLUB_2_IRON);
-    const float fSpeed = VZ_Clubs::BallSpeed(CLUB_2_IRON, 0.6f);
-    m_pxBall->StrikeBall(m_vDir * (fSpeed * std::cos(pxClub->LaunchLoft)) +
-                             VZ_Vector3(0.0f, fSpeed * std::sin(pxClub->LaunchLoft), 0.0f),
-                         VZ_Vector3(m_vDir.z, 0.0f, -m_vDir.x) * -pxClub->Spin, false);
-    g_xRenderBallTrail.SetOwner(&m_pxBall->GetTrails());
+    StrikeTwoIron(0.6f);
     for (int i = 0; i < 60; ++i) Step();
     m_pxCamera->SetState(VZ_ShotCameras::StateForId(0));
     for (int i = 0; i < 60 * 6 && m_pxBall->BallInWater == 0; ++i) Step();
@@ -287,6 +296,37 @@ TEST_F(CameraFrames, ABallIntoThePondSeenThroughTheBallCamera)
     EXPECT_NEAR(m_pxBall->GetWaterEntry().y, pxPond->m_fLevel, 0.01f) << "the splash is on the surface";
     EXPECT_GT(m_pxCamera->GetPosition().y, pxPond->m_fLevel + 0.5f);
     Draw("camera_splash.png");
+}
+
+// The same shot at 8 frames a second on a busy machine, through the reverse camera, with a
+// frame of three quarters of a second as the ball comes down to the water: the ball passes
+// the camera in that frame, and the camera, standing where it was, turns to the splash behind
+// it instead of staring up where the ball last was.
+TEST_F(CameraFrames, ABallIntoThePondAfterALongFrameSeenThroughTheReverseCamera)
+{
+    const std::vector<VZ_WaterMarker*> xWater = m_xCourse.GetWaterMarkers();
+    ASSERT_FALSE(xWater.empty());
+    const float fLevel = xWater.front()->m_fLevel;
+    StrikeTwoIron(0.45f);
+    constexpr float kSlow = 0.125f;
+    for (int i = 0; i < 8; ++i) Step(kSlow);
+    m_pxCamera->SetState(VZ_ShotCameras::StateForId(1));
+    bool bLong = false;
+    for (int i = 0; i < 8 * 6 && m_pxBall->BallInWater == 0; ++i) {
+        const VZ_Vector3 b = m_pxBall->GetPositionMetres();
+        const bool bNear = b.y < fLevel + 3.0f && VZ_CameraPlayInput::IsInWater(b, nullptr);
+        Step(bNear && !bLong ? 0.75f : kSlow);
+        bLong |= bNear;
+    }
+    ASSERT_EQ(m_pxBall->BallInWater, 1) << "the ball found the pond";
+    for (int i = 0; i < 4; ++i) Step(kSlow);
+    const VZ_Vector3 vSplash = m_pxBall->GetWaterEntry();
+    const VZ_Vector3 f = m_pxCamera->GetForward();
+    VZ_Vector3 d = vSplash - m_pxCamera->GetPosition();
+    d.Normalise();
+    EXPECT_GT(DotVector3(d, f), std::cos(m_pxCamera->GetFov() * 0.5f)) << "the splash in the picture";
+    EXPECT_LT(f.y, 0.0f) << "looking down at the water";
+    Draw("camera_splash_after_a_long_frame.png");
 }
 
 }  // namespace

@@ -74,4 +74,11 @@ VZ_Vector3 HorizontalDirection(const VZ_Vector3& a, const VZ_Vector3& b)
     return d;
 }
 
+float BlendForFrame(float fPerSixtieth, float fDt)
+{
+    const float f = std::fmin(std::fmax(fPerSixtieth, 0.0f), 1.0f);
+    if (!(fDt > 0.0f)) return 0.0f;
+    return 1.0f - std::pow(1.0f - f, fDt * 60.0f);
+}
+
 }  // namespace VZR

@@ -87,5 +87,8 @@ inline VZ_Vector3 SideVector(const VZ_Vector3& d)
 {
     return VZ_Vector3(-d.z, 0.0f, d.x);
 }
+// The share of the way a look glides in a frame of dt seconds, for a glide that takes the share
+// fPerSixtieth each sixtieth of a second: the same path in time at any frame rate.
+float BlendForFrame(float fPerSixtieth, float fDt);
 
 }  // namespace VZR

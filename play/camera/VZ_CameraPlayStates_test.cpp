@@ -109,10 +109,12 @@ protected:
         m_pxBall->StrikeBall(v, VZ_Vector3(m_vDir.z, 0.0f, -m_vDir.x) * -pxClub->Spin, false);
     }
 
-    // One frame: the world's substeps, the ball, then the camera.
+    // One frame: the world's substeps (as many as the round takes for the frame), the ball,
+    // then the camera.
     void Step(float dt = kDt)
     {
-        VZ_PlayLayer::GetWorld()->Update(dt, 0);
+        VZ_PhysicsWorld* pxWorld = VZ_PlayLayer::GetWorld();
+        pxWorld->Update(dt, VZ_PlayLayer::SubstepLimit(dt, 1.0f, pxWorld->GetStep()));
         m_pxBall->Update();
         m_pxCamera->UpdateWithTimes(dt, dt);
     }
@@ -196,10 +198,10 @@ TEST_F(PlayStatesTest, TrackerFollowsAHighBallGlidesDownWithinASecondAndFreezesI
     m_pxCamera->UpdateWithTimes(1.0f, 1.0f);
     EXPECT_NEAR(xState.GetTrackedPoint().y, Ground(vLow), 1e-3f);
 
-    // In water: the camera and its look point stand still.
+    // In water: the camera stands still, looking at where the ball met the water.
     const VZ_Vector3 vCamera = m_pxCamera->GetPosition();
-    const VZ_Vector3 vLook = m_pxCamera->GetTarget().GetPosition();
-    m_pxBall->BallInWater = 1;
+    const VZ_Vector3 vLook = vLow + VZ_Vector3(8.0f, 0.0f, 8.0f);
+    m_pxBall->EnterWater(vLook, false);
     PutBall(vLow + VZ_Vector3(10.0f, 0.0f, 10.0f));
     for (int i = 0; i < 30; ++i) m_pxCamera->UpdateWithTimes(kDt, kDt);
     ExpectNear(m_pxCamera->GetPosition(), vCamera);
@@ -685,72 +687,120 @@ TEST_F(PlayStatesTest, CourseFlyByFliesThroughItsKeysLookingAtItsTarget)
 
 // A 2 iron over the first hole's pond at powers that find its near edge, its middle and its
 // far side, watched through every shot camera as the round does (the fixed view for a second,
-// then the chosen camera) until well after the splash: the camera stays above the water and
-// the ground, and from the moment the ball meets the water the splash, where it met the
-// surface, stands in the picture within half a second and stays there, never above a view
-// turned up to the sky.
-TEST_F(PlayStatesTest, EveryShotCameraWatchesABallIntoThePondFromAboveTheWater)
-{
-    const std::vector<VZ_WaterMarker*> xWater = m_xCourse.GetWaterMarkers();
-    ASSERT_FALSE(xWater.empty());
-    const float fLevel = xWater.front()->m_fLevel;
-    const VZ_ClubData* pxClub = VZ_Clubs::Get(CLUB_2_IRON);
-    const struct {
-        float fPower;
-        const char* pszWhere;
-    } kShots[] = {{0.45f, "the near edge"}, {0.6f, "the middle"}, {0.7f, "the far side"}};
-    for (const auto& xShot : kShots) {
-        for (int iId = 0; iId <= 13; ++iId) {
-            if (iId == VZ_ShotCameras::kRandom || iId == VZ_ShotCameras::kFixed) continue;
-            const std::string sCase = std::string(xShot.pszWhere) + ", camera " + std::to_string(iId);
-            m_pxBall->Place(VZ_GolfBall::PLACE_ON_TEE, m_vTee, PhysicsTest::Identity(), false);
-            StandBehindTee();
-            const float fSpeed = VZ_Clubs::BallSpeed(CLUB_2_IRON, xShot.fPower);
-            const VZ_Vector3 v = m_vDir * (fSpeed * std::cos(pxClub->LaunchLoft)) +
-                                 VZ_Vector3(0.0f, fSpeed * std::sin(pxClub->LaunchLoft), 0.0f);
-            m_pxBall->StrikeBall(v, VZ_Vector3(m_vDir.z, 0.0f, -m_vDir.x) * -pxClub->Spin, false);
-            for (int i = 0; i < 60; ++i) Step();
-            m_pxCamera->SetState(VZ_ShotCameras::StateForId(iId));
-            VZ_Vector3 vSplash(0.0f, 0.0f, 0.0f), vLast = m_pxBall->GetPositionMetres();
-            int iSplash = -1;
-            float fLowest = 1e9f;
-            for (int i = 0; i < 60 * 6 && (iSplash < 0 || i < iSplash + 60 * 4); ++i) {
-                Step();
-                const VZ_Vector3 b = m_pxBall->GetPositionMetres();
-                // Where the flight crossed the surface: the splash.
-                if (iSplash < 0 && b.y < fLevel && VZ_CameraPlayInput::IsInWater(b, nullptr)) {
-                    const float t = vLast.y > b.y ? std::clamp((vLast.y - fLevel) / (vLast.y - b.y), 0.0f, 1.0f) : 1.0f;
-                    vSplash = vLast + (b - vLast) * t;
-                    iSplash = i;
+// then the chosen camera) until well after the splash, at the frame times given: the camera
+// stays above the water and the ground, and from the moment the ball meets the water the
+// splash, where it met the surface, stands in the picture within half a second and stays
+// there, never above a view turned up to the sky.
+struct PondFrames {
+    const char* pszName;
+    // The frame time of frame i of the flight; bSplashNear: the ball comes down within 3 of
+    // the water, or is in it.
+    float (*pfnDt)(int i, bool bSplashNear);
+};
+
+class PondWatch : public PlayStatesTest {
+protected:
+    void Watch(const PondFrames& xFrames)
+    {
+        const std::vector<VZ_WaterMarker*> xWater = m_xCourse.GetWaterMarkers();
+        ASSERT_FALSE(xWater.empty());
+        const float fLevel = xWater.front()->m_fLevel;
+        const VZ_ClubData* pxClub = VZ_Clubs::Get(CLUB_2_IRON);
+        const struct {
+            float fPower;
+            const char* pszWhere;
+        } kShots[] = {{0.45f, "the near edge"}, {0.6f, "the middle"}, {0.7f, "the far side"}};
+        for (const auto& xShot : kShots) {
+            for (int iId = 0; iId <= 13; ++iId) {
+                if (iId == VZ_ShotCameras::kRandom || iId == VZ_ShotCameras::kFixed) continue;
+                const std::string sCase =
+                    std::string(xFrames.pszName) + ", " + xShot.pszWhere + ", camera " + std::to_string(iId);
+                m_pxBall->Place(VZ_GolfBall::PLACE_ON_TEE, m_vTee, PhysicsTest::Identity(), false);
+                StandBehindTee();
+                const float fSpeed = VZ_Clubs::BallSpeed(CLUB_2_IRON, xShot.fPower);
+                const VZ_Vector3 v = m_vDir * (fSpeed * std::cos(pxClub->LaunchLoft)) +
+                                     VZ_Vector3(0.0f, fSpeed * std::sin(pxClub->LaunchLoft), 0.0f);
+                m_pxBall->StrikeBall(v, VZ_Vector3(m_vDir.z, 0.0f, -m_vDir.x) * -pxClub->Spin, false);
+                int i = 0;
+                for (float fTime = 0.0f; fTime < 1.0f; ++i) {
+                    const float dt = xFrames.pfnDt(i, false);
+                    Step(dt);
+                    fTime += dt;
                 }
-                vLast = b;
+                m_pxCamera->SetState(VZ_ShotCameras::StateForId(iId));
+                VZ_Vector3 vSplash(0.0f, 0.0f, 0.0f);
+                bool bSplashed = false;
+                float fSinceSplash = 0.0f, fFlight = 0.0f, fLowest = 1e9f;
+                for (; fFlight < 6.0f && (!bSplashed || fSinceSplash < 4.0f); ++i) {
+                    const VZ_Vector3 b0 = m_pxBall->GetPositionMetres();
+                    const bool bNear = m_pxBall->BallInWater != 0 ||
+                                       (b0.y < fLevel + 3.0f && VZ_CameraPlayInput::IsInWater(b0, nullptr));
+                    const float dt = xFrames.pfnDt(i, bNear);
+                    Step(dt);
+                    fFlight += dt;
+                    if (bSplashed) fSinceSplash += dt;
+                    // Where the flight met the surface: the splash.
+                    if (!bSplashed && m_pxBall->BallInWater != 0) {
+                        vSplash = m_pxBall->GetWaterEntry();
+                        bSplashed = true;
+                    }
+                    const VZ_Vector3 c = m_pxCamera->GetPosition();
+                    VZ_WaterMarker* pxPond = nullptr;
+                    const bool bOverWater = VZ_CameraPlayInput::IsInWater(c, &pxPond) && pxPond != nullptr;
+                    fLowest = std::min(fLowest, c.y - (bOverWater ? pxPond->m_fLevel : Ground(c)));
+                    if (!bSplashed || fSinceSplash < 0.5f) continue;
+                    // Half a second on: the splash in the picture, the view not turned up.
+                    const VZ_Vector3 f = m_pxCamera->GetForward();
+                    VZ_Vector3 d = vSplash - c;
+                    const float fAhead = DotVector3(d, f);
+                    ASSERT_GT(fAhead, 0.0f) << sCase << ": the splash behind the camera, frame " << i;
+                    const float fHalf = m_pxCamera->GetFov() * 0.5f;
+                    d.Normalise();
+                    const float fOff = std::acos(std::clamp(DotVector3(d, f), -1.0f, 1.0f));
+                    ASSERT_LT(fOff, fHalf) << sCase << ": the splash out of the picture, frame " << i;
+                    ASSERT_LE(f.y, 0.05f) << sCase << ": the view turned up, frame " << i;
+                }
+                ASSERT_TRUE(bSplashed) << sCase << ": the ball found the pond";
+                // Over the water by at least the close-ups' own clearance, above the ground as
+                // the lowest camera stands.
+                EXPECT_GE(fLowest, 0.09f) << sCase;
                 const VZ_Vector3 c = m_pxCamera->GetPosition();
                 VZ_WaterMarker* pxPond = nullptr;
-                const bool bOverWater = VZ_CameraPlayInput::IsInWater(c, &pxPond) && pxPond != nullptr;
-                fLowest = std::min(fLowest, c.y - (bOverWater ? pxPond->m_fLevel : Ground(c)));
-                if (iSplash < 0 || i < iSplash + 30) continue;
-                // Half a second on: the splash in the picture, the view not turned up.
-                const VZ_Vector3 f = m_pxCamera->GetForward();
-                VZ_Vector3 d = vSplash - c;
-                const float fAhead = DotVector3(d, f);
-                ASSERT_GT(fAhead, 0.0f) << sCase << ": the splash behind the camera, frame " << i;
-                const float fHalf = m_pxCamera->GetFov() * 0.5f;
-                d.Normalise();
-                const float fOff = std::acos(std::clamp(DotVector3(d, f), -1.0f, 1.0f));
-                ASSERT_LT(fOff, fHalf) << sCase << ": the splash out of the picture, frame " << i;
-                ASSERT_LE(f.y, 0.05f) << sCase << ": the view turned up, frame " << i;
-            }
-            ASSERT_GE(iSplash, 0) << sCase << ": the ball found the pond";
-            // Over the water by at least the close-ups' own clearance, above the ground as the
-            // lowest camera stands.
-            EXPECT_GE(fLowest, 0.09f) << sCase;
-            const VZ_Vector3 c = m_pxCamera->GetPosition();
-            VZ_WaterMarker* pxPond = nullptr;
-            if (VZ_CameraPlayInput::IsInWater(c, &pxPond) && pxPond != nullptr) {
-                EXPECT_GE(c.y, pxPond->m_fLevel + 0.25f) << sCase << ": the last view lies on the water";
+                if (VZ_CameraPlayInput::IsInWater(c, &pxPond) && pxPond != nullptr) {
+                    EXPECT_GE(c.y, pxPond->m_fLevel + 0.25f) << sCase << ": the last view lies on the water";
+                }
             }
         }
     }
+};
+
+TEST_F(PondWatch, EveryShotCameraWatchesABallIntoThePondFromAboveTheWater)
+{
+    Watch({"60 a second", [](int, bool) { return kDt; }});
+}
+
+// A busy machine: frames of 0.05 to 0.15 s in an uneven round, and one long frame (as a load
+// or a swap stalls) as the ball comes down into the water or lies in it.
+TEST_F(PondWatch, EveryShotCameraWatchesABallIntoThePondAtSlowUnevenFrames)
+{
+    const PondFrames kFrames[] = {
+        {"uneven", [](int i, bool) { return 0.05f + 0.025f * static_cast<float>((i * 7) % 5); }},
+        {"a long frame at the splash",
+         [](int i, bool bNear) {
+             static int s_iLong = -1;
+             if (i == 0) s_iLong = -1;
+             if (bNear && s_iLong < 0) s_iLong = i;
+             return i == s_iLong ? 0.75f : 0.08f + 0.035f * static_cast<float>(i % 3);
+         }},
+        {"a second-long frame in the water",
+         [](int i, bool bNear) {
+             static int s_iWet = -1;
+             if (i == 0) s_iWet = -1;
+             if (bNear && s_iWet < 0) s_iWet = i;
+             return s_iWet >= 0 && i == s_iWet + 2 ? 1.0f : 0.1f;
+         }},
+    };
+    for (const PondFrames& x : kFrames) Watch(x);
 }
 
 // The built-in courses' fly-bys against their trees: every tree standing as the course places

@@ -175,9 +175,13 @@ function(vz_test_cost target cost regex)
 endfunction()
 
 # vz_test_timeout(TARGET SECONDS REGEX): the matching tests get a time limit of their own, which
-# stands over the default the test command gives every test (ctest --timeout).
+# stands over the default the test command gives every test (ctest --timeout). A tree whose
+# programs run many times slower (ThreadSanitizer's) multiplies these limits by
+# VZ_TEST_TIMEOUT_FACTOR, as its ctest --timeout does the default.
+set(VZ_TEST_TIMEOUT_FACTOR 1 CACHE STRING "Multiplies the tests' own time limits (a sanitizer tree's slower runs)")
 function(vz_test_timeout target seconds regex)
-  vz_test_property(${target} TIMEOUT ${seconds} ${regex})
+  math(EXPR scaled "${seconds} * ${VZ_TEST_TIMEOUT_FACTOR}")
+  vz_test_property(${target} TIMEOUT ${scaled} ${regex})
 endfunction()
 
 # vz_library(NAME [PUBLIC deps...] [PRIVATE deps...] [TEST_SUPPORT files...])

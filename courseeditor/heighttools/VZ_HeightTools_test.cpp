@@ -166,6 +166,25 @@ TEST_F(HeightToolsTest, UpAndBackDownInOneDragLeavesTheGroundAndPushesNothing)
     EXPECT_EQ(Actions(), 0u);
 }
 
+// A slow frame takes the press on the knob and the drag's first moves together: the knob is
+// still taken where it was pressed, and follows the cursor from there.
+TEST_F(HeightToolsTest, APressOnTheKnobAndTheMovesAfterItInOneFrameStillTakeTheKnob)
+{
+    const float x = KnobX(), fStart = KnobY();
+    Frame(x, fStart, false);
+    GetMouse().OnMouseMessage(true, false, false, 0, static_cast<int>(x), static_cast<int>(fStart));
+    for (float d : {15.0f, 30.0f, 45.0f})
+        GetMouse().OnMouseMessage(true, false, false, 0, static_cast<int>(x), static_cast<int>(fStart - d));
+    GetMouse().Poll(nullptr, nullptr);
+    GetUIManager().Update();
+    ASSERT_TRUE(Slider().IsDragging());
+    EXPECT_NEAR(KnobY(), fStart - 45.0f, 1.0f);
+    EXPECT_GT(Centre(), 0.0f);
+    Frame(x, fStart - 45.0f, false);
+    EXPECT_FALSE(Slider().IsDragging());
+    EXPECT_EQ(Actions(), 1u);
+}
+
 TEST_F(HeightToolsTest, RightClicksCycleTheRangeAndTheWheelStepsATenth)
 {
     const float x = KnobX(), y = Slider().y + 10.0f;

@@ -77,9 +77,13 @@ VZ_UI_HeightSliderDlg::Geometry VZ_UI_HeightSliderDlg::ComputeGeometry() const
 bool VZ_UI_HeightSliderDlg::MouseOnKnob(const Geometry& g) const
 {
     const VZ_Mouse& m = GetMouse();
-    const float mx = static_cast<float>(m.GetX()), my = static_cast<float>(m.GetY());
-    return mx >= g.fLeft && mx <= g.fRight && my >= g.fKnobCentre - g.fKnobH / 2.0f &&
-           my <= g.fKnobCentre + g.fKnobH / 2.0f;
+    return OnKnob(g, static_cast<float>(m.GetX()), static_cast<float>(m.GetY()));
+}
+
+bool VZ_UI_HeightSliderDlg::OnKnob(const Geometry& g, float fX, float fY) const
+{
+    return fX >= g.fLeft && fX <= g.fRight && fY >= g.fKnobCentre - g.fKnobH / 2.0f &&
+           fY <= g.fKnobCentre + g.fKnobH / 2.0f;
 }
 
 void VZ_UI_HeightSliderDlg::ApplyHeightChange(float fMetres, int iPushUndo)
@@ -129,10 +133,13 @@ int VZ_UI_HeightSliderDlg::VUpdate()
     if (!m_iDragging) {
         m_fAccumulated = 0.0f;
         const bool bOver = mx >= x && mx <= x + w && my >= y && my <= y + h;
-        if (MouseOnKnob(g) && xMouse.WasLeftButtonPressed()) {
+        // The press counts where it was made: a slow frame can also take the moves after it,
+        // which would carry the cursor off the knob before the press is seen.
+        const float px = static_cast<float>(xMouse.GetLeftChangeX()), py = static_cast<float>(xMouse.GetLeftChangeY());
+        if (xMouse.WasLeftButtonPressed() && OnKnob(g, px, py)) {
             m_iDragging = 1;
             // The knob is held where it was taken: a press alone moves nothing.
-            m_fGrabOffset = my - g.fKnobCentre;
+            m_fGrabOffset = py - g.fKnobCentre;
             m_xRecord = Layer()->SnapshotSelectionHeights();
         } else if (bOver && xMouse.WasRightButtonReleased()) {
             CycleRange();

@@ -45,7 +45,9 @@ public:
 
 private:
     bool InYards() const;
+    // Whether (x, y) is on the knob; the cursor's place when none is given.
     bool MouseOnKnob(const Geometry& g) const;
+    bool OnKnob(const Geometry& g, float fX, float fY) const;
     void EndDrag();
     void DrawLabel(float fY, float fMetres, int iFlags, int iLayer) const;
 

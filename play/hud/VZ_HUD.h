@@ -38,6 +38,9 @@ class VZ_UI_Menu;
 struct VZ_HUDShow;
 struct VZ_ClubGolfer;
 struct VZ_ShotSetup;
+struct VZ_LaunchResult;
+struct VZ_ShotInputs;
+struct VZ_ShotOutcome;
 
 class VZ_HUD : public VZ_UI_Item,
                public TGlobal<VZ_HUD>,
@@ -122,6 +125,16 @@ public:
     // lie luck out.
     void GetVel(float* spin, const float* powerOverride, VZ_Vector3* velocity, bool spread, const float* spinOverride,
                 bool prediction);
+    // Everything the launch rule reads for the current golfer's swing, as GetVel reads it (the
+    // golfer, the shot set-up, the ball's lie, the meter's power and spin unless overridden, the
+    // aim, and for a mouse swing its path).
+    VZ_ShotInputs ShotInputs(const float* powerOverride, const float* spinOverride, bool spread, bool prediction) const;
+    // The player's swing struck as the meter gave it: GetVel with spread and the strike with the
+    // golfer's error and the swing's own strike point, once (each call draws its numbers).
+    VZ_ShotOutcome StrikeShot();
+    // A clean launch of the current club at that power (meter spin 0, no spread, no error): the
+    // aim marker's (simpleStart: the loft-only strike point) and the suggested power's trials.
+    VZ_ShotOutcome PredictShot(float power, bool prediction, bool simpleStart);
     // The full-power distance of the current set-up (cached by club, shot type, golfer,
     // stance, ball position and power scale); updates the suggested power.
     float GetPredictedDistance();
@@ -317,6 +330,9 @@ private:
     int m_iPredictions = 0;
     float m_fSuggestedPower = 1.0f;
     float m_fLastShotPower = 0.0f;
+    // The last launch into the swing information and the debugger's output (players: the
+    // meter's own swing, not a trial's).
+    void NoteLaunch(const VZ_LaunchResult& launch, bool players);
     float m_fSwingPower = 0.0f;
     float m_fSwingHeadSpeed = 0.0f;
     float m_fSwingBallSpeed = 0.0f;

@@ -24,20 +24,10 @@
 namespace VZR {
 namespace {
 
-constexpr float kDegree = 0.017453292f;
-
 // A step of the launch, for a developer watching the debugger: never the log file.
 void DebugVelocity(const WCHAR* format, const VZ_Vector3& v)
 {
     Platform::DebugOutput(Platform::FormatWide(format, double(v.x), double(v.y), double(v.z)).c_str());
-}
-
-float Atan2Degrees(float a, float b)
-{
-    // atan(a / b) in degrees through the shared arc sine kernel.
-    const float h = SquareRoot(a * a + b * b);
-    if (!(h > 0.0f) || b == 0.0f) return 0.0f;
-    return SafeAsin(a / h) * Sign(b) / kDegree;
 }
 
 // How far beside the pin the putt guide's roll passes it, at that distance: the cup's pull
@@ -108,40 +98,76 @@ float FreeRoll(VZ_GolfBall& ball, const VZ_Vector3& v)
 
 }  // namespace
 
+VZ_ShotInputs VZ_HUD::ShotInputs(const float* powerOverride, const float* spinOverride, bool spread,
+                                 bool prediction) const
+{
+    const VZ_Golfer* golfer = CurrentGolfer();
+    const VZ_GolfBall* ball = CurrentBall();
+    VZ_ShotInputs in;
+    if (golfer != nullptr) {
+        in.Golfer.Club = golfer->ClubInputs();
+        in.Golfer.Computer = golfer->GetType() == VZ_Golfer::kTypeComputer;
+    } else {
+        // No golfer, no club: only the spin's rule and the default power versus accuracy.
+        in.Golfer.Club.CurrClubIndex = VZ_ClubGolfer::kBagSlots;
+    }
+    in.Shot.ShotType = m_iShotType;
+    in.Shot.StrikeOffsetX = GetStanceX();
+    in.Shot.StrikeOffsetY = GetStanceY();
+    in.Shot.PowerScale = m_fPowerScale;
+    if (ball != nullptr) in.Lie = VZ_LaunchRule::ReadLie(*ball);
+    else in.Lie.Club = VZ_LaunchRule::LieOf(nullptr);
+    in.Swing.Power = powerOverride != nullptr ? *powerOverride : m_xMeter.GetPower();
+    in.Swing.Spin = spinOverride != nullptr ? *spinOverride : m_xMeter.GetSpin();
+    in.Swing.AimAngle = m_fAimAngle;
+    in.Swing.Spread = spread;
+    in.Swing.Prediction = prediction;
+    in.Swing.Path = powerOverride != nullptr ? 0.0f : GetSwingTypeValue();
+    return in;
+}
+
 void VZ_HUD::GetVel(float* spin, const float* powerOverride, VZ_Vector3* velocity, bool spread,
                     const float* spinOverride, bool prediction)
 {
-    VZ_Golfer* golfer = CurrentGolfer();
-    const VZ_GolfBall* ball = CurrentBall();
-    VZ_LaunchGolfer who;
-    if (golfer != nullptr) {
-        who.Club = golfer->ClubInputs();
-        who.Computer = golfer->GetType() == VZ_Golfer::kTypeComputer;
-    } else {
-        // No golfer, no club: only the spin's rule and the default power versus accuracy.
-        who.Club.CurrClubIndex = VZ_ClubGolfer::kBagSlots;
-    }
-    VZ_ShotSetup shot;
-    shot.ShotType = m_iShotType;
-    shot.StrikeOffsetY = GetStanceY();
-    shot.PowerScale = m_fPowerScale;
-    VZ_LaunchSwing swing;
-    swing.Power = powerOverride != nullptr ? *powerOverride : m_xMeter.GetPower();
-    swing.Spin = spinOverride != nullptr ? *spinOverride : m_xMeter.GetSpin();
-    swing.AimAngle = m_fAimAngle;
-    swing.Spread = spread;
-    swing.Prediction = prediction;
-    const VZ_LaunchResult launch = VZ_LaunchRule::Launch(who, shot, VZ_LaunchRule::LieOf(ball), swing, ball);
+    const VZ_ShotInputs in = ShotInputs(powerOverride, spinOverride, spread, prediction);
+    const VZ_LaunchResult launch = VZ_LaunchRule::Launch(in.Golfer, in.Shot, in.Lie, in.Swing);
+    NoteLaunch(launch, powerOverride == nullptr);
+    *spin = launch.Spin;
+    *velocity = launch.Velocity;
+}
+
+void VZ_HUD::NoteLaunch(const VZ_LaunchResult& launch, bool players)
+{
     m_fLastShotPower = launch.Power;
     // The trials behind the marker and the suggested power give their own power; only the
     // meter's swing is the player's.
-    if (golfer != nullptr && powerOverride == nullptr)
+    if (CurrentGolfer() != nullptr && players)
         SetLastSwing(launch.SwingPower, launch.Swing.HeadSpeed, launch.Swing.BallSpeed);
     DebugVelocity(u"HUD::GetVel - VZ_Clubs::GetInitialVelocity = %f, %f, %f\n", launch.ClubVelocity);
     DebugVelocity(u"HUD::GetVel - ApplyShotDir = %f, %f, %f\n", launch.AimedVelocity);
-    *spin = launch.Spin;
-    *velocity = launch.Velocity;
-    DebugVelocity(u"HUD::GetVel - PwrVsAcc = %f, %f, %f\n", *velocity);
+    DebugVelocity(u"HUD::GetVel - PwrVsAcc = %f, %f, %f\n", launch.Velocity);
+}
+
+VZ_ShotOutcome VZ_HUD::StrikeShot()
+{
+    VZ_ShotInputs in = ShotInputs(nullptr, nullptr, true, false);
+    in.ApplyError = true;
+    in.FromAimMarker = false;
+    const VZ_ShotOutcome shot = VZ_LaunchRule::Shot(in);
+    NoteLaunch(shot.Start, true);
+    if (VZ_GolfBall* ball = CurrentBall()) ball->SetSwingBand(shot.SwingBand);
+    return shot;
+}
+
+VZ_ShotOutcome VZ_HUD::PredictShot(float power, bool prediction, bool simpleStart)
+{
+    const float zero = 0.0f;
+    VZ_ShotInputs in = ShotInputs(&power, &zero, false, prediction);
+    in.FromAimMarker = simpleStart;
+    in.Straight = true;
+    const VZ_ShotOutcome shot = VZ_LaunchRule::Shot(in);
+    NoteLaunch(shot.Start, false);
+    return shot;
 }
 
 float VZ_HUD::DistanceAtPower(float power, bool prediction)
@@ -149,15 +175,19 @@ float VZ_HUD::DistanceAtPower(float power, bool prediction)
     const int club = CurrentClub();
     VZ_GolfBall* ball = CurrentBall();
     if (ball == nullptr) return 0.0f;
-    float spin = 0.0f;
-    const float zero = 0.0f;
-    VZ_Vector3 velocity, landing, landingVelocity;
-    GetVel(&spin, &power, &velocity, false, &zero, prediction);
     // The putter's guide is the roll the struck ball makes on this green: the putt model's roll
     // at the meter's power is not what the launch gives, and a mark drawn from it sent putts
     // about half the way.
-    if (club == kClubPutter) return FreeRoll(*ball, velocity);
-    ball->SimulateFlight(velocity, 0.0f, &landingVelocity, &landing, false);
+    if (club == kClubPutter) {
+        float spin = 0.0f;
+        const float zero = 0.0f;
+        VZ_Vector3 velocity;
+        GetVel(&spin, &power, &velocity, false, &zero, prediction);
+        return FreeRoll(*ball, velocity);
+    }
+    const VZ_ShotOutcome shot = PredictShot(power, prediction, false);
+    VZ_Vector3 landing, landingVelocity;
+    ball->SimulateFlight(shot.Velocity, shot.Spin, &landingVelocity, &landing);
     return ball->Launch(landing, landingVelocity);
 }
 
@@ -251,11 +281,9 @@ float VZ_HUD::GetPredictedDistance()
     if (key.club == kClubPutter) {
         d = DistanceAtPower(1.0f, prediction);
     } else {
-        float spin = 0.0f;
-        const float full = 1.0f, zero = 0.0f;
-        VZ_Vector3 velocity, landing, landingVelocity;
-        GetVel(&spin, &full, &velocity, false, &zero, prediction);
-        ball->SimulateFlight(velocity, 0.0f, &landingVelocity, &landing, true);
+        const VZ_ShotOutcome shot = PredictShot(1.0f, prediction, true);
+        VZ_Vector3 landing, landingVelocity;
+        ball->SimulateFlight(shot.Velocity, shot.Spin, &landingVelocity, &landing);
         d = ball->Launch(landing, landingVelocity);
     }
     m_fCachedDistance = d;
@@ -278,40 +306,10 @@ float VZ_HUD::GetPredictedDistance()
 
 void VZ_HUD::GetStrikePoint(VZ_Vector3* out) const
 {
-    const VZ_GolfBall* ball = CurrentBall();
-    const int club = CurrentClub();
     const VZ_Golfer* golfer = CurrentGolfer();
-    VZ_ClubGolfer inputs;
-    if (golfer != nullptr) inputs = golfer->ClubInputs();
-    float loft =
-        VZ_Clubs::GetLaunchLoft(club, golfer != nullptr ? &inputs : nullptr) * VZ_Clubs::LoftFactor(m_iShotType);
-    float yaw = club != kClubPutter ? GetStanceX() * 6.0f : 0.0f;
-    if (ball != nullptr && !ball->IsOnTee()) {
-        VZ_Vector3 n;
-        ball->GetGroundNormal(&n);
-        VZ_Matrix turn;
-        VZ_Matrix::RotationY(turn, -m_fAimAngle);
-        VZ_Vector3 t;
-        n = VZ_Vector3::TransformNormal(t, n, turn);
-        const float a = Atan2Degrees(n.z, n.y);
-        const float ta = std::clamp((a < 0.0f ? -a : a) / 20.0f, 0.0f, 1.0f) * Sign(a);
-        if (ta >= 0.0f) {
-            loft *= (1.0f - ta) * 0.75f + 0.25f;
-            yaw += 3.0f * ta;
-        } else {
-            loft += -ta * 0.17453293f;
-            yaw -= 3.0f * -ta;
-        }
-        const float b = Atan2Degrees(n.x, n.y);
-        yaw += 12.0f * std::clamp((b < 0.0f ? -b : b) / 20.0f, 0.0f, 1.0f) * Sign(b);
-    }
-    VZ_Matrix m;
-    VZ_Matrix::RotationYawPitchRoll(m, yaw * kDegree, -loft, 0.0f);
-    VZ_Vector3 d, t;
-    d = VZ_Vector3::TransformNormal(t, VZ_Vector3(0.0f, 0.0f, 1.0f), m);
-    RotateByAim(&d, false, 0.0f);
-    const VZ_Vector3 b = ball != nullptr ? ball->GetPos() : VZ_Vector3(0.0f, 0.0f, 0.0f);
-    *out = b - d * 0.021335f;
+    const VZ_ShotInputs in = ShotInputs(nullptr, nullptr, false, false);
+    *out = VZ_LaunchRule::StrikePoint(CurrentClub(), golfer != nullptr ? &in.Golfer.Club : nullptr, in.Shot, in.Lie,
+                                      m_fAimAngle);
 }
 
 }  // namespace VZR

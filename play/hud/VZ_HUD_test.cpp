@@ -377,13 +377,11 @@ TEST_F(HUDTest, TheShotToolCarriesAsFarAsTheMetersSwing)
 
         // The meter's swing at that power, struck clean as the tool strikes it.
         PlaceBall(start);
-        float spin = 0.0f;
         const float noSpin = 0.0f;
-        VZ_Vector3 v, velocity, spinVector;
-        hud.GetVel(&spin, &power, &v, false, &noSpin, false);
+        const VZ_ShotOutcome shot = VZ_LaunchRule::Shot(hud.ShotInputs(&power, &noSpin, false, false));
+        const VZ_Vector3 velocity = shot.Velocity;
         VZ_GolfBall* ball = golfer.GetBall();
-        ball->ComputeLaunch(v, spin, 0.0f, &velocity, &spinVector, false, true);
-        ball->StrikeBall(velocity, spinVector, false);
+        ball->StrikeBall(velocity, shot.Spin, false);
         const VZ_Vector3 from = ball->GetPositionMetres();
         for (int i = 0; i < 6000 && ball->GetLandingCount() == 0; ++i) {
             course.m_xWorld.Update(course.m_xWorld.GetStep(), 1);

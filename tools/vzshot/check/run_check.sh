@@ -29,7 +29,7 @@ printf '%s\n' "$out" | grep -qE '^16 +Putter +PT .* 0\.00 +0\.00$' || { echo "th
 # One shot: the golfer's line, then one line of figures on standard output.
 num='-?[0-9]+\.[0-9]+'
 golfer_re="^golfer=default pwracc=0\.50 swing=[0-3]$"
-line_re="^club=[0-9A-Z]{2} power=$num speed=$num angle=$num spin=$num carry=$num roll=$num total=$num apex=$num flight=$num lie=[A-Za-z -]+$"
+line_re="^club=[0-9A-Z]{2} power=$num speed=$num angle=$num dir=$num spin=$num carry=$num roll=$num total=$num apex=$num flight=$num lie=[A-Za-z -]+$"
 for args in "" "--club 11 --power 0.5" "--club 15 --wind 5,1.57" "--club 16"; do
     out=$("$shot" $args 2>/dev/null)
     code=$?

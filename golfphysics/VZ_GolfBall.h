@@ -122,6 +122,11 @@ public:
     float NextRandom();
     uint32_t GetRandomState() const { return m_uRandomState; }
     void SetRandomState(uint32_t uState) { m_uRandomState = uState; }
+    // Whether the next substeps are those of a lie struck from (BeginShot sets them; a look
+    // ahead that rolls the ball from its lie as a strike does sets them too, then puts them back).
+    INT GetStrikeLieSteps() const { return m_iStrikeLieSteps; }
+    void SetStrikeLieSteps(INT iSteps) { m_iStrikeLieSteps = iSteps; }
+    static constexpr INT kStrikeLieSteps = 2;
 
     // --- Collisions.
     void ApplySpinGrab(const VZ_Vector3& n, float fSoftness, float fNormalSpeed);

@@ -20,7 +20,6 @@ namespace VZR {
 namespace {
 constexpr float kRestPredictionTime = 60.0f;
 constexpr INT kPuttingRange = 3;  // practice kind of a hole
-constexpr INT kStrikeLieSteps = 2;
 
 // Sound-effect table rows of the swing.
 enum SwingRow : int {

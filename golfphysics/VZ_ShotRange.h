@@ -87,10 +87,10 @@ public:
     // A normal shot of the club at the shot meter's power from the start, in the given wind
     // (m/s, radians), launched by the launch rule as the meter's swing launches it (centre
     // strike, power scale 1, no spread) and struck clean: without the golfer's random error of
-    // the strike (the ball's ComputeLaunch with no error, the strike point from the aim). The
-    // ball is left flying.
+    // the strike, the strike point from the loft. The ball is left flying.
     void Launch(int club, float power, float windSpeed, float windAngle, VZ_ShotResult* result);
-    // The swing launched by the launch rule as the game launches it (AsPlayed) or clean.
+    // The swing launched by the launch rule as the game launches a player's swing (AsPlayed:
+    // the draws the game's strike makes, in its order, from the program-wide sequence) or clean.
     void Launch(const VZ_RangeSwing& swing, float windSpeed, float windAngle, VZ_ShotResult* result);
     // Steps the world once (0.01 s); false once the ball rests.
     bool Step();

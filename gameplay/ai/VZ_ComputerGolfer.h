@@ -11,7 +11,7 @@
 // State lives in the golfer record (AIState, AITarget, AIVelocity, HookSlice, AIPower,
 // ProbPrevShot, FailedShots). The course in play is the ball's context; the HUD and the figure
 // come through IVZ_AIRound. Random draws come from the program-wide source in a fixed order
-// (the ball's flight predictions draw there too), so a seeded round repeats exactly. Every
+// (the launch rule's strikes behind its flight predictions draw there too), so a seeded round repeats exactly. Every
 // prediction gives the ball and the world back as they were.
 //
 // Sound behaviour kept beyond the plain formulas: the green model's uphill factor leaves the

@@ -85,12 +85,15 @@ float FreeRoll(VZ_GolfBall& ball, const VZ_Vector3& v)
     const VZ_PooledArray<VZ_ContactHistoryEntry> history = ball.GetContactHistory();
     ball.ClearContactCount();
     const uint32_t state = ball.GetRandomState();
+    const INT strikeLie = ball.GetStrikeLieSteps();
     float sum = 0.0f;
     for (const uint32_t seed : kGuideSeeds) {
         ball.SetRandomState(seed);
+        ball.SetStrikeLieSteps(VZ_GolfBall::kStrikeLieSteps);
         sum += ball.Launch(from, line);
     }
     ball.SetRandomState(state);
+    ball.SetStrikeLieSteps(strikeLie);
     ball.SetContactHistory(history);
     if (world != nullptr) world->GetContacts() = std::move(contacts);
     return sum / static_cast<float>(std::size(kGuideSeeds));

@@ -50,6 +50,16 @@ carry() { "$shot" "$@" 2>/dev/null | grep ' carry=' | sed -E 's/.* carry=([0-9.]
 awk -v a="$(carry --club 0)" -v b="$(carry --club 15)" 'BEGIN { exit !(a > b && b > 50) }' ||
     { echo "the driver should carry farther than the sand wedge"; fail=1; }
 
+# A mouse swing's path turns the launch by the path; a click swing's path is none. The same seed
+# gives the same shot.
+dir() { "$shot" "$@" 2>/dev/null | grep ' dir=' | sed -E 's/.* dir=(-?[0-9.]+) .*/\1/'; }
+[ "$(dir --club 15 --swing 2 --path 20)" = "20.00" ] || { echo "a +20 degree path launches 20 degrees right"; fail=1; }
+[ "$(dir --club 15 --swing 3 --path -20)" = "-20.00" ] || { echo "a -20 degree path launches 20 degrees left"; fail=1; }
+[ "$(dir --club 15 --swing 0 --path 20)" = "0.00" ] || { echo "a click swing has no path"; fail=1; }
+a=$("$shot" --club 11 --spin 0.4 --seed 9 2>/dev/null | tail -n 1)
+b=$("$shot" --club 11 --spin 0.4 --seed 9 2>/dev/null | tail -n 1)
+[ -n "$a" ] && [ "$a" = "$b" ] || { echo "the same seed should strike the same shot: '$a' / '$b'"; fail=1; }
+
 # On a course: a drive from the first tee of each hole, resting on one of the course's surfaces.
 if [ -n "$course" ] && [ -f "$course" ]; then
     for hole in 1 2 3; do
@@ -78,5 +88,10 @@ expect_code 2 --course only.VJ2
 expect_code 2 --hole 1
 expect_code 2 --bogus
 expect_code 2 --player
+expect_code 2 --path 40
+expect_code 2 --swing 4
+expect_code 2 --spin 1.5
+expect_code 2 --seed -1
+expect_code 2 --seed 4294967296
 
 exit $fail

@@ -4,7 +4,9 @@
 #include <sstream>
 
 #include "foundation/VZ_FileUtils.h"
+#include "foundation/VZ_Log.h"
 #include "platform/VZPlatformText.h"
+#include "platform/VZPlatformUserFolders.h"
 #include "round/golfers/VZ_Golfer.h"
 #include "round/golfers/VZ_PlayerProfile.h"
 #include "round/setup/VZ_BaseGameModeData.h"
@@ -34,7 +36,10 @@ std::u16string PlayerFile(const std::u16string& name)
     VZ_PlayerProfile profile;
     Platform::WideCopy(profile.Personal.Name, sizeof(profile.Personal.Name) / sizeof(WCHAR), name.c_str());
     Platform::WideCopy(profile.FilePath, MAX_PATH, path.c_str());
-    return profile.Save() ? path : std::u16string();
+    if (profile.Save()) return path;
+    LogMessage(u"Warning: the player file %s could not be made; the round goes on without that player\n",
+               Platform::ToUtf16(Platform::ToNativeWritePath(path.c_str(), false)).c_str());
+    return {};
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "foundation/VZ_PathUtils.h"
 #include "foundation/VZ_PortalLink.h"
 #include "platform/VZPlatformMessageBox.h"
+#include "platform/VZPlatformNamedMutex.h"
 #include "platform/VZPlatformRegistry.h"
 #include "platform/VZPlatformSystem.h"
 #include "platform/VZPlatformText.h"
@@ -119,10 +120,15 @@ bool StartSingleInstance()
 {
     VZ_PortalLink& link = GetPortalLink();
     if (link.CreateInstanceMutex(kInstanceName)) return true;
-    const WCHAR* text = link.GetStatus() == VZ_PortalLink::kStatusAlreadyRunning
-                            ? u"Error: Application already running"
-                            : u"Error: Application failed to start (0x00000001)";
-    Platform::ShowMessageBox(kProgramFileName, text, Platform::MessageBoxIcon::Error);
+    std::u16string text = link.GetStatus() == VZ_PortalLink::kStatusAlreadyRunning
+                              ? u"Error: Application already running"
+                              : u"Error: Application failed to start (0x00000001)";
+    // The runtime folder can be spoilt by another user (the fallback lies in /tmp): say which
+    // folder and what is wrong with it, so the player can mend it.
+    const std::string problem = Platform::GetRuntimeFolderProblem();
+    if (link.GetStatus() != VZ_PortalLink::kStatusAlreadyRunning && !problem.empty())
+        text += u"\n" + Platform::ToUtf16(problem);
+    Platform::ShowMessageBox(kProgramFileName, text.c_str(), Platform::MessageBoxIcon::Error);
     return false;
 }
 

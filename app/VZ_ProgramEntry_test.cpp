@@ -2,6 +2,7 @@
 // its own registry and lock folder: a normal start and end, a second copy, a failing start-up.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -187,21 +188,28 @@ TEST_F(ProgramTest, StartsHeadlessRunsTheFramesAndEndsCleanly)
     EXPECT_EQ(log.find("Warning: settings will not be saved"), std::string::npos) << log;
 }
 
-// A settings folder that cannot be made (a file stands in its place): one warning, in the log
-// and on the terminal, and the game runs on.
-TEST_F(ProgramTest, UnwritableSettingsFolderIsReportedOnce)
+// A settings or players folder that cannot be made (a file stands in its place): one warning
+// each, naming the folder, in the log and on the terminal, and the game runs on.
+TEST_F(ProgramTest, UnwritableSettingsOrPlayersFolderIsReportedOnce)
 {
     std::ofstream(m_shared + "/not-a-folder") << "x";
     const std::string folder = m_shared + "/not-a-folder/zorvik2010";
-    GameProcess game(m_first, m_shared, "3", {"VZ_CONFIG_DIR=" + folder});
-    ASSERT_TRUE(game.Start());
-    EXPECT_EQ(game.Wait(), 0) << game.Errors();
-    const std::string warning =
-        "Warning: settings will not be saved: the settings folder " + folder + " cannot be written";
-    const std::string log = game.Log();
-    EXPECT_NE(log.find(warning), std::string::npos) << log;
-    EXPECT_EQ(log.find(warning), log.rfind(warning)) << "more than once";
-    EXPECT_NE(game.Errors().find(warning), std::string::npos) << game.Errors();
+    const struct {
+        std::string setting, warning;
+    } cases[] = {
+        {"VZ_CONFIG_DIR=", "Warning: settings will not be saved: the settings folder " + folder + " cannot be written"},
+        {"VZ_DATA_DIR=",
+         "Warning: player files will not be saved: the players folder " + folder + "/Players cannot be written"},
+    };
+    for (const auto& c : cases) {
+        GameProcess game(m_first, m_shared, "3", {c.setting + folder});
+        ASSERT_TRUE(game.Start());
+        EXPECT_EQ(game.Wait(), 0) << game.Errors();
+        const std::string log = game.Log();
+        EXPECT_NE(log.find(c.warning), std::string::npos) << log;
+        EXPECT_EQ(log.find(c.warning), log.rfind(c.warning)) << "more than once";
+        EXPECT_NE(game.Errors().find(c.warning), std::string::npos) << game.Errors();
+    }
 }
 
 // VZ_MAX_FRAMES that is not a positive whole number is refused before anything starts.
@@ -229,6 +237,28 @@ TEST_F(ProgramTest, SecondCopyIsRefusedWhileTheFirstRuns)
     EXPECT_NE(second.Errors().find("Error: Application already running"), std::string::npos) << second.Errors();
     EXPECT_EQ(second.Log().find("->Zorvik2GameApplication::VInitialise"), std::string::npos);
     first.Stop();
+}
+
+// The runtime folder spoilt by someone else (the fallback one lies in /tmp, where any user can
+// make it first): the refusal says which folder and what is wrong with it.
+TEST_F(ProgramTest, ASpoiltRuntimeFolderIsNamedInTheRefusal)
+{
+    const std::string folder = m_shared + "/runtime/zorvik2010";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    std::string why;
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(folder.c_str(), 4242, 4242), 0);
+        why = "the folder " + folder + " belongs to user 4242";
+    } else {
+        ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+        why = "other users may write to the folder " + folder;
+    }
+    GameProcess game(m_first, m_shared, "3");
+    ASSERT_TRUE(game.Start());
+    EXPECT_EQ(game.Wait(), 255);
+    const std::string errors = game.Errors();
+    EXPECT_NE(errors.find("Error: Application failed to start (0x00000001)\n" + why), std::string::npos) << errors;
+    EXPECT_NE(errors.find("set XDG_RUNTIME_DIR"), std::string::npos) << errors;
 }
 
 // A scripted second copy (a frame limit) started where a display is named, headless or not:

@@ -206,6 +206,8 @@ public:
     // while a round is under way).
     void PrepareRoundWorld();
     void RenderCleanWorld();
+    // The round's first drawing, behind the loading screen before it goes.
+    void DrawRoundBehindLoadingScreen();
     // The round's scenery each frame of a round under way: the sky and the clouds, the trees'
     // wind, the sound listener at the camera, the course's panorama, the grass, the weather,
     // the particle systems.
@@ -423,8 +425,9 @@ public:
     // pending with this set-up instead of the first front-end state.
     void SetCustomPlay(const VZ_CustomPlaySetting& setting);
     // A scripted run (VZ_SCRIPT_SEED): from start-up the game clock runs fixed steps of
-    // kScriptStep, input is stamped on that clock, the front end's fades count on it and the
-    // random numbers start from the seed, so that the same input events play the same game.
+    // kScriptStep, input is stamped on that clock, the front end's fades count on it, the
+    // course's ambient sounds end on it and the random numbers start from the seed, so that the
+    // same input events play the same game, however often and however fast frames are drawn.
     static constexpr int kScriptFramesPerSecond = 60;
     void SetScriptedRun(uint32_t seed);
     bool IsScriptedRun() const { return m_bScripted; }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/VZ_AppTestSupport.h"
+#include "app/VZ_ScriptedPersonTestSupport.h"
 #include "app/VZ_CustomPlaySetting.h"
 #include "app/Zorvik2GameApplication.h"
 #include "foundation/VZ_GameClock.h"
@@ -40,15 +41,12 @@ TurnTimes PlayComputerTurn(int fps)
     if (!scratch->IsMade()) return times;
     const std::string folder = scratch->Path();
     AppTest::LinkTree(VZ_GAME_DIR, folder, {"Sys"});
+    // A scripted run: the same seed plays the same turn at a frame rate every time.
     bool started = false;
-    auto app = AppTest::StartApplication(folder, started, [](Zorvik2GameApplication& a) {
-        VZ_CustomPlaySetting setting;
-        std::string error;
-        EXPECT_TRUE(ReadCustomPlaySetting("course=Sample Links;holes=1;players=1;computers=1", &setting, &error))
-            << error;
-        a.SetCustomPlay(setting);
-    });
+    auto app =
+        AppTest::StartScriptedRound(folder, "course=Sample Links;holes=1;players=1;computers=1", 20261217u, started);
     EXPECT_TRUE(started);
+    if (!started) return times;
     Zorvik2GameModeController& round = app->GetRoundController();
     const auto Frame = [&] {
         app->SkipNextRender();
@@ -113,7 +111,8 @@ TurnTimes PlayComputerTurn(int fps)
 // ball at rest, the hand-over to the next golfer) take the same game time at 8 and 15 frames a
 // second as at 60, give or take the frames the round steps one at a time (the thinking's four
 // and each phase's first): ten frames at the lower rate. The ball's own flight and roll keep the
-// game's pace too (each frame rate plays its own shot, the random draws falling differently).
+// game's pace too (each frame rate plays its own shot, the random draws falling differently, the
+// same shot at that rate in every run).
 TEST(ComputerTurnInGame, TakesNoMoreGameTimeAtEightFramesASecondThanAtSixty)
 {
     const TurnTimes at60 = PlayComputerTurn(60);

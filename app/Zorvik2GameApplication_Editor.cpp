@@ -162,6 +162,7 @@ void Zorvik2GameApplication::RegisterEditorHooks()
     s.pxCourse = m_pxCourse.get();
     s.fnRefreshMenus = [this] { m_xCreateState.UpdateMenus(); };
     s.fnResetCamera = [this] { m_xCreateState.ResetCamera(); };
+    s.fnIsCourseEdited = [this] { return m_xCreateState.m_iChanged != 0; };
     s.fnPlayerFileExists = [] {
         const std::u16string sName = DefaultPlayerFile();
         return !sName.empty() && FileExists((VZ_Golfer::PlayersFolder() + u"\\" + sName).c_str());

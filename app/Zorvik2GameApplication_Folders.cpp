@@ -63,6 +63,11 @@ void Zorvik2GameApplication::SetUpFolders()
         return Platform::ToUtf16(Platform::ToNativeWritePath(MakeDataPath(folder), false));
     };
     LogMessage(u"Path to Players: %s\n", written(u"Sys\\Players").c_str());
+    // Said at start, as for the settings folder: no round's statistics would reach a file.
+    const std::u16string players = written(u"Sys\\Players");
+    if (!Platform::CanWriteFolderNative(Platform::ToUtf8(players)))
+        LogMessage(u"Warning: player files will not be saved: the players folder %s cannot be written\n",
+                   players.c_str());
     LogMessage(u"Path to Saved Games: %s\n", written(u"Sys\\Saved Games").c_str());
     m_xFolders.ReadResourcesFolder(m_szWorkingFolder);
     // Where published courses find the files they pack and register.

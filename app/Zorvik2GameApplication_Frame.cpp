@@ -112,6 +112,24 @@ void Zorvik2GameApplication::VRender()
     EndFrame();
 }
 
+// The graphics driver makes a program for each way the round draws at its first draw: a round
+// that has just begun draws its world once under the loading screen, so the frames of the
+// fly-by and the first address do not stop for it. Nothing of the round moves: only the
+// drawing runs, and the frame presented shows the finished loading screen.
+void Zorvik2GameApplication::DrawRoundBehindLoadingScreen()
+{
+    IDirect3DDevice9* device = GetDevice();
+    if (device == nullptr) return;
+    PrepareRoundWorld();
+    VZ_Rendering::BeginFrame();
+    if (VZ_Camera* camera = VZ_Camera::GetCurrent()) camera->Apply();
+    RenderCleanWorld();
+    m_xStateMachine.Render();
+    GetUIManager().Draw();
+    EndFrame();
+    device->Present(nullptr, nullptr, nullptr, nullptr);
+}
+
 // The end of a frame: the end-frame hook (the overlay), the queued 2D quads, the end of the
 // scene and, while a movie is recorded, the grab of the frame.
 void Zorvik2GameApplication::EndFrame()

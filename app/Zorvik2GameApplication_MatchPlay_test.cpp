@@ -48,7 +48,6 @@ using Platform::ToUtf8;
 
 constexpr int kHoles = 2;
 constexpr int kMaxFrames = 60 * 60 * 12;  // twelve minutes of game time
-constexpr int kDrawEvery = 8;             // one frame in eight is drawn
 constexpr int kFullBackswing = 512;       // mouse counts from the ball to the top
 constexpr int kBackswingFrames = 16;
 constexpr int kTopPause = 12;
@@ -111,8 +110,10 @@ public:
             Next(Step::Started);
             break;
         case Step::Started:
+            // The click on the golfer takes the club in the frame it comes up: one it missed is
+            // a fault, not clicked again.
             if (meter.IsMouseSwing()) Next(Step::Backswing);
-            else if (m_iFrames > 30) Next(Step::Address);  // the click missed: look again
+            else if (m_iFrames == 30) ADD_FAILURE() << "the click on the golfer did not start the swing";
             break;
         case Step::Backswing: {
             const int step = std::min((m_iCounts + kBackswingFrames - 1) / kBackswingFrames, m_iCounts - m_iMoved);
@@ -328,7 +329,9 @@ MatchRun PlayMatch(uint32_t seed)
                     run.teeShot = std::hypot(at.x - from.x, at.z - from.z);
                 }
         }
-        if (frame % kDrawEvery != 0 && pendingFrame.empty()) app->SkipNextRender();
+        // Only the frames looked at are drawn: the rules, input and the modal dialogs do not
+        // depend on drawing (the dialogs draw themselves in their own loops).
+        if (pendingFrame.empty()) app->SkipNextRender();
         app->RunFrame();
         if (!pendingFrame.empty()) {
             AppTest::SaveFrontBuffer(*app, pendingFrame);

@@ -174,6 +174,7 @@ VZ_UI_BaseLoadingDlg* Zorvik2GameApplication::VShowLoading()
 void Zorvik2GameApplication::VHideLoading()
 {
     if (!m_pxLoadingScreen) return;
+    if (m_pxRound != nullptr && m_pxRound->VIsRoundUnderWay()) DrawRoundBehindLoadingScreen();
     if (m_pxCourse) m_pxCourse->SetLoadProgress(nullptr);
     GetUIManager().Remove(m_pxLoadingScreen.get());
     m_pxLoadingScreen.reset();
@@ -273,6 +274,8 @@ void Zorvik2GameApplication::StartScriptedClock()
     VZ_GameClock::SetFixedStep(1.0f / static_cast<float>(kScriptFramesPerSecond));
     Platform::SetInputTimeSource(&ScriptInputTime);
     m_xStateMachine.SetCounterSource(&ScriptCounter);
+    // The course's ambient sounds end on the game clock, not when the output has played them.
+    m_xAmbiencePlayer.SetEndsOnGameClock(true);
     LogMessage(u"   Scripted run: fixed steps of 1/%d s, random seed %u\n", kScriptFramesPerSecond, m_uScriptSeed);
 }
 

@@ -40,8 +40,7 @@ using AppTest::Player;
 
 constexpr uint32_t kSeed = 20261215u;
 constexpr int kMaxFrames = 60 * 60 * 2;  // two minutes of game time
-constexpr int kDrawEvery = 4;
-constexpr int kQuitQuestion = 1000512;  // "Are you sure you want to quit?"
+constexpr int kQuitQuestion = 1000512;   // "Are you sure you want to quit?"
 
 // What a person sees of the golfer at address, and where the ball lies.
 struct Lie {
@@ -106,10 +105,10 @@ protected:
             setup(a);
         });
         if (!started) return false;
-        // Most frames are not drawn (the rules, input and modal dialogs do not depend on it); a
-        // frame a person looks at is.
+        // Only the frames a person looks at are drawn (the rules, input and modal dialogs do not
+        // depend on drawing).
         for (int frame = 0; frame < kMaxFrames && !person.Done(); ++frame) {
-            if (frame % kDrawEvery != 0 && !drawNext) app->SkipNextRender();
+            if (!drawNext) app->SkipNextRender();
             app->RunFrame();
         }
         return true;

@@ -67,6 +67,7 @@ using Platform::ToUtf16;
 constexpr int kMaxFrames = 60 * 60 * 10;  // ten minutes of game time
 constexpr int kDrawEvery = 4;             // one frame in four is drawn
 constexpr int kDrawRarely = 30;           // the second run draws one frame in thirty
+constexpr int kDrawSeldom = 240;          // the third one frame in 240
 constexpr int kFlightFrames = 90;         // the flight followed after the strike
 constexpr int kFlightLook = 75;           // mid-flight, the ball climbing over the course
 
@@ -427,10 +428,11 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, int drawEvery, const std
 }
 
 // A round of the first hole to the end: the leaderboard then both cards, as a person reads them;
-// the cards hold every stroke struck and every drop; a second run of the same seed and script,
-// drawing far fewer frames, plays the same round. (One hole keeps the runs within a minute or
-// two of a software-drawn game on a busy machine.)
-void PlayTheRoundTwice()
+// the cards hold every stroke struck and every drop; two more runs of the same seed and script,
+// drawing far fewer frames (one in 30, one in 240, none of the frames kept for eyes), play the
+// same round. (One hole keeps the runs within a minute or two of a software-drawn game on a busy
+// machine.)
+void PlayTheRoundAtThreeRates()
 {
     // The first run is heard: OpenAL mixes into a wave file (this is the process's first sound
     // output).
@@ -468,12 +470,16 @@ void PlayTheRoundTwice()
 
     // The same seed and script with far fewer frames drawn: the same strokes, shot records and
     // cards, byte for byte (the game's course depends on its clock and input alone).
-    const ScriptedRound second = PlayRound(20261215u, false, kDrawRarely);
-    ASSERT_TRUE(second.backAtMenu) << second.shots << second.dialogs;
-    EXPECT_EQ(second.shots, first.shots);
-    EXPECT_EQ(second.shotLog, first.shotLog);
-    EXPECT_EQ(second.cards, first.cards);
-    EXPECT_EQ(second.board, first.board);
+    for (const int drawEvery : {kDrawRarely, kDrawSeldom}) {
+        SCOPED_TRACE("one frame in " + std::to_string(drawEvery) + " drawn");
+        const ScriptedRound again = PlayRound(20261215u, false, drawEvery);
+        ASSERT_TRUE(again.backAtMenu) << again.shots << again.dialogs;
+        EXPECT_EQ(again.shots, first.shots);
+        EXPECT_EQ(again.shotLog, first.shotLog);
+        EXPECT_EQ(again.cards, first.cards);
+        EXPECT_EQ(again.board, first.board);
+        EXPECT_EQ(again.frames, first.frames);
+    }
 
     std::printf("%s%s%s%s(%d frames)\n", first.shots.c_str(), first.cards.c_str(), first.board.c_str(),
                 first.heard.c_str(), first.frames);
@@ -484,7 +490,7 @@ TEST(ScriptedRound, ARoundPlaysToTheEnd)
     // OpenAL reads its configuration once per process: the rounds play in a process started
     // afresh, so that the mix is heard even where one process runs every test.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(PlayTheRoundTwice();
+    EXPECT_EXIT(PlayTheRoundAtThreeRates();
                 std::exit(::testing::Test::HasFailure() ? 1 : 0), ::testing::ExitedWithCode(0), "");
 }
 

@@ -128,6 +128,7 @@ void Zorvik2GameApplication::VShutdown()
     m_xRain.Release();
     m_xPanorama.ReleaseModel();
     ReleaseTextureRef(m_xPanoramaSettings.pxTexture);
+    ReleaseTextureRef(m_xPanoramaSettings.pxSecondTexture);
     if (m_bPointSpritesReady) VZ_PointSpriteManager::Shutdown();
     m_bPointSpritesReady = false;
     ReleaseManagers();

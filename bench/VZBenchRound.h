@@ -14,11 +14,28 @@
 #include "app/VZ_CustomPlaySetting.h"
 #include "app/Zorvik2GameApplication.h"
 #include "bench/VZBenchGameFolder.h"
+#include "frontend/VZ_DeviceSettingsStore.h"
 #include "gameplay/Zorvik2GameModeController.h"
 #include "platform/VZTestFolders.h"
 #include "platform/input/VZPlatformSyntheticInput.h"
 
 namespace VZR::Bench {
+
+// The device the next start makes: full screen with a back buffer of that size.
+inline void WriteFullScreenSettings(int width, int height)
+{
+    Platform::VZDeviceSettings settings;
+    D3DPRESENT_PARAMETERS& pp = settings.pp;
+    pp.BackBufferWidth = static_cast<UINT>(width);
+    pp.BackBufferHeight = static_cast<UINT>(height);
+    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+    pp.BackBufferCount = 1;
+    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    pp.Windowed = FALSE;
+    pp.EnableAutoDepthStencil = TRUE;
+    pp.AutoDepthStencilFormat = D3DFMT_D24S8;
+    WriteD3DDeviceSettings(settings);
+}
 
 // The game started in the folder (the built game folder linked into it) with the custom round
 // customPlay names, and played to the first golfer's address; beforeStart runs on the made

@@ -3,7 +3,8 @@
 // a private folder with its own registry and log, English chosen), once under
 // the display and once on the headless device, and times whole frames of its loop (messages,
 // update, render, present). The figure to watch is "ratio", window over headless (the medians
-// of all their frame times): what the window path adds to a frame, its waits above all.
+// of all their frame times): what the window path adds to a frame, its waits above all. Both
+// draw at the desktop's size, 1280 x 1024 full screen.
 //
 // Beside it a round's frame at 1280 x 1024, the size of a new player's desktop: the golfer at
 // address on the sample course's first tee with the HUD up (bench/VZBenchRound.h), full screen
@@ -33,7 +34,6 @@
 #include "bench/VZBenchSupport.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_PathUtils.h"
-#include "frontend/VZ_DeviceSettingsStore.h"
 #include "platform/d3d9/VZHeadlessScreen.h"
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
@@ -72,17 +72,31 @@ const std::string& GameFolder()
     return folder;
 }
 
+// Both sides at the desktop's size, 1280 x 1024 full screen: the window's and the headless
+// device's frames then hold the same pixels. The headless screen offers the desktop's one size,
+// as a virtual X server does.
+void UseDesktopSize(bool headless)
+{
+    VZR::Platform::SetHeadlessScreen(headless
+                                         ? std::vector<D3DDISPLAYMODE>{{kRoundWidth, kRoundHeight, 60, D3DFMT_X8R8G8B8}}
+                                         : std::vector<D3DDISPLAYMODE>{});
+    VZR::Bench::WriteFullScreenSettings(kRoundWidth, kRoundHeight);
+}
+
 // Frame times in nanoseconds of one run of the application, windowed or headless; empty when
 // it did not start.
 std::vector<double> RunFrames(bool headless)
 {
     if (headless) ::setenv("VZ_HEADLESS", "1", 1);
     else ::unsetenv("VZ_HEADLESS");
+    UseDesktopSize(headless);
     std::vector<double> times;
     auto app = std::make_unique<VZR::Zorvik2GameApplication>();
     app->SetWorkingFolder(VZR::Platform::ToUtf16(GameFolder()).c_str());
     VZR::SetWorkingFolderPath(app->GetWorkingFolder());
-    if (app->VInitialise() && app->GetFramework() != nullptr && app->GetFramework()->IsHeadless() == headless) {
+    const D3DSURFACE_DESC& screen = VZR::VZ_Rendering::GetBackBufferDesc();
+    if (app->VInitialise() && app->GetFramework() != nullptr && app->GetFramework()->IsHeadless() == headless &&
+        screen.Width == kRoundWidth && screen.Height == kRoundHeight) {
         for (int i = 0; i < kWarmFrames; ++i) app->RunFrame();
         for (int i = 0; i < kTimedFrames; ++i) {
             const auto start = std::chrono::steady_clock::now();
@@ -91,6 +105,7 @@ std::vector<double> RunFrames(bool headless)
         }
     }
     app->VShutdown();
+    VZR::Platform::SetHeadlessScreen({});
     return times;
 }
 
@@ -113,7 +128,7 @@ void BM_SplashFrameWindowOverHeadless(benchmark::State& state)
         std::vector<double>& windowed = windowFirst ? first : second;
         std::vector<double>& drawn = windowFirst ? second : first;
         if (windowed.empty() || drawn.empty()) {
-            state.SkipWithError(windowed.empty() ? "the windowed application did not start"
+            state.SkipWithError(windowed.empty() ? "the windowed application did not start at 1280 x 1024"
                                                  : "the headless one did not");
             return;
         }
@@ -136,23 +151,9 @@ double RoundFrame(bool headless)
     static VZR::TestSupport::ScopedTempFolder scratch("vz-bench-window-round");
     static const bool linked = scratch.IsMade() && VZR::Bench::LinkGameFolder(VZ_GAME_DIR, scratch.Path());
     if (!linked) return 0.0;
-    // The headless screen offers the desktop's one size, as a virtual X server does.
-    VZR::Platform::SetHeadlessScreen(headless
-                                         ? std::vector<D3DDISPLAYMODE>{{kRoundWidth, kRoundHeight, 60, D3DFMT_X8R8G8B8}}
-                                         : std::vector<D3DDISPLAYMODE>{});
     auto app = VZR::Bench::StartRoundAtAddress(scratch.Path(), [headless](VZR::Zorvik2GameApplication&) {
         if (!headless) ::unsetenv("VZ_HEADLESS");
-        VZR::Platform::VZDeviceSettings settings;
-        D3DPRESENT_PARAMETERS& pp = settings.pp;
-        pp.BackBufferWidth = kRoundWidth;
-        pp.BackBufferHeight = kRoundHeight;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.BackBufferCount = 1;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        pp.Windowed = FALSE;
-        pp.EnableAutoDepthStencil = TRUE;
-        pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-        VZR::WriteD3DDeviceSettings(settings);
+        UseDesktopSize(headless);
     });
     double median = 0.0;
     const D3DSURFACE_DESC& screen = VZR::VZ_Rendering::GetBackBufferDesc();

@@ -165,7 +165,10 @@ BENCHMARK(BM_TurnFramesChip30m)->Unit(benchmark::kMillisecond)->Iterations(VZR::
 // address to the next golfer's; its floor is the same turn's length on the game clock, the
 // address and swing animations, the flight and roll and the round's hold times as the round
 // times them. The ratio (wall over game time) is what a player waits beyond those: the
-// thinking's frames, and frames so slow that the game clock falls behind the wall's.
+// thinking's frames, and frames so slow that the game clock falls behind the wall's. The game
+// clock takes at most a second from one frame, so the ratio alone hides a frame shorter than
+// that: beside it each whole frame is timed, the longest ("longest_frame_ms") and those over
+// 100 ms ("frames_over_100ms", per turn) printed too.
 void BM_TurnInGameOverItsFloor(benchmark::State& state)
 {
     std::error_code error;
@@ -187,6 +190,8 @@ void BM_TurnInGameOverItsFloor(benchmark::State& state)
     for (auto& golfer : round.GetModeData()->Players) golfer->Profile.Personal.Type = VZ_Golfer::kTypeComputer;
     Bench::Pairing pairing(1.0);
     constexpr double kLongestTurnSeconds = 300.0;
+    double longestFrame = 0.0;
+    int longFrames = 0;
     for (auto _ : state) {
         const VZ_Golfer* golfer = round.GetCurrentGolfer();
         const float gameStart = VZ_GameClock::GetTotalTime();
@@ -194,7 +199,13 @@ void BM_TurnInGameOverItsFloor(benchmark::State& state)
         double wall = 0.0;
         bool handedOver = false;
         RoundPhase last = round.GetPhase();
-        while (!handedOver && wall < kLongestTurnSeconds && app->RunFrame()) {
+        for (;;) {
+            const auto frameStart = std::chrono::steady_clock::now();
+            if (handedOver || wall >= kLongestTurnSeconds || !app->RunFrame()) break;
+            const double frame =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
+            longestFrame = std::max(longestFrame, frame);
+            if (frame > 100.0) ++longFrames;
             const RoundPhase phase = round.GetPhase();
             handedOver = phase != last && phase == RoundPhase::LineUpShot && round.GetCurrentGolfer() != golfer;
             last = phase;
@@ -207,6 +218,8 @@ void BM_TurnInGameOverItsFloor(benchmark::State& state)
         pairing.Add(wall * 1e9, static_cast<double>(VZ_GameClock::GetTotalTime() - gameStart) * 1e9);
     }
     AppTest::StopApplication(app);
+    state.counters["longest_frame_ms"] = longestFrame;
+    state.counters["frames_over_100ms"] = static_cast<double>(longFrames) / static_cast<double>(state.iterations());
     pairing.Report(state, "turn", "floor");
 }
 BENCHMARK(BM_TurnInGameOverItsFloor)->Unit(benchmark::kSecond)->Iterations(VZR::Bench::Iterations(3));

@@ -1,11 +1,16 @@
 // Loading the sample course under the loading screen, beside the same load bare: the screen's
 // redraws (one whole UI frame, drawn and presented on the headless device, when the shown
 // percentage changed, at most ten a second) must cost at most a tenth of the load.
+// BM_LoadingScreenRedrawShare measures that rule: the two loads in alternating pairs, and last
+// "redraw_share", the median pair's extra time over the bare load (the rule: at most 0.1).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 #include "bench/VZBenchCourse.h"
+#include "bench/VZBenchPairing.h"
+#include "bench/VZBenchSmoke.h"
 #include "bench/VZBenchSupport.h"
 #include "menus/VZ_UI_LoadingScreen.h"
 #include "platform/VZPlatformText.h"
@@ -47,36 +52,71 @@ void BM_BareLoad(benchmark::State& state)
 }
 BENCHMARK(BM_BareLoad)->Unit(benchmark::kMillisecond);
 
+// One load under a loading screen shown just before it (the screen's first frame is the play
+// state's, before its load starts, and is not timed); the nanoseconds of the load and the
+// screen's redraws during it.
+double LoadUnderScreen(Setup& s, int& redraws)
+{
+    const std::string interface = (Bench::GameDataRoot() / "Interface").string();
+    VZ_UI_LoadingScreen screen(Platform::ToUtf16(interface).c_str());
+    GetUIManager().Push(&screen);
+    screen.ShowNow();
+    Bench::WaitForGpu(s.source.device, 1280, 720);
+    const auto start = std::chrono::steady_clock::now();
+    s.sample.course.SetLoadProgress(&screen);
+    screen.BeginStage(1);
+    benchmark::DoNotOptimize(s.sample.course.LoadFile(s.sample.path.c_str(), COURSE_KIND_PUBLISHED, false));
+    screen.EndStage();
+    s.sample.course.SetLoadProgress(nullptr);
+    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    GetUIManager().Remove(&screen);
+    redraws = screen.GetRedrawCount();
+    return ns;
+}
+
 void BM_LoadUnderTheLoadingScreen(benchmark::State& state)
 {
     if (!Ready(state)) return;
     Setup& s = Get();
-    const std::string interface = (Bench::GameDataRoot() / "Interface").string();
     Bench::PresentingUIHost host(s.source.device);
     SetUIHost(&host);
     int redraws = 0;
-    for (auto _ : state) {
-        // The screen's first frame is the play state's, before its load starts.
-        state.PauseTiming();
-        VZ_UI_LoadingScreen screen(Platform::ToUtf16(interface).c_str());
-        GetUIManager().Push(&screen);
-        screen.ShowNow();
-        Bench::WaitForGpu(s.source.device, 1280, 720);
-        state.ResumeTiming();
-        s.sample.course.SetLoadProgress(&screen);
-        screen.BeginStage(1);
-        benchmark::DoNotOptimize(s.sample.course.LoadFile(s.sample.path.c_str(), COURSE_KIND_PUBLISHED, false));
-        screen.EndStage();
-        s.sample.course.SetLoadProgress(nullptr);
-        state.PauseTiming();
-        GetUIManager().Remove(&screen);
-        redraws = screen.GetRedrawCount();
-        state.ResumeTiming();
-    }
+    for (auto _ : state) state.SetIterationTime(LoadUnderScreen(s, redraws) / 1e9);
     state.counters["redraws"] = redraws;
     SetUIHost(nullptr);
 }
-BENCHMARK(BM_LoadUnderTheLoadingScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadUnderTheLoadingScreen)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_LoadingScreenRedrawShare(benchmark::State& state)
+{
+    if (!Ready(state)) return;
+    Setup& s = Get();
+    Bench::PresentingUIHost host(s.source.device);
+    SetUIHost(&host);
+    Bench::Pairing pairing(1.0);
+    int redraws = 0;
+    for (auto _ : state) {
+        double underScreen = 0.0, bare = 0.0;
+        auto timeBare = [&] {
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(s.sample.course.LoadFile(s.sample.path.c_str(), COURSE_KIND_PUBLISHED, false));
+            bare = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+        };
+        if (pairing.PathFirst()) {
+            underScreen = LoadUnderScreen(s, redraws);
+            timeBare();
+        } else {
+            timeBare();
+            underScreen = LoadUnderScreen(s, redraws);
+        }
+        pairing.Add(underScreen, bare);
+    }
+    SetUIHost(nullptr);
+    state.counters["redraws"] = redraws;
+    pairing.Report(state, "under_screen", "bare");
+    state.counters["redraw_share"] = state.counters["ratio"] - 1.0;
+}
+BENCHMARK(BM_LoadingScreenRedrawShare)->Unit(benchmark::kMillisecond)->Iterations(VZR::Bench::Iterations(8));
 
 }  // namespace
 

@@ -35,6 +35,8 @@
 #include "course/VZ_FlyByPath.h"
 #include "course/VZ_Hole.h"
 
+class IDirect3DTexture9;
+
 namespace VZR {
 class VZ_Hybrid;
 class VZ_PhysicsWorld;
@@ -318,6 +320,9 @@ public:
     bool ReadCompositeTexture(VZ_FileStream* pxStream, DWORD dwEnd);
     // The texture the settings name as a PNG file image; false when it cannot be had.
     bool EncodeNamedCompositeTexture(std::vector<BYTE>& xPng) const;
+    // The texture the settings name, loaded from the textures folder (the caller's reference);
+    // null when it cannot be had.
+    IDirect3DTexture9* LoadNamedCompositeTexture() const;
     INT WritePlayMail(VZ_FileStream* pxStream);
     INT WriteWaterMeshes(VZ_FileStream* pxStream);
     // Names, hole numbers, tee-set lengths and course type for course lists.

@@ -48,24 +48,38 @@ bool EncodeJpeg(IDirect3DSurface9* pxSurface, std::vector<BYTE>& xOut)
     return EncodeSurface(pxSurface, D3DXIFF_JPG, xOut);
 }
 
+// A picture the settings name, loaded whole from the textures folder; null when there is none
+// (or no device to read it with).
+IDirect3DTexture9* NamedTexture(const WCHAR* pszName)
+{
+    VZ_TextureManager* pxTextures = TGlobal<VZ_TextureManager>::Get();
+    if (!pszName[0] || !pxTextures || !VZ_Rendering::GetDevice()) return nullptr;
+    WCHAR acFound[MAX_PATH];
+    if (pxTextures->FindFile(acFound, pszName) != 1) return nullptr;
+    WCHAR acPath[MAX_PATH];
+    Platform::FormatWideBuffer(acPath, MAX_PATH, u"%s\\%s", pxTextures->GetTexturesFolder(), acFound);
+    return CreateTextureFromFileChecked(acPath, D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2, 1, 0, D3DFMT_A8R8G8B8,
+                                        D3DPOOL_MANAGED);
+}
+
 // A picture the settings name, from the textures folder, encoded in the format; false when
 // there is none (or no device to read it with).
 bool NamedPicture(const WCHAR* pszName, std::vector<BYTE>& xOut, D3DXIMAGE_FILEFORMAT eFormat = D3DXIFF_JPG)
 {
-    VZ_TextureManager* pxTextures = TGlobal<VZ_TextureManager>::Get();
-    if (!pszName[0] || !pxTextures || !VZ_Rendering::GetDevice()) return false;
-    WCHAR acFound[MAX_PATH];
-    if (pxTextures->FindFile(acFound, pszName) != 1) return false;
-    WCHAR acPath[MAX_PATH];
-    Platform::FormatWideBuffer(acPath, MAX_PATH, u"%s\\%s", pxTextures->GetTexturesFolder(), acFound);
     Held<IDirect3DTexture9> xTexture;
-    xTexture.p = CreateTextureFromFileChecked(acPath, D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2, 1, 0, D3DFMT_A8R8G8B8,
-                                              D3DPOOL_MANAGED);
+    xTexture.p = NamedTexture(pszName);
     Held<IDirect3DSurface9> xSurface;
     return xTexture.p && SUCCEEDED(xTexture.p->GetSurfaceLevel(0, &xSurface.p)) &&
            EncodeSurface(xSurface.p, eFormat, xOut);
 }
 }  // namespace
+
+IDirect3DTexture9* VZ_Course2::LoadNamedCompositeTexture() const
+{
+    WCHAR acName[MAX_PATH];
+    Platform::WideCopy(acName, MAX_PATH, m_xSettings.m_xData.acCompositeTexture);
+    return NamedTexture(acName);
+}
 
 bool VZ_Course2::EncodeNamedCompositeTexture(std::vector<BYTE>& xPng) const
 {

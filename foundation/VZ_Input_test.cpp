@@ -170,6 +170,28 @@ TEST_F(InputTest, PressAndReleaseWithinOneFrameIsAClick)
     EXPECT_FALSE(mouse.WasLeftButtonReleased());
 }
 
+// A slow frame takes a release and the moves after it: the cursor is where the moves ended, the
+// button's change where it was made; a frame without a change gives the cursor.
+TEST_F(InputTest, AButtonsChangeKeepsWhereItWasMadeWhenTheCursorMovesOnWithinTheFrame)
+{
+    VZ_Mouse& mouse = GetMouse();
+    SendSyntheticMouseButton(kLeft, true, 40, 30);
+    Frame();
+    EXPECT_EQ(mouse.GetLeftChangeX(), 40);
+    SendSyntheticMouseButton(kLeft, false, 52, 31);
+    SendSyntheticMouseMotion(140, 90, 88, 59);
+    SendSyntheticMouseMotion(200, 95, 60, 5);
+    EXPECT_TRUE(Frame());
+    EXPECT_TRUE(mouse.WasLeftButtonReleased());
+    EXPECT_EQ(mouse.GetX(), 200);
+    EXPECT_EQ(mouse.GetLeftChangeX(), 52);
+    EXPECT_EQ(mouse.GetLeftChangeY(), 31);
+    SendSyntheticMouseMotion(230, 99, 30, 4);
+    Frame();
+    EXPECT_EQ(mouse.GetLeftChangeX(), 230);
+    EXPECT_EQ(mouse.GetLeftChangeY(), 99);
+}
+
 TEST_F(InputTest, EdgeTestsAreFalseWhileTheInterfaceHoldsTheMouse)
 {
     VZ_Mouse& mouse = GetMouse();

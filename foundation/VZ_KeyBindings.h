@@ -63,4 +63,8 @@ struct VZ_KeyBindings {
 };
 static_assert(sizeof(VZ_KeyBindings) == 152, "38 int32 entries");
 
+// The name of a binding as the controls page shows it: a DirectInput key code, a mouse button
+// (0xFF with the button in the high 16 bits), or 0 (empty); "---" for a code without a name.
+void GetKeyName(INT binding, WCHAR* buffer, size_t capacity);
+
 }  // namespace VZR

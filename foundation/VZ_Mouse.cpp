@@ -61,6 +61,7 @@ void VZ_Mouse::ResetState()
     m_fTimeSinceLastEvent = 0.0f;
     m_fLeftReleaseInterval = kNoRelease;
     m_bReleaseHeldOver = false;
+    m_bLeftChanged = false;
     m_axPath.clear();
 }
 
@@ -98,10 +99,12 @@ void VZ_Mouse::ApplyQueue(int* piLeftEvents, int* piMiddleEvents, int* piRightEv
         case kInputLeftDown:
             m_bLeft = true;
             ++*piLeftEvents;
+            m_iLeftChangeX = xEvent.iX, m_iLeftChangeY = xEvent.iY;
             break;
         case kInputLeftUp:
             m_bLeft = false;
             ++*piLeftEvents;
+            m_iLeftChangeX = xEvent.iX, m_iLeftChangeY = xEvent.iY;
             m_dwLeftReleaseTime = static_cast<DWORD>(xEvent.iData);
             // A second press queued behind a completed click (a double click within one slow
             // frame) waits for the next frame, so that each click is seen on its own.
@@ -152,6 +155,7 @@ bool VZ_Mouse::Poll(int* piX, int* piY)
     m_bLeftClick = m_bMiddleClick = m_bRightClick = false;
     m_bWheelForwards = m_bWheelBackwards = false;
     m_bPrevLeft = m_bLeft;
+    m_bLeftChanged = false;
     m_axPath.clear();
 
     bool bEvents = m_iQueued > 0;
@@ -161,6 +165,7 @@ bool VZ_Mouse::Poll(int* piX, int* piY)
         const bool bAfterHeldOver = m_bReleaseHeldOver;
         const DWORD dwPreviousRelease = m_dwLeftReleaseTime;
         ApplyQueue(&iLeft, &iMiddle, &iRight);
+        m_bLeftChanged = iLeft > 0;
         // Down and up again within the frame: a click.
         m_bLeftClick = !m_bPrevLeft && !m_bLeft && iLeft > 0;
         m_bMiddleClick = !m_bPrevMiddle && !m_bMiddle && iMiddle > 0;

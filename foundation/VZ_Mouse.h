@@ -60,6 +60,11 @@ public:
     bool WasWheelTurnedBackwards() const { return m_bWheelBackwards; }
     int GetX() const { return m_iX; }
     int GetY() const { return m_iY; }
+    // Where the left button last went down or up in this frame's messages, else the cursor: a
+    // slow frame can take the release and the moves after it, and a click counts where it was
+    // made.
+    int GetLeftChangeX() const { return m_bLeftChanged ? m_iLeftChangeX : m_iX; }
+    int GetLeftChangeY() const { return m_bLeftChanged ? m_iLeftChangeY : m_iY; }
     float GetTimeSinceLeftRelease() const { return m_fTimeSinceLeftRelease; }
     float GetLeftReleaseInterval() const { return m_fLeftReleaseInterval; }
     float GetTimeSinceLastEvent() const { return m_fTimeSinceLastEvent; }
@@ -102,6 +107,8 @@ private:
     bool m_bWheelForwards = false, m_bWheelBackwards = false;
     bool m_bInterfaceHoldsMouse = false;
     int m_iX = 0, m_iY = 0;
+    int m_iLeftChangeX = 0, m_iLeftChangeY = 0;  // place of this frame's last left press or release
+    bool m_bLeftChanged = false;                 // this frame's messages pressed or released the left button
     float m_fTimeSinceLeftRelease = 0.0f;
     float m_fLeftReleaseInterval = kNoRelease;
     float m_fTimeSinceLastEvent = 0.0f;

@@ -55,6 +55,8 @@ public:
     void TakeEvents(std::vector<InputEvent>& out);
     // Seconds on the recording's clock now (the clock of the events' stamps); main thread.
     float SecondsNow() const { return SecondsSinceStart(Platform::GetInputTime()); }
+    // Seconds on the recording's clock of a stamp of the input clock (GetInputTime).
+    float SecondsAt(DWORD dwInputTime) const { return SecondsSinceStart(dwInputTime); }
 
 protected:
     void VOnStart() override;

@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
          player = player->NextSiblingElement("Player"))
         if (auto golfer = VZ_Golfer::LoadXML(player)) setup.AddGolfer(std::move(golfer));
     ReadOrderOfPlay(root, setup);
-    ReadHoleToPlay(root);
+    int hole = 0;
+    ReadHoleToPlay(root, &hole);
     return 0;
 }

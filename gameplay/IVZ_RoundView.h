@@ -72,6 +72,8 @@ public:
     virtual bool VIsCameraOn(VZ_RoundCamera eState) const = 0;
     // Seconds the rest camera has shown the ball.
     virtual float VGetRestCameraTime() const = 0;
+    // Whole runs of its path the fly-by has flown since it began.
+    virtual int VGetFlyByLoops() const { return 0; }
 
     // --- HUD ---
     virtual void VCreateHUD() = 0;
@@ -169,6 +171,9 @@ public:
     virtual void VSetTeeToggle(bool) {}
     // The HUD's status line shows the text of the id (0: none).
     virtual void VShowStatusText(int iTextId) { (void)iTextId; }
+    // The drop's message lines: how the drop point is moved and the drop taken (shown), or
+    // none (hidden).
+    virtual void VShowDropHelp(bool bShown) { (void)bShown; }
     // The HUD's hole choice, run modally; on OK play restarts at the chosen hole (true).
     virtual bool VShowSelectHoleDialog() { return false; }
     // A key (DirectInput numbering: 1 Escape) is held this frame.

@@ -160,7 +160,8 @@ public:
 
     // --- A ball's state from another machine (network play) ---
     // The ball put down at a position with an orientation; false (nothing changed) for a
-    // non-finite or off-course state.
+    // non-finite or off-course state. The position is in the units of the ball's record
+    // (VGetBallRecord): the physics world's units on a course, which are not metres.
     virtual bool VSetBallState(VZ_Golfer& xGolfer, VZ_BallPlacement eKind, const VZ_Vector3& vPoint,
                                const VZ_Matrix& xOrientation)
     {
@@ -170,7 +171,8 @@ public:
         if ((VGetBallPosition(xGolfer) - vPoint).LengthSquared() > 1e-8f) VPlaceBall(xGolfer, eKind, vPoint);
         return true;
     }
-    // The ball's state at rest, as the host sends it to every machine.
+    // The ball's state at rest, as the host sends it to every machine (its position in the
+    // ball's own units, see VSetBallState).
     virtual void VGetBallRecord(const VZ_Golfer& xGolfer, VZ_GolfBallRecord* pxOut) const
     {
         *pxOut = VZ_GolfBallRecord{};

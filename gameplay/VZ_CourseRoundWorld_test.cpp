@@ -1,21 +1,27 @@
 // The round engine on the sample course: the course's start and end passes, a golfer teed up
 // on the first hole, a scripted swing that sends the real ball down the hole, the ball at rest
-// and the stroke on the card.
+// and the stroke on the card; drops from every part of the hole's water.
 #include "gameplay/VZ_CourseRoundWorld.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "course/VZ_CourseTestSupport.h"
 #include "course/VZ_Cup.h"
 #include "course/VZ_Hole.h"
 #include "features/VZ_Line.h"
+#include "features/VZ_WaterMarker.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "course/VZ_GolfTemplate.h"
 #include "foundation/VZ_GameOptions.h"
 #include "gameplay/VZ_RoundTestSupport.h"
+#include "gameplay/VZ_SavedGame.h"
 #include "gameplay/Zorvik2GameModeController.h"
 #include "gameplay/Zorvik2GameModeTarvenn.h"
 #include "physics/VZ_PhysicsWorld.h"
@@ -82,6 +88,17 @@ protected:
         m_xController.Update(dt);
     }
 
+    // Frames until the first address's line-up (a click ends the course fly-by); whether it came.
+    bool ToLineUp(float dt)
+    {
+        for (int i = 0; i < 300 && m_xController.GetPhase() != RoundPhase::LineUpShot; ++i) {
+            m_xView.pressed = m_xController.GetPhase() == RoundPhase::CourseFlyBy;
+            Frame(dt);
+        }
+        m_xView.pressed = false;
+        return m_xController.GetPhase() == RoundPhase::LineUpShot;
+    }
+
     CourseTest::CourseFixture m_xFixture;
     VZ_ModelManager m_xModels;
     VZ_Model* m_pxCup = nullptr;
@@ -104,13 +121,7 @@ TEST_F(SampleRound, ATeeShotOnTheFirstHoleFliesRestsAndCounts)
     ASSERT_NE(VZ_PlayLayer::GetWorld(), nullptr);
 
     const float dt = 1.0f / 30.0f;
-    for (int i = 0; i < 300 && m_xController.GetPhase() != RoundPhase::LineUpShot; ++i) {
-        // A click ends the course fly-by.
-        m_xView.pressed = m_xController.GetPhase() == RoundPhase::CourseFlyBy;
-        Frame(dt);
-    }
-    m_xView.pressed = false;
-    ASSERT_EQ(m_xController.GetPhase(), RoundPhase::LineUpShot);
+    ASSERT_TRUE(ToLineUp(dt));
     // What the ball asks of the round.
     VZ_GolfBallRound& xRound = VZ_GolfBall::GetRound();
     EXPECT_TRUE(xRound.IsCurrentBall(g->GetBall()));
@@ -171,12 +182,7 @@ TEST_F(SampleRound, TheBallFollowsThePointerOnlyOverClearGroundOfItsTeeBox)
     m_xData.AddGolfer(std::make_unique<VZ_Golfer>(VZ_Golfer::kTypeHuman));
     ASSERT_TRUE(Begin());
     const float dt = 1.0f / 30.0f;
-    for (int i = 0; i < 300 && m_xController.GetPhase() != RoundPhase::LineUpShot; ++i) {
-        m_xView.pressed = m_xController.GetPhase() == RoundPhase::CourseFlyBy;
-        Frame(dt);
-    }
-    m_xView.pressed = false;
-    ASSERT_EQ(m_xController.GetPhase(), RoundPhase::LineUpShot);
+    ASSERT_TRUE(ToLineUp(dt));
     VZ_Golfer& g = *m_xData.CurrentGolfer;
     VZ_Vector3 vTee;
     ASSERT_TRUE(m_pxWorld->VGetTeeCentre(g, &vTee));
@@ -233,6 +239,133 @@ TEST_F(SampleRound, TheBallFollowsThePointerOnlyOverClearGroundOfItsTeeBox)
     m_xView.held = false;
     for (int i = 0; i < 3; ++i) Frame(dt);
     EXPECT_EQ(m_xController.GetPhase(), RoundPhase::LineUpShot);
+}
+
+// The drop from the first hole's water, from entry points across the pond between the tee and
+// the green, its near and its far side, and the water beyond the tee, where the line away from
+// the hole meets no dry ground before the course's edge: the point offered at once is a dry lie,
+// the drop view stands above ground and water, and the click puts the ball down there, out
+// of the water, the penalty stroke counted.
+TEST_F(SampleRound, EveryDropFromTheFirstHolesWaterIsTakenOnDryGroundAtOnce)
+{
+    auto pxGolfer = std::make_unique<VZ_Golfer>(VZ_Golfer::kTypeHuman);
+    VZ_Golfer* g = pxGolfer.get();
+    m_xData.AddGolfer(std::move(pxGolfer));
+    ASSERT_TRUE(Begin());
+    const float dt = 1.0f / 30.0f;
+    ASSERT_TRUE(ToLineUp(dt));
+    VZ_Vector3 vPin{};
+    ASSERT_TRUE(m_pxWorld->VGetPinPosition(&vPin));
+    const VZ_Vector3 vTee = m_pxWorld->VGetBallPosition(*g);
+    VZ_GolfBall* pxBall = g->GetBall();
+    ASSERT_NE(pxBall, nullptr);
+
+    // Entry points: every 6 m over the box round the tee and the pin where the water lies.
+    std::vector<VZ_Vector3> entries;
+    const float x0 = std::min(vTee.x, vPin.x) - 60.0f, x1 = std::max(vTee.x, vPin.x) + 60.0f;
+    const float z0 = std::min(vTee.z, vPin.z) - 60.0f, z1 = std::max(vTee.z, vPin.z) + 60.0f;
+    for (float x = x0; x <= x1; x += 6.0f)
+        for (float z = z0; z <= z1; z += 6.0f) {
+            VZ_WaterMarker* pxPond = nullptr;
+            const VZ_Vector3 p(x, 0.0f, z);
+            if (VZ_GolfBall::IsInWater(p, &pxPond) && pxPond != nullptr)
+                entries.push_back(VZ_Vector3(x, pxPond->m_fLevel, z));
+        }
+    ASSERT_GT(entries.size(), 20u) << "the hole's pond";
+    // The pond's far side: the entries farther from the tee than the pin's half way.
+    const size_t far = std::count_if(entries.begin(), entries.end(), [&](const VZ_Vector3& e) {
+        return std::hypot(e.x - vTee.x, e.z - vTee.z) > std::hypot(e.x - vPin.x, e.z - vPin.z) * 0.5f;
+    });
+    EXPECT_GT(far, 0u);
+
+    auto* pxMode = static_cast<Zorvik2GameModeBase*>(m_xController.GetCurrentMode());
+    const float fScale = VZ_PlayLayer::GetWorld()->GetScale();
+    for (const VZ_Vector3& vEntry : entries) {
+        const std::string where = std::to_string(vEntry.x) + ", " + std::to_string(vEntry.z);
+        // The ball sank there, struck from the tee.
+        VZ_GolfBallRecord xRecord{};
+        xRecord.m_vPosition = vTee * fScale;
+        VZ_Matrix::Identity(xRecord.m_xOrientation);
+        xRecord.m_iInWater = 1;
+        xRecord.m_vWaterEntry = vEntry;
+        ASSERT_TRUE(pxBall->SetStateFromRecord(xRecord)) << where;
+        const int iStrokes = g->ShotsTaken;
+        m_xController.SetPending(RoundPhase::DropBall);
+        Frame(dt);
+        ASSERT_EQ(m_xController.GetPhase(), RoundPhase::DropBall) << where;
+        const VZ_Vector3 vDrop = pxMode->dropPoint, vStand = pxMode->standPoint;
+        EXPECT_TRUE(VZ_GolfBall::IsValidDropLie(vDrop)) << where;
+        EXPECT_FALSE(VZ_GolfBall::IsInWater(vDrop, nullptr)) << where;
+        EXPECT_NEAR(vDrop.y, m_pxWorld->VTerrainHeight(vDrop.x, vDrop.z), 0.01f) << where;
+        // The view: above the ground, and above the water when it stands over a pond.
+        VZ_WaterMarker* pxUnder = nullptr;
+        EXPECT_GT(vStand.y, m_pxWorld->VTerrainHeight(vStand.x, vStand.z)) << where;
+        if (VZ_GolfBall::IsInWater(vStand, &pxUnder) && pxUnder != nullptr)
+            EXPECT_GT(vStand.y, pxUnder->m_fLevel) << where;
+        // Taken at once.
+        m_xView.leftClicked = true;
+        Frame(dt);
+        m_xView.leftClicked = false;
+        const VZ_Vector3 vBall = m_pxWorld->VGetBallPosition(*g);
+        EXPECT_FALSE(m_pxWorld->VIsBallInWater(*g)) << where;
+        EXPECT_LT(std::hypot(vBall.x - vDrop.x, vBall.z - vDrop.z), 0.01f) << where;
+        EXPECT_EQ(g->ShotsTaken, iStrokes + 1) << where;
+        for (int i = 0; i < 5 && m_xController.GetPhase() != RoundPhase::LineUpShot; ++i) Frame(dt);
+        EXPECT_EQ(m_xController.GetPhase(), RoundPhase::LineUpShot) << where << ": addressed, not asked again";
+    }
+}
+
+// A round saved at the tee and resumed: the ball stands on its tee again where it stood, and the
+// golfer addresses it with the club of a tee shot and the same aim.
+TEST_F(SampleRound, ARoundSavedAtTheTeeResumesTeedWithTheSameClubAndAim)
+{
+    auto pxGolfer = std::make_unique<VZ_Golfer>(VZ_Golfer::kTypeComputer);
+    pxGolfer->LocalID = 1;
+    m_xData.AddGolfer(std::move(pxGolfer));
+    m_xView.computerReadyAfter = 1000000;  // the computer golfer waits at its address
+    const float dt = 1.0f / 30.0f;
+    ASSERT_TRUE(Begin());
+    ASSERT_TRUE(ToLineUp(dt));
+    const VZ_Golfer* g = m_xData.Players.front().get();
+    ASSERT_TRUE(m_pxWorld->VIsBallTeed(*g));
+    const int iClub = g->GetSelectedClubType();
+    const float fAim = m_xView.aim;
+    const VZ_Vector3 vBall = m_pxWorld->VGetBallPosition(*g);
+    Platform::WideCopy(m_xData.CoursePath, MAX_PATH, Platform::ToUtf16(VZ_SAMPLE_COURSE).c_str());
+    m_xData.CourseID = VZ_Course2::ReadCourseID(m_xData.CoursePath);
+    VZ_SavedRoundState xState;
+    xState.bHasHole = true;
+    xState.iHoleToPlay = 1;
+    TiXmlDocument doc;
+    BuildRoundTemplate(m_xData, xState, &doc);
+    m_xController.Shutdown();
+    m_pxWorld.reset();
+
+    // The resumed round: the play state's set-up from the file, the golfer from its element.
+    VZ_TarvennData xResumed;
+    ASSERT_TRUE(
+        ReadTemplate(xResumed, doc.RootElement(), [](const WCHAR*) { return Platform::ToUtf16(VZ_SAMPLE_COURSE); }));
+    xResumed.CourseHoles = m_xData.CourseHoles;
+    m_xData.ClearPlayers();
+    m_pxWorld = std::make_unique<VZ_CourseRoundWorld>(m_xCourse, xResumed);
+    m_pxWorld->VSetCurrentHole(1);
+    m_xController.SetCurrentMode(&m_xMode);
+    m_xController.SetModeData(&xResumed);
+    m_xController.SetWorld(m_pxWorld.get());
+    m_pxWorld->SetController(&m_xController);
+    ASSERT_TRUE(m_xController.OnBegin(doc.RootElement()));
+    ASSERT_TRUE(ToLineUp(dt));
+    ASSERT_EQ(xResumed.Players.size(), 1u);
+    const VZ_Golfer* g2 = xResumed.Players.front().get();
+    EXPECT_TRUE(m_pxWorld->VIsBallTeed(*g2));
+    const VZ_Vector3 vAgain = m_pxWorld->VGetBallPosition(*g2);
+    EXPECT_LT((vAgain - vBall).Length(), 0.01f);
+    EXPECT_EQ(g2->GetSelectedClubType(), iClub);
+    // The default aim turns by a random degree at most either way.
+    EXPECT_LT(std::fabs(std::remainder(m_xView.aim - fAim, 6.2831853f)), 0.036f);
+    // The resumed set-up ends with the test.
+    m_xController.Shutdown();
+    m_pxWorld.reset();
 }
 
 // While the play layer focuses the trees on the hole, the round's visibility pass keeps the

@@ -57,6 +57,9 @@ namespace VZR {
 namespace {
 // The player panel's and the leaderboard's picture size, as the player screens make it.
 constexpr UINT kPictureWidth = 160, kPictureHeight = 200;
+constexpr DWORD kDropAnswerText = 1001268;    // "Drop"
+constexpr DWORD kDropForwardsText = 1001192;  // "Move camera forwards"
+constexpr DWORD kDropBackText = 1001193;      // "Move camera back"
 
 VZCameraStateBase* CameraState(VZ_RoundCamera e)
 {
@@ -301,6 +304,11 @@ float VZ_PlayRoundView::VGetRestCameraTime() const
     return pxState ? pxState->GetTimeInState() : 0.0f;
 }
 
+int VZ_PlayRoundView::VGetFlyByLoops() const
+{
+    return VIsCameraOn(VZ_RoundCamera::FlyBy) ? VZCameraStateFlyBy::Instance().GetLoopCount() : 0;
+}
+
 // --- HUD ---
 
 void VZ_PlayRoundView::VCreateHUD()
@@ -314,7 +322,7 @@ void VZ_PlayRoundView::VCreateHUD()
     if (!m_pxHud) return;
     m_pxHud->SetFlags(m_dwHudBits | VZ_HUD::kFlagDisplay);
     m_pxHud->SetAimAngle(m_fAim);
-    // The line-up camera frames the HUD's view: both start a round at the first.
+    // The line-up camera frames the HUD's view, the one the last round left.
     VZCameraStateLineUpShot::SetViewMode(m_pxHud->GetAimView());
     GetUIManager().AddItem(m_pxHud.get());
 }
@@ -578,7 +586,9 @@ void VZ_PlayRoundView::VPlaySwing(const VZ_Golfer& xGolfer, float fPower)
     VZ_Character* c = FigureOf(xGolfer);
     if (!c) return;
     const int iShotType = m_pxHud ? m_pxHud->GetShotType() : 0;
-    const int iPart1 = GetSwingPart1Animation(xGolfer.GetSelectedClubType(), std::fabs(fPower), false, iShotType);
+    // An iron out of a bunker swings as it stood to the ball there.
+    const bool bInBunker = m_xController.World().VGetClubLie(xGolfer).Feature == SurfaceFeatureBunker;
+    const int iPart1 = GetSwingPart1Animation(xGolfer.GetSelectedClubType(), std::fabs(fPower), bInBunker, iShotType);
     c->PlayAnimation(iPart1, false);
     c->QueueAnimation(GetSwingPart2Animation(iPart1), false);
 }
@@ -763,6 +773,28 @@ void VZ_PlayRoundView::VShowStatusText(int iTextId)
     }
 }
 
+void VZ_PlayRoundView::VShowDropHelp(bool bShown)
+{
+    if (!m_pxHud) return;
+    if (!bShown) {
+        m_pxHud->ClearFlags(VZ_HUD::kFlagMessages);
+        m_pxHud->SetMessageLines(u"", u"");
+        return;
+    }
+    // The keys as the player has bound them, named as the controls page names them, with the
+    // actions' own texts; the click that takes the drop is named by the dialog's answer.
+    const VZ_KeyBindings& keys = GetGameOptions().m_xKeyBindings;
+    WCHAR forwards[64] = {}, back[64] = {}, click[64] = {};
+    GetKeyName(keys.m_aiKeys[kActionCameraForwards], forwards, 64);
+    GetKeyName(keys.m_aiKeys[kActionCameraBack], back, 64);
+    GetKeyName(VZ_KeyBindings::kLeftMouseButton, click, 64);
+    const std::u16string help = std::u16string(forwards) + u": " + GetUIString(kDropForwardsText) + u"     " + back +
+                                u": " + GetUIString(kDropBackText) + u"     " + click + u": " +
+                                GetUIString(kDropAnswerText);
+    m_pxHud->SetMessageLines(GetUIString(kDropAnswerText), help.c_str());
+    m_pxHud->SetFlags(VZ_HUD::kFlagMessages);
+}
+
 bool VZ_PlayRoundView::VIsKeyDown(int iKey) const
 {
     return GetKeyboard().IsKeyDown(static_cast<UINT>(iKey));
@@ -874,11 +906,14 @@ bool VZ_PlayRoundView::Project(const VZ_Vector3& vWorld, float* x, float* y) con
     return true;
 }
 
+// The swing is taken where the button went down or up, not where the pointer went after it in
+// the same frame.
 bool VZ_PlayRoundView::MouseRay(VZ_Vector3* pvOrigin, VZ_Vector3* pvDirection) const
 {
     if (!m_xScreen.camera) return false;
-    m_xScreen.camera->ScreenToWorldRay(static_cast<float>(GetMouse().GetX()), static_cast<float>(GetMouse().GetY()),
-                                       pvOrigin, pvDirection);
+    const VZ_Mouse& xMouse = GetMouse();
+    m_xScreen.camera->ScreenToWorldRay(static_cast<float>(xMouse.GetLeftChangeX()),
+                                       static_cast<float>(xMouse.GetLeftChangeY()), pvOrigin, pvDirection);
     return true;
 }
 

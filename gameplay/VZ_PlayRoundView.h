@@ -90,6 +90,7 @@ public:
     void VPopCamera() override;
     bool VIsCameraOn(VZ_RoundCamera eState) const override;
     float VGetRestCameraTime() const override;
+    int VGetFlyByLoops() const override;
     void VCreateHUD() override;
     void VDestroyHUD() override;
     void VSetHudBits(DWORD dwSet, DWORD dwClear) override;
@@ -135,6 +136,7 @@ public:
     void VSetPracticeType(int iType) override { m_iPracticeType = iType; }
     void VSetTeeToggle(bool bOn) override;
     void VShowStatusText(int iTextId) override;
+    void VShowDropHelp(bool bShown) override;
     bool VIsKeyDown(int iKey) const override;
     void VCreateWalker() override;
     void VDeleteWalker() override;

@@ -188,6 +188,7 @@ VZ_ScorecardView VZ_PlayRoundView::GetScorecardView() const
     xView.round = GetModeData();
     xView.shown = GetCurrentGolfer();
     xView.distanceSetting = GetGameOptions().m_iUnits;
+    xView.picture = [this](const VZ_Golfer& xGolfer) { return GetGolferPicture(&xGolfer); };
     xView.formatDistance = m_xScreen.formatDistance;
     if (!xView.formatDistance) {
         const bool bMetric = xView.distanceSetting == 1;

@@ -6,6 +6,7 @@
 #include "foundation/VZ_Language.h"
 #include "foundation/VZ_Random.h"
 #include "play/hud/VZ_HUD.h"
+#include "play/hud/VZ_UI_HudScoresDlg.h"
 #include "gameplay/VZ_PlayRoundView.h"
 #include "gameplay/VZ_RoundTestSupport.h"
 #include "gameplay/Zorvik2GameModeController.h"
@@ -156,6 +157,18 @@ TEST_F(RoundViewShows, TheLeaderboardFollowsTheModeAndMarksTheOwnPlayer)
     EXPECT_TRUE(view.IsLocalPlayer(data.Players[0].get()));
 }
 
+// The scorecard shows the golfer's picture as the leaderboard does: both read it through the
+// view, decoded once per golfer.
+TEST_F(RoundViewShows, TheScorecardShowsTheGolfersPictureAsTheLeaderboardDoes)
+{
+    Zorvik2GameModeTarvenn custom;
+    Begin(custom);
+    const VZ_ScorecardView card = view.GetScorecardView();
+    const VZ_LeaderboardView board = view.GetLeaderboardView();
+    ASSERT_TRUE(card.picture && board.picture);
+    for (const auto& golfer : data.Players) EXPECT_EQ(card.picture(*golfer), board.picture(*golfer));
+}
+
 // The HUD's course-overhead key pushes the overhead view over play; a click pops it.
 TEST_F(RoundViewShows, TheCourseOverheadKeyPushesTheOverheadView)
 {
@@ -184,20 +197,30 @@ TEST_F(RoundViewShows, AStatusTextShowsOnTheHudUntilCleared)
 }
 
 // The cycle key turns the HUD's line-up view and the line-up camera's framing together, and a
-// new HUD starts both at the first view.
+// new round's HUD starts both in the view the last round left.
 TEST_F(RoundViewShows, TheLineUpViewCyclesTheHudAndTheCameraTogether)
 {
     VZ_Course2 course;
     VZ_PlayRoundView shown(ctl, HudScreen(course));
-    VZCameraStateLineUpShot::SetViewMode(2);
     shown.VCreateHUD();
     ASSERT_NE(shown.GetHUD(), nullptr);
-    EXPECT_EQ(VZCameraStateLineUpShot::GetViewMode(), 0);
-    for (int view : {1, 2, 0}) {
+    const int first = shown.GetHUD()->GetAimView();
+    EXPECT_EQ(VZCameraStateLineUpShot::GetViewMode(), first);
+    for (int step = 1; step <= 3; ++step) {
         shown.VCycleLineUpView();
-        EXPECT_EQ(shown.GetHUD()->GetAimView(), view);
-        EXPECT_EQ(VZCameraStateLineUpShot::GetViewMode(), view);
+        EXPECT_EQ(shown.GetHUD()->GetAimView(), (first + step) % 3);
+        EXPECT_EQ(VZCameraStateLineUpShot::GetViewMode(), (first + step) % 3);
     }
+    shown.VCycleLineUpView();
+    const int left = shown.GetHUD()->GetAimView();
+    shown.VDestroyHUD();
+    VZCameraStateLineUpShot::SetViewMode(left + 1);  // another state's framing meanwhile
+    shown.VCreateHUD();
+    ASSERT_NE(shown.GetHUD(), nullptr);
+    EXPECT_EQ(shown.GetHUD()->GetAimView(), left);
+    EXPECT_EQ(VZCameraStateLineUpShot::GetViewMode(), left);
+    EXPECT_FLOAT_EQ(shown.GetHUD()->GetCameraHeight(), 1.5f);
+    while (shown.GetHUD()->GetAimView() != 0) shown.VCycleLineUpView();
     shown.VDestroyHUD();
 }
 
@@ -361,6 +384,36 @@ TEST_F(RoundViewShows, AHoledPuttCelebratesUnderParOutsidePractice)
         shown.VPlayReaction(golfer, true, true, false);
         EXPECT_EQ(c->GetCurrentAnimation(),
                   practice < 0 ? GOLFER_ANIM_PUTTER_REACTION_CELEBRATE : GOLFER_ANIM_PUTTER_REACTION_NORMAL);
+    }
+    shown.VDestroyHUD();
+    ReleaseGolferAnimations();
+}
+
+// The swing the stroke plays knows the lie as the address did: an iron out of a bunker plays
+// the bunker swing, the same iron off the fairway its own.
+TEST_F(RoundViewShows, AnIronsSwingOutOfABunkerIsTheBunkerSwing)
+{
+    TestSupport::ScopedTempFolder scratch("vz-bunker-swing");
+    GolferTest::WriteTableClips(scratch.Join("Clips"));
+    LoadGolferAnimationsFrom(Platform::ToUtf16(scratch.Join("Clips")).c_str());
+    Zorvik2GameModeTarvenn custom;
+    Begin(custom);
+    VZ_Course2 course;
+    VZ_PlayRoundView shown(ctl, HudScreen(course));
+    shown.VCreateHUD();
+    for (int i = 0; i < 20 && ctl.GetPhase() != RoundPhase::LineUpShot; ++i) ctl.Update(0.02f);
+    shown.BeginFrame();
+    ASSERT_NE(ctl.GetCurrentGolfer(), nullptr);
+    VZ_Golfer& golfer = *ctl.GetCurrentGolfer();
+    VZ_Character* c = VZ_Character::Of(golfer);
+    ASSERT_NE(c, nullptr);
+    world.feature = [](const VZ_Vector3& p) { return p.z < 50.0f ? 4 : 0; };
+    ASSERT_TRUE(golfer.SelectClub(10, true));  // an iron
+    for (const auto& [z, part1] :
+         {std::pair{20.0f, GOLFER_ANIM_BUNKER_SWING_PART1}, std::pair{100.0f, GOLFER_ANIM_IRON_SWING_PART1}}) {
+        world.BallOf(golfer).pos = VZ_Vector3(0.0f, 0.0f, z);
+        shown.VPlaySwing(golfer, 0.8f);
+        EXPECT_EQ(c->GetCurrentAnimation(), part1) << z;
     }
     shown.VDestroyHUD();
     ReleaseGolferAnimations();

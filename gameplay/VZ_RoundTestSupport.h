@@ -284,6 +284,8 @@ public:
     }
     bool VIsCameraOn(VZ_RoundCamera e) const override { return !cameraStack.empty() && cameraStack.back() == e; }
     float VGetRestCameraTime() const override { return restTime; }
+    int flyByLoops = 0;
+    int VGetFlyByLoops() const override { return flyByLoops; }
     void VCreateHUD() override { hudExists = true; }
     void VDestroyHUD() override { hudExists = false; }
     void VSetHudBits(DWORD set, DWORD clear) override { hud = (hud & ~clear) | set; }

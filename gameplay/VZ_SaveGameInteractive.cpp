@@ -63,6 +63,12 @@ VZ_SaveGameResult SaveGameInteractive(VZ_BaseGameModeData& d, Zorvik2GameModeCon
         return VZ_SaveGameResult::RoundOver;
     }
     const VZ_SavedRoundState xState = h.roundState ? h.roundState() : VZ_SavedRoundState{};
+    // A round resumes on its hole: without a current hole there is nothing to resume, and a
+    // file written then would only end in the loader's error.
+    if (!xState.bHasHole) {
+        if (h.message) h.message(kSaveGameRoundOver, kSaveGameTitle);
+        return VZ_SaveGameResult::RoundOver;
+    }
     if (!SaveTemplate(d, xState, target)) {
         if (h.message) h.message(kSaveGameFailed, kSaveGameTitle);
         return VZ_SaveGameResult::Failed;

@@ -183,11 +183,9 @@ void ReadOrderOfPlay(const TiXmlElement* pxRoot, VZ_BaseGameModeData& d)
     if (!order.empty()) d.OrderOfPlay = order;
 }
 
-int ReadHoleToPlay(const TiXmlElement* pxRoot)
+bool ReadHoleToPlay(const TiXmlElement* pxRoot, int* piHole)
 {
-    int iHole = 0;
-    if (pxRoot != nullptr) XmlGetInt("HoleToPlay", &iHole, pxRoot);
-    return iHole;
+    return pxRoot != nullptr && XmlGetInt("HoleToPlay", piHole, pxRoot);
 }
 
 int ReadSavedGameMode(const TiXmlElement* pxRoot)

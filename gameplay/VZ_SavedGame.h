@@ -64,8 +64,9 @@ bool ReadTemplate(VZ_BaseGameModeData& xData, const TiXmlElement* pxRoot, const 
 // The order of play from "OrderOfPlay" (LocalIDs of golfers already made); unknown ids are
 // skipped. An element that names none of them leaves the order as it was.
 void ReadOrderOfPlay(const TiXmlElement* pxRoot, VZ_BaseGameModeData& xData);
-// The saved hole to play; 0 when the file has none.
-int ReadHoleToPlay(const TiXmlElement* pxRoot);
+// The saved hole to play; false (the hole untouched) when the file has none: a round without
+// its hole cannot be resumed.
+bool ReadHoleToPlay(const TiXmlElement* pxRoot, int* piHole);
 // The root's "GameMode"; 0 when missing.
 int ReadSavedGameMode(const TiXmlElement* pxRoot);
 

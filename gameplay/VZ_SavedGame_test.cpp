@@ -198,7 +198,9 @@ TEST_F(SavedGame, SavedDuringAShotAndResumedEqualBitForBit)
     ASSERT_TRUE(LoadSavedGameFile(Path("Round one.VZS").c_str(), &doc));
     const TiXmlElement* root = doc.RootElement();
     EXPECT_EQ(ReadSavedGameMode(root), 2);
-    EXPECT_EQ(ReadHoleToPlay(root), 1);
+    int hole = 0;
+    EXPECT_TRUE(ReadHoleToPlay(root, &hole));
+    EXPECT_EQ(hole, 1);
 
     // A new round from the file.
     BallWorld world2;
@@ -208,7 +210,7 @@ TEST_F(SavedGame, SavedDuringAShotAndResumedEqualBitForBit)
     RoundTest::ScriptView view2;
     Zorvik2GameModeController ctl2;
     ASSERT_TRUE(ReadTemplate(data2, root, SampleResolver()));
-    world2.VSetCurrentHole(ReadHoleToPlay(root));
+    world2.VSetCurrentHole(hole);
     ctl2.SetCurrentMode(&mode2);
     ctl2.SetModeData(&data2);
     ctl2.SetWorld(&world2);
@@ -326,14 +328,25 @@ TEST_F(SavedGame, AFailedWriteKeepsTheOldFileAndTellsThePlayer)
     std::vector<int> messages;
     hooks.askSave = [] { return true; };
     hooks.message = [&](int text, int) { messages.push_back(text); };
+    VZ_SavedRoundState state;
+    state.bHasHole = true;
+    state.iHoleToPlay = 1;
+    hooks.roundState = [&] { return state; };
     // The folder is a file: nothing can be written under it.
     std::ofstream(temp.Join("blocked")) << "x";
     hooks.chooseFile = [&](const WCHAR*) { return Path("blocked/game"); };
     EXPECT_EQ(SaveGameInteractive(data, ctl, Path("blocked").c_str(), hooks), VZ_SaveGameResult::Failed);
     EXPECT_EQ(messages, (std::vector<int>{kSaveGameFailed}));
 
-    // A round that is over is not saved; cancelling the requester or answering No saves nothing.
+    // A round without a current hole has none to resume on: it is not saved (the file's
+    // reader would refuse it).
     hooks.chooseFile = [&](const WCHAR*) { return target; };
+    state.bHasHole = false;
+    EXPECT_EQ(SaveGameInteractive(data, ctl, Platform::ToUtf16(temp.Path()).c_str(), hooks),
+              VZ_SaveGameResult::RoundOver);
+    EXPECT_EQ(messages.back(), kSaveGameRoundOver);
+    state.bHasHole = true;
+    // A round that is over is not saved; cancelling the requester or answering No saves nothing.
     data.RoundOver = 1;
     int steps = 0;
     hooks.stepRound = [&] { ++steps; };

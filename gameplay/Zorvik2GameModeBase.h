@@ -98,6 +98,7 @@ public:
     void VBeginMulligan() override;
     void VBeginDropBall() override;
     void VUpdateDropBall() override;
+    void VEndDropBall() override;
     void VComputeStandPoint() override;
     // 0 Drop, 1 Mulligan, 2 Re-Hit.
     int AskDropOrRehit();
@@ -147,6 +148,11 @@ protected:
     // counters cleared and his ball on the tee, hidden.
     void PrepareHole();
     bool DropPointValid(const VZ_Vector3& vPoint) const;
+    // The unit direction (x, z) from the pin to the point; (1, 0) when they nearly meet.
+    static void UnitAwayFrom(const VZ_Vector3& vPin, const VZ_Vector3& vPoint, float* pdx, float* pdz);
+    // The nearest valid drop lie around the point that lies no nearer the pin; false when none
+    // lies within reach.
+    bool NearestRelief(const VZ_Vector3& vEntry, const VZ_Vector3& vPin, VZ_Vector3* pvOut) const;
     // The line-up's view without its log lines: cursor, camera, HUD bits for the golfer's
     // turn, the tee toggle, the flagstick, the visit counted. The practice rules also take the
     // flagstick out on a practice range and pass the ball's tee-up flag to the HUD. Modes that
@@ -154,13 +160,18 @@ protected:
     void ShowLineUp(bool bPracticeRules, bool bChooseShotType);
     // The applause for a ball come to rest on the green (when the crowd sounds are on).
     void ApplaudOnTheGreen(VZ_Golfer& xGolfer);
+    // A golfer's hole begins at his first line-up on it: the hole's caption (number, par and
+    // length) stands over it for a few seconds.
+    void ShowHoleCaptionAtFirstLineUp(const VZ_Golfer& xGolfer);
+    void AgeHoleCaption();
 
     VZ_ShotLaunch m_xShot;            // the launch of the stroke under way
     bool m_bSeeThroughHeld = false;   // the see-through action at the last line-up frame
     bool m_bCycleCameraHeld = false;  // the cycle-shot-camera action at the last line-up frame
     float m_fSwingPower = 0.0f;
     int m_iSwingBand = 91;
-    float m_fShotTime = 0.0f;  // game seconds of the flight under way
+    float m_fShotTime = 0.0f;         // game seconds of the flight under way
+    float m_fHoleCaptionAge = -1.0f;  // game seconds the hole's caption has stood, -1 without one
 };
 
 }  // namespace VZR

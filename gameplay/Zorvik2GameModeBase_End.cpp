@@ -22,6 +22,10 @@ void Zorvik2GameModeBase::VBeginLoadGame()
     for (const auto& pxGolfer : Data().Players) {
         const int iType = pxGolfer->GetType();
         if (iType < VZ_Golfer::kTypeHuman || iType > VZ_Golfer::kTypeNetwork) continue;
+        // The file keeps where a ball lies but not its tee peg: a ball not yet struck on the
+        // hole stands teed again where it was, and is played as the tee shot it is.
+        if (pxGolfer->ShotsTaken == 0 && !pxGolfer->HoleFinished)
+            xWorld.VPlaceBall(*pxGolfer, VZ_BallPlacement::TeedAtHeight, xWorld.VGetBallPosition(*pxGolfer));
         xWorld.VShowBall(*pxGolfer, false);
         View().VShowGolfer(*pxGolfer, false);
     }

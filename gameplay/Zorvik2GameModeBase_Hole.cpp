@@ -80,9 +80,10 @@ void Zorvik2GameModeBase::VBeginCourseFlyBy()
     if (!bHuman) SetPending(RoundPhase::InitHole);
 }
 
+// A fly-by ends at a click, or once it has flown its whole path.
 void Zorvik2GameModeBase::VUpdateCourseFlyBy()
 {
-    if (ViewClicked()) SetPending(RoundPhase::InitHole);
+    if (ViewClicked() || View().VGetFlyByLoops() > 0) SetPending(RoundPhase::InitHole);
 }
 
 void Zorvik2GameModeBase::VEndCourseFlyBy()
@@ -129,6 +130,22 @@ void Zorvik2GameModeBase::PrepareHole()
     LogMessage(u"   Done\n");
 }
 
+void Zorvik2GameModeBase::ShowHoleCaptionAtFirstLineUp(const VZ_Golfer& xGolfer)
+{
+    if (xGolfer.VisitsLineUp != 0 || xGolfer.ShotsTaken != 0 || m_pxController->IsReplaying()) return;
+    View().VSetHudBits(RoundHud::kHoleCaption, 0);
+    m_fHoleCaptionAge = 0.0f;
+}
+
+void Zorvik2GameModeBase::AgeHoleCaption()
+{
+    if (m_fHoleCaptionAge < 0.0f) return;
+    m_fHoleCaptionAge += m_pxController->GetFrameTime();
+    if (m_fHoleCaptionAge <= kHoleCaptionSeconds) return;
+    View().VSetHudBits(0, RoundHud::kHoleCaption);
+    m_fHoleCaptionAge = -1.0f;
+}
+
 // --- Views over play ---
 
 void Zorvik2GameModeBase::VBeginHoleFlyBy()
@@ -144,7 +161,7 @@ void Zorvik2GameModeBase::VUpdateHoleFlyBy()
 {
     flightTimer += m_pxController->GetFrameTime();
     if (flightTimer > kHoleCaptionSeconds) View().VSetHudBits(0, RoundHud::kHoleCaption);
-    if (ViewClicked()) m_pxController->PopPhase();
+    if (ViewClicked() || View().VGetFlyByLoops() > 0) m_pxController->PopPhase();
 }
 
 void Zorvik2GameModeBase::VEndHoleFlyBy()

@@ -15,6 +15,9 @@ constexpr int kDropSteps = 1000;
 constexpr float kDropStep = 1.0f;
 constexpr float kDropLineExtra = 20.0f;
 constexpr float kDropSpeed = 30.0f;  // metres per second along the drop line
+constexpr float kReliefRing = 2.0f;  // metres between the rings searched for relief
+constexpr float kReliefReach = 300.0f;
+constexpr float kPi = 3.14159265f;
 constexpr float kStandBack = 3.5f;
 constexpr float kStandHeight = 1.0f;
 }  // namespace
@@ -158,7 +161,41 @@ void Zorvik2GameModeBase::VBeginDropBall()
     VZ_Vector3 vPin{};
     xWorld.VGetPinPosition(&vPin);
     const VZ_Vector3 vEntry = xWorld.VGetWaterEntry(*pxGolfer);
-    float dx = vEntry.x - vPin.x, dz = vEntry.z - vPin.z;
+    float dx = 1.0f, dz = 0.0f;
+    UnitAwayFrom(vPin, vEntry, &dx, &dz);
+    VZ_Vector3 vStart = vEntry;
+    bool bFound = false;
+    for (int i = 0; i < kDropSteps && !bFound; ++i) {
+        vStart = VZ_Vector3(vEntry.x + dx * kDropStep * i, vEntry.y, vEntry.z + dz * kDropStep * i);
+        bFound = DropPointValid(vStart);
+    }
+    const VZ_Vector3 vFrom = xWorld.VGetShotStart(*pxGolfer);
+    if (!bFound) {
+        // The line behind the entry point leaves the course dry ground unmet (a pond at the
+        // course's edge): the nearest dry lie no nearer the hole starts the line instead, and
+        // where none is, the ball goes back to where it was struck.
+        bFound = NearestRelief(vEntry, vPin, &vStart);
+        if (!bFound) vStart = vFrom;
+        UnitAwayFrom(vPin, vStart, &dx, &dz);
+    }
+    dropLineStart[0] = vStart.x;
+    dropLineStart[1] = vStart.z;
+    const float fReach = std::hypot(vFrom.x - vStart.x, vFrom.z - vStart.z) + kDropLineExtra;
+    dropLineEnd[0] = vStart.x + dx * fReach;
+    dropLineEnd[1] = vStart.z + dz * fReach;
+    // The drop point starts where it can be taken at once: the nearest relief no nearer the
+    // hole, at the line's start.
+    dropPoint = VZ_Vector3(vStart.x, xWorld.VTerrainHeight(vStart.x, vStart.z), vStart.z);
+    VComputeStandPoint();
+    // How to move the point and take the drop, for the player at this machine.
+    if (pxGolfer->GetType() == VZ_Golfer::kTypeHuman) View().VShowDropHelp(true);
+    // The drop view is entered with its points in place.
+    View().VSetCamera(VZ_RoundCamera::DropBall);
+}
+
+void Zorvik2GameModeBase::UnitAwayFrom(const VZ_Vector3& vPin, const VZ_Vector3& vPoint, float* pdx, float* pdz)
+{
+    float dx = vPoint.x - vPin.x, dz = vPoint.z - vPin.z;
     const float fLength2 = dx * dx + dz * dz;
     if (fLength2 < 0.1f) {
         dx = 1.0f;
@@ -168,24 +205,26 @@ void Zorvik2GameModeBase::VBeginDropBall()
         dx /= fLength;
         dz /= fLength;
     }
-    VZ_Vector3 vStart = vEntry;
-    for (int i = 0; i < kDropSteps; ++i) {
-        vStart = VZ_Vector3(vEntry.x + dx * kDropStep * i, vEntry.y, vEntry.z + dz * kDropStep * i);
-        if (DropPointValid(vStart)) break;
+    *pdx = dx;
+    *pdz = dz;
+}
+
+bool Zorvik2GameModeBase::NearestRelief(const VZ_Vector3& vEntry, const VZ_Vector3& vPin, VZ_Vector3* pvOut) const
+{
+    const float fEntryToPin = std::hypot(vEntry.x - vPin.x, vEntry.z - vPin.z);
+    for (float r = kReliefRing; r <= kReliefReach; r += kReliefRing) {
+        // Points about a ring's width apart round each ring; the first dry one no nearer the
+        // hole is the nearest relief within the ring's width.
+        const int n = std::max(8, static_cast<int>(2.0f * kPi * r / kReliefRing));
+        for (int i = 0; i < n; ++i) {
+            const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
+            const VZ_Vector3 vAt(vEntry.x + r * std::cos(a), vEntry.y, vEntry.z + r * std::sin(a));
+            if (std::hypot(vAt.x - vPin.x, vAt.z - vPin.z) < fEntryToPin || !DropPointValid(vAt)) continue;
+            *pvOut = vAt;
+            return true;
+        }
     }
-    dropLineStart[0] = vStart.x;
-    dropLineStart[1] = vStart.z;
-    const VZ_Vector3 vFrom = xWorld.VGetShotStart(*pxGolfer);
-    const float fReach = std::hypot(vFrom.x - vStart.x, vFrom.z - vStart.z) + kDropLineExtra;
-    dropLineEnd[0] = vStart.x + dx * fReach;
-    dropLineEnd[1] = vStart.z + dz * fReach;
-    // The ball goes down at the nearest point of relief, no nearer the hole: the line's start
-    // when it was found dry; the entry point (where the ball last lay dry) otherwise.
-    const VZ_Vector3 vRelief = DropPointValid(vStart) ? vStart : vEntry;
-    dropPoint = VZ_Vector3(vRelief.x, xWorld.VTerrainHeight(vRelief.x, vRelief.z), vRelief.z);
-    VComputeStandPoint();
-    // The drop view is entered with its points in place.
-    View().VSetCamera(VZ_RoundCamera::DropBall);
+    return false;
 }
 
 void Zorvik2GameModeBase::VUpdateDropBall()
@@ -216,6 +255,11 @@ void Zorvik2GameModeBase::VUpdateDropBall()
     vCandidate.y = World().VTerrainHeight(vCandidate.x, vCandidate.z);
     dropPoint = vCandidate;
     VComputeStandPoint();
+}
+
+void Zorvik2GameModeBase::VEndDropBall()
+{
+    View().VShowDropHelp(false);
 }
 
 void Zorvik2GameModeBase::VComputeStandPoint()

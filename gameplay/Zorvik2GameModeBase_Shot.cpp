@@ -155,6 +155,7 @@ void Zorvik2GameModeBase::ShowLineUp(bool bPracticeRules, bool bChooseShotType)
         const bool bPinPlays = xWorld.VHasCurrentHole() && (bPracticeRules || xWorld.VGetCurrentHoleNumber() >= 0);
         if (bPinPlays && xWorld.VHasPin()) xWorld.VSetPinOut(xWorld.VIsInsideGreen(xWorld.VGetBallPosition(g)));
         xView.VSetTeeToggle(xWorld.VIsBallTeed(g));
+        ShowHoleCaptionAtFirstLineUp(g);
         if (g.VisitsLineUp == 0) xView.VResetLineUpCamera();
         ++g.VisitsLineUp;
     }
@@ -169,6 +170,7 @@ void Zorvik2GameModeBase::ShowLineUp(bool bPracticeRules, bool bChooseShotType)
 
 void Zorvik2GameModeBase::VUpdateLineUpShot()
 {
+    AgeHoleCaption();
     VZ_Golfer* pxGolfer = Current();
     if (!pxGolfer) return;
     if (pxGolfer->GetType() == VZ_Golfer::kTypeComputer && View().VRunComputerTurn(*pxGolfer, &m_xShot))

@@ -265,7 +265,7 @@ TEST_F(Round, APressOnTheTeedBallMovesItOnTheTeeBox)
 // runs; the last shot's result lines go when the next golfer lines up.
 TEST_F(Round, TheSwingPlaysOnThroughTheFlightAndTheLastResultGoesAtTheNextLineUp)
 {
-    AddGolfer(VZ_Golfer::kTypeHuman)->Profile.Personal.SwingType = 0;
+    // One golfer: a second golfer's first line-up would stand under the hole's caption.
     AddGolfer(VZ_Golfer::kTypeHuman)->Profile.Personal.SwingType = 0;
     Begin();
     ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
@@ -387,6 +387,58 @@ TEST_F(Round, ViewsArePushedOverPlayAndPoppedByAClick)
     EXPECT_TRUE(view.hud & RoundHud::kHoleCaption);
     for (int i = 0; i < 21; ++i) Frame();
     EXPECT_FALSE(view.hud & RoundHud::kHoleCaption);
+}
+
+// Without a click a fly-by runs its path once: the course's goes on to the hole, the hole's back
+// to the line-up.
+TEST_F(Round, AFlyByEndsOnceItHasFlownItsPath)
+{
+    world.flyBys = 1;
+    AddGolfer(VZ_Golfer::kTypeHuman);
+    autoSwing = false;
+    Begin();
+    ASSERT_TRUE(RunTo(RoundPhase::CourseFlyBy));
+    for (int i = 0; i < 40; ++i) Frame();
+    EXPECT_EQ(ctl.GetPhase(), RoundPhase::CourseFlyBy);
+    view.flyByLoops = 1;
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot, 10));
+    view.flyByLoops = 0;
+    ctl.PushPhase(RoundPhase::HoleFlyBy);
+    for (int i = 0; i < 40; ++i) Frame();
+    EXPECT_EQ(ctl.GetPhase(), RoundPhase::HoleFlyBy);
+    view.flyByLoops = 1;
+    Frame();
+    EXPECT_EQ(ctl.GetPhase(), RoundPhase::LineUpShot);
+}
+
+// Each golfer's hole begins under the hole's caption, which goes after five seconds; later
+// strokes of the hole line up without it.
+TEST_F(Round, EachGolfersHoleBeginsUnderTheHoleCaption)
+{
+    AddGolfer(VZ_Golfer::kTypeHuman);
+    AddGolfer(VZ_Golfer::kTypeHuman);
+    autoSwing = false;
+    Begin();
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    EXPECT_EQ(ctl.GetCurrentGolfer(), golfers[0]);
+    EXPECT_TRUE(view.hud & RoundHud::kHoleCaption);
+    for (int i = 0; i < 19; ++i) Frame();  // 5 s of the line-up
+    EXPECT_TRUE(view.hud & RoundHud::kHoleCaption);
+    for (int i = 0; i < 2; ++i) Frame();
+    EXPECT_FALSE(view.hud & RoundHud::kHoleCaption);
+    // The stroke's ball at rest at z, then the next golfer's line-up: who and whether captioned.
+    const auto NextLineUp = [&](float z, const VZ_Golfer* next, bool captioned) {
+        autoSwing = true;
+        Stroke(RestAt(z));
+        autoSwing = false;
+        ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+        EXPECT_EQ(ctl.GetCurrentGolfer(), next);
+        EXPECT_EQ((view.hud & RoundHud::kHoleCaption) != 0, captioned);
+    };
+    // The second golfer's hole begins under the caption; the first, farther from the pin,
+    // plays his second stroke without it.
+    NextLineUp(100.0f, golfers[1], true);
+    NextLineUp(150.0f, golfers[0], false);
 }
 
 TEST_F(Round, AFlightThatNeverSettlesStillEnds)

@@ -48,9 +48,17 @@ void Zorvik2GameStateBasePlay::VUpdate(float fDt)
 
 void Zorvik2GameStateBasePlay::VExit()
 {
+    VZ_BaseGameModeData* pxData = m_xHost.VGetController().GetModeData();
     m_xHost.VGetController().Shutdown();
     m_pxWorld.reset();
     m_xHost.VResetCourse();
+    // The round's statistics did not reach the player files (a full disk, a folder that cannot
+    // be written): the player is told, as a game save that fails tells him.
+    if (pxData && pxData->ProfilesUnsaved) {
+        pxData->ProfilesUnsaved = false;
+        m_xHost.VReleaseMouse();
+        m_xHost.VShowMessage(kPlayersUnsavedText, kErrorTitle);
+    }
 }
 
 void Zorvik2GameStateBasePlay::ErrorExit()

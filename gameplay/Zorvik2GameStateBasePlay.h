@@ -94,6 +94,7 @@ public:
 class Zorvik2GameStateBasePlay : public BaseGameState {
 public:
     static constexpr int kErrorWithFileText = 1000125;
+    static constexpr int kPlayersUnsavedText = 1001200;
     static constexpr int kErrorTitle = 358;
 
     explicit Zorvik2GameStateBasePlay(IVZ_PlayHost& xHost) : m_xHost(xHost) {}

@@ -40,9 +40,15 @@ bool Zorvik2GameStateBasePlay::LoadRoundFromDocument(VZ_BaseGameModeData& xData,
         if (xStream.OpenRead(sPath.c_str())) ReadCourseInfo(xData, &xStream, kCourseKindAny, false);
         xData.SelectedHoles = selected;
     }
+    // A round is resumed on its saved hole only: a file without one (a hand-made one) would
+    // start the round over on another hole.
+    int iHole = 0;
+    if (!ReadHoleToPlay(pxRoot, &iHole)) {
+        LogMessage(u"Saved game names no hole to play\n");
+        ErrorExit();
+        return false;
+    }
     m_pxWorld = m_xHost.VMakeWorld(xData);
-    int iHole = ReadHoleToPlay(pxRoot);
-    if (iHole == 0) iHole = xData.SelectedHoles.empty() ? 1 : xData.SelectedHoles.front();
     m_pxWorld->VSetCurrentHole(iHole);
     if (!BeginRound(xData, xMode, pxLoading, pxRoot)) return false;
     LogMessage(u"Saved game resumed on hole %d\n", iHole);

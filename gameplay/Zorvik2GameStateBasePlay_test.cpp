@@ -1,15 +1,20 @@
 // The play states: a custom-play round started on the sample course, driven and left; the
 // error exit for a missing course and for quick play without a qualifying course; a saved
-// game resumed, and refused for another course.
+// game resumed, and refused for another course or a missing hole.
 #include "gameplay/Zorvik2GameStateBasePlay.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
+#include <functional>
 
 #include "course/VZ_CourseTestSupport.h"
 #include "course/VZ_Cup.h"
+#include "foundation/VZ_PathUtils.h"
 #include "gameplay/VZ_CourseRoundWorld.h"
 #include "gameplay/VZ_PlayStateTestSupport.h"
 #include "gameplay/VZ_RoundTestSupport.h"
@@ -20,6 +25,7 @@
 #include "platform/VZPlatformText.h"
 #include "render/VZ_Model.h"
 #include "render/VZ_ModelManager.h"
+#include "round/golfers/VZ_PlayerProfile.h"
 #include "ui/requesters/VZ_UI_BaseLoadingDlg.h"
 
 namespace VZR {
@@ -61,6 +67,60 @@ TEST_F(PlayStates, CustomPlayStartsDrivesAndLeavesTheRound)
     EXPECT_FALSE(state.IsRoundRunning());
     state.Exit();
     EXPECT_EQ(host.resets, 2);
+}
+
+// The round's statistics cannot reach the player file at its end (here the disk is full): the
+// player is told that they are lost. With room again nothing is said and the file takes them.
+TEST_F(PlayStates, StatisticsThatCannotReachThePlayerFileAreSaidAtTheRoundsEnd)
+{
+    // The game's folder in the scratch folder, its players folder holding Ann's file.
+    const std::u16string working = GetWorkingFolderPath();
+    SetWorkingFolderPath(host.fixture.WidePath("").c_str());
+    struct Restore {
+        std::u16string folder;
+        ~Restore() { SetWorkingFolderPath(folder.c_str()); }
+    } restore{working};
+    std::filesystem::create_directories(host.fixture.Path("Sys/Players"));
+    const std::string file = host.fixture.Path("Sys/Players/Ann.PLR");
+    VZ_PlayerProfile ann;
+    Platform::WideCopy(ann.Personal.Name, 16, u"Ann");
+    const std::u16string annPath = MakeDataPath(u"Sys\\Players\\Ann.PLR");
+    Platform::WideCopy(ann.FilePath, MAX_PATH, annPath.c_str());
+    ASSERT_TRUE(ann.Save());
+    ASSERT_TRUE(std::filesystem::exists(file));
+    Zorvik2GameStateTarvenn state(host);
+    VZ_TarvennData& d = state.GetData();
+    for (const bool full : {true, false}) {
+        SetPath(d, VZ_SAMPLE_COURSE);
+        d.SelectedHoles = {1};
+        d.ProfilePaths = {annPath};
+        host.messages.clear();
+        state.Enter(nullptr);
+        ASSERT_TRUE(state.IsRoundRunning());
+        ASSERT_EQ(d.Players.size(), 1u);
+        for (int i = 0; i < 3; ++i) state.Update(0.1f);
+        const auto before = std::filesystem::last_write_time(file);
+        rlimit old{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        if (full) {
+            rlimit tiny = old;
+            tiny.rlim_cur = 16;  // the disk fills after 16 bytes
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+        }
+        state.Exit();
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        if (full) {
+            EXPECT_EQ(host.messages, (std::vector<std::pair<int, int>>{{Zorvik2GameStateBasePlay::kPlayersUnsavedText,
+                                                                        Zorvik2GameStateBasePlay::kErrorTitle}}));
+            EXPECT_EQ(std::filesystem::last_write_time(file), before);
+        } else {
+            EXPECT_TRUE(host.messages.empty());
+            EXPECT_NE(std::filesystem::last_write_time(file), before);
+        }
+        EXPECT_FALSE(d.ProfilesUnsaved);
+    }
 }
 
 TEST_F(PlayStates, AMissingCourseEndsInErrorWithFile)
@@ -174,19 +234,31 @@ TEST_F(PlayStates, ASavedGameResumesOnItsHoleWithItsGolfersAndOrder)
     state.Exit();
 }
 
-TEST_F(PlayStates, ASavedGameOfAnotherCourseEndsInErrorWithFile)
+// A file naming another course, and one without its hole to play: "Error With File", then the
+// main menu, and no round.
+TEST_F(PlayStates, ASavedGameOfAnotherCourseOrWithoutItsHoleEndsInErrorWithFile)
 {
-    TiXmlDocument doc = SavedGameOnTheSampleCourse(1);
-    VZ_UniqueID other;
-    other.Generate();
-    doc.RootElement()->FirstChildElement("Course")->SetAttribute("UID", other.ToString());
-    ResumingState state(host);
-    EXPECT_FALSE(state.ResumeFrom(doc.RootElement()));
-    EXPECT_FALSE(state.IsRoundRunning());
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].first, Zorvik2GameStateBasePlay::kErrorWithFileText);
-    ASSERT_EQ(host.exits.size(), 1u);
-    EXPECT_EQ(host.exits[0], RoundExit::MainMenu);
+    const std::function<void(TiXmlElement*)> damages[] = {
+        [](TiXmlElement* root) {
+            VZ_UniqueID other;
+            other.Generate();
+            root->FirstChildElement("Course")->SetAttribute("UID", other.ToString());
+        },
+        [](TiXmlElement* root) { root->RemoveChild(root->FirstChildElement("HoleToPlay")); },
+    };
+    for (const auto& damage : damages) {
+        host.messages.clear();
+        host.exits.clear();
+        TiXmlDocument doc = SavedGameOnTheSampleCourse(2);
+        damage(doc.RootElement());
+        ResumingState state(host);
+        EXPECT_FALSE(state.ResumeFrom(doc.RootElement()));
+        EXPECT_FALSE(state.IsRoundRunning());
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].first, Zorvik2GameStateBasePlay::kErrorWithFileText);
+        ASSERT_EQ(host.exits.size(), 1u);
+        EXPECT_EQ(host.exits[0], RoundExit::MainMenu);
+    }
 }
 
 }  // namespace

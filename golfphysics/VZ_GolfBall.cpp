@@ -188,6 +188,14 @@ void VZ_GolfBall::Update()
             SetMotionType(VZ_MOTION_ASLEEP);
         }
     }
+    // A ball down on the ground outside the course's area is out of bounds wherever it goes next:
+    // it is stopped where it came down, not left to run on for half a minute over ground beyond
+    // the course that no rule reads (the terrain reaches further than the course).
+    if (GetMotionType() != VZ_MOTION_ASLEEP && !IsOnCourse(m_vPosition) && TouchesGround()) {
+        SetLinearVelocity(VZ_Vector3(0.0f, 0.0f, 0.0f));
+        SetAngularVelocity(VZ_Vector3(0.0f, 0.0f, 0.0f));
+        SetMotionType(VZ_MOTION_ASLEEP);
+    }
 
     // Only a ball at rest that touches the cup is holed.
     if (!xRound.IsReplaying() && BallInCup == 0 && GetMotionType() == VZ_MOTION_ASLEEP && DistanceToPin() < 0.06f &&

@@ -30,7 +30,9 @@ class VZ_Pin : public VZ_Hierarchy, public VZ_PinObject {
 public:
     static constexpr INT kKind = 999;
     static constexpr float kModelHeight = 2.2f;
-    static constexpr float kSunkDepth = 0.15f;  // the stick stands this deep in the cup
+    static constexpr float kSunkDepth = 0.15f;      // the stick stands this deep in the cup
+    static constexpr float kStickRadius = 0.0125f;  // the model's pole, at scale 1
+    static constexpr float kMinStickPixels = 1.5f;  // the narrowest the pole is drawn
     static constexpr int kStickWidth = 8, kStickHeight = 256, kFlagSize = 256;
     static constexpr int kSoundRows[2] = {7, 8};
     static constexpr int kFlapSoundRow = 71;
@@ -44,6 +46,12 @@ public:
 
     VZ_Pin(VZ_EntityRegistry* pxRegistry, const VZ_Vector3& vPosition, VZ_Hole* pxHole);
     ~VZ_Pin() override;
+
+    // How much wider than its scale the pole is drawn so that it stays at least
+    // kMinStickPixels wide on screen: a thinner pole falls between the pixels and shows as a
+    // broken line at a distance. fDepth is the pole's depth in front of the camera,
+    // fPixelsPerUnit the screen height over the view's height at depth 1.
+    static float StickWidening(float fDiameter, float fDepth, float fPixelsPerUnit);
 
     // The factory VZ_Hole makes its flagsticks with.
     static VZ_PinObject* Create(VZ_EntityRegistry* pxRegistry, const VZ_Vector3& vPosition, VZ_Hole* pxHole);

@@ -11,19 +11,38 @@
 #include "render/VZ_TextureManager.h"
 #include "render/GeometryBuffer.h"
 #include "render/VZ_Model.h"
+#include "render/VZ_Rendering.h"
 #include "render/VZ_RenderInstance.h"
 #include "render/VZ_SceneView.h"
 #include "render/VZ_Texture.h"
 #include "scenery/cloth/VZ_Flag.h"
 
 namespace VZR {
+float VZ_Pin::StickWidening(float fDiameter, float fDepth, float fPixelsPerUnit)
+{
+    if (!(fDepth > 0.0f) || !(fDiameter > 0.0f) || !(fPixelsPerUnit > 0.0f)) return 1.0f;
+    const float fPixels = fDiameter * fPixelsPerUnit / fDepth;
+    return fPixels >= kMinStickPixels ? 1.0f : kMinStickPixels / fPixels;
+}
+
 void VZ_Pin::DrawStick(const VZ_Vector3& vAt, float fAlpha, bool bBlend)
 {
     VZ_RenderInstance xInstance;
     BuildInstance(xInstance);
     xInstance.xPosition = vAt;
     xInstance.xAngles = VZ_Vector3(0.0f, 0.0f, 0.0f);
-    xInstance.xScale = VZ_Vector3(m_vScale.x, m_vScale.y * GetStickHeight() / kModelHeight, m_vScale.z);
+    const float fHeight = GetStickHeight();
+    float fWiden = 1.0f;
+    const VZ_SceneCamera& xCamera = GetSceneCamera();
+    if (!xCamera.bOrthographic) {
+        const VZ_Vector3 vMiddle = vAt + VZ_Vector3(0.0f, 0.5f * fHeight, 0.0f) - xCamera.vPosition;
+        const float fDepth =
+            vMiddle.x * xCamera.vForward.x + vMiddle.y * xCamera.vForward.y + vMiddle.z * xCamera.vForward.z;
+        const float fPixelsPerUnit =
+            0.5f * static_cast<float>(VZ_Rendering::GetBackBufferDesc().Height) * xCamera.xProjection._22;
+        fWiden = StickWidening(2.0f * kStickRadius * std::fabs(m_vScale.x), fDepth, fPixelsPerUnit);
+    }
+    xInstance.xScale = VZ_Vector3(m_vScale.x * fWiden, m_vScale.y * fHeight / kModelHeight, m_vScale.z * fWiden);
     if (m_pxStickTexture && m_pxStickTexture->GetTexture()) {
         xInstance.dwFlags |= kInstanceTextureOverride;
         xInstance.pxTextureOverride = m_pxStickTexture->GetTexture();

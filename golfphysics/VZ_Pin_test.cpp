@@ -178,6 +178,20 @@ protected:
     {
         if (!SetUpFrames(640, 480, "pin_frame")) GTEST_SKIP() << "no headless device";
     }
+
+    // The hole's current pin (at the origin) made with the shared flagstick model.
+    VZ_Pin* MakePin(VZ_Hole& xHole, VZ_EntityRegistry& xRegistry)
+    {
+        VZ_Model* pxModel = Object(u"PIN.VQ2");
+        if (pxModel == nullptr) return nullptr;
+        VZ_Pin::SetSharedModel(pxModel);
+        xHole.AddPin(VZ_Vector3(0.0f, 0.0f, 0.0f));
+        xHole.m_iCurrentPin = 0;
+        VZ_Hole::SetPinFactory(&VZ_Pin::Create);
+        xHole.RebuildPinFlags(&xRegistry, false, nullptr);
+        VZ_Hole::SetPinFactory(nullptr);
+        return static_cast<VZ_Pin*>(xHole.m_xPins[0].pxPin);
+    }
 };
 
 TEST_F(PinFrame, StripedStickAndNumberedFlagBlowingOnTheGreen)
@@ -240,20 +254,81 @@ TEST_F(PinFrame, StripedStickAndNumberedFlagBlowingOnTheGreen)
     xHole.ReleasePinObjects(nullptr);
     VZ_Environment::Get().m_fWindSpeed = fSavedWind;
 }
+
+// Seen from afar through a long lens the pole is far thinner than a pixel: it is drawn wide
+// enough to stand as one unbroken line from the foot to the flag.
+TEST_F(PinFrame, AFarStickIsAnUnbrokenLine)
+{
+    VZ_EntityRegistry xRegistry{0};
+    VZ_Hole xHole;
+    xHole.m_iNumber = 4;
+    xHole.m_xPinDesc.dwMainColour = 0xFFF4F1E6;
+    xHole.m_xPinDesc.dwStripeColour = 0xFFC0261E;
+    xHole.m_xPinDesc.iStripes = 6;
+    VZ_Pin* pxPin = MakePin(xHole, xRegistry);
+    ASSERT_NE(pxPin, nullptr);
+    // 230 m away and high above, the pin off to the side so that the pole leans on the screen:
+    // its 2.5 cm are a sixth of a pixel.
+    const VZ_Vector3 vEye(-40.0f, 130.0f, -200.0f), vAt(30.0f, 0.0f, 0.0f);
+    const VZ_SceneCamera xCamera = VZ_SceneCamera::LookAt(vEye, vAt, 0.3f, Aspect(), 0.1f, 1000.0f);
+    UseCamera(xCamera);
+    SetSceneLightDirection(VZ_Vector3(0.3f, -0.8f, 0.5f));
+    SetSceneAmbientColour(0xFF6A7078);
+    real->BeginScene();
+    ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF000000, 1.0f, 0);
+    VZ_Rendering::SetZEnable(TRUE);
+    VZ_Rendering::SetZWrite(TRUE);
+    pxPin->Render(0);
+    real->EndScene();
+    const std::vector<DWORD> xPixels = RenderTest::ReadBackBuffer(real);
+    SaveFrame("pin_far_frame.png");
+
+    // The pole's foot (at the cup's rim) and a point below the flag, on the screen.
+    const auto Project = [&](const VZ_Vector3& v) {
+        D3DXVECTOR4 c;
+        const D3DXVECTOR3 p(v.x, v.y, v.z);
+        D3DXVec3Transform(&c, &p, &xCamera.xViewProjection);
+        return D3DXVECTOR2((c.x / c.w * 0.5f + 0.5f) * static_cast<float>(m_uWidth),
+                           (0.5f - c.y / c.w * 0.5f) * static_cast<float>(m_uHeight));
+    };
+    const D3DXVECTOR2 xFoot = Project(VZ_Vector3(0.0f, 0.05f, 0.0f)), xHigh = Project(VZ_Vector3(0.0f, 1.5f, 0.0f));
+    ASSERT_GT(xFoot.y - xHigh.y, 8.0f) << "the pole stands tall enough to be read";
+    int iGaps = 0;
+    for (int y = static_cast<int>(xHigh.y) + 1; y < static_cast<int>(xFoot.y); ++y) {
+        const float t = (static_cast<float>(y) - xHigh.y) / (xFoot.y - xHigh.y);
+        const int x = static_cast<int>(xHigh.x + (xFoot.x - xHigh.x) * t);
+        bool bLit = false;
+        for (int dx = -2; dx <= 2 && !bLit; ++dx) {
+            const int px = std::clamp(x + dx, 0, static_cast<int>(m_uWidth) - 1);
+            bLit = (xPixels[static_cast<size_t>(y) * m_uWidth + static_cast<size_t>(px)] & 0xFFFFFF) != 0;
+        }
+        if (!bLit) ++iGaps;
+    }
+    EXPECT_EQ(iGaps, 0) << "rows of the pole left undrawn (pin_far_frame.png)";
+    xHole.ReleasePinObjects(nullptr);
+}
+
+TEST(PinStick, IsWidenedOnlyWhereItWouldBeThinnerThanItsLeastWidth)
+{
+    const struct {
+        float depth, pixelsPerUnit, widening;
+    } kCases[] = {
+        {5.0f, 600.0f, 1.0f},                                 // near: 3 pixels wide, as modelled
+        {10.0f, 600.0f, 1.0f},                                // exactly 1.5 pixels
+        {100.0f, 600.0f, 10.0f},                              // 0.15 pixels: ten times as wide
+        {200.0f, 1300.0f, 200.0f * 1.5f / 0.025f / 1300.0f},  // a long lens far away
+        {-3.0f, 600.0f, 1.0f},                                // behind the camera: as modelled
+    };
+    for (const auto& c : kCases)
+        EXPECT_NEAR(VZ_Pin::StickWidening(0.025f, c.depth, c.pixelsPerUnit), c.widening, 1e-3f) << c.depth;
+}
+
 TEST_F(PinFrame, InTheEditorSelectedAndHighlightedPinsTakeTheirDisplayModes)
 {
-    VZ_Model* pxModel = Object(u"PIN.VQ2");
-    ASSERT_NE(pxModel, nullptr);
-    VZ_Pin::SetSharedModel(pxModel);
     VZ_EntityRegistry xRegistry{0};
     VZ_Hole xHole;
     xHole.m_iNumber = 3;
-    xHole.AddPin(VZ_Vector3(0.0f, 0.0f, 0.0f));
-    xHole.m_iCurrentPin = 0;
-    VZ_Hole::SetPinFactory(&VZ_Pin::Create);
-    xHole.RebuildPinFlags(&xRegistry, false, nullptr);
-    VZ_Hole::SetPinFactory(nullptr);
-    auto* pxPin = static_cast<VZ_Pin*>(xHole.m_xPins[0].pxPin);
+    VZ_Pin* pxPin = MakePin(xHole, xRegistry);
     ASSERT_NE(pxPin, nullptr);
     UseCamera(VZ_SceneCamera::LookAt(VZ_Vector3(0.0f, 1.2f, -2.5f), VZ_Vector3(0.0f, 1.1f, 0.0f), 0.75f, Aspect(), 0.1f,
                                      200.0f));

@@ -45,13 +45,16 @@ SpeedTreeEngineBase::Box TreeBox(const VZ_AABB& xBox, float fMargin)
 void BuildCompositeMap(PlayLayerState& s)
 {
     IDirect3DDevice9* pxDevice = VZ_Rendering::GetDevice();
+    if (!pxDevice) return;
+    // The map a published file brought, else the one the settings name from the textures folder
+    // (a course played from the editor, whose file holds only the name).
     const std::vector<BYTE>& xImage = s.pxCourse->m_xCompositeTexture;
-    if (!pxDevice || xImage.empty()) return;
     IDirect3DTexture9* pxTexture = nullptr;
-    if (FAILED(
-            D3DXCreateTextureFromFileInMemory(pxDevice, xImage.data(), static_cast<UINT>(xImage.size()), &pxTexture)) ||
-        !pxTexture)
-        return;
+    if (!xImage.empty() && FAILED(D3DXCreateTextureFromFileInMemory(pxDevice, xImage.data(),
+                                                                    static_cast<UINT>(xImage.size()), &pxTexture)))
+        pxTexture = nullptr;
+    if (!pxTexture) pxTexture = s.pxCourse->LoadNamedCompositeTexture();
+    if (!pxTexture) return;
     s.pxCompositeMap.Reset(pxTexture);
 
     const VZ_AABB xBounds = s.pxCourse->GetBounds();

@@ -4,6 +4,7 @@
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_Cup.h"
+#include "features/VZ_ParticleHooks.h"
 #include "golfphysics/VZ_Pin.h"
 #include "golfphysics/VZ_PlayLayer.h"
 #include "golfphysics/VZ_RoundPasses.h"
@@ -29,8 +30,12 @@ inline void BeginPlay(VZ_Course2& xCourse, INT iHole)
     VZ_Cup::SetRoundRunning(true);
 }
 
+// Also takes away the particle hooks BeginPlay installed: a later test's splash would otherwise
+// make a system in the manager that was shut down, which nothing frees.
 inline void EndPlay(VZ_Course2& xCourse)
 {
     EndRoundPasses(xCourse);
+    ParticleHooks().pfnSpawn = nullptr;
+    ParticleHooks().pfnRemove = nullptr;
 }
 }  // namespace VZR::PlayTest

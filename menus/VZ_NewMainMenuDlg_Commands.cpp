@@ -17,7 +17,9 @@ namespace VZR {
 
 namespace {
 
-constexpr uint32_t kYesNo = 0x8030;
+// Yes and No, and Escape answers No. Named apart from the dialog style bit kYesNo (0x8000),
+// which the menu's own members would otherwise find first: a question without its Cancel bit.
+constexpr uint32_t kYesNoQuestion = 0x8030;
 constexpr uint32_t kOkOnly = 0x10;
 constexpr int kConfirmTitle = 56;
 constexpr int kQuitQuestion = 1000512;
@@ -67,7 +69,7 @@ bool VZ_NewMainMenuDlg::MakePending(int role)
 
 void VZ_NewMainMenuDlg::LauncherPrompt()
 {
-    if (Ask(kCommunicateTitle, kLauncherQuestion, kYesNo) != 0) LaunchPortalProgram();
+    if (Ask(kCommunicateTitle, kLauncherQuestion, kYesNoQuestion) != 0) LaunchPortalProgram();
 }
 
 int VZ_NewMainMenuDlg::OpenWhenConnected(VZ_MainMenuPage page, bool connected)
@@ -116,13 +118,13 @@ int VZ_NewMainMenuDlg::OnCommand(int command)
         if (m_pxHost != nullptr && m_pxHost->VRunOptionsDialog()) LayoutLists();
         return 0;
     case kExit:
-        if (Ask(kConfirmTitle, kQuitQuestion, kYesNo) != 0) {
+        if (Ask(kConfirmTitle, kQuitQuestion, kYesNoQuestion) != 0) {
             StopMusic(1.0f);
             if (m_pxHost != nullptr) m_pxHost->VPostQuit();
         }
         return 0;
     case kUpdate:
-        if (Ask(kUpdateTitle, kUpdateQuestion, kYesNo) != 0) LaunchPortalProgram();
+        if (Ask(kUpdateTitle, kUpdateQuestion, kYesNoQuestion) != 0) LaunchPortalProgram();
         return 0;
     case kLobby:
         MakePending(static_cast<int>(VZ_FrontEndState::LobbyMenu));

@@ -681,6 +681,17 @@ bool CreatePrivateFoldersNative(const std::string& folder)
     return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool CanWriteFolderNative(const std::string& folder)
+{
+    if (folder.empty() || !CreatePrivateFoldersNative(folder)) return false;
+    std::string probe = folder + "/.write-test-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
 bool WriteFileAtomicNative(const std::string& nativePath, const void* data, size_t size)
 {
     if (size > 0 && !data) return false;

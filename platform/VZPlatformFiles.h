@@ -89,6 +89,9 @@ bool SetFileWriteTime(const WCHAR* path, uint64_t fileTime);
 // Creates the native folder and its missing parents, each private to the user (mode 0700).
 // True when the folder exists afterwards.
 bool CreatePrivateFoldersNative(const std::string& nativeFolder);
+// The native folder exists (made private when missing) and a file can be made in it: a probe
+// file, not the permission bits, which say nothing of read-only mounts or a full disk's quota.
+bool CanWriteFolderNative(const std::string& nativeFolder);
 
 // --- Temporary files -----------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -14,13 +15,28 @@ namespace VZR::Platform {
 
 namespace {
 
-// A folder that exists, is ours and is not writable by others (it may sit in /tmp).
-bool IsPrivateFolder(const std::string& folder)
+std::string RuntimeFolderPath()
 {
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime && runtime[0] == '/' ? std::string(runtime) + "/zorvik2010"
+                                        : "/tmp/zorvik2010-" + std::to_string(::getuid());
+}
+
+// Empty when the folder exists (made if missing), is ours and is not writable by others (it
+// may sit in /tmp, where anyone can make it first); else what is wrong with it.
+std::string PrivateFolderProblem(const std::string& folder)
+{
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return "the folder " + folder + " cannot be made (" + std::strerror(errno) + ")";
     struct stat st {};
-    if (::lstat(folder.c_str(), &st) != 0) return false;
-    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 022) == 0;
+    if (::lstat(folder.c_str(), &st) != 0)
+        return "the folder " + folder + " cannot be read (" + std::strerror(errno) + ")";
+    if (!S_ISDIR(st.st_mode)) return folder + " is not a folder";
+    if (st.st_uid != ::getuid())
+        return "the folder " + folder + " belongs to user " + std::to_string(st.st_uid) + ", not to this user (" +
+               std::to_string(::getuid()) + ")";
+    if ((st.st_mode & 022) != 0) return "other users may write to the folder " + folder;
+    return {};
 }
 
 std::string SafeFileName(const WCHAR* name)
@@ -38,10 +54,15 @@ std::string SafeFileName(const WCHAR* name)
 
 std::string GetRuntimeFolder()
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string folder = runtime && runtime[0] == '/' ? std::string(runtime) + "/zorvik2010"
-                                                      : "/tmp/zorvik2010-" + std::to_string(::getuid());
-    return IsPrivateFolder(folder) ? folder : std::string();
+    const std::string folder = RuntimeFolderPath();
+    return PrivateFolderProblem(folder).empty() ? folder : std::string();
+}
+
+std::string GetRuntimeFolderProblem()
+{
+    const std::string problem = PrivateFolderProblem(RuntimeFolderPath());
+    if (problem.empty()) return {};
+    return problem + ": remove it, or set XDG_RUNTIME_DIR to a folder of your own";
 }
 
 NamedMutex::Result NamedMutex::Create(const WCHAR* name)

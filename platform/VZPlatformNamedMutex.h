@@ -38,5 +38,8 @@ private:
 // The private folder for the game's runtime files (lock files); empty when it cannot be made
 // safely.
 std::string GetRuntimeFolder();
+// Why GetRuntimeFolder is empty (which folder, and its owner or mode), with what to do about
+// it; empty when the folder is fine.
+std::string GetRuntimeFolderProblem();
 
 }  // namespace VZR::Platform

@@ -693,16 +693,8 @@ std::string GetRegistryFolder()
 
 bool CanWriteRegistryFolder()
 {
-    const std::string folder = GetRegistryFolder();
-    if (folder.empty() || !CreatePrivateFoldersNative(folder)) return false;
-    // A probe file, not access(): the permission bits say nothing of read-only mounts, and
-    // nothing stops the super-user.
-    std::string probe = folder + "/.write-test-XXXXXX";
-    const int fd = ::mkstemp(probe.data());
-    if (fd < 0) return false;
-    ::close(fd);
-    ::unlink(probe.c_str());
-    return true;
+    // A probe file, not access(): nothing stops the super-user.
+    return CanWriteFolderNative(GetRegistryFolder());
 }
 
 bool RegistryKey::Open(RegistryRoot root, const WCHAR* path)

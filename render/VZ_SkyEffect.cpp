@@ -12,7 +12,7 @@ const char* const VZ_SkyEffectIds::kTechniqueNames[VZ_SkyEffectIds::kTechniqueCo
 
 const char* const VZ_SkyEffectIds::kParameterNames[VZ_SkyEffectIds::kParameterCount] = {
     "g_mWorldViewProjection",  "g_SunPos",         "g_SceneryColour",        "g_txSceneryTexture", "g_fGreySky",
-    "g_LightDirInObjectSpace", "g_txCloudTexture", "g_fCloudTextureOffsetX", "g_txPhotoTexture",
+    "g_LightDirInObjectSpace", "g_txCloudTexture", "g_fCloudTextureOffsetX", "g_txPhotoTexture",   "g_EyeInDome",
 };
 
 void VZ_SkyEffect::GetHandles()
@@ -32,6 +32,7 @@ void VZ_SkyEffect::GetHandles()
     GetParameterHandle(kParameterNames[kCloudTexture], m_axParameters[kCloudTexture]);
     GetParameterHandle(kParameterNames[kCloudTextureOffsetX], m_axParameters[kCloudTextureOffsetX]);
     GetParameterHandle(kParameterNames[kPhotoTexture], m_axParameters[kPhotoTexture]);
+    GetParameterHandle(kParameterNames[kEyeInDome], m_axParameters[kEyeInDome]);
 }
 
 int VZ_SkyEffect::LoadFromArchive(const WCHAR* fileName, DWORD flags)

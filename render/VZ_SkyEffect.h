@@ -27,6 +27,7 @@ struct VZ_SkyEffectIds {
         kCloudTexture,           // "g_txCloudTexture"
         kCloudTextureOffsetX,    // "g_fCloudTextureOffsetX"
         kPhotoTexture,           // "g_txPhotoTexture"
+        kEyeInDome,              // "g_EyeInDome"
         kParameterCount
     };
     static const char* const kTechniqueNames[kTechniqueCount];

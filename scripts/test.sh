@@ -7,12 +7,8 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh build
 
 export VZ_HEADLESS=1
-# A test that fails is run once more, so one rare crash not yet reproduced (an app test, about
-# once in a hundred whole runs) cannot sink the run; every first failure stays in the log above
-# and is named again below.
-ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600 --repeat until-pass:2 | tee build/ctest.log
-retried=$(grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*' build/ctest.log | sed -E 's/.*Test +#[0-9]+: ([^ ]+) .*/\1/' || true)
-if [ -n "$retried" ]; then printf 'FAILED ON THE FIRST RUN, passed when run again: %s\n' $retried; fi
+# Each test runs once: a test that fails fails the run.
+ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600 | tee build/ctest.log
 unit_tests=$(grep -oE "tests passed, 0 tests failed out of [0-9]+" build/ctest.log | grep -oE "[0-9]+$" || echo 0)
 
 # Fuzz targets and the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer:

@@ -99,8 +99,10 @@ void VZ_HeightLayer::UpdateView()
     m_bRefreshed = true;
     VZ_RenderQTView xView;
     xView.vViewpoint = m_xCamera.vPosition;
-    xView.xAreaBox = m_xCourseBox;
-    if (xView.xAreaBox.IsEmptyX()) m_pxRoot->GetBounds(xView.xAreaBox);
+    // The whole ground, not only the course's box: a node wholly outside the area box is hidden
+    // only once it is split, so with the course's box the ground past the course came and went
+    // in large triangles as an edit refined the tree (a new course's coarse tree most of all).
+    m_pxRoot->GetBounds(xView.xAreaBox);
     for (int i = 0; i < 6; ++i) xView.axFrustum[i] = m_xCamera.axFrustum[i];
     xView.fDetailThreshold = m_fDetail;
     xView.fNearSplitDistance = 20.0f;

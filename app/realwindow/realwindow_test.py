@@ -714,14 +714,18 @@ def to_address(game, after):
     skipping the fly-bys with clicks on the sky (away from the golfer, where a click would
     start the swing)."""
     game.wait_log("Finished Zorvik2GameModeController::OnBegin", START_TIMEOUT, after)
+    # The course's fly-by: the view moves over the course (the loading screen before it stands
+    # still); one click skips it.
+    flying = [signature(game.capture())]
 
-    def at_address():
-        if game.log().find("->Zorvik2GameModeBase::VBeginLineUpShot", after) >= 0:
-            return True
-        game.click(0.5, 0.08)
-        return False
+    def fly_by():
+        time.sleep(0.3)
+        flying.append(signature(game.capture()))
+        return moving(flying[-1], flying[-2]) > 2.0
 
-    wait_for("Ada at address", at_address, START_TIMEOUT, interval=2.0)
+    wait_for("the course's fly-by", fly_by, START_TIMEOUT)
+    game.click(0.5, 0.08)
+    game.wait_log("->Zorvik2GameModeBase::VBeginLineUpShot", STEP_TIMEOUT, after)
     game.move(0.9, 0.5)
     return settled(game)
 
@@ -847,19 +851,12 @@ def screen_settings(game, choice):
     wait_for("the round's menu", lambda: light(game.capture(), (0.01, 0.65, 0.15, 0.67)), STEP_TIMEOUT)
     click_and_settle(game, "Options", 0.06, 0.662)
     # The choice is taken when the other choice's tick goes (the label's hover shade comes
-    # sooner); a click the game did not take is clicked again, as a person would.
+    # sooner).
     y, other = (0.272, (0.365, 0.300, 0.387, 0.325)) if choice == "Windowed" else (0.313, (0.365, 0.260, 0.387, 0.285))
     ticked = box_signature(game.capture(), other)
-    for attempt in range(3):
-        game.click(0.377, y)
-        try:
-            wait_for(choice + " taken", lambda: max(abs(p - q) for p, q in
-                                                    zip(box_signature(game.capture(), other), ticked)) > 20.0, 30.0)
-            break
-        except Failure:
-            if attempt == 2:
-                raise
-            game.move(0.5, 0.8)
+    game.click(0.377, y)
+    wait_for(choice + " taken", lambda: max(abs(p - q) for p, q in
+                                            zip(box_signature(game.capture(), other), ticked)) > 20.0, STEP_TIMEOUT)
     size = game.log_size()
     game.click(0.873, 0.930)
     game.wait_log("Windowed = %d" % (1 if choice == "Windowed" else 0), STEP_TIMEOUT, size)
@@ -891,17 +888,8 @@ def water_drop_and_screen(game):
     # A tee shot of a fifth of a swing: into the water beside the tee.
     step("tee shot")
     size = game.log_size()
-    # A swing the game did not take (the click or the stroke fell between its frames on a busy
-    # machine) is swung again, as a person would.
-    for attempt in range(3):
-        mouse_swing(game, (0.383, 0.459), 240)
-        try:
-            game.wait_log("->Zorvik2GameModeBase::VBeginTakeShot", 30.0, size)
-            break
-        except Failure:
-            if attempt == 2:
-                raise
-            game.move(0.9, 0.5)
+    mouse_swing(game, GOLFER_PLACES[0], 240)
+    game.wait_log("->Zorvik2GameModeBase::VBeginTakeShot", STEP_TIMEOUT, size)
     game.wait_log("->Zorvik2GameModeBase::VBeginShotOver", STEP_TIMEOUT, size)
     wait_for("the penalty question", lambda: light(game.capture(), (0.30, 0.37, 0.70, 0.58), 150.0), STEP_TIMEOUT)
     game.keep("w02_penalty", settled(game))
@@ -1000,19 +988,16 @@ def score_dialog(picture):
     return picture.brightness(0.06, 0.12, 0.9, 0.18) < 70.0 and light(picture, (0.46, 0.856, 0.47, 0.866), 150.0)
 
 
-def swing_at_golfer(game, backswing):
-    """A mouse swing on the golfer where the view shows him; the places a person would look
-    first, until the game takes the swing (the log says it animates the shot)."""
+def swing_at_golfer(game, backswing, golfer=None):
+    """A mouse swing on the golfer where the view shows him (given, or where the line-up view
+    off the green shows him), then a wait until the game takes it (the log says it animates the
+    shot): a swing the game does not take is a fault, not swung again."""
+    golfer = golfer or GOLFER_PLACES[0]
     size = game.log_size()
-    for golfer in GOLFER_PLACES:
-        mouse_swing(game, golfer, backswing)
-        try:
-            game.wait_log("->Zorvik2GameModeBase::VBeginTakeShot", 15.0, size)
-            step("the swing taken at %s" % (golfer,))
-            return golfer
-        except Failure:
-            game.move(0.9, 0.5)
-    raise Failure("no swing was taken at any of the golfer's places")
+    mouse_swing(game, golfer, backswing)
+    game.wait_log("->Zorvik2GameModeBase::VBeginTakeShot", STEP_TIMEOUT, size)
+    step("the swing taken at %s" % (golfer,))
+    return golfer
 
 
 def hole_to_cup(game):
@@ -1031,7 +1016,7 @@ def hole_to_cup(game):
         step("stroke %d: %r on the screen, %.1f m to the pin, %s, backswing %d" %
              (stroke, text, distance, "putt" if putter else "chip" if chip else "shot", backswing))
         size = game.log_size()
-        swing_at_golfer(game, backswing)
+        swing_at_golfer(game, backswing, GOLFER_PLACES[1] if putter else GOLFER_PLACES[0])
         game.wait_log("->Zorvik2GameModeBase::VBeginShotOver", STEP_TIMEOUT, size)
         shown = []
 

@@ -6,6 +6,7 @@
 
 #include "course/VZ_BaseWorld.h"
 #include "courseeditor/dialogs/VZ_ObjectPreviewPane.h"
+#include "features/VZ_BlendLine.h"
 #include "features/VZ_GrassObj3D.h"
 #include "features/VZ_Obj3D.h"
 #include "features/VZ_ParticleTemplateLibrary.h"
@@ -143,12 +144,28 @@ void VZ_CreateSurfaceMenuCommands::DeleteEntity(VZ_Entity* pxEntity, VZ_UndoReco
 {
     if (!pxEntity || !m_pxCourse) return;
     m_xState.ReleaseGizmoFor(pxEntity);
-    // Blend lines too leave through a held group, so their deletion is undone like any line's.
-    if (VZ_Line::IsLineType(pxEntity->GetType())) {
-        xRecording.Record(new UndoActionDeleteLine(m_pxCourse, static_cast<VZ_Line*>(pxEntity)));
+    int* piChanged = m_xState.GetContext().m_piLinesAdded;
+    const INT iType = pxEntity->GetType();
+    // A blend line leaves its source and the course with no undo step, as Delete All Blends does.
+    if (iType == VZ_ENTITY_TYPE_BLEND_LINE) {
+        auto* pxBlend = static_cast<VZ_BlendLine*>(pxEntity);
+        pxBlend->SetSourceLine(nullptr);
+        m_pxCourse->RemoveEntity(pxBlend);
+        delete pxBlend;
+        if (piChanged) *piChanged = 1;
         return;
     }
-    if (pxEntity->GetType() != VZ_ENTITY_TYPE_PLACED) return;
+    if (VZ_Line::IsLineType(iType)) {
+        xRecording.Record(new UndoActionDeleteLine(m_pxCourse, static_cast<VZ_Line*>(pxEntity)));
+        if (piChanged) *piChanged = 1;
+        return;
+    }
+    // A water body goes at once, with no undo step.
+    if (iType == VZ_ENTITY_TYPE_WATER_MARKER) {
+        delete pxEntity;
+        return;
+    }
+    if (iType != VZ_ENTITY_TYPE_PLACED) return;
     switch (PlacedKindOf(pxEntity)) {
     case PLACED_GRASS_OBJECT:
         xRecording.Record(new UndoActionDeleteGrass3D(pxEntity));

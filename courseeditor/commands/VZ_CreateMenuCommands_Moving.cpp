@@ -7,6 +7,8 @@
 #include "features/VZ_Obj3D.h"
 #include "courseeditor/dialogs/VZ_UI_MovingEntityPathDlgs.h"
 #include "courseeditor/state/VZ_CreateStateSurfaceHeight.h"
+#include "courseeditor/undo/UndoActionsEntity.h"
+#include "courseeditor/undo/VZ_UndoStack.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_Language.h"
 #include "render/VZ_Model.h"
@@ -163,7 +165,6 @@ void VZ_CreateSurfaceMenuCommands::EditMovingHeight(VZ_Entity* pxEntity)
     VZ_MovingEntity* pxMoving = AsMoving(pxEntity);
     VZ_Obj3D* pxModel = pxMoving ? pxMoving->GetModelObject() : nullptr;
     if (!pxModel) return;
-    // The model is out of every registry, so no action could find it again: no undo step.
     const float fOld = pxModel->GetHeightOffset();
     float fValue = fOld;
     // Whether it rides on the water it crosses: only OK stores the box.
@@ -171,7 +172,10 @@ void VZ_CreateSurfaceMenuCommands::EditMovingHeight(VZ_Entity* pxEntity)
     const bool bOk = VEditLiveTicked(kMovingEditHeightTitle, -50.0f, 50.0f, fValue, kHonourWaterText, iHonourWater,
                                      [&](float f) { pxModel->SetHeightOffset(f); });
     pxModel->SetHeightOffset(bOk ? fValue : fOld);
-    if (bOk) pxMoving->m_iRidesOnWater = iHonourWater ? 1 : 0;
+    if (!bOk) return;
+    // The model stands in no registry: the step is found again through the moving object.
+    if (fValue != fOld) PushUndoAction(new UndoActionObjHeight(pxMoving, fOld, fValue));
+    pxMoving->m_iRidesOnWater = iHonourWater ? 1 : 0;
 }
 
 void VZ_CreateSurfaceMenuCommands::ScaleMoving(VZ_Entity* pxEntity)

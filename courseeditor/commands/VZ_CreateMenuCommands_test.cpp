@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "course/VZ_BaseWorld.h"
+#include "features/VZ_BlendLine.h"
 #include "features/VZ_Hybrid.h"
+#include "features/VZ_WaterMarker.h"
 #include "features/VZ_LineControlPt.h"
 #include "play/camera/VZ_GolfCam.h"
 #include "features/VZ_MovingEntity.h"
@@ -277,6 +279,55 @@ TEST_F(CommandsTest, DuplicateOfOneAndOfAGroupIsOneStepAndCarried)
     EXPECT_EQ(Placed().size(), 3u) << "both copies go in one step";
 }
 
+// Delete by kind: a line leaves with an undo step and marks the course changed; a blend line
+// leaves its source and the course with no step, changed too; a water body goes at once.
+TEST_F(CommandsTest, DeleteTakesLinesBlendLinesAndWaterBodiesEachByItsKind)
+{
+    int iChanged = 0;
+    VZ_EditorContext xContext;
+    xContext.m_piLinesAdded = &iChanged;
+    m_xState.SetContext(xContext);
+    const VZ_Vector3 a[4] = {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}};
+    VZ_HybridParams xParams;
+    xParams.m_iClosed = 1;
+    auto* pxLine = new VZ_Hybrid(m_xWorld.GetRegistry(), a, 4, xParams);
+    m_xWorld.AddEntity(pxLine);
+    auto* pxBlend = new VZ_BlendLine(m_xWorld.GetRegistry(), pxLine, 0.2f);
+    m_xWorld.AddEntity(pxBlend);
+    ASSERT_EQ(pxLine->GetBlendLine(), pxBlend);
+    const auto InWorld = [&](VZ_Line* p) {
+        return std::find(m_xWorld.GetLines().begin(), m_xWorld.GetLines().end(), p) != m_xWorld.GetLines().end();
+    };
+
+    VZ_Entity* pxPopup = pxBlend;
+    m_pxCommands->Delete(pxPopup);
+    EXPECT_EQ(pxPopup, nullptr);
+    EXPECT_EQ(pxLine->GetBlendLine(), nullptr) << "the source line lets go of it";
+    EXPECT_TRUE(InWorld(pxLine));
+    EXPECT_EQ(m_xWorld.GetLines().size(), 1u);
+    EXPECT_EQ(Undos(), 0u) << "no step for a blend line";
+    EXPECT_EQ(iChanged, 1);
+
+    iChanged = 0;
+    pxPopup = pxLine;
+    m_pxCommands->Delete(pxPopup);
+    EXPECT_FALSE(InWorld(pxLine));
+    EXPECT_EQ(Undos(), 1u);
+    EXPECT_EQ(iChanged, 1);
+
+    auto* pxWater = new VZ_WaterMarker(m_xWorld.GetRegistry(), VZ_Vector3(5, 0, 5));
+    const auto WaterCount = [&] {
+        VZ_EntityRegistry* p = m_xWorld.GetRegistry()->GetTypeRegistry(VZ_ENTITY_TYPE_WATER_MARKER, false);
+        return p ? p->GetEntities().size() : 0u;
+    };
+    ASSERT_EQ(WaterCount(), 1u);
+    pxPopup = pxWater;
+    m_pxCommands->Delete(pxPopup);
+    EXPECT_EQ(WaterCount(), 0u) << "the water body is gone";
+    EXPECT_EQ(Undos(), 1u) << "with no step";
+    m_xState.SetContext(VZ_EditorContext());
+}
+
 TEST_F(CommandsTest, DeleteSelectedAndDeleteAllOfTypeComeBackInOneUndo)
 {
     std::vector<VZ_Obj3D*> xSigns;
@@ -502,9 +553,16 @@ TEST_F(CommandsTest, MovingObjectsTakeTheObjectAsModelAndKeepTheirSettings)
     EXPECT_FLOAT_EQ(m_pxCommands->m_afTickRect[2], 0.1f * W);
     EXPECT_FLOAT_EQ(m_pxCommands->m_afTickRect[3], 0.02f * H);
     m_pxCommands->m_bOk = true;
+    const size_t uUndos = Undos();
     m_pxCommands->EditMovingHeight(pxMoving);
     EXPECT_EQ(pxSign->GetHeightOffset(), 4.0f);
     EXPECT_EQ(pxMoving->m_iRidesOnWater, 0) << "unticked and OK";
+    // One undo step, kept on the moving object (its model stands in no registry).
+    ASSERT_EQ(Undos(), uUndos + 1);
+    m_xStack.Undo();
+    EXPECT_EQ(pxSign->GetHeightOffset(), 0.0f);
+    m_xStack.Redo();
+    EXPECT_EQ(pxSign->GetHeightOffset(), 4.0f);
     m_pxCommands->m_bFlipTick = false;
     m_pxCommands->m_xFrames = {-2.0f};
     pxMoving->m_iRidesOnWater = 1;

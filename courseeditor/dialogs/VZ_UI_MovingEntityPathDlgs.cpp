@@ -99,7 +99,6 @@ VZ_UI_MovingEntityEditPathDlg::VZ_UI_MovingEntityEditPathDlg(VZ_MovingEntity& xE
     : VZ_UI_EditorHintDlg({kEditText, kEscapeText}, kPanelHeight), m_xEntity(xEntity), m_xState(xState)
 {
     xEntity.MarkDirty();
-    m_bLeftWasDown = GetMouse().IsLeftButtonDown();
     m_fLastMouseY = xState.GetContext().GetMouseY();
 }
 
@@ -136,9 +135,8 @@ int VZ_UI_MovingEntityEditPathDlg::VUpdateTool()
 {
     const VZ_EditorContext& xContext = m_xState.GetContext();
     VZ_Mouse& xMouse = GetMouse();
-    const bool bLeft = xMouse.IsLeftButtonDown();
-    const bool bPressed = bLeft && !m_bLeftWasDown, bReleased = !bLeft && m_bLeftWasDown;
-    m_bLeftWasDown = bLeft;
+    // The mouse's own edges: a press and release that fell between two frames count as both.
+    const bool bPressed = xMouse.WasLeftButtonPressed(), bReleased = xMouse.WasLeftButtonReleased();
     VZ_Vector3 vOrigin, vDirection, q;
     const bool bRay = xContext.MouseRay(vOrigin, vDirection);
     const bool bGround = bRay && IntersectRayGround(vOrigin, vDirection, q);

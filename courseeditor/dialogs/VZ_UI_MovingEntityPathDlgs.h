@@ -74,7 +74,6 @@ private:
     VZ_Entity* m_pxGrabbed = nullptr;
     VZ_Vector3 m_vDragStart{0.0f, 0.0f, 0.0f};
     bool m_bDragStartValid = false;
-    bool m_bLeftWasDown = false;
     float m_fLastMouseY = 0.0f;
 };
 

@@ -197,6 +197,38 @@ TEST_F(MovingPathDialogsTest, ControlPointsAreDraggedAloneAndAsAGroup)
     EXPECT_FLOAT_EQ(m_pxMoving->GetPathLength(), pxPath->GetLength());
 }
 
+// A press and release that fall between two frames count: the first such click takes the point
+// under the mouse (with the gizmo), which then follows the mouse; the second lets it go.
+TEST_F(MovingPathDialogsTest, AClickWithinOneFrameTakesAndLetsGoOfAPoint)
+{
+    SetSquarePath();
+    VZ_Hybrid* pxPath = m_pxMoving->GetPath();
+    VZ_UI_MovingEntityEditPathDlg xDialog(*m_pxMoving, m_xState);
+    GetUIManager().Push(&xDialog);
+    const auto QuickClick = [this](const VZ_Vector3& p) {
+        MoveTo(p);
+        const auto [x, y] = Screen(p);
+        SendSyntheticMouseButton(0, true, x, y);
+        SendSyntheticMouseButton(0, false, x, y);
+        m_xUser.fnFrame();
+    };
+    QuickClick({20, 0, 20});
+    ASSERT_NE(xDialog.GetGrabbed(), nullptr) << "the click took the corner";
+    ASSERT_NE(xDialog.GetGizmo(), nullptr);
+    EXPECT_EQ(xDialog.GetGizmo()->GetTarget(), xDialog.GetGrabbed());
+    EXPECT_EQ(m_xState.GetGroupCount(), 1);
+    MoveTo({26, 0, 22});
+    QuickClick({26, 0, 22});
+    EXPECT_EQ(xDialog.GetGrabbed(), nullptr) << "the second click let it go";
+    const VZ_Vector3 c = Points(*pxPath)[2];
+    EXPECT_NEAR(c.x, 26.0f, 0.6f);
+    EXPECT_NEAR(c.z, 22.0f, 0.6f);
+    MoveTo({0, 0, 0});
+    EXPECT_NEAR(Points(*pxPath)[2].x, 26.0f, 0.6f) << "let go, it stays";
+    m_xUser.Tap(DIK_ESCAPE);
+    GetUIManager().Remove(&xDialog);
+}
+
 // The preview moves the object every frame; after Escape it stands at the path's start.
 TEST_F(MovingPathDialogsTest, ThePreviewRunsAndEndsAtThePathsStart)
 {

@@ -33,6 +33,9 @@ struct VZ_EditorCourseServices {
     std::function<void()> fnRefreshMenus;
     // The camera of the editor's mode framed again (after Reset).
     std::function<void()> fnResetCamera;
+    // Whether the editor changed the course since it was made or read (its changed flag); a
+    // new course is asked about before Load and Reset drop it only then. None: never.
+    std::function<bool()> fnIsCourseEdited;
     // After the whole course changed (Scale All): the editor forgets what pointed into it
     // (selection, undo histories).
     std::function<void()> fnCourseReplaced;

@@ -2,6 +2,8 @@
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_CourseFormat.h"
+#include "foundation/VZ_Log.h"
+#include "foundation/VZ_PathUtils.h"
 #include "terrain/VZ_LoadProgress.h"
 
 namespace VZR {
@@ -14,12 +16,17 @@ std::u16string PathInCoursesFolder(const std::u16string& sName)
     return std::u16string(VZ_Course2::GetCoursesFolder()) + u"\\" + acBare;
 }
 
-// Runs a save; a failure is said. The course's saves change its name and identifier only when
-// every byte was written.
+// Runs a save; a failure is said, with what to check and that the earlier file stands. The
+// course's saves change its name and identifier only when every byte was written.
 template <class Save> bool SaveOrSay(IVZ_EditorFileAsk& xAsk, const std::u16string& sPath, Save fnSave)
 {
     const bool bSaved = !sPath.empty() && fnSave(sPath.c_str());
-    if (!bSaved) xAsk.ShowMessage(EditorFile::kErrorTitle, EditorFile::kErrorWithFile);
+    if (!bSaved) {
+        if (!sPath.empty())
+            LogMessage(u"Saving the course to %s failed; the file is unchanged\n",
+                       NativePathText(sPath.c_str()).c_str());
+        xAsk.ShowMessage(EditorFile::kErrorTitle, EditorFile::kSaveFailed);
+    }
     return bSaved;
 }
 }  // namespace
@@ -33,22 +40,23 @@ std::u16string EditorFile::WithExtension(const WCHAR* pszName, const WCHAR* pszE
     return s + u"." + pszExtension;
 }
 
-bool EditorFile::MayDiscard(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk)
+bool EditorFile::MayDiscard(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk, bool bEdited)
 {
-    return xCourse.CheckFileIdentity() != 1 || xAsk.Confirm(kWarningTitle, kUnsavedText);
+    const bool bUnsaved = xCourse.CheckFileIdentity() == 1 || (xCourse.GetFileName()[0] == 0 && bEdited);
+    return !bUnsaved || xAsk.Confirm(kWarningTitle, kUnsavedText);
 }
 
-bool EditorFile::NewCourse(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk)
+bool EditorFile::NewCourse(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk, bool bEdited)
 {
-    if (!MayDiscard(xCourse, xAsk)) return false;
+    if (!MayDiscard(xCourse, xAsk, bEdited)) return false;
     xCourse.Reset();
     xCourse.CreateEmpty();
     return true;
 }
 
-bool EditorFile::LoadCourse(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk)
+bool EditorFile::LoadCourse(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk, bool bEdited)
 {
-    if (!MayDiscard(xCourse, xAsk)) return false;
+    if (!MayDiscard(xCourse, xAsk, bEdited)) return false;
     std::u16string sName;
     if (!xAsk.AskLoadName(sName)) return false;
     const std::u16string sPath = PathInCoursesFolder(sName);

@@ -3,9 +3,10 @@
 // requester, options and progress bar, and the edit password's question. Each asks the user
 // through IVZ_EditorFileAsk (the editor's dialogs; tests answer from a script).
 //
-// A save or publish that fails says so ("Error With File") and keeps the course's file name
-// and identifier. An editor save never replaces a published course: a course whose name ends
-// in VJP is saved under the same name with the extension VJ2.
+// A save or publish that fails says so (that the disk may be full or the courses folder not
+// writable, and that an earlier file of the name is unchanged) and keeps the course's file name
+// and identifier; a course file that cannot be read gives "Error With File". An editor save never replaces a published
+// course: a course whose name ends in VJP is saved under the same name with the extension VJ2.
 //
 // Names are bare file names relative to the courses folder. Main thread only.
 #pragma once
@@ -40,17 +41,19 @@ public:
 
 namespace EditorFile {
 constexpr int kErrorTitle = 358, kErrorWithFile = 1000125, kWarningTitle = 129, kUnsavedText = 1000771,
-              kPleaseSaveText = 1000391, kSaveAndZipTitle = 1000284;
+              kPleaseSaveText = 1000391, kSaveAndZipTitle = 1000284, kSaveFailed = 1001199;
 // The password field's text that keeps the stored password.
 constexpr const WCHAR* kKeepPassword = u"\tZorvik";
 
 // The name with its extension (VJ2 or VJP) in place of any other.
 std::u16string WithExtension(const WCHAR* pszName, const WCHAR* pszExtension);
-// "Continue without saving?" when the course is unsaved; true to go on.
-bool MayDiscard(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk);
-bool NewCourse(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk);
+// "Continue without saving?" when the course is unsaved; true to go on. bEdited: the editor
+// changed the course since it was made or read. A new course (no file yet) counts as saved
+// until it is edited; edited, it would be lost, so it is asked about too.
+bool MayDiscard(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk, bool bEdited);
+bool NewCourse(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk, bool bEdited);
 // The load through the requester with the progress bar; true when a course was read.
-bool LoadCourse(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk);
+bool LoadCourse(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk, bool bEdited);
 // The editor save, asking for a name when bAsk or when the course has none.
 bool SaveAs(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk, bool bAsk);
 bool Publish(VZ_Course2& xCourse, IVZ_EditorFileAsk& xAsk);

@@ -21,6 +21,7 @@
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_CourseRecords.h"
+#include "foundation/VZ_Language.h"
 #include "courseeditor/holes/VZ_HoleTestSupport.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "render/VZ_RenderTestSupport.h"
@@ -76,7 +77,15 @@ struct ScriptedFileAsk : IVZ_EditorFileAsk {
         return bOptions;
     }
     bool AskPassword(std::u16string& s) override { return AskLoadName(s); }
-    bool Confirm(int, int) override { return ++iConfirms, bConfirm; }
+    std::deque<bool> xConfirms;  // answers in turn; bConfirm once they run out
+    bool Confirm(int, int) override
+    {
+        ++iConfirms;
+        if (xConfirms.empty()) return bConfirm;
+        const bool b = xConfirms.front();
+        xConfirms.pop_front();
+        return b;
+    }
     void ShowMessage(int, int iText) override { xMessages.push_back(iText); }
     VZ_LoadProgress* BeginProgress(bool) override { return ++iProgress, &xProgress; }
     void EndProgress() override {}
@@ -138,7 +147,8 @@ TEST_F(FileCommandsTest, AFullDiskAtF5ShowsTheErrorAndKeepsTheName)
     std::signal(SIGXFSZ, pfnOld);
 
     EXPECT_FALSE(bSaved);
-    EXPECT_EQ(m_xAsk.xMessages, std::vector<int>{EditorFile::kErrorWithFile});
+    EXPECT_EQ(m_xAsk.xMessages, std::vector<int>{EditorFile::kSaveFailed});
+    EXPECT_NE(std::u16string(GetUIString(EditorFile::kSaveFailed)).find(u"unchanged"), std::u16string::npos);
     EXPECT_EQ(std::u16string(m_xCourse.GetFileName()), u"Heath.VJ2");
     EXPECT_EQ(fs::file_size(m_xFolder / "Heath.VJ2"), uSize);  // the old file stands
     EXPECT_EQ(m_xCourse.CheckFileIdentity(), 0);
@@ -194,18 +204,61 @@ TEST_F(FileCommandsTest, LoadAsksBeforeDroppingAnUnsavedCourseAndRefusesAPublish
     m_xCourse.FixFileName(u"Gone.VJ2");  // no such file: unsaved
     m_xAsk.bConfirm = false;
     m_xAsk.xNames = {u"Saved.VJ2"};
-    EXPECT_FALSE(EditorFile::LoadCourse(m_xCourse, m_xAsk));
+    EXPECT_FALSE(EditorFile::LoadCourse(m_xCourse, m_xAsk, false));
     EXPECT_EQ(m_xAsk.iConfirms, 1);
     EXPECT_NE(m_xCourse.FindHole(3), nullptr);
     m_xAsk.bConfirm = true;
-    EXPECT_TRUE(EditorFile::LoadCourse(m_xCourse, m_xAsk));
+    EXPECT_TRUE(EditorFile::LoadCourse(m_xCourse, m_xAsk, false));
     EXPECT_EQ(m_xCourse.FindHole(3), nullptr);
     EXPECT_EQ(m_xAsk.iProgress, 2);  // the publish's and the load's
     m_xAsk.xNames = {u"Links.VJP"};
-    EXPECT_FALSE(EditorFile::LoadCourse(m_xCourse, m_xAsk));
+    EXPECT_FALSE(EditorFile::LoadCourse(m_xCourse, m_xAsk, false));
     EXPECT_EQ(m_xAsk.xMessages.back(), EditorFile::kErrorWithFile);
-    EXPECT_TRUE(EditorFile::NewCourse(m_xCourse, m_xAsk));
+    EXPECT_TRUE(EditorFile::NewCourse(m_xCourse, m_xAsk, false));
     EXPECT_EQ(m_xCourse.GetFileName()[0], 0);
+}
+
+// A new course has no file: untouched, Load and Reset drop it without a question; once the
+// editor changed it, both ask first, and Cancel keeps it.
+TEST_F(FileCommandsTest, AnEditedNewCourseIsAskedAboutBeforeLoadOrResetDropIt)
+{
+    m_xAsk.xNames = {u"Saved"};
+    ASSERT_TRUE(EditorFile::SaveAs(m_xCourse, m_xAsk, false));
+    VZ_EditorCourseServices xServices;
+    xServices.pxCourse = &m_xCourse;
+    bool bEdited = false;
+    xServices.fnIsCourseEdited = [&] { return bEdited; };
+    HoleTest::ScriptedAsk xHoleAsk;
+    // Reset asks "reset?" first, answered yes here; then the unsaved question when there is one.
+    const struct {
+        int iCommand;
+        bool bEdited;
+        std::deque<bool> xAnswers;
+        int iQuestions;
+        bool bKept;
+    } axCases[] = {
+        {EditorCourseCommands::Load, false, {}, 0, false},
+        {EditorCourseCommands::Load, true, {false}, 1, true},
+        {EditorCourseCommands::Load, true, {true}, 1, false},
+        {EditorCourseCommands::Reset, false, {true}, 1, false},
+        {EditorCourseCommands::Reset, true, {true, false}, 2, true},
+        {EditorCourseCommands::Reset, true, {true, true}, 2, false},
+    };
+    for (const auto& c : axCases) {
+        m_xCourse.Reset();
+        m_xCourse.CreateEmpty();
+        ASSERT_EQ(m_xCourse.GetFileName()[0], 0);
+        m_xCourse.AddHole(3);
+        bEdited = c.bEdited;
+        m_xAsk.iConfirms = 0;
+        m_xAsk.xConfirms = c.xAnswers;
+        m_xAsk.bConfirm = false;
+        m_xAsk.xNames = {u"Saved.VJ2"};
+        EXPECT_EQ(EditorCourseCommands::OnMenuBarCommand(c.iCommand, xServices, m_xAsk, xHoleAsk), 1);
+        EXPECT_EQ(m_xAsk.iConfirms, c.iQuestions) << c.iCommand << " edited " << c.bEdited;
+        EXPECT_EQ(m_xCourse.FindHole(3) != nullptr, c.bKept) << c.iCommand << " edited " << c.bEdited;
+    }
+    m_xAsk.xConfirms.clear();
 }
 
 // Reset asks first (Cancel keeps the course); confirmed, the new course's ground is made, the

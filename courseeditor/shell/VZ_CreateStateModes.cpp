@@ -161,8 +161,8 @@ void VZ_CreateStateSurface::PlaceHotKeyObjects()
 
 void VZ_CreateStateSurface::HandleMouse()
 {
-    if (!VZ_GameStateCreate::IsEditingUnlocked()) return;
-    if (m_xTape.VUpdate()) return;
+    // Measuring changes nothing: the tape works on a locked course too.
+    if (m_xTape.VUpdate() || !VZ_GameStateCreate::IsEditingUnlocked()) return;
     if (SpacePressed(m_xContext)) {
         StartStroke();
         return;
@@ -542,9 +542,10 @@ void VZ_CreateStateHeight::VUpdate(float fDt)
     if (pxLayer) pxLayer->SetBlueprint(VZ_BluePrint::Global().GetTerrainOverlay());
     AimGround();
     if (pxLayer && (pxLayer->GetMegaTexture() || pxLayer->GetPendingPass() != 0)) pxLayer->ReapplyEdit();
-    // B builds a border along the red spline; a locked course is not edited by keys either.
+    // C walks from the camera marker; B builds a border along the red spline. Both stay with a
+    // locked course.
     if (KeyReleased(m_xContext, Platform::DIK_C)) m_xTools.GetCommands().ToggleFirstPerson(m_xContext.GetCamera());
-    else if (VZ_GameStateCreate::IsEditingUnlocked() && KeyReleased(m_xContext, Platform::DIK_B)) AskSplineWidth();
+    else if (KeyReleased(m_xContext, Platform::DIK_B)) AskSplineWidth();
     UpdateEditorTrees(m_xContext, fDt);
 }
 

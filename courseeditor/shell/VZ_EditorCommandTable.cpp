@@ -303,10 +303,15 @@ void RebuildTerrain(const Call& c)
     if (c.pxServices->fnRebuildTerrain) c.pxServices->fnRebuildTerrain();
 }
 
+bool IsCourseEdited(const Call& c)
+{
+    return c.pxServices->fnIsCourseEdited && c.pxServices->fnIsCourseEdited();
+}
+
 bool AppLoad(Call& c)
 {
     VZ_Course2& xCourse = AppCourse(c);
-    if (EditorFile::LoadCourse(xCourse, *c.pxFileAsk)) RebuildTerrain(c);
+    if (EditorFile::LoadCourse(xCourse, *c.pxFileAsk, IsCourseEdited(c))) RebuildTerrain(c);
     VZ_ShotMarker::MakeAll(xCourse);
     Refresh(c);
     return true;
@@ -349,7 +354,7 @@ bool AppReset(Call& c)
 {
     VZ_Course2& xCourse = AppCourse(c);
     if (!c.pxFileAsk->Confirm(EditorFile::kWarningTitle, kResetText)) return true;
-    if (EditorFile::NewCourse(xCourse, *c.pxFileAsk)) {
+    if (EditorFile::NewCourse(xCourse, *c.pxFileAsk, IsCourseEdited(c))) {
         RebuildTerrain(c);
         if (c.pxServices->fnResetCamera) c.pxServices->fnResetCamera();
     }

@@ -206,9 +206,9 @@ protected:
     // A copy of the sample course (in a new test folder, under the name) loaded into the editor,
     // which F5 saves; synthetic input and the host running modal dialogs.
     void StartOnCopy(const char* pszFolder, const char16_t* szName, IVZ_UI_Host& xHost);
-    bool RenderFrame()
+    bool RenderFrame(DWORD dwClear = 0xFF2E5A3Cu)
     {
-        ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF2E5A3Cu, 1.0f, 0);
+        ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, dwClear, 1.0f, 0);
         if (FAILED(real->BeginScene())) return false;
         m_xMachine.Render();
         GetUIManager().Draw();
@@ -216,9 +216,9 @@ protected:
         real->EndScene();
         return true;
     }
-    std::string Draw(const char* pszName)
+    std::string Draw(const char* pszName, DWORD dwClear = 0xFF2E5A3Cu)
     {
-        if (!RenderFrame()) return {};
+        if (!RenderFrame(dwClear)) return {};
         const std::string sPath = TestSupport::FramesFolder() + "/" + pszName;
         IDirect3DSurface9* pxBack = nullptr;
         if (FAILED(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &pxBack))) return {};
@@ -338,6 +338,28 @@ TEST_F(EditorFrames, GridAndTapeMeasureOverThePlan)
     EXPECT_FALSE(Draw("editor_grid_dialog.png").empty());
     GetUIManager().Remove(&xDialog);
     xSurface.GetTape().Stop();
+    ShutdownInput();
+}
+
+// The tape measure changes nothing, so it measures a course whose editing is locked too.
+TEST_F(EditorFrames, TapeMeasuresALockedCourse)
+{
+    SendSyntheticFocus(true);
+    ASSERT_TRUE(InitialiseInput(nullptr, 0));
+    VZ_CreateStateSurface& xSurface = m_xEditor.GetSurface();
+    LookDown(m_vCentre.x, m_vCentre.z, 380.0f);
+    VZ_Course2::SetEditingAllowed(false);
+    m_xEditor.m_uFlags |= EDITOR_TAPE_MEASURE;
+    m_xEditor.VOnMenuCommand(EditorCmd::TapeMeasure);
+    const EditorTest::SyntheticUser xUser{[this] { EditorTest::RunFrame(m_xMachine); }};
+    xUser.Move(300, 500);
+    xUser.Button(0, true, 300, 500);
+    for (int i = 1; i <= 4; ++i) xUser.Move(300 + i * 80, 500 - i * 40);
+    xUser.Button(0, false, 620, 340);
+    ASSERT_NE(xSurface.GetTape().GetLine(), nullptr) << "the locked course was measured";
+    EXPECT_GT(xSurface.GetTape().GetLength(), 20.0f);
+    xSurface.GetTape().Stop();
+    VZ_Course2::SetEditingAllowed(true);
     ShutdownInput();
 }
 
@@ -909,15 +931,14 @@ TEST_F(EditorFrames, ScriptedEditingRunSavesWhatWasDrawn)
     Move(702, 250);
     EXPECT_FALSE(m_xEditor.GetHeight().IsHeightReadoutShown()) << "gone once the mouse moves";
 
-    // B: a border 10 wide (the requester's start value) along the red spline takes the yellow's place.
+    // B: a border 10 wide (the requester's start value) along the red spline takes the yellow's
+    // place; like C it stays with a locked course.
     VZ_HeightSpline* pxYellow = pxLayer->GetSpline(1);
     AnswerNumber(0);
     VZ_Course2::SetEditingAllowed(false);
     Tap(DIK_B);
-    EXPECT_FALSE(xHost.Done()) << "no width asked while the course is locked";
-    EXPECT_EQ(pxLayer->GetSpline(1), pxYellow);
     VZ_Course2::SetEditingAllowed(true);
-    Tap(DIK_B);
+    EXPECT_TRUE(xHost.Done()) << "the width was asked on the locked course";
     xHost.Clear();
     EXPECT_NE(pxLayer->GetSpline(1), nullptr);
     EXPECT_NE(pxLayer->GetSpline(1), pxYellow) << "the border replaced the yellow spline";
@@ -1897,6 +1918,120 @@ TEST_F(EditorFrames, ScriptedHeightRunKeepsTheRaisedGroundAndTheSun)
     EXPECT_NEAR(m_xCourse.GetTerrain()->GetHeight(m_vCentre.x, m_vCentre.z), fRaised, 1e-3f);
     EXPECT_NEAR(xEnvironment.afSun[1], fPolar, 1e-6f);
     EXPECT_NEAR(xEnvironment.afSun[2], fAzimuth, 1e-6f);
+}
+
+// The pixels of the 1024 x 768 frame in the clear colour (where nothing was drawn), above the
+// menu bar and left of the height slider.
+int CountCleared(const std::vector<DWORD>& xScreen, DWORD dwClear)
+{
+    int iCount = 0;
+    for (int y = 0; y < 700; ++y)
+        for (int x = 0; x < 980; ++x)
+            if ((xScreen[static_cast<size_t>(y) * 1024 + static_cast<size_t>(x)] & 0xffffffu) == (dwClear & 0xffffffu))
+                ++iCount;
+    return iCount;
+}
+
+// The Height mode on a new, flat course as a person meets it: a red spline drawn with Space held,
+// the slider's knob dragged up and held, then let go. The knob follows the mouse while it is
+// held; the ground inside the spline rises by the knob's travel and keeps it; no frame, from
+// this view or another, shows the clear colour through the ground.
+TEST_F(EditorFrames, HeightSliderRaisesANewFlatCourseWithoutHoles)
+{
+    m_xMachine.ExitTopState();
+    m_xCourse.Reset();
+    m_xCourse.CreateEmpty();
+    ASSERT_NE(m_xCourse.GetTerrain(), nullptr);
+    ASSERT_TRUE(LoadObjectsEffect("editor_new_course_height"));
+    SendSyntheticFocus(true);
+    ASSERT_TRUE(InitialiseInput(nullptr, 0));
+    VZ_Camera* pxPrevious = VZ_Camera::GetCurrent();
+    VZ_Camera::SetCurrent(m_pxCamera.get());
+    m_xEditor.m_iChanged = 0;
+    m_xMachine.SetPendingState(&m_xEditor);
+    m_xMachine.Update(0.02f);
+    auto UIFrame = [&] { EditorTest::RunFrame(m_xMachine); };
+    const EditorTest::SyntheticUser xUser{UIFrame};
+    m_xEditor.VOnMenuCommand(EditorCmd::Height);
+    UIFrame();
+    VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
+    ASSERT_NE(pxLayer, nullptr);
+    // Over the middle of the course, looking down and ahead.
+    auto Look = [&](const VZ_Vector3& vAt, float fPitch, float fYaw) {
+        m_pxCamera->SetPosition(vAt);
+        m_pxCamera->m_fPitch = fPitch;
+        m_pxCamera->m_fYaw = fYaw;
+        m_pxCamera->m_fRoll = 0.0f;
+        m_pxCamera->UpdateView();
+    };
+    Look(VZ_Vector3(0.0f, 260.0f, -300.0f), -0.75f, 0.0f);
+    UIFrame();
+    constexpr DWORD kClear = 0xFFFF00FFu;
+    ASSERT_FALSE(Draw("editor_new_course_height_flat.png", kClear).empty());
+    EXPECT_EQ(CountCleared(RenderTest::ReadBackBuffer(real), kClear), 0) << "the flat ground covers the view";
+
+    // The red spline: Space held while the mouse goes most of the way round.
+    std::vector<std::pair<int, int>> xRing;
+    for (int i = 0; i < 14; ++i)
+        xRing.emplace_back(512 + static_cast<int>(150.0f * std::cos(i * 0.42f)),
+                           400 + static_cast<int>(90.0f * std::sin(i * 0.42f)));
+    xUser.Move(xRing[0].first, xRing[0].second);
+    SendSyntheticKey(Platform::DIK_SPACE, true);
+    UIFrame();
+    for (const auto& p : xRing) xUser.Move(p.first, p.second);
+    SendSyntheticKey(Platform::DIK_SPACE, false);
+    UIFrame();
+    UIFrame();
+    ASSERT_NE(pxLayer->GetSpline(0), nullptr) << "the red spline";
+    VZ_AABB xRed;
+    pxLayer->GetSpline(0)->GetPointBounds(xRed);
+    const VZ_Vector3 vMiddle = (xRed.m_vMin + xRed.m_vMax) * 0.5f;
+    VZ_QTNode* pxTerrain = m_xCourse.GetTerrain();
+    const float fBefore = pxTerrain->GetHeight(vMiddle.x, vMiddle.z);
+
+    // The knob taken and dragged up a third of the way, held there over frames.
+    VZ_UI_HeightSliderDlg* pxSlider = m_xEditor.GetHeight().GetTools().GetSlider();
+    ASSERT_NE(pxSlider, nullptr);
+    const auto g = pxSlider->ComputeGeometry();
+    const int iKnobX = static_cast<int>(pxSlider->x + pxSlider->w / 2.0f);
+    const int iKnobY = static_cast<int>(g.fKnobCentre);
+    const int iHeldY = iKnobY - static_cast<int>((g.fBottom - g.fMiddle) / 3.0f);
+    xUser.Move(iKnobX, iKnobY);
+    xUser.Button(0, true, iKnobX, iKnobY);
+    for (int y = iKnobY - 8; y > iHeldY; y -= 8) xUser.Move(iKnobX, y);
+    xUser.Move(iKnobX, iHeldY);
+    for (int i = 0; i < 3; ++i) UIFrame();
+    EXPECT_TRUE(pxSlider->IsDragging()) << "still held";
+    EXPECT_NEAR(pxSlider->GetKnobPosition(), 1.0f / 3.0f, 0.03f) << "the knob stays where it is held";
+    const float fHeld = pxTerrain->GetHeight(vMiddle.x, vMiddle.z) - fBefore;
+    EXPECT_NEAR(fHeld, pxSlider->GetKnobPosition() * pxSlider->GetRangeMetres(), 0.05f);
+    ASSERT_FALSE(Draw("editor_new_course_height_held.png", kClear).empty());
+    EXPECT_EQ(CountCleared(RenderTest::ReadBackBuffer(real), kClear), 0) << "no hole while the knob is held";
+
+    xUser.Button(0, false, iKnobX, iHeldY);
+    UIFrame();
+    EXPECT_FALSE(pxSlider->IsDragging());
+    EXPECT_NEAR(pxTerrain->GetHeight(vMiddle.x, vMiddle.z) - fBefore, fHeld, 0.05f) << "the ground keeps its height";
+    EXPECT_EQ(m_xEditor.m_iChanged, 1) << "the new course is edited now";
+    ASSERT_FALSE(Draw("editor_new_course_height_raised.png", kClear).empty());
+    EXPECT_EQ(CountCleared(RenderTest::ReadBackBuffer(real), kClear), 0) << "no hole after the drag";
+    // Other views: from the side, low, and from the far side.
+    const struct {
+        VZ_Vector3 vAt;
+        float fPitch, fYaw;
+        const char* pszName;
+    } axViews[] = {{{vMiddle.x - 250.0f, 200.0f, vMiddle.z}, -0.9f, 1.5707964f, "editor_new_course_height_side.png"},
+                   {{vMiddle.x, 200.0f, vMiddle.z + 250.0f}, -0.9f, 3.1415927f, "editor_new_course_height_far.png"}};
+    for (const auto& v : axViews) {
+        Look(v.vAt, v.fPitch, v.fYaw);
+        UIFrame();
+        ASSERT_FALSE(Draw(v.pszName, kClear).empty());
+        EXPECT_EQ(CountCleared(RenderTest::ReadBackBuffer(real), kClear), 0) << v.pszName;
+    }
+    m_xMachine.ExitTopState();
+    m_xStack.ClearAll();
+    ShutdownInput();
+    VZ_Camera::SetCurrent(pxPrevious);
 }
 
 // The Height mode's first-person walk: the eye 1.8 m above the ground behind the camera marker.

@@ -71,6 +71,7 @@ void VZ_GameStateCreate::VEnter()
     LeaveCapturedMouse();
     if (VZ_UndoStack* pxStack = VZ_UndoStack::Get()) {
         pxStack->SetModeSource(&m_iMode);
+        pxStack->SetChangedFlag(&m_iChanged);
         pxStack->ClearAll();
     }
     InstallHeightLayer();
@@ -110,7 +111,10 @@ void VZ_GameStateCreate::VRender()
 void VZ_GameStateCreate::VExit()
 {
     m_xMachine.ExitTopState();
-    if (VZ_UndoStack* pxStack = VZ_UndoStack::Get()) pxStack->ClearAll();
+    if (VZ_UndoStack* pxStack = VZ_UndoStack::Get()) {
+        pxStack->ClearAll();
+        pxStack->SetChangedFlag(nullptr);
+    }
     if (VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal()) pxLayer->SetSplineHistory(nullptr);
     m_pxSplineHistory.reset();
     m_pxHistoryLayer = nullptr;

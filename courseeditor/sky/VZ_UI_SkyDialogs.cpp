@@ -236,20 +236,24 @@ int VZ_UI_AmbientSoundsDlg::VOnOk()
 
 // ---- Panorama -----------------------------------------------------------------------------------
 
+void VZ_PanoramaFollower::FollowPicture(const WCHAR* pszName, VZ_Texture*& pxTexture, Picture& xPicture)
+{
+    const std::u16string sName(pszName, std::find(pszName, pszName + kPathCapacity, u'\0'));
+    if (xPicture.bLoaded && sName == xPicture.sLoaded) return;
+    ReleaseTextureRef(pxTexture);
+    VZ_TextureManager* pxTextures = TGlobal<VZ_TextureManager>::Get();
+    if (!sName.empty() && IsNameInsideFolder(sName.c_str()) && pxTextures) {
+        pxTexture = pxTextures->GetInFolder(sName.c_str(), nullptr, 0);
+        ++m_iLoads;
+    }
+    xPicture.sLoaded = sName;
+    xPicture.bLoaded = true;
+}
+
 void VZ_PanoramaFollower::Follow(const VZ_CourseEnvironment& xEnvironment)
 {
-    const WCHAR* pszName = xEnvironment.acPanorama1;
-    const std::u16string sName(pszName, std::find(pszName, pszName + kPathCapacity, u'\0'));
-    if (!m_bLoaded || sName != m_sLoaded) {
-        ReleaseTextureRef(m_xShown.pxTexture);
-        VZ_TextureManager* pxTextures = TGlobal<VZ_TextureManager>::Get();
-        if (!sName.empty() && IsNameInsideFolder(sName.c_str()) && pxTextures) {
-            m_xShown.pxTexture = pxTextures->GetInFolder(sName.c_str(), nullptr, 0);
-            ++m_iLoads;
-        }
-        m_sLoaded = sName;
-        m_bLoaded = true;
-    }
+    FollowPicture(xEnvironment.acPanorama1, m_xShown.pxTexture, m_axPictures[0]);
+    FollowPicture(xEnvironment.acPanorama2, m_xShown.pxSecondTexture, m_axPictures[1]);
     m_xShown.fHeightOffset = xEnvironment.afPanorama[0];
     m_xShown.fRotation = xEnvironment.afPanorama[1];
     m_xShown.fHeightFactor = xEnvironment.afPanorama[2];

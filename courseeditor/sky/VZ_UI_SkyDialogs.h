@@ -21,6 +21,7 @@
 namespace VZR {
 class VZ_CourseEnvironment;
 struct VZ_PanoramaSettings;
+class VZ_Texture;
 class VZ_UI_Button;
 class VZ_UI_ListBox;
 class VZ_UI_ListBoxElement;
@@ -82,11 +83,11 @@ private:
     VZ_UI_Button* m_pxAdd = nullptr;
 };
 
-// Keeps the drawn panorama in step with the course's record while the dialog edits it: the
-// picture is loaded for the first name it sees and again only when the name changes (loading
-// it every frame would read the file every frame); height, turn and size follow every call.
-// A name outside the textures folder, or none, leaves no picture. The target keeps the
-// picture's reference.
+// Keeps the drawn panorama in step with the course's record while the dialog edits it: each of
+// the course's two pictures is loaded for the first name it sees and again only when its name
+// changes (loading it every frame would read the file every frame); height, turn and size
+// follow every call. A name outside the textures folder, or none, leaves no picture. The target
+// keeps the pictures' references; the second is held for the course, never drawn.
 class VZ_PanoramaFollower {
 public:
     explicit VZ_PanoramaFollower(VZ_PanoramaSettings& xShown) : m_xShown(xShown) {}
@@ -95,9 +96,14 @@ public:
     int GetLoadCount() const { return m_iLoads; }
 
 private:
+    struct Picture {
+        std::u16string sLoaded;
+        bool bLoaded = false;
+    };
+    void FollowPicture(const WCHAR* pszName, VZ_Texture*& pxTexture, Picture& xPicture);
+
     VZ_PanoramaSettings& m_xShown;
-    std::u16string m_sLoaded;
-    bool m_bLoaded = false;
+    Picture m_axPictures[2];
     int m_iLoads = 0;
 };
 

@@ -224,5 +224,37 @@ TEST_F(SkyDialogs, ThePanoramaPictureIsReadOncePerName)
         EXPECT_EQ(xFollower.GetLoadCount(), 2);
     }
 }
+
+// The course's second picture is loaded and held beside the first, once per name, and given
+// back when its name goes; the first is not disturbed by it.
+TEST_F(SkyDialogs, TheSecondPanoramaPictureIsHeldBesideTheFirst)
+{
+    textures.Initialise(Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Textures").c_str());
+    VZ_CourseEnvironment xEnvironment;
+    const auto SetName = [](WCHAR* name, const char16_t* s) {
+        std::memset(name, 0, 260 * sizeof(WCHAR));
+        std::memcpy(name, s, std::char_traits<char16_t>::length(s) * sizeof(char16_t));
+    };
+    SetName(xEnvironment.acPanorama1, u"Bunker.png");
+    SetName(xEnvironment.acPanorama2, u"Fairway.png");
+    VZ_PanoramaSettings xShown;
+    {
+        VZ_PanoramaFollower xFollower(xShown);
+        for (int i = 0; i < 10; ++i) xFollower.Follow(xEnvironment);
+        EXPECT_EQ(xFollower.GetLoadCount(), 2);
+        ASSERT_NE(xShown.pxTexture, nullptr);
+        ASSERT_NE(xShown.pxSecondTexture, nullptr);
+        EXPECT_NE(xShown.pxSecondTexture, xShown.pxTexture);
+        VZ_Texture* pxFairway = xShown.pxSecondTexture;
+        EXPECT_EQ(pxFairway->GetReferenceCount(), 1);
+        SetName(xEnvironment.acPanorama2, u"");
+        xFollower.Follow(xEnvironment);
+        EXPECT_EQ(xShown.pxSecondTexture, nullptr);
+        EXPECT_EQ(pxFairway->GetReferenceCount(), 0);
+        EXPECT_NE(xShown.pxTexture, nullptr);
+        EXPECT_EQ(xFollower.GetLoadCount(), 2);
+    }
+    ReleaseTextureRef(xShown.pxTexture);
+}
 }  // namespace
 }  // namespace VZR

@@ -3,6 +3,8 @@
 #include "course/VZ_BaseWorld.h"
 #include "features/VZ_InteractiveLine.h"
 #include "features/VZ_LineControlPt.h"
+#include "features/VZ_MovingEntity.h"
+#include "features/VZ_Obj3D.h"
 #include "features/VZ_PlacedEntity.h"
 #include "courseeditor/undo/VZ_UndoStack.h"
 #include "terrain/VZ_QTNode.h"
@@ -178,7 +180,11 @@ UndoActionObjHeight::UndoActionObjHeight(VZ_Entity* pxEntity, float fOld, float 
 
 void UndoActionObjHeight::Apply(int iUndo)
 {
-    if (VZ_PlacedEntity* pxPlaced = AsPlaced(FindEntity())) pxPlaced->SetHeightOffset(iUndo ? m_fOld : m_fNew);
+    VZ_Entity* pxEntity = FindEntity();
+    // A moving object's model stands in no registry: the step is kept on the moving object,
+    // which carries the model it changes.
+    if (auto* pxMoving = dynamic_cast<VZ_MovingEntity*>(pxEntity)) pxEntity = pxMoving->GetModelObject();
+    if (VZ_PlacedEntity* pxPlaced = AsPlaced(pxEntity)) pxPlaced->SetHeightOffset(iUndo ? m_fOld : m_fNew);
 }
 
 void UndoActionLockUnlockEntity::Apply(int iUndo)

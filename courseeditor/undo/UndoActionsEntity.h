@@ -74,6 +74,7 @@ public:
     VZ_Vector3 m_vOld, m_vNew;
 };
 
+// A placed entity's height offset; on a moving object, its model's.
 class UndoActionObjHeight : public UndoActionBase {
 public:
     UndoActionObjHeight(VZ_Entity* pxEntity, float fOld, float fNew);

@@ -62,6 +62,7 @@ void VZ_UndoStack::Push(UndoAction* pxAction)
         return;
     }
     m_axHistories[GetHistoryIndex()].Push(pxAction);
+    if (m_piChanged) *m_piChanged = 1;
 }
 
 void VZ_UndoStack::Step(int iRedo)

@@ -47,6 +47,8 @@ public:
     // The editor mode word (1 Surface, 2 Height, 3 Sky) read at every push, undo and redo;
     // none reads as Surface.
     void SetModeSource(const int* piMode) { m_piMode = piMode; }
+    // The editor's changed flag, set to 1 by every push (a recorded change is a change); none.
+    void SetChangedFlag(int* piChanged) { m_piChanged = piChanged; }
     int GetEditorMode() const { return m_piMode ? *m_piMode : 1; }
     int GetHistoryIndex() const;
 
@@ -63,6 +65,7 @@ private:
 
     VZ_UndoHistory m_axHistories[3];
     const int* m_piMode = nullptr;
+    int* m_piChanged = nullptr;
     bool m_bApplying = false;
 };
 

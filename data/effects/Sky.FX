@@ -5,6 +5,7 @@
 
 uniform mat4 g_mWorldViewProjection;
 uniform vec3 g_SunPos = vec3(0.0, 1.0, 0.0);              // direction of the sun from the eye
+uniform vec3 g_EyeInDome = vec3(0.0, 0.0, 0.0);           // the eye in the dome's own units
 uniform vec4 g_SceneryColour = vec4(1.0, 1.0, 1.0, 1.0);
 uniform float g_fGreySky = 0.0;                           // 0 clear, 1 overcast
 uniform vec3 g_LightDirInObjectSpace = vec3(0.0, 1.0, 0.0);
@@ -45,7 +46,9 @@ vec3 SkyColour(vec3 direction)
     vec3 s = SafeNormalize(g_SunPos);
     float height = clamp(d.y, 0.0, 1.0);
     vec3 sky = mix(kHorizon, kZenith, pow(height, 0.6));
-    float sun = max(dot(d, s), 0.0);
+    // The glow is seen from the eye, as the sun's sprite is: the dome stays at the ground while
+    // the eye may stand high above it.
+    float sun = max(dot(SafeNormalize(direction - g_EyeInDome), s), 0.0);
     // Low sun: an orange band along the horizon, deepest towards the sun, and a dimmer zenith.
     float warmth = SunsetWarmth();
     float band = pow(1.0 - height, 3.0) * (0.35 + 0.65 * pow(sun, 2.0));

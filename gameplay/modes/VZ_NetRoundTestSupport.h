@@ -175,6 +175,8 @@ protected:
                 g->Profile.Personal.SwingType = 0;
                 m->data.AddGolfer(std::move(g));
             }
+            // A swing any club of the bag may give: every machine judges the other's strokes.
+            m->view.meter.vVelocity = VZ_Vector3(0.0f, 8.0f, 25.0f);
             m->mode.SetLink(m);
             m->ctl.SetCurrentMode(&m->mode);
             m->ctl.SetModeData(&m->data);
@@ -189,12 +191,12 @@ protected:
         for (Machine* m : {&a, &b}) ASSERT_TRUE(m->ctl.OnBegin(nullptr));
     }
 
-    // One frame of each machine: its messages dispatched, then the round; a human lining up
-    // swings at once.
+    // One frame of each machine: one message dispatched (as the network play state does), then
+    // the round; a human lining up swings at once.
     void Frame()
     {
         for (Machine* m : {&a, &b}) {
-            while (!m->inbox.empty()) {
+            if (!m->inbox.empty()) {
                 m->received.push_back(m->inbox.front().GetID());
                 m->mode.HandleMessage(m->inbox.front());
                 m->inbox.pop_front();

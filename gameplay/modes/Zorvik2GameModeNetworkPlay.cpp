@@ -7,6 +7,7 @@
 #include "foundation/VZ_Log.h"
 #include "foundation/VZ_LogThrottle.h"
 #include "gameplay/Zorvik2GameModeController.h"
+#include "golfphysics/VZ_LaunchRule.h"
 #include "net/game/VZ_WireCursor.h"
 #include "round/setup/VZ_BaseGameModeData.h"
 
@@ -49,10 +50,49 @@ VZ_Matrix MatrixOf(const float m[16])
 
 }  // namespace
 
-bool Zorvik2GameModeNetworkPlay::IsPlausibleLaunch(const VZ_Vector3& v, const VZ_Vector3& s)
+Zorvik2GameModeNetworkPlay::LaunchLimit Zorvik2GameModeNetworkPlay::MaxLaunch(const VZ_ClubGolfer& xGolfer,
+                                                                              const VZ_ClubLie& xLie)
+{
+    // What the ball's launch can add to the launch rule's velocity: a tee peg's 2 %, and a
+    // flop's lift (vertical part up to x 1.5, horizontal down to x 0.1) on a loft the strike
+    // point raises by up to a tenth. Everything else it does only slows the ball.
+    constexpr float kTeePeg = 1.02f, kFlopLoftRaise = 1.1f, kFlopLift = 1.5f, kFlopKeep = 0.1f, kSlack = 1.001f;
+    const int iClub = xGolfer.CurrentClub();
+    const VZ_ClubData* pxClub = VZ_Clubs::Get(iClub);
+    LaunchLimit xLimit;
+    if (!pxClub) return xLimit;
+    // The launch rule finds a club's swing through its carries (made at start-up).
+    if (!VZ_Clubs::CarryTablesReady()) VZ_Clubs::InitCarryTables();
+    VZ_LaunchGolfer xLaunchGolfer;
+    xLaunchGolfer.Club = xGolfer;
+    VZ_ShotSetup xShot;
+    xShot.ShotType = 3;  // the flop's loft: the steepest launch the shot types give
+    VZ_LaunchSwing xSwing;
+    xSwing.Power = 1000.0f;  // any shot type's and scale's power, clamped to the full swing
+    xSwing.Prediction = true;
+    const VZ_Vector3 v = VZ_LaunchRule::Launch(xLaunchGolfer, xShot, xLie, xSwing, nullptr).Velocity;
+    const float fFull = v.Length() * kTeePeg;
+    if (iClub == CLUB_PUTTER) {
+        xLimit.speed = fFull * kSlack;
+        return xLimit;  // a putt has no spin
+    }
+    const float fLoft = fFull > 0.0f ? std::asin(std::clamp(v.y / v.Length(), -1.0f, 1.0f)) : 0.0f;
+    const float fRaised = std::min(fLoft * kFlopLoftRaise, 0.5f * kPi);
+    const float fUp = kFlopLift * std::sin(fRaised), fAlong = kFlopKeep * std::cos(fRaised);
+    xLimit.speed = fFull * std::max(1.0f, std::sqrt(fUp * fUp + fAlong * fAlong)) * kSlack;
+    const float fClubMax = VZ_Clubs::BallSpeed(iClub, 1.0f);
+    if (fClubMax > 0.0f)
+        xLimit.spin = fFull / fClubMax * pxClub->Spin * std::max(xLie.Surface.SpinPurchase, 0.0f) * kFlopLift * kSlack;
+    return xLimit;
+}
+
+bool Zorvik2GameModeNetworkPlay::IsPlausibleLaunch(const VZ_ClubGolfer& xGolfer, const VZ_ClubLie& xLie,
+                                                   const VZ_Vector3& v, const VZ_Vector3& s)
 {
     const float a[6] = {v.x, v.y, v.z, s.x, s.y, s.z};
-    return AllFinite(a, 6) && v.Length() <= kMaxLaunchSpeed && s.Length() <= kMaxLaunchSpin;
+    if (!AllFinite(a, 6)) return false;
+    const LaunchLimit xLimit = MaxLaunch(xGolfer, xLie);
+    return v.Length() <= xLimit.speed && s.Length() <= xLimit.spin + 1e-3f;
 }
 
 bool Zorvik2GameModeNetworkPlay::IsLocalTurn() const
@@ -91,6 +131,7 @@ void Zorvik2GameModeNetworkPlay::Send(WORD id)
 
 void Zorvik2GameModeNetworkPlay::Drop(const char16_t* pszWhy, int iId)
 {
+    ++m_iRefused;
     static VZ_LogThrottle s_xThrottle;
     if (s_xThrottle.Allow()) LogMessage(u"[NET] Message %d dropped: %s\n", iId, pszWhy);
 }
@@ -100,6 +141,16 @@ VZ_Golfer* Zorvik2GameModeNetworkPlay::RemoteCurrent(DWORD uSender) const
     VZ_Golfer* g = m_pxController->GetCurrentGolfer();
     if (!g || uSender == 0 || uSender == Link().VOwnPlayerID() || DWORD(g->NetPlayerID) != uSender) return nullptr;
     return g;
+}
+
+bool Zorvik2GameModeNetworkPlay::NeedsRelief(const VZ_Golfer& g) const
+{
+    return World().VIsBallInWater(g) || World().VIsBallInHazard(g);
+}
+
+bool Zorvik2GameModeNetworkPlay::NeedsReplay(const VZ_Golfer& g) const
+{
+    return !NeedsRelief(g) && World().VIsBallOutOfBounds(g);
 }
 
 bool Zorvik2GameModeNetworkPlay::InPhase(std::initializer_list<RoundPhase> xPhases) const
@@ -152,12 +203,12 @@ void Zorvik2GameModeNetworkPlay::BroadcastPlayerToPlay()
     if (!g) return;
     VZ_NetBallPlacement xPlacement;
     xPlacement.m_uPlayerID = DWORD(g->NetPlayerID);
-    const VZ_Vector3 v = World().VGetBallPosition(*g);
-    xPlacement.m_Position[0] = v.x;
-    xPlacement.m_Position[1] = v.y;
-    xPlacement.m_Position[2] = v.z;
+    // The ball's own state, in the units every machine's ball takes it back in.
     VZ_GolfBallRecord xBall;
     World().VGetBallRecord(*g, &xBall);
+    xPlacement.m_Position[0] = xBall.m_vPosition.x;
+    xPlacement.m_Position[1] = xBall.m_vPosition.y;
+    xPlacement.m_Position[2] = xBall.m_vPosition.z;
     std::memcpy(xPlacement.m_Orientation, &xBall.m_xOrientation.m[0][0], sizeof xPlacement.m_Orientation);
     xPlacement.m_uOnTee = World().VIsBallTeed(*g) ? 1 : 0;
     Link().VBroadcastPlayerToPlay(xPlacement);
@@ -190,8 +241,8 @@ void Zorvik2GameModeNetworkPlay::VBeginAddressBall()
     VZ_Golfer& g = *pxGolfer;
     IVZ_RoundWorld& xWorld = World();
     const VZ_Vector3 vStart = xWorld.VGetShotStart(g);
-    if (!xWorld.VIsBallInWater(g) && !xWorld.VIsBallInHazard(g)) {
-        if (!xWorld.VIsBallOutOfBounds(g)) {
+    if (!NeedsRelief(g)) {
+        if (!NeedsReplay(g)) {
             Zorvik2GameModeBase::VBeginAddressBall();
         } else if (IsLocalTurn()) {
             // Every machine, this one too, replays from the relayed message.
@@ -215,6 +266,12 @@ void Zorvik2GameModeNetworkPlay::VBeginAddressBall()
         View().VSkipNextRender();
         SetPending(iAnswer == 0 ? RoundPhase::DropBall : RoundPhase::Mulligan);
     }
+}
+
+void Zorvik2GameModeNetworkPlay::VBeginDropBall()
+{
+    Zorvik2GameModeBase::VBeginDropBall();
+    m_vDropStart = dropPoint;
 }
 
 void Zorvik2GameModeNetworkPlay::VUpdateDropBall()
@@ -396,9 +453,12 @@ void Zorvik2GameModeNetworkPlay::OnBallState(const VZ_NetMessage& xMessage)
     if (!StampedSender(xMessage, VZ_NetBallState::kWireSize, &uSender) || !ReadHead(xMessage, xState)) return;
     VZ_Golfer* g = RemoteCurrent(uSender);
     if (!g || !InPhase({RoundPhase::AddressBall, RoundPhase::LineUpShot})) return;
+    // A ball in water, a hazard or out of bounds is not played until relief or the replay.
+    if (NeedsRelief(*g) || NeedsReplay(*g)) return Drop(u"stroke before relief", MSGID_BALL_STATE);
     const VZ_Vector3 v(xState.m_LinearVelocity[0], xState.m_LinearVelocity[1], xState.m_LinearVelocity[2]);
     const VZ_Vector3 s(xState.m_AngularVelocity[0], xState.m_AngularVelocity[1], xState.m_AngularVelocity[2]);
-    if (!IsPlausibleLaunch(v, s)) return Drop(u"launch out of range", MSGID_BALL_STATE);
+    if (!IsPlausibleLaunch(g->ClubInputs(), World().VGetClubLie(*g), v, s))
+        return Drop(u"launch beyond the club", MSGID_BALL_STATE);
     // The stroke starts where the host put the ball; only the launch is the peer's.
     m_xRemoteBall = xState;
     m_xShot.vVelocity = v;
@@ -425,7 +485,7 @@ bool Zorvik2GameModeNetworkPlay::Replay(const float point[3], bool bDropPoint)
     if (!g || !AllFinite(point, 3)) return false;
     const VZ_Vector3 v(point[0], point[1], point[2]);
     if (bDropPoint) {
-        if (!DropPointValid(v)) return false;
+        if (!IsReachableDropPoint(v)) return false;
     } else {
         const VZ_Vector3 vStart = World().VGetShotStart(*g);
         if ((v - vStart).Length() > kReplayTolerance) return false;
@@ -436,11 +496,32 @@ bool Zorvik2GameModeNetworkPlay::Replay(const float point[3], bool bDropPoint)
     return true;
 }
 
+bool Zorvik2GameModeNetworkPlay::IsReachableDropPoint(const VZ_Vector3& v) const
+{
+    if (std::fabs(v.y - World().VTerrainHeight(v.x, v.z)) > kDropLineTolerance) return false;
+    if (std::hypot(v.x - m_vDropStart.x, v.z - m_vDropStart.z) <= kDropLineTolerance) return true;
+    // Moved by the keys: along the line, inside its limits, on a lie the local drop accepts.
+    const float lx = dropLineEnd[0] - dropLineStart[0], lz = dropLineEnd[1] - dropLineStart[1];
+    const float fLength = std::hypot(lx, lz);
+    if (!(fLength > 0.0f)) return false;
+    const float dx = v.x - dropLineStart[0], dz = v.z - dropLineStart[1];
+    const float t = (dx * lx + dz * lz) / (fLength * fLength);
+    const float fAcross = std::fabs(dx * lz - dz * lx) / fLength;
+    const float fSlack = kDropLineTolerance / fLength;
+    return fAcross <= kDropLineTolerance && t >= kDropLineMin - fSlack && t <= kDropLineMax + fSlack &&
+           DropPointValid(v);
+}
+
 void Zorvik2GameModeNetworkPlay::OnRelief(const VZ_NetMessage& xMessage)
 {
     m_xTarget.active = false;
     VZ_NetBallRelief xRelief;
     if (!ParseRecordMessage(xMessage, xRelief) || !Current()) return;
+    const bool bDrop = InPhase({RoundPhase::DropBall});
+    // Relief is asked for a ball in water or a hazard, at its address, and placed there or
+    // from the drop that follows.
+    if (!bDrop && xRelief.m_uChoice != 1 && !NeedsRelief(*Current()))
+        return Drop(u"relief for a ball that needs none", MSGID_BALL_RELIEF);
     switch (xRelief.m_uChoice) {
     case 0:
         // The golfer's own machine went to the drop when it asked.
@@ -451,7 +532,6 @@ void Zorvik2GameModeNetworkPlay::OnRelief(const VZ_NetMessage& xMessage)
     case 1:
         return;  // the mulligan follows as 46
     case 2: {
-        const bool bDrop = InPhase({RoundPhase::DropBall});
         if (!bDrop && !InPhase({RoundPhase::AddressBall})) return Drop(u"out of turn", MSGID_BALL_RELIEF);
         if (!Replay(xRelief.m_Point, bDrop)) Drop(u"point refused", MSGID_BALL_RELIEF);
         return;
@@ -466,6 +546,7 @@ void Zorvik2GameModeNetworkPlay::OnReplay(const VZ_NetMessage& xMessage)
     VZ_NetReplayStroke xReplay;
     if (!ParseRecordMessage(xMessage, xReplay)) return;
     if (!InPhase({RoundPhase::AddressBall})) return Drop(u"out of turn", MSGID_REPLAY_STROKE);
+    if (!Current() || !NeedsReplay(*Current())) return Drop(u"replay of a ball in bounds", MSGID_REPLAY_STROKE);
     if (!Replay(xReplay.m_Point, false)) Drop(u"point refused", MSGID_REPLAY_STROKE);
 }
 
@@ -493,9 +574,13 @@ void Zorvik2GameModeNetworkPlay::OnTarget(const VZ_NetMessage& xMessage)
 void Zorvik2GameModeNetworkPlay::OnMulligan(const VZ_NetMessage& xMessage)
 {
     DWORD uSender = 0;
-    if (!StampedSender(xMessage, 0, &uSender) || !RemoteCurrent(uSender)) return;
+    if (!StampedSender(xMessage, 0, &uSender)) return;
+    VZ_Golfer* g = RemoteCurrent(uSender);
+    if (!g) return;
     if (!InPhase({RoundPhase::AddressBall, RoundPhase::LineUpShot, RoundPhase::DropBall}))
         return Drop(u"out of turn", MSGID_MULLIGAN);
+    // The round's mulligan rule, as the HUD's menu and the relief question apply it.
+    if (!g->CanTakeMulligan(Data().Mulligans, g)) return Drop(u"no mulligan left", MSGID_MULLIGAN);
     SetPending(RoundPhase::Mulligan);
 }
 

@@ -7,13 +7,12 @@
 // VZ_UI_GetKeyDlg: the small modal dialog that waits for one key press or one mouse-button
 // release; the fixed bindings (Esc, F6, F7, F8) cannot be captured.
 //
-// GetKeyName: the text of a binding as the page shows it.
-//
 // Main thread only.
 #pragma once
 
 #include <vector>
 
+#include "foundation/VZ_KeyBindings.h"
 #include "menus/options/VZ_TabbedDlg.h"
 #include "ui/widgets/VZ_UI_SliderBar.h"
 
@@ -21,10 +20,6 @@ namespace VZR {
 
 class IVZ_GameOptionsTarget;
 class VZ_UI_Button;
-
-// The name of a binding: a DirectInput key code, a mouse button (0xFF with the button in the
-// high 16 bits), or 0 (empty); "---" for a code without a name.
-void GetKeyName(INT binding, WCHAR* buffer, size_t capacity);
 
 class VZ_UI_GetKeyDlg : public VZ_UI_DlgOkCancel {
 public:

@@ -110,6 +110,12 @@ bool VZ_Zorvik2Client::Handshake()
         Fail(VZ_CLIENT_NO_WELCOME, false);
         return false;
     }
+    // The last place can go to another player between the server's accept and this join.
+    if (message.GetID() == MSGID_SERVER_FULL) {
+        LogMessage(u"[CLNT] Server full\n");
+        Fail(VZ_CLIENT_SERVER_FULL, true);
+        return false;
+    }
     VZ_NetServerInfo info = VZ_NetServerInfo::Blank();
     if (message.GetID() != MSGID_SERVER_INFO || !ParseRecordMessage(message, info)) {
         LogMessage(u"[CLNT] Bad welcome message\n");

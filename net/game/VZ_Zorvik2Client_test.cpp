@@ -291,6 +291,16 @@ TEST_F(ClientTest, FailedHandshakesGiveTheirErrors)
             if (!hangUp) WaitForHangUp(socket);
         };
     };
+    // The join answered with another message than the welcome.
+    const auto instead = [](WORD id) {
+        return [id](VZ_SocketWrapper& s) {
+            s.QueueMessage(VZ_NetMessage(MSGID_CONNECT_OK));
+            VZ_NetMessage message;
+            Receive(s, message);
+            s.QueueMessage(VZ_NetMessage(id));
+            WaitForHangUp(s);
+        };
+    };
     struct Case {
         const char* what;
         FakeServer::Script script;
@@ -303,6 +313,8 @@ TEST_F(ClientTest, FailedHandshakesGiveTheirErrors)
              WaitForHangUp(s);
          },
          VZ_CLIENT_SERVER_FULL},
+        // The server accepted, then the last place went to another player before this join.
+        {"the last place taken before the join", instead(MSGID_SERVER_FULL), VZ_CLIENT_SERVER_FULL},
         {"closed before the welcome",
          [](VZ_SocketWrapper& s) {
              s.QueueMessage(VZ_NetMessage(MSGID_CONNECT_OK));
@@ -310,15 +322,7 @@ TEST_F(ClientTest, FailedHandshakesGiveTheirErrors)
              Receive(s, message);
          },
          VZ_CLIENT_NO_WELCOME},
-        {"welcome of another id",
-         [](VZ_SocketWrapper& s) {
-             s.QueueMessage(VZ_NetMessage(MSGID_CONNECT_OK));
-             VZ_NetMessage message;
-             Receive(s, message);
-             s.QueueMessage(VZ_NetMessage(MSGID_GAME_STARTING));
-             WaitForHangUp(s);
-         },
-         VZ_CLIENT_NO_WELCOME},
+        {"welcome of another id", instead(MSGID_GAME_STARTING), VZ_CLIENT_NO_WELCOME},
         {"version 1", answer(ServerSetup(1), 0, false), VZ_CLIENT_BAD_VERSION},
         {"course missing", answer(ServerSetup(kProtocolVersion, u"Elsewhere.VJP"), 0, false), VZ_CLIENT_COURSE_MISSING},
         {"course differs", answer(otherCourse, 0, false), VZ_CLIENT_COURSE_DIFFERS},

@@ -126,6 +126,10 @@ public:
     double GetTime() const { return m_time; }
     float GetElapsedTime() const { return m_elapsed; }
     int GetFrameCount() const { return m_frames; }
+    // Frames handed to the screen, and the input clock (GetInputTime) when the last present
+    // returned: from then on the window shows that frame.
+    int GetPresentCount() const { return m_presents; }
+    DWORD GetLastPresentInputTime() const { return m_lastPresentInputTime; }
     // Handles one window-system event (an SDL_Event) as the pump does: synthetic input that
     // needs the window's own messages (typed characters) comes in here.
     void DeliverEvent(const void* event) { HandleEvent(event); }
@@ -174,6 +178,8 @@ private:
     float m_frameTime = 1.0f / 60.0f;
     int m_frameLimit = 0;
     int m_frames = 0;
+    int m_presents = 0;
+    DWORD m_lastPresentInputTime = 0;
     bool m_shutdown = false;
     int m_exitCode = 0;
     double m_time = 0.0;

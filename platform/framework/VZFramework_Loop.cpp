@@ -9,6 +9,7 @@
 #include "platform/framework/VZFrameworkEventHook.h"
 #include "platform/framework/VZFrameworkWindow.h"
 #include "platform/framework/VZKeyTranslation.h"
+#include "platform/input/VZPlatformInput.h"
 
 namespace VZR::Platform {
 
@@ -184,6 +185,10 @@ void VZFramework::FrameStep()
         if (m_callbacks.frameRender) m_callbacks.frameRender(m_device, m_time, m_elapsed);
         const HRESULT presented = m_device->Present(nullptr, nullptr, nullptr, nullptr);
         if (presented == D3DERR_DEVICELOST || presented == D3DERR_DRIVERINTERNALERROR) m_deviceLost = true;
+        if (SUCCEEDED(presented)) {
+            m_lastPresentInputTime = GetInputTime();
+            ++m_presents;
+        }
     }
     ++m_frames;
     if (m_frameLimit > 0 && m_frames >= m_frameLimit) Shutdown(0);

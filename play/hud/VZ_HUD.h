@@ -79,6 +79,8 @@ public:
     int VHandleKeys() override;
 
     // --- The HUD's own virtual operations.
+    // Once a frame at the start of PreUpdate, after the round's phases set the flags.
+    virtual void FollowFlags() {}
     virtual void InvalidateDeviceObjects();
     virtual void RestoreDeviceObjects();
     virtual void GetAimPoint(VZ_Vector3* out);
@@ -181,7 +183,7 @@ public:
     float GetCameraHeight() const { return m_fCameraHeight; }
     float GetCameraOffset() const { return m_fCameraOffset; }
     void SetCameraOffset(float d) { m_fCameraOffset = d; }
-    int GetAimView() const { return m_iAimView; }
+    int GetAimView() const { return s_iAimView; }
     void SetMeterActive(bool on) { m_bMeterActive = on; }
     void RequestAimLeft() { m_bAimLeftRequest = true; }
     void RequestAimRight() { m_bAimRightRequest = true; }
@@ -276,6 +278,9 @@ protected:
     VZ_Golfer* CurrentGolfer() const { return m_xRound.GetCurrentGolfer(); }
     VZ_GolfBall* CurrentBall() const;
     int CurrentClub() const;
+    // A computer golfer stands at his ball: from the address to the swing.
+    bool IsComputerTurn() const;
+    void DrawPlayerInfo(int active);
     int CurrentPhase() const { return m_xRound.GetPhase(); }
     // Refreshes the club hint (the club table calls back UpdateMeterSpeed) and the meter.
     void RefreshClubHintAndMeter();
@@ -307,7 +312,9 @@ private:
     float m_fCameraOffset = 0.0f;
     float m_fCameraHeight = 1.5f;
     float m_fAimSpeed = 0.01f;
-    int m_iAimView = 0;  // line-up view 0, 1, 2
+    // The line-up view 0, 1, 2: one for the program, so a round starts in the view the last one
+    // left.
+    static inline int s_iAimView = 0;
     VZ_ShotMeter m_xMeter;
     bool m_bAimMovedThisFrame = false;
     bool m_bAimMovedLastFrame = false;

@@ -27,6 +27,8 @@ public:
     void UpdateMenuBar() override { m_xMenus.UpdateMenuBar(); }
     void OnMenuCommand(int id) override { m_xMenus.OnMenuCommand(id); }
     int VUpdate() override;
+    // The bars follow the flags the round set in its update, before the frame is drawn.
+    void FollowFlags() override { m_xMenus.RefreshBars(); }
     VZ_HUDMenus& GetMenus() { return m_xMenus; }
 
     // 1 when it handled the first-person toggle (or swallowed it), else the core's result.

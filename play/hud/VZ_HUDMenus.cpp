@@ -106,10 +106,10 @@ std::set<int> VZ_HUDMenus::VisibleCommands(const VZ_HudMenuState& s)
     std::set<int> shown = {HudCmd::kHelp, HudCmd::kQuit, HudCmd::kShotCameras};
     const bool practice = s.state == VZ_HudPlayState::Practice;
     if (practice) {
+        // On the practice areas too: a chip or putt placement without a hole's green or pin
+        // falls back to a spot round the area's pin.
         shown.insert(HudCmd::kBallTrail);
-        // Practice kinds change play on the course's holes, not on its practice areas: a range
-        // keeps its own kind of shot, and the chip and putt placements need a hole's green.
-        if (s.hasHole && s.holeNumber >= 0) shown.insert(HudCmd::kPracticeMode);
+        shown.insert(HudCmd::kPracticeMode);
     }
     if (s.state == VZ_HudPlayState::EditorPlay) {
         shown.insert(HudCmd::kCourseConditions);
@@ -212,6 +212,19 @@ void VZ_HUDMenus::UpdateMenuBar()
     submenu->Layout();
 }
 
+void VZ_HUDMenus::RefreshBars()
+{
+    if (!m_pxBar || !m_pxReplayBar) return;
+    VZ_HUDRound& round = m_xHud.GetRound();
+    const bool replay = round.IsReplayPlaying() && !round.IsRecordingMovie();
+    // The bar belongs to a human's turn with the HUD on: its club and lie are the golfer's at
+    // the ball, not the last human's while the computer plays or the ball flies.
+    const uint32_t flags = *m_xHud.FlagsWord();
+    const bool turn = (flags & VZ_HUD::kFlagShown) != 0 && (flags & VZ_HUD::kFlagDisplay) != 0;
+    m_pxBar->SetVisible(turn && !replay && !round.IsRecordingMovie());
+    m_pxReplayBar->SetVisible(replay);
+}
+
 void VZ_HUDMenus::Frame()
 {
     if (m_bRebuild) {
@@ -219,10 +232,7 @@ void VZ_HUDMenus::Frame()
         Rebuild();
     }
     if (!m_pxBar || !m_pxReplayBar) return;
-    VZ_HUDRound& round = m_xHud.GetRound();
-    const bool replay = round.IsReplayPlaying() && !round.IsRecordingMovie();
-    m_pxBar->SetVisible(!replay && !round.IsRecordingMovie());
-    m_pxReplayBar->SetVisible(replay);
+    RefreshBars();
     const bool paused = Round().GetTimeScale() == 0.0f;
     if (VZ_UI_MenuItem* pause = m_pxReplayBar->FindItem(HudCmd::kPause)) pause->SetEnabled(!paused);
     if (VZ_UI_MenuItem* play = m_pxReplayBar->FindItem(HudCmd::kPlay)) play->SetEnabled(paused);

@@ -99,6 +99,9 @@ public:
     // Each frame: the replay bar instead of the HUD bar while a replay plays and no movie is
     // recorded; "Pause" disabled while paused, "Play" while playing.
     void Frame();
+    // Which bar stands, from the HUD's flags as they are now: the HUD bar for a human's turn
+    // with the HUD on, the replay bar while a replay plays.
+    void RefreshBars();
 
     VZ_UI_Menu* GetBar() const { return m_pxBar; }
     VZ_UI_Menu* GetSubmenu() const;

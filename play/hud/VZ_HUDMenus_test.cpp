@@ -46,7 +46,7 @@ TEST(HudMenuRules, PerPlayStateAndGolfer)
                    HudCmd::kViewReplay, HudCmd::kViewFlyBy, HudCmd::kMulligan})
         EXPECT_FALSE(Shows(custom, id)) << id;
 
-    // Practice: the trail and the practice kind (real holes only), never the scores.
+    // Practice: the trail and the practice kind (on the practice areas too), never the scores.
     auto practice = State(S::Practice, 3);
     EXPECT_TRUE(Shows(practice, HudCmd::kBallTrail));
     EXPECT_TRUE(Shows(practice, HudCmd::kPracticeMode));
@@ -54,7 +54,7 @@ TEST(HudMenuRules, PerPlayStateAndGolfer)
     EXPECT_FALSE(Shows(practice, HudCmd::kScores));
     EXPECT_FALSE(Shows(practice, HudCmd::kLeaderboard));
     practice.holeNumber = -2;
-    EXPECT_FALSE(Shows(practice, HudCmd::kPracticeMode));
+    EXPECT_TRUE(Shows(practice, HudCmd::kPracticeMode));
 
     // The tee choice on the first stroke only, and only when the round allows it.
     EXPECT_FALSE(Shows(State(S::Other, 1), HudCmd::kToggleTee));
@@ -227,6 +227,32 @@ TEST_F(HudMenus, TheReplayBarReplacesTheHudBarAndPausesAndPlays)
     menus.Frame();
     EXPECT_TRUE(menus.GetBar()->IsVisible());
     EXPECT_FALSE(menus.GetReplayBar()->IsVisible());
+}
+
+// The bar stands for a human's turn with the HUD on: away while the round has the HUD hidden
+// (a computer's turn, a flight, a fly-by) and with Toggle HUD, back with the next turn.
+TEST_F(HudMenus, TheBarStandsOnlyForAShownTurn)
+{
+    if (real == nullptr) GTEST_SKIP();
+    VZ_HUDMenus& menus = hud->GetMenus();
+    menus.Frame();
+    EXPECT_TRUE(menus.GetBar()->IsVisible());
+    for (const DWORD away : {DWORD{VZ_HUD::kFlagShown}, DWORD{VZ_HUD::kFlagDisplay}}) {
+        hud->ClearFlags(away);
+        menus.Frame();
+        EXPECT_FALSE(menus.GetBar()->IsVisible()) << away;
+        hud->SetFlags(away);
+        menus.Frame();
+        EXPECT_TRUE(menus.GetBar()->IsVisible()) << away;
+    }
+    // The round's update sets the flags after the interface's: the HUD's step after it brings
+    // the bar in line before the frame is drawn.
+    hud->ClearFlags(VZ_HUD::kFlagShown);
+    hud->PreUpdate();
+    EXPECT_FALSE(menus.GetBar()->IsVisible());
+    hud->SetFlags(VZ_HUD::kFlagShown);
+    hud->PreUpdate();
+    EXPECT_TRUE(menus.GetBar()->IsVisible());
 }
 
 TEST_F(HudMenus, FrameTheMenuOpen)

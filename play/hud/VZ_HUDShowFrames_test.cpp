@@ -35,6 +35,7 @@
 #include "play/hud/VZ_HUDShow.h"
 #include "render/VZ_FontDescriptor.h"
 #include "render/VZ_Font2.h"
+#include "render/VZ_RenderTestSupport.h"
 #include "render/VZ_RenderingText.h"
 #include "resources/VZEmbeddedResources.h"
 #include "round/golfers/VZ_Golfer.h"
@@ -315,7 +316,7 @@ protected:
         VZ_Rendering::SetTransform(D3DTS_PROJECTION, &m_xCamera.xProjection);
         m_pxHUD->VDrawGreenGrids();
         m_pxHUD->VDrawAimMarker();
-        m_pxBar->VDraw(1, 76);
+        if (m_bDrawBar) m_pxBar->VDraw(1, 76);
         m_pxHUD->VDraw(1, 76);
         VZ_Rendering::FlushQuads();
         real->EndScene();
@@ -341,7 +342,43 @@ protected:
     VZ_SceneCamera m_xCamera;
     int m_iUnits = 0;
     float m_fFieldOfView = 0.0f;
+    bool m_bDrawBar = true;  // the bar stands for a human's turn
 };
+
+// Pixels of the player panel's grey inside its place at the top left.
+int PanelPixels(const std::vector<DWORD>& pixels)
+{
+    int grey = 0;
+    for (UINT y = 12; y < 70; ++y)
+        for (UINT x = 80; x < 160; ++x)
+            if ((pixels[y * kWidth + x] & 0xFFFFFF) == 0xC0C0C0) ++grey;
+    return grey;
+}
+
+// While the computer takes its turn the rest of the HUD is away, but its panel says who is
+// playing; between turns (the ball in flight, a fly-by) no panel stands.
+TEST_F(HUDShowFrames, TheComputersTurnShowsWhoIsPlaying)
+{
+    VZ_Clubs::InitCarryTables();
+    m_pxGolfer->SetName(u"Sam");
+    m_pxGolfer->Profile.Personal.Type = VZ_Golfer::kTypeComputer;
+    m_xRound.picture = nullptr;
+    LineUp(m_vTee, m_vTee + m_vDir * 100.0f, true, 3.5f, 1.7f);
+    SelectClub(VZ_Golfer::kClubDriver);
+    m_pxHUD->ClearFlags(VZ_HUD::kFlagShown | VZ_HUD::kFlagMiniMap);
+    m_bDrawBar = false;
+    Draw("computer_turn");
+    EXPECT_GT(PanelPixels(RenderTest::ReadBackBuffer(real)), 1000) << "hud_show_computer_turn.png";
+    for (const int phase : {VZ_HUDRound::kPhaseOther, VZ_HUDRound::kPhaseCourseFlyBy}) {
+        m_xRound.phase = phase;
+        Draw("between_turns");
+        EXPECT_EQ(PanelPixels(RenderTest::ReadBackBuffer(real)), 0) << phase;
+    }
+    m_xRound.phase = VZ_HUDRound::kPhaseLineUpShot;
+    m_pxGolfer->Profile.Personal.Type = VZ_Golfer::kTypeHuman;
+    Draw("between_turns");
+    EXPECT_EQ(PanelPixels(RenderTest::ReadBackBuffer(real)), 0) << "a human's turn not yet shown";
+}
 
 TEST_F(HUDShowFrames, TheFirstTeeAPuttAnApproachTheSwingPanelAndAResult)
 {

@@ -59,6 +59,9 @@ public:
     {
         time = t;
         if (crossFade > 0.0f) ++jumps;
+        // A time set holds the clip where it is: after the swing's end it would stop the
+        // follow-through.
+        if (swingEnds > 0) ++timesSetAfterSwingEnd;
     }
     void VQueueSwingEnd(int) override { ++swingEnds; }
     void VPlayAddressLoop() override
@@ -89,7 +92,7 @@ public:
     VZ_SwingEvents events{0.0f, 1.0f, 1.3f};
     int playing = -100;
     int sampledAnimation = -1;
-    int swingsStarted = 0, swingEnds = 0, addressLoops = 0, jumps = 0;
+    int swingsStarted = 0, swingEnds = 0, addressLoops = 0, jumps = 0, timesSetAfterSwingEnd = 0;
     float time = 0.0f;
     bool mouseOver = true;
     bool leftHanded = false;
@@ -110,6 +113,7 @@ public:
     void VStop() override { recording = false; }
     bool VIsRecording() const override { return recording; }
     float VNow() const override { return now; }
+    float VPresentedAt() const override { return presented; }
     void VDrain(std::vector<SwingEvent>& out, bool, int) override
     {
         auto it = events.begin();
@@ -128,6 +132,7 @@ public:
 
     std::vector<SwingEvent> events;
     float now = 0.0f;
+    float presented = -1.0f;  // the last frame's present; negative: not known
     bool recording = false;
     int starts = 0;
 };

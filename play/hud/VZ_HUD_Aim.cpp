@@ -72,12 +72,12 @@ bool VZ_HUD::ShowsMarkerDistance()
 
 float VZ_HUD::ViewMinimumHeight() const
 {
-    return kViewMinimum[m_iAimView];
+    return kViewMinimum[s_iAimView];
 }
 
 void VZ_HUD::CycleAimView()
 {
-    m_iAimView = (m_iAimView + 1) % 3;
+    s_iAimView = (s_iAimView + 1) % 3;
     m_fCameraOffset = 0.0f;
     m_fCameraHeight = ViewMinimumHeight();
 }
@@ -104,15 +104,15 @@ VZ_Vector3 VZ_HUD::GetAimCameraPosition() const
     const VZ_Vector3 b = ball != nullptr ? ball->GetPos() : VZ_Vector3(0.0f, 0.0f, 0.0f);
     const float h = m_fCameraHeight, d = m_fCameraOffset;
     VZ_Vector3 p;
-    if (m_iAimView == 1) p = b - f * 2.0f + f * d;
-    else if (m_iAimView == 2)
+    if (s_iAimView == 1) p = b - f * 2.0f + f * d;
+    else if (s_iAimView == 2)
         p = ball != nullptr && ball->IsOnGreen() ? b + f * (ball->DistanceToPin() + 2.0f) - f * d
                                                  : b + f * 2.0f - f * d;
     else p = b - f * 3.5f + f * d;
     const float ground = AimTerrainHeight(p.x, p.z);
     p.y = ground + h;
 
-    const VZ_Vector3 g = m_iAimView == 2 ? -f : f;
+    const VZ_Vector3 g = s_iAimView == 2 ? -f : f;
     const VZ_Vector3 v = b - p;
     const float len = v.Length();
     if (!(DotVector3(v, g) > 0.0f && len < 15.5f)) return p;

@@ -84,6 +84,9 @@ protected:
         golfer.CreateBall(nullptr);
         round.golfer = &golfer;
         PlaceBall(VZ_Vector3(-40.0f, 0.0f, 0.0f));
+        // The line-up view is the program's, left by whatever ran before: start at the first.
+        while (hud.GetAimView() != 0) hud.CycleAimView();
+        hud.ResetCameraHeight();
     }
     void PlaceBall(const VZ_Vector3& p) { golfer.GetBall()->Place(VZ_GolfBall::PLACE_ON_GROUND, p, Identity(), false); }
     void SelectClub(int club)

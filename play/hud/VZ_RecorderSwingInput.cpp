@@ -2,6 +2,7 @@
 
 #include "foundation/InputEvent.h"
 #include "foundation/VZ_RecordDInputThread.h"
+#include "platform/framework/VZFramework.h"
 
 namespace VZR {
 
@@ -23,6 +24,13 @@ bool VZ_RecorderSwingInput::VIsRecording() const
 float VZ_RecorderSwingInput::VNow() const
 {
     return m_xRecorder.SecondsNow();
+}
+
+float VZ_RecorderSwingInput::VPresentedAt() const
+{
+    const Platform::VZFramework* framework = Platform::VZFramework::Current();
+    if (framework == nullptr || framework->GetPresentCount() == 0 || !m_xRecorder.IsRecording()) return -1.0f;
+    return m_xRecorder.SecondsAt(framework->GetLastPresentInputTime());
 }
 
 void VZ_RecorderSwingInput::VDrain(std::vector<SwingEvent>& out, bool bindingIsMouse, int bindingCode)

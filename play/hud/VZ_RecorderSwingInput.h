@@ -21,6 +21,8 @@ public:
     bool VIsRecording() const override;
     float VNow() const override;
     void VDrain(std::vector<SwingEvent>& out, bool bindingIsMouse, int bindingCode) override;
+    // The framework's last present on the recording's clock.
+    float VPresentedAt() const override;
 
     // The recorded items as swing events: the bound button's presses and releases; an X move
     // and the Y move of the same stamp right after it (or the other way round) as one event;

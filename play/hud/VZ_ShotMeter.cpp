@@ -2,6 +2,8 @@
 #include <algorithm>
 #include "play/hud/VZ_ShotMeter.h"
 
+#include "foundation/VZ_GameClock.h"
+
 #include "render/VZ_Texture.h"
 
 namespace VZR {
@@ -73,15 +75,56 @@ int VZ_ShotMeter::UpdateClickSwing(const VZ_MeterGolfer& golfer)
 
     m_xContext.VGetInput().VDrain(m_axEvents, m_bindingIsMouse, m_iBindingCode);
     const float now = input.VNow();
+    m_bFollowScreen = NoteShownFrame(now);
     // Fixed steps of input time: the swing's course depends on the recorded times alone.
     while (m_iState != kIdle && m_iState != kDone && m_fClock + kStep <= now + 1e-6f) {
         m_fClock += kStep;
         StepClickSwing(golfer, m_fClock);
     }
+    // Only a swing under way sets the clip's time: from the impact on (kDone) the clip plays
+    // through its follow-through by itself, and a time set now would hold it at the strike.
+    // While the swing waits for the screen to show its bottom the figure holds there.
+    const float pose =
+        m_iState == kBackswing || m_iState == kDownswing ? std::min(m_fAnimTime, m_xEvents.Impact) : m_fAnimTime;
     if (VZ_SwingFigure* figure = m_xContext.VGetFigure();
-        figure != nullptr && m_iState != kIdle && figure->VIsPlaying(m_iSwingAnimation))
-        figure->VSetAnimationTime(m_fAnimTime, m_fPendingCrossFade), m_fPendingCrossFade = 0.0f;
+        figure != nullptr && m_iState != kIdle && m_iState != kDone && figure->VIsPlaying(m_iSwingAnimation))
+        figure->VSetAnimationTime(pose, m_fPendingCrossFade), m_fPendingCrossFade = 0.0f;
     return 1;
+}
+
+bool VZ_ShotMeter::NoteShownFrame(float now)
+{
+    // A run on fixed steps (a scripted run, a recorded movie) keeps the game's time apart from
+    // the screen's: its swing follows the input's times alone, however often it is drawn.
+    if (VZ_GameClock::IsFixedStep()) m_bDrawn = false;
+    if (!m_bDrawn) return false;
+    const float presented = m_xContext.VGetInput().VPresentedAt();
+    // Not presented since the draw (the frame's present is still to come): noted next time.
+    if (presented >= 0.0f && presented < m_xDrawn.time) return true;
+    ShownFrame frame = m_xDrawn;
+    frame.time = presented >= 0.0f ? presented : now;
+    m_axShown.push_back(frame);
+    m_bDrawn = false;
+    return true;
+}
+
+int VZ_ShotMeter::ShownAt(float t) const
+{
+    if (!m_bFollowScreen || m_axShown.empty()) return -1;
+    int shown = kStartPosition;  // before the swing's first frame the band was empty
+    for (const ShownFrame& frame : m_axShown) {
+        if (frame.time > t) break;
+        shown = frame.position;
+    }
+    return shown;
+}
+
+bool VZ_ShotMeter::ScreenShowedImpact(float t) const
+{
+    if (!m_bFollowScreen) return true;
+    for (const ShownFrame& frame : m_axShown)
+        if (frame.atImpact && frame.time <= t) return true;
+    return false;
 }
 
 bool VZ_ShotMeter::TryStartClickSwing(const VZ_MeterGolfer& golfer)
@@ -110,6 +153,8 @@ bool VZ_ShotMeter::TryStartClickSwing(const VZ_MeterGolfer& golfer)
     m_bJumpPending = false;
     SetSwingSpeed(0.5f);
     m_axEvents.clear();
+    m_axShown.clear();
+    m_bDrawn = m_bFollowScreen = false;
     input.VStart(128);
     m_xContext.VSetTerrainRefresh(false);
     m_fClock = input.VNow();
@@ -159,8 +204,11 @@ void VZ_ShotMeter::StepClickSwing(const VZ_MeterGolfer& golfer, float t1)
     m_iPrevious = m_iCurrent;
     m_fAnimTime += kStep * m_fAnimRate;
     m_iCurrent = PositionOfAnimationTime(m_fAnimTime);
-    // Where a click at time t falls between the step's two positions.
+    // Where a click at time t falls: the fill on screen then, or, while the meter is not
+    // drawn, between the step's two positions.
     auto placeClick = [&](float t) {
+        const int shown = ShownAt(t);
+        if (shown >= 0) return shown;
         const float f = std::clamp((t - t0) / kStep, 0.0f, 1.0f);
         return static_cast<int>(static_cast<float>(m_iPrevious) + static_cast<float>(m_iCurrent - m_iPrevious) * f);
     };
@@ -168,7 +216,9 @@ void VZ_ShotMeter::StepClickSwing(const VZ_MeterGolfer& golfer, float t1)
     switch (m_iState) {
     case kBackswing: {
         const float click = TakeClick(t1, golfer.SwingType == 0);
-        if (click >= 0.0f && m_iCurrent <= kPowerBottom) {
+        // The band must have passed the power zone's bottom, on screen when it is drawn.
+        const int reached = click >= 0.0f && ShownAt(click) >= 0 ? ShownAt(click) : m_iCurrent;
+        if (click >= 0.0f && reached <= kPowerBottom) {
             m_iPowerPosition = placeClick(click);
             m_iState = kDownswing;
             m_fPower = m_iPowerPosition > kPowerBottom ? 0.01f : PowerAtPosition(m_iPowerPosition);
@@ -176,11 +226,11 @@ void VZ_ShotMeter::StepClickSwing(const VZ_MeterGolfer& golfer, float t1)
                 m_bJumpPending = true;
                 m_fJumpTime = m_fAnimTime + 0.1f;
             }
-            if (m_iCurrent < kPowerTop) SetSwingSpeed(0.9f);
+            if (reached < kPowerTop) SetSwingSpeed(0.9f);
         } else {
             const float g = std::clamp(static_cast<float>(kStartPosition - m_iCurrent) / 255.0f, 0.35f, 0.65f);
             SetSwingSpeed(0.8f * (0.8f + 0.2f * golfer.Strength) * g);
-            if (m_fAnimTime >= m_xEvents.Impact) AbandonClickSwing();
+            if (m_fAnimTime >= m_xEvents.Impact && ScreenShowedImpact(t1)) AbandonClickSwing();
         }
         break;
     }
@@ -199,7 +249,7 @@ void VZ_ShotMeter::StepClickSwing(const VZ_MeterGolfer& golfer, float t1)
             m_iState = kFinishing;
             const float m = SpinAtPosition(m_iAccuracyPosition, m_iSweetSpotWidth);
             m_fSpin = m * (m < 0.0f ? -m : m);
-        } else if (m_fAnimTime >= m_xEvents.Impact) {
+        } else if (m_fAnimTime >= m_xEvents.Impact && ScreenShowedImpact(t1)) {
             m_fSpin = 1.0f;
             m_iAccuracyPosition = m_iCurrent;
             m_iState = kFinishing;
@@ -222,6 +272,8 @@ void VZ_ShotMeter::AbandonClickSwing()
     m_xContext.VPlaceCharacterAtBall();
     m_bActive = false;
     m_iState = kIdle;
+    // The meter fades out and in again: the swing was dropped, not taken.
+    m_fFade = 0.0f;
 }
 
 void VZ_ShotMeter::EndClickSwing()

@@ -13,9 +13,16 @@
 //
 // Timing: clicks come from the swing input's recorded events (VZ_SwingInput), never from the
 // frame. The click swing's clock is stepped in fixed steps of the input's clock (kStep, the
-// recorder's own 10 ms), and a click is placed between the two steps around it, so the same
-// recorded clicks give the same power and spin at any frame rate. The figure is posed at the
-// meter's animation time every frame.
+// recorder's own 10 ms). The figure is posed at the meter's animation time every frame.
+// A click takes what the screen showed when it was made: every drawn frame's fill is noted
+// with the time it was presented, and a click takes the fill of the frame on screen at its
+// time (a frame is drawn from the state at its update and reaches the screen a frame's work
+// later, which at a few frames a second is a long way along the band). The swing also ends
+// (abandoned, or late without an accuracy click) only once the screen has shown its bottom,
+// so that a click on the last frames before it still counts. While the meter is not drawn
+// (the HUD hidden, no device) a click is placed between the two steps around it, so the same
+// recorded clicks give the same power and spin at any frame rate. An abandoned swing fades the
+// meter out and in again: the player sees that it was dropped.
 //
 // Sound behaviour where the plain rules fail:
 // - a mouse swing's downswing start is reset at every swing; a downswing of 0 seconds (the
@@ -111,6 +118,8 @@ public:
     int GetCurrentPosition() const { return m_iCurrent; }
     float GetSpeed() const { return m_fSpeed; }
     float GetAnimationTime() const { return m_fAnimTime; }
+    // The fade-in state, 0..0.25 seconds.
+    float GetFade() const { return m_fFade; }
     bool IsMouseSwing() const { return m_bMouseSwing; }
     const Table& GetBackswingTable() const { return m_axBack; }
     const Table& GetDownswingTable() const { return m_axDown; }
@@ -157,6 +166,13 @@ private:
     float TakeClick(float t1, bool release);
     void SetSwingSpeed(float x);
     int PositionOfAnimationTime(float t) const;
+    // Notes the frame the last draw put on screen, once it was presented; true when the meter
+    // was drawn since the previous update (the screen follows the swing).
+    bool NoteShownFrame(float now);
+    // The fill on screen at input time t; -1 when the swing has not been on screen.
+    int ShownAt(float t) const;
+    // The screen has shown the swing at its impact by input time t (always, while not drawn).
+    bool ScreenShowedImpact(float t) const;
     void AbandonClickSwing();
     void EndClickSwing();
 
@@ -202,6 +218,16 @@ private:
     bool m_bindingIsMouse = true;      // the swing button, read at the swing's start
     int m_iBindingCode = 1;
     std::vector<SwingEvent> m_axEvents;
+    // The click swing as the screen showed it: each presented frame's fill from its present.
+    struct ShownFrame {
+        float time = 0.0f;  // input clock
+        int position = kStartPosition;
+        bool atImpact = false;
+    };
+    std::vector<ShownFrame> m_axShown;
+    ShownFrame m_xDrawn;           // the last draw, not yet noted (time: when it was drawn)
+    bool m_bDrawn = false;         // a draw since the last update
+    bool m_bFollowScreen = false;  // the meter was drawn since the previous update
 
     // Mouse swing.
     bool m_bVertical = false;

@@ -167,6 +167,11 @@ void VZ_ShotMeter::VDraw(int active, int layer)
     if (m_iState != kIdle || m_bMouseSwing) {
         int current = m_iCurrent;
         if (figure->VIsPlaying(m_iSwingAnimation)) current = PositionOfAnimationTime(m_fAnimTime);
+        if (!m_bMouseSwing) {
+            // What this frame puts on screen, noted once it is presented (NoteShownFrame).
+            m_xDrawn = ShownFrame{m_xContext.VGetInput().VNow(), current, m_fAnimTime >= m_xEvents.Impact};
+            m_bDrawn = true;
+        }
         const int start = current < kStartPosition ? current : kStartPosition;
         const int triangles = (kStartPosition - start) * 2 - 2;
         if (triangles > 0 && start >= 0)

@@ -161,6 +161,9 @@ TEST_F(ShotMeterTest, NoAccuracyClickGivesFullSpinAndTheShot)
     EXPECT_EQ(meter.GetState(), VZ_ShotMeter::kDone);
     EXPECT_EQ(context.figure.swingEnds, 1);
     EXPECT_FALSE(context.input.recording);
+    // From the impact on the clip plays by itself: the meter no longer holds its time.
+    for (int i = 0; i < 3; ++i) meter.VUpdate();
+    EXPECT_EQ(context.figure.timesSetAfterSwingEnd, 0);
 }
 
 TEST_F(ShotMeterTest, AnEarlyPowerClickJumpsToTheDownswingOnlyMoreThanATenthBeforeTheTop)

@@ -30,6 +30,9 @@ public:
     // Moves every event recorded so far to the end of out, in order, converted for the swing
     // button: bindingIsMouse with bindingCode 1..3 (left, right, middle), else a keyboard code.
     virtual void VDrain(std::vector<SwingEvent>& out, bool bindingIsMouse, int bindingCode) = 0;
+    // When the last drawn frame reached the screen (its present), on this clock; negative when
+    // not known.
+    virtual float VPresentedAt() const { return -1.0f; }
 };
 
 }  // namespace VZR

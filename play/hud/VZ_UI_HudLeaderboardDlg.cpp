@@ -46,24 +46,9 @@ VZ_UI_HudLeaderboardDlg::VZ_UI_HudLeaderboardDlg(VZ_LeaderboardView view)
     VSetTitleById(m_xView.kind == VZ_LeaderboardView::kNearestPin     ? kNearestPinText
                   : m_xView.kind == VZ_LeaderboardView::kLongestDrive ? kLongestDriveText
                                                                       : kLeaderboardText);
+    // The challenges rank by their balls (VZ_Golfer::GetScoreValue of the round).
     VZ_LeaderboardList list;
-    if (m_xView.round && m_xView.kind != VZ_LeaderboardView::kRound) {
-        // The challenges rank by the ball's distance in millimetres: nearest the pin the
-        // smallest first, longest drive the largest first (a ball off the fairway and the green
-        // counts 0).
-        for (const auto& golfer : m_xView.round->Players) {
-            VZ_LeaderboardEntry entry;
-            entry.Golfer = golfer.get();
-            const bool counts = m_xView.kind == VZ_LeaderboardView::kNearestPin ||
-                                (m_xView.onFairwayOrGreen && m_xView.onFairwayOrGreen(*golfer));
-            const float metres = counts && m_xView.distance ? m_xView.distance(*golfer) : 0.0f;
-            entry.Score = static_cast<int>(metres * 1000.0f);
-            list.push_back(entry);
-        }
-        RankLeaderboard(list, m_xView.kind == VZ_LeaderboardView::kLongestDrive);
-    } else if (m_xView.round) {
-        SortGolfersForLeaderboard(list, *m_xView.round);
-    }
+    if (m_xView.round) SortGolfersForLeaderboard(list, *m_xView.round);
     int total = 0;
     for (size_t i = 0; i < list.size(); ++i) {
         Row row{list[i], static_cast<int>(H * 0.078125f)};
@@ -124,10 +109,10 @@ void VZ_UI_HudLeaderboardDlg::VDraw(int active, int layer)
     const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
     HudDialog::DrawBackdrop(x, y, w, h, layer);
     VDrawChildren(active, layer);
-    // The caption is the board's own title, so that a challenge's board reads "Nearest To Pin" or
-    // "Longest Drive" rather than a plain "Leaderboard".
-    VZ_Rendering::DrawText(nullptr, x + W * 0.0146484375f, y + H * 0.01953125f, 0xFFFFFFFFu, 0, GetTitle(), layer + 1,
-                           0xFFFFFFFFu, kFont, 1.0f, 1.0f);
+    // The caption reads "Leaderboard" on every board; a challenge's kind is in its title and its
+    // rows' texts.
+    VZ_Rendering::DrawText(nullptr, x + W * 0.0146484375f, y + H * 0.01953125f, 0xFFFFFFFFu, 0,
+                           Text(kLeaderboardText).c_str(), layer + 1, 0xFFFFFFFFu, kFont, 1.0f, 1.0f);
     DrawUIFrame(m_fListX, m_fListY, m_fListW, m_fListH, layer, 0xF0FFFFFFu);
     VZ_Rendering::SetClipRect(m_fListX, m_fListY, m_fListW - 2.0f, m_fListH - 2.0f);
     float top = m_fListY - static_cast<float>(m_xModel.position);

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "golfphysics/VZ_GolfBallTestSupport.h"
 #include "play/hud/VZ_HudDialogTestSupport.h"
+#include "render/VZ_Quad2D.h"
+#include "render/VZ_Rendering.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/widgets/VZ_UI_ScrollBar.h"
 
@@ -87,27 +90,84 @@ TEST_F(Leaderboard, TheChallengesShowDistanceOrHoleOutAndTheWins)
     EXPECT_EQ(dlg.ScoreText(*ann), u"1 Win");  // off the fairway: the wins alone
 }
 
-// The challenges order their rows by the ball's distance, whatever the round's scoring.
-TEST_F(Leaderboard, TheChallengesRankByTheBallsDistance)
+// The glyphs drawn on the caption's line, left of the dialog's middle (the rows lie lower).
+int CaptionGlyphs(VZ_UI_HudLeaderboardDlg& dlg)
 {
-    VZ_Golfer* far = AddGolfer(u"Far", -5);
-    VZ_Golfer* near = AddGolfer(u"Near", 3);
-    VZ_Golfer* rough = AddGolfer(u"Rough", 0);
-    const auto metres = [&](const VZ_Golfer& g) { return &g == far ? 40.0f : &g == near ? 2.5f : 90.0f; };
+    VZ_Rendering::FlushQuads();
+    dlg.VDraw(1, 40);
+    const float top = dlg.y + 768 * 0.01953125f;
+    int glyphs = 0;
+    for (int i = 0; const VZ_Quad2D* q = VZ_Rendering::GetQueuedQuad(i); ++i) {
+        const float y = q->axCorners[0].y, x = q->axCorners[0].x;
+        if (q->pxTexture != nullptr && y > top - 4.0f && y < top + 24.0f && x > dlg.x && x < dlg.x + dlg.w / 2.0f)
+            ++glyphs;
+    }
+    VZ_Rendering::FlushQuads();
+    return glyphs;
+}
+
+// Every board's caption reads "Leaderboard", a challenge's too.
+TEST_F(Leaderboard, EveryBoardIsCaptionedLeaderboard)
+{
+    AddGolfer(u"Ann", 0);
     VZ_LeaderboardView v = View();
-    v.distance = metres;
-    v.onFairwayOrGreen = [&](const VZ_Golfer& g) { return &g != rough; };
+    VZ_UI_HudLeaderboardDlg round(v);
+    const int plain = CaptionGlyphs(round);
+    EXPECT_GE(plain, 10);  // "Leaderboard", shadows aside
+    for (int kind : {VZ_LeaderboardView::kNearestPin, VZ_LeaderboardView::kLongestDrive}) {
+        v.kind = kind;
+        VZ_UI_HudLeaderboardDlg challenge(v);
+        EXPECT_EQ(CaptionGlyphs(challenge), plain) << kind;
+    }
+}
+
+// The challenges rank by each golfer's own ball (VZ_Golfer::GetScoreValue in the round),
+// whatever the round's scoring: nearest the pin the closest first; longest drive the longest
+// from its last hit first, a ball off the fairway and the green counting 0. A challenge's score
+// text is empty.
+TEST_F(Leaderboard, TheChallengesRankByTheBalls)
+{
+    GolfBallTest::Course course;  // fairway x -60..60, green x 60..90 with the pin at (75, 0)
+    VZ_ChallengeData challenge;
+    challenge.Scoring = IVZ_GolferRound::kScoringStableford;
+    VZ_Matrix identity;
+    VZ_Matrix::Identity(identity);
+    const auto add = [&](const WCHAR* name, const VZ_Vector3& at, const VZ_Vector3& hitFrom) {
+        auto g = std::make_unique<VZ_Golfer>(VZ_Golfer::kTypeComputer);
+        g->SetName(name);
+        g->StablefordScore = static_cast<int>(challenge.Players.size());  // the scores rank the other way
+        VZ_GolfBall* ball = g->CreateBall(nullptr);
+        ball->Place(VZ_GolfBall::PLACE_ON_GROUND, at, identity, false);
+        ball->LastHitFrom = hitFrom;
+        VZ_Golfer* p = g.get();
+        challenge.AddGolfer(std::move(g));
+        return p;
+    };
+    VZ_Golfer* far = add(u"Far", {40, 0, 0}, {-50, 0, 0});      // 35 m from the pin, a 90 m drive on the fairway
+    VZ_Golfer* near = add(u"Near", {78, 0, 4}, {20, 0, 0});     // 5 m from the pin, on the green
+    VZ_Golfer* rough = add(u"Rough", {0, 0, 70}, {0, 0, -40});  // a 110 m drive into the rough
+    VZ_LeaderboardView v = View();
+    v.round = &challenge;
     const struct {
-        int kind;
+        int type, kind;
         std::vector<const VZ_Golfer*> order;
-    } cases[] = {{VZ_LeaderboardView::kNearestPin, {near, far, rough}},
-                 {VZ_LeaderboardView::kLongestDrive, {far, near, rough}}};
+    } cases[] = {{0, VZ_LeaderboardView::kNearestPin, {near, far, rough}},
+                 {1, VZ_LeaderboardView::kLongestDrive, {far, near, rough}}};
     for (const auto& c : cases) {
+        challenge.m_iChallengeType = c.type;
         v.kind = c.kind;
         VZ_UI_HudLeaderboardDlg dlg(v);
         ASSERT_EQ(dlg.GetRows().size(), 3u);
         for (size_t i = 0; i < 3; ++i) EXPECT_EQ(dlg.GetRows()[i].entry.Golfer, c.order[i]) << c.kind << " row " << i;
+        WCHAR text[64] = {u'x'};
+        near->GetScoreText(text, 64, challenge, 1);
+        EXPECT_EQ(text[0], 0);
     }
+    challenge.m_iChallengeType = 0;
+    EXPECT_NEAR(near->GetScoreValue(challenge), (5.0f - VZ_GolfBall::kPinReach) * 1000.0f, 1.0f);
+    challenge.m_iChallengeType = 1;
+    EXPECT_EQ(rough->GetScoreValue(challenge), 0);
+    EXPECT_NEAR(far->GetScoreValue(challenge), 90000, 1);
 }
 
 TEST_F(Leaderboard, FrameFourGolfersWithATie)

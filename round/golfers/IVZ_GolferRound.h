@@ -1,5 +1,5 @@
 // What a golfer's score texts and the leaderboard read of the round they are played in: the
-// scoring kind, the round's players, the holes still to play and whether the round is over.
+// scoring kind, the challenge played, the round's players, the holes still to play and whether the round is over.
 // The round set-up (VZ_BaseGameModeData) answers it and owns the golfers, so the golfers see
 // the round only through this and stand below the set-up.
 //
@@ -22,8 +22,15 @@ public:
     static constexpr int kScoringMatch = 3;
     static constexpr int kScoringSkins = 4;
 
+    // The challenges: the golfers are ranked by their balls, not by their scores.
+    static constexpr int kChallengeNone = 0;
+    static constexpr int kChallengeNearestPin = 1;
+    static constexpr int kChallengeLongestDrive = 2;
+
     // One of the scoring kinds.
     virtual int GetScoring() const = 0;
+    // One of the challenge kinds; kChallengeNone for every other round.
+    virtual int GetChallenge() const { return kChallengeNone; }
     // The round's golfers, in creation order.
     virtual const std::vector<std::unique_ptr<VZ_Golfer>>& GetPlayers() const = 0;
     // Selected holes after currentHole (0 when currentHole is not selected).

@@ -454,6 +454,24 @@ int VZ_Golfer::GetScoreValue(int scoring) const
     }
 }
 
+int VZ_Golfer::GetScoreValue(const IVZ_GolferRound& round) const
+{
+    const int challenge = round.GetChallenge();
+    if (challenge == IVZ_GolferRound::kChallengeNone) {
+        return GetScoreValue(round.GetScoring());
+    }
+    if (!Ball) {
+        return 0;
+    }
+    if (challenge == IVZ_GolferRound::kChallengeNearestPin) {
+        return static_cast<int>(Ball->DistanceToPin() * 1000.0f);
+    }
+    if (!Ball->IsOnFairway() && !Ball->IsOnGreen()) {
+        return 0;
+    }
+    return static_cast<int>(Ball->DistanceFromLastHit() * 1000.0f);
+}
+
 bool VZ_Golfer::IsDormie(const IVZ_GolferRound& round, int currentHole) const
 {
     if (round.GetScoring() != IVZ_GolferRound::kScoringMatch) {

@@ -165,8 +165,12 @@ public:
     void EndHoleOnGimmie(const VZ_StrokeLie& lie, const VZ_StatsHole& hole);
     // The number the leaderboard ranks by, for the round's scoring type.
     int GetScoreValue(int scoring) const;
-    // The score as shown ("+2", "E", "3 Up" ...), at most capacity characters with the
-    // terminator. currentHole is the hole being played.
+    // The number the leaderboard ranks by in that round: in a challenge the ball's distance in
+    // millimetres (to the pin; or from its last hit when it lies on a fairway or the green, else
+    // 0; 0 without a ball), otherwise the score of the round's scoring type.
+    int GetScoreValue(const IVZ_GolferRound& round) const;
+    // The score as shown ("+2", "E", "3 Up" ...; empty in a challenge), at most capacity
+    // characters with the terminator. currentHole is the hole being played.
     void GetScoreText(WCHAR* out, size_t capacity, const IVZ_GolferRound& round, int currentHole) const;
     bool IsDormie(const IVZ_GolferRound& round, int currentHole) const;
     // The card entry of the hole: the last entry with that number before the first entry

@@ -21,6 +21,9 @@ void VZ_Golfer::GetScoreText(WCHAR* out, size_t capacity, const IVZ_GolferRound&
         return;
     }
     out[0] = 0;
+    if (round.GetChallenge() != IVZ_GolferRound::kChallengeNone) {
+        return;
+    }
     switch (round.GetScoring()) {
     case IVZ_GolferRound::kScoringStroke:
         if (StrokePlayScore == 0) {

@@ -38,15 +38,19 @@ void RankLeaderboard(VZ_LeaderboardList& list, bool descending)
 void SortGolfersForLeaderboard(VZ_LeaderboardList& list, const IVZ_GolferRound& round)
 {
     list.clear();
-    const int scoring = round.GetScoring();
     list.reserve(round.GetPlayers().size());
     for (const auto& golfer : round.GetPlayers()) {
         VZ_LeaderboardEntry entry;
         entry.Golfer = golfer.get();
-        entry.Score = golfer->GetScoreValue(scoring);
+        entry.Score = golfer->GetScoreValue(round);
         list.push_back(entry);
     }
-    RankLeaderboard(list, LeaderboardRanksDescending(scoring));
+    // The nearest ball to the pin first, the longest drive first.
+    const int challenge = round.GetChallenge();
+    const bool descending = challenge == IVZ_GolferRound::kChallengeNone
+                                ? LeaderboardRanksDescending(round.GetScoring())
+                                : challenge == IVZ_GolferRound::kChallengeLongestDrive;
+    RankLeaderboard(list, descending);
 }
 
 bool IsFirst(const VZ_LeaderboardList& list, const VZ_Golfer* golfer)

@@ -16,7 +16,7 @@ struct VZ_LeaderboardEntry {
     int Position = 0;             // 1-based
     int Tied = 0;                 // 1 when another golfer has the same score
     VZ_Golfer* Golfer = nullptr;  // borrowed
-    int Score = 0;                // the golfer's VZ_Golfer::GetScoreValue
+    int Score = 0;                // the golfer's VZ_Golfer::GetScoreValue in the round
 };
 
 using VZ_LeaderboardList = std::vector<VZ_LeaderboardEntry>;
@@ -26,12 +26,12 @@ using VZ_LeaderboardList = std::vector<VZ_LeaderboardEntry>;
 bool LeaderboardRanksDescending(int scoring);
 
 // Rebuilds the list: one entry per golfer of the round's players, in that order, scored by
-// the round's scoring type, then ordered and ranked.
+// VZ_Golfer::GetScoreValue in the round (a challenge by its balls: nearest the pin ascending,
+// longest drive descending), then ordered and ranked.
 void SortGolfersForLeaderboard(VZ_LeaderboardList& list, const IVZ_GolferRound& round);
 
 // Orders entries whose scores are already filled in (stable: equal scores keep their order)
-// and assigns positions and tie marks. The challenge rounds, whose scores are ball distances,
-// use this with their own direction (nearest the pin ascending, longest drive descending).
+// and assigns positions and tie marks.
 void RankLeaderboard(VZ_LeaderboardList& list, bool descending);
 
 // True when the golfer's entry stands at position 1 (tied first places count); false when the

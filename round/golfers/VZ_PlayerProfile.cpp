@@ -10,6 +10,7 @@
 #include "foundation/VZ_PathUtils.h"
 #include "foundation/VZ_StringUtils.h"
 #include "platform/VZPlatformText.h"
+#include "platform/VZPlatformUserFolders.h"
 #include "platform/d3dx/VZD3DXTexture.h"
 #include "render/VZ_PictureTexture.h"
 
@@ -339,7 +340,9 @@ bool VZ_PlayerProfile::Save()
     Image.PictureSize = static_cast<INT>(PictureBytes.size());
     if (!WriteFile(path)) {
         Image.PictureSize = oldPictureSize;
-        LogMessage(u"   Failed to save player file: %s\n", path);
+        // The path written to (the user's folder), not the game's name for it.
+        LogMessage(u"   Failed to save player file: %s\n",
+                   Platform::ToUtf16(Platform::ToNativeWritePath(path, false)).c_str());
         return false;
     }
     Platform::WideCopy(FilePath, MAX_PATH, path);

@@ -372,6 +372,7 @@ bool VZ_BaseGameModeData::SaveProfiles()
             allSaved = false;
         }
     }
+    ProfilesUnsaved = !allSaved;
     return allSaved;
 }
 

@@ -131,8 +131,9 @@ public:
     void LoadDefaultPlayer(const WCHAR* defaultPlayerName);
     // Saves the player file of every golfer whose profile was loaded from a player file or
     // holds a picture (never a computer or network golfer's). False when any save failed
-    // (the others are still saved).
+    // (the others are still saved); ProfilesUnsaved tells the play state so afterwards.
     bool SaveProfiles();
+    bool ProfilesUnsaved = false;
     // Marks the round over and folds it into every golfer's statistics.
     void EndRound(bool networkRound);
     bool IsRoundWinner(const VZ_Golfer* golfer) const;

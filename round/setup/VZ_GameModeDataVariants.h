@@ -79,6 +79,8 @@ public:
 class VZ_ChallengeData : public VZ_BaseGameModeData {
 public:
     VZ_ChallengeData();
+    // 0 nearest the pin, 1 longest drive.
+    int GetChallenge() const override { return m_iChallengeType == 1 ? kChallengeLongestDrive : kChallengeNearestPin; }
     int m_iChallengeType = 0;
 };
 

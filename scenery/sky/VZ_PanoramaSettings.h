@@ -10,6 +10,9 @@ class VZ_Texture;
 
 struct VZ_PanoramaSettings {
     VZ_Texture* pxTexture = nullptr;
+    // The course's second picture: loaded and held with the first (its resources name both),
+    // not drawn.
+    VZ_Texture* pxSecondTexture = nullptr;
     float fHeightOffset = 0.0f;
     float fRotation = 0.0f;
     float fHeightFactor = 1.0f;

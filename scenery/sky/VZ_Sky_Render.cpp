@@ -48,6 +48,10 @@ void VZ_Sky::RenderSkyDome(const VZ_Vector3& centre, float size, const VZ_Vector
         return;
     VZ_Rendering::SetCullMode(D3DCULL_NONE);
     g_xSkyEffect.Parameter(VZ_SkyEffect::kSunPos).SetFloat3(sun.x, sun.y, sun.z);
+    // The sun's glow is placed as seen from the eye, where its sprite stands.
+    const VZ_Vector3& eye = GetSceneCamera().vPosition;
+    g_xSkyEffect.Parameter(VZ_SkyEffect::kEyeInDome)
+        .SetFloat3((eye.x - centre.x) / size, (eye.y - centre.y) / size, (eye.z - centre.z) / size);
     DrawDome(m_pxModel, centre, size, size, VZ_SkyEffect::kRenderSky);
     // The same dome mirrored below the horizon.
     DrawDome(m_pxModel, centre, size, -size, VZ_SkyEffect::kRenderSkyBottom);

@@ -297,6 +297,55 @@ TEST_F(SkyDrawing, MorningNoonAndDuskFrames)
     sky.Release();
 }
 
+// Seen from high above the course the sky's glow still surrounds the sun's sprite: the dome
+// stays at the ground, the glow is placed as the eye sees it.
+TEST_F(SkyDrawing, TheGlowSurroundsTheSunSeenFromHighUp)
+{
+    constexpr UINT W = 960, H = 540;
+    StartSky(W, H);
+    if (real == nullptr) return;
+    VZ_SkySettings settings;
+    VZ_Sky sky;
+    sky.SetSettings(&settings);
+    ASSERT_TRUE(sky.Initialise(SkyTest::GameSkyDesc()));
+    sky.SetTimeOfDay(8.5f);
+    sky.Update(0.0f);
+    VZ_Vector3 sun;
+    SphericalToVector(sun, 1.0f, settings.vSunPosition.y, settings.vSunPosition.z);
+    ASSERT_GT(sun.y, 0.2f);
+    for (const float height : {2.0f, 250.0f}) {
+        const VZ_Vector3 eye{0.0f, height, 0.0f};
+        const VZ_SceneCamera camera =
+            VZ_SceneCamera::LookAt(eye, eye + sun, 1.1f, static_cast<float>(W) / H, 0.5f, 3000.0f);
+        SetSceneCamera(camera);
+        VZ_Rendering::SetTransform(D3DTS_VIEW, &camera.xView);
+        VZ_Rendering::SetTransform(D3DTS_PROJECTION, &camera.xProjection);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+        sky.RenderSkyDome();
+        // The glow's white core, before the sprite is drawn over it.
+        const std::vector<DWORD> pixels = RenderTest::ReadBackBuffer(device);
+        double sx = 0.0, sy = 0.0;
+        int count = 0;
+        for (UINT y = 0; y < H; ++y)
+            for (UINT x = 0; x < W; ++x) {
+                const DWORD c = pixels[y * W + x];
+                if (((c >> 16) & 0xFF) >= 250 && ((c >> 8) & 0xFF) >= 250 && (c & 0xFF) >= 250) {
+                    sx += x;
+                    sy += y;
+                    ++count;
+                }
+            }
+        sky.RenderSun(false);
+        VZ_Rendering::FlushQuads();
+        if (height > 100.0f) SaveFrame("sky_sun_from_high_up.png");
+        ASSERT_GT(count, 0) << height;
+        ASSERT_TRUE(sky.IsSunInFront()) << height;
+        EXPECT_NEAR(sx / count, sky.GetSunScreenX(), 6.0) << height;
+        EXPECT_NEAR(sy / count, sky.GetSunScreenY(), 6.0) << height;
+    }
+    sky.Release();
+}
+
 TEST_F(SkyDrawing, APanoramaWithoutAPictureDrawsNothing)
 {
     SetUpModule(false, 64, 64);

@@ -80,6 +80,13 @@ void VZ_CourseAmbiencePlayer::Quieten()
 {
     if (m_pxPlaying != nullptr) m_pxPlaying->Stop();
     m_pxPlaying = nullptr;
+    m_fPlayingLeft = 0.0f;
+}
+
+bool VZ_CourseAmbiencePlayer::IsSounding() const
+{
+    if (!m_bEndsOnGameClock) return IsPlaying(m_pxPlaying);
+    return m_pxPlaying != nullptr && m_fPlayingLeft > 0.0f;
 }
 
 void VZ_CourseAmbiencePlayer::SetVolume(bool force) const
@@ -91,7 +98,7 @@ void VZ_CourseAmbiencePlayer::SetVolume(bool force) const
 
 void VZ_CourseAmbiencePlayer::RefreshVolume()
 {
-    if (!IsPlaying(m_pxPlaying)) return;
+    if (!IsSounding()) return;
     SetVolume(true);
     m_fRefreshTime = kRefreshSeconds;
 }
@@ -99,7 +106,13 @@ void VZ_CourseAmbiencePlayer::RefreshVolume()
 void VZ_CourseAmbiencePlayer::Update(float dt)
 {
     if (!(dt > 0.0f)) dt = 0.0f;  // time never runs backwards
-    if (IsPlaying(m_pxPlaying)) {
+    if (m_bEndsOnGameClock && m_pxPlaying != nullptr) {
+        m_fPlayingLeft -= dt;
+        // Ended on the game clock: an output behind it (frames made faster than real time) is
+        // not heard on into the next sound.
+        if (m_fPlayingLeft <= 0.0f) m_pxPlaying->Stop();
+    }
+    if (IsSounding()) {
         if (m_fRefreshTime > 0.0f) {
             m_fRefreshTime = std::max(m_fRefreshTime - dt, 0.0f);
             SetVolume(true);
@@ -107,6 +120,7 @@ void VZ_CourseAmbiencePlayer::Update(float dt)
         return;
     }
     m_pxPlaying = nullptr;
+    m_fPlayingLeft = 0.0f;
 
     int ready = 0;
     for (int i = 0; i < m_iUsed; ++i) {
@@ -116,9 +130,8 @@ void VZ_CourseAmbiencePlayer::Update(float dt)
         ready += slot.bReady;
     }
     if (ready == 0) return;
-    // From the program-wide sequence, as every draw of the scenery is. The waits stand still
-    // while a sound plays, and the sound output, not the game clock, decides when it has ended:
-    // even in a scripted run this draw, and every draw after it, can shift with the load.
+    // From the program-wide sequence, as every draw of the scenery is (a round runs the
+    // ambience on a sequence of its own, so that these draws do not move the golfers' shots).
     int k = RandomNext() % ready;
     for (int i = 0; i < m_iUsed; ++i) {
         Slot& slot = m_axSlots[i];
@@ -128,6 +141,7 @@ void VZ_CourseAmbiencePlayer::Update(float dt)
         slot.fDelay = DrawDelay(*slot.pxEntry);
         if (slot.pxSound != nullptr) {
             m_pxPlaying = slot.pxSound->Play(0, 0, kVolume, 0, 0);  // its own frequency, centred
+            m_fPlayingLeft = slot.pxSound->GetLength();
             SetVolume(true);
         }
         break;

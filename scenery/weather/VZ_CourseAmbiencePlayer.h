@@ -11,6 +11,11 @@
 // layer or the editor's play test starts and stops it, the sky's update steps it. The list is
 // borrowed from the course settings. Sounds are shared sounds of the sound manager (one user
 // each while started). Volumes in hundredths of a decibel, times in seconds. Main thread.
+//
+// A sound's end is what the sound output says, whose pace is the wall clock's. A run that must
+// repeat from its seed and input alone (a scripted run) reckons it on the game clock instead:
+// the sound counts as playing for its length of game time, so the pauses, and the draws that
+// follow them, fall on the same frames however fast the frames are made.
 #pragma once
 
 #include "VZTypes.h"
@@ -62,21 +67,33 @@ public:
     void RefreshVolume();
     // The per-frame step with the frame time.
     void Update(float dt);
+    // On: a sound's end is reckoned on the game clock from its length (see above).
+    void SetEndsOnGameClock(bool on) { m_bEndsOnGameClock = on; }
+    bool EndsOnGameClock() const { return m_bEndsOnGameClock; }
 
     int GetUsedSlots() const { return m_iUsed; }
     const Slot& GetSlot(int n) const { return m_axSlots[n]; }
     IDirectSoundBuffer8* GetPlaying() const { return m_pxPlaying; }
     float GetRefreshTime() const { return m_fRefreshTime; }
-    // For tests: a buffer taken as the one playing.
-    void AdoptPlaying(IDirectSoundBuffer8* buffer) { m_pxPlaying = buffer; }
+    // Game seconds the playing sound still lasts, when its end is reckoned on the game clock.
+    float GetPlayingLeft() const { return m_fPlayingLeft; }
+    // For tests: a buffer taken as the one playing, lasting the given game seconds.
+    void AdoptPlaying(IDirectSoundBuffer8* buffer, float seconds = 0.0f)
+    {
+        m_pxPlaying = buffer;
+        m_fPlayingLeft = seconds;
+    }
 
 private:
     static float DrawDelay(const AmbientSoundEntry& entry);
     void SetVolume(bool force) const;
+    bool IsSounding() const;
 
     Slot m_axSlots[kSlotCount];
     IDirectSoundBuffer8* m_pxPlaying = nullptr;
     float m_fRefreshTime = 0.0f;
+    float m_fPlayingLeft = 0.0f;
+    bool m_bEndsOnGameClock = false;
     int m_iUsed = 0;
     const INT* m_piCount = nullptr;
     const AmbientSoundEntry* m_pxEntries = nullptr;

@@ -120,6 +120,37 @@ TEST(VZ_CourseAmbiencePlayer, NoPauseRunsWhileASoundPlays)
 
 // With the sound manager: the sounds are shared sounds of the sound folder, one user each while
 // started; a chosen sound plays once, quietly.
+// In a run that must repeat, a sound lasts its length of game time whatever the output says:
+// an output that finished early (frames made slowly) keeps the pauses still, one that lags
+// (frames made fast) is stopped at the sound's end; either way the waiting counts on from the
+// same frame.
+TEST(VZ_CourseAmbiencePlayer, OnTheGameClockASoundEndsAfterItsLength)
+{
+    for (const bool outputEarly : {true, false}) {
+        SCOPED_TRACE(outputEarly ? "the output ended early" : "the output lags");
+        SeedRandom(7u);
+        List list;
+        VZ_CourseAmbiencePlayer player;
+        player.SetSoundList(&list.count, list.entries);
+        player.SetEndsOnGameClock(true);
+        player.Start();
+        player.Update(20.0f);
+        FakeBuffer bird;
+        player.AdoptPlaying(&bird, 2.0f);
+        bird.playing = !outputEarly;
+        for (int frame = 0; frame < 119; ++frame) player.Update(1.0f / 60.0f);
+        EXPECT_EQ(player.GetPlaying(), &bird) << "the sound still lasts on the game clock";
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(player.GetSlot(i).fWaited, 20.0f);
+        player.RefreshVolume();
+        EXPECT_EQ(player.GetRefreshTime(), 5.0f) << "a sound still playing on the game clock is refreshed";
+        player.Update(0.5f);
+        EXPECT_EQ(player.GetPlaying(), nullptr);
+        EXPECT_FALSE(bird.playing) << "stopped at its end";
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(player.GetSlot(i).fWaited, 20.5f, 1e-4f);
+        player.Stop();
+    }
+}
+
 TEST(VZ_CourseAmbiencePlayer, PlaysTheCoursesSoundsFromTheSoundFolder)
 {
     setenv("VZ_HEADLESS", "1", 0);

@@ -1,0 +1,285 @@
+// A round's start as a player waits through it: the game started headless in a fresh process on
+// the custom round of the start-up settings (the sample course's first hole), over the built game
+// folder linked into a scratch folder, English already chosen, with the graphics driver's shader
+// cache in a folder of the run's own:
+// - BM_RoundStartColdShaderCache: a fresh, empty cache folder each run (a first round after an
+//   install);
+// - BM_RoundStartWarmShaderCache: one folder a first, unmeasured run filled.
+// Each run reports the load (the loading screen shown to hidden) and then the frames after it,
+// the course fly-by and what follows: the longest frame ("longest_ms") and the frames over
+// 100 ms ("frames_over_100ms"). Its floor is the same program started again in the role of a
+// process that only makes the headless device and presents as many frames, with the same cache
+// folder. Pairs alternate; the medians are printed, and last the longest frames' per-pair ratio
+// (game over bare device).
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/VZ_AppTestSupport.h"
+#include "app/VZ_ProgramEntry.h"
+#include "app/Zorvik2GameApplication.h"
+#include "bench/VZBenchGameFolder.h"
+#include "bench/VZBenchPairing.h"
+#include "bench/VZBenchSmoke.h"
+#include "foundation/VZ_GameOptions.h"
+#include "gameplay/Zorvik2GameModeController.h"
+#include "platform/VZTestFolders.h"
+#include "platform/d3d9/VZD3D9HeadlessDevice.h"
+#include "platform/input/VZPlatformSyntheticInput.h"
+#include "resources/VZEmbeddedResources.h"
+
+namespace {
+
+constexpr const char* kRole = "VZ_BENCH_ROUND_ROLE";
+constexpr const char* kReportFd = "VZ_BENCH_REPORT_FD";
+// Frames timed after the loading screen: the fly-by's first, then (after a click) those to the
+// first address and of the address itself; a bound on all.
+constexpr int kFlyByFrames = 60;
+constexpr int kAddressFrames = 30;
+constexpr int kMostFrames = 3000;
+// The floor presents as many frames as the game's fly-by and address.
+constexpr int kFramesAfterLoad = kFlyByFrames + kAddressFrames;
+constexpr double kLongFrameNs = 100e6;
+
+int64_t SteadyNow()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// What a run reports: the load, the longest frame after it and the frames over 100 ms.
+struct Report {
+    int64_t loadNs = 0;
+    int64_t longestNs = 0;
+    int64_t longFrames = 0;
+};
+
+[[noreturn]] void SendAndExit(const Report& report)
+{
+    const char* fd = std::getenv(kReportFd);
+    const bool sent = fd != nullptr && ::write(std::atoi(fd), &report, sizeof report) == sizeof report;
+    ::_exit(sent ? 0 : 2);
+}
+
+// Adds one frame's time to the report.
+void Count(Report& report, int64_t frameNs)
+{
+    report.longestNs = std::max(report.longestNs, frameNs);
+    if (static_cast<double>(frameNs) > kLongFrameNs) ++report.longFrames;
+}
+
+// The game, timing its loading screen and then each whole frame of its loop.
+class TimedRound : public VZR::Zorvik2GameApplication {
+public:
+    VZR::VZ_UI_BaseLoadingDlg* VShowLoading() override
+    {
+        if (m_loadStart == 0) m_loadStart = SteadyNow();
+        m_showing = true;  // showing hides any screen shown before
+        VZR::VZ_UI_BaseLoadingDlg* screen = Zorvik2GameApplication::VShowLoading();
+        m_showing = false;
+        return screen;
+    }
+
+    void VHideLoading() override
+    {
+        Zorvik2GameApplication::VHideLoading();
+        if (!m_showing && m_loadStart != 0 && m_report.loadNs == 0) m_report.loadNs = SteadyNow() - m_loadStart;
+    }
+
+    // Each frame's time is reckoned from the end of one frame's drawing to the next's: the whole
+    // loop (messages, update, drawing and the previous frame's present). The fly-by's first
+    // frames are timed, then a click skips the rest as a player's does, and the frames go on
+    // to the first address and some of it.
+    void VRender() override
+    {
+        Zorvik2GameApplication::VRender();
+        const int64_t now = SteadyNow();
+        // The frame that hid the loading screen is the load's own.
+        if (m_report.loadNs != 0 && m_lastFrameEnd != 0) {
+            Count(m_report, now - m_lastFrameEnd);
+            ++m_frames;
+            if (m_frames == kFlyByFrames || m_frames == kFlyByFrames + 1)
+                VZR::Platform::SendSyntheticMouseButton(0, m_frames == kFlyByFrames, 400, 300);
+            if (GetRoundController().GetPhase() == VZR::RoundPhase::LineUpShot) ++m_addressFrames;
+            if (m_addressFrames == kAddressFrames || m_frames == kMostFrames) {
+                if (m_addressFrames < kAddressFrames) ::_exit(4);  // never reached the address
+                SendAndExit(m_report);
+            }
+        }
+        if (m_report.loadNs != 0) m_lastFrameEnd = now;
+    }
+
+private:
+    int64_t m_loadStart = 0, m_lastFrameEnd = 0;
+    int m_frames = 0, m_addressFrames = 0;
+    bool m_showing = false;
+    Report m_report;
+};
+
+// The floor's role: a headless device presenting as many frames.
+[[noreturn]] void BarePresents()
+{
+    IDirect3D9* d3d = nullptr;
+    IDirect3DDevice9* device = nullptr;
+    const int64_t made = SteadyNow();
+    if (!VZR::Platform::Test::CreateHeadlessDevice(800, 600, &d3d, &device)) ::_exit(1);
+    Report report;
+    report.loadNs = SteadyNow() - made;
+    for (int i = 0; i < kFramesAfterLoad; ++i) {
+        const int64_t start = SteadyNow();
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+        if (FAILED(device->Present(nullptr, nullptr, nullptr, nullptr))) ::_exit(1);
+        Count(report, SteadyNow() - start);
+    }
+    SendAndExit(report);
+}
+
+// Starts this program in the role with the environment and waits for its report; false when
+// it did not report.
+bool RunRole(const std::string& role, const std::string& folder, std::vector<std::string> environment, Report& out)
+{
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return false;
+    environment.push_back(std::string(kRole) + "=" + role);
+    environment.push_back(std::string(kReportFd) + "=" + std::to_string(pipeEnds[1]));
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipeEnds[0]);
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        if (quiet < 0 || ::dup2(quiet, STDOUT_FILENO) < 0 || ::dup2(quiet, STDERR_FILENO) < 0 ||
+            ::chdir(folder.c_str()) != 0)
+            ::_exit(126);
+        std::vector<char*> env;
+        for (std::string& entry : environment) env.push_back(entry.data());
+        env.push_back(nullptr);
+        char self[] = "/proc/self/exe";
+        char* argv[] = {self, nullptr};
+        ::execve(self, argv, env.data());
+        ::_exit(127);
+    }
+    ::close(pipeEnds[1]);
+    const bool read = pid > 0 && ::read(pipeEnds[0], &out, sizeof out) == sizeof out;
+    ::close(pipeEnds[0]);
+    int status = 0;
+    const bool ended = pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return read && ended;
+}
+
+// The scratch folder with the linked game folder and settings; empty when it could not be made.
+const std::string& Root()
+{
+    static VZR::TestSupport::ScopedTempFolder scratch("vz-bench-round-start");
+    static const std::string root = [] {
+        if (!scratch.IsMade()) return std::string();
+        const std::string path = scratch.Path();
+        if (!VZR::Bench::LinkGameFolder(VZ_GAME_DIR, path + "/game")) return std::string();
+        ::mkdir((path + "/runtime").c_str(), 0700);
+        ::setenv("VZ_CONFIG_DIR", (path + "/config").c_str(), 1);
+        return VZR::WriteLanguageIndex(0) ? path : std::string();
+    }();
+    return root;
+}
+
+void TimeRoundStart(benchmark::State& state, bool cold)
+{
+    const std::string& root = Root();
+    if (root.empty()) {
+        state.SkipWithError("no game folder or settings");
+        return;
+    }
+    const std::vector<std::string> base = {"VZ_HEADLESS=1",
+                                           "PATH=/usr/bin:/bin",
+                                           "HOME=" + root,
+                                           "VZ_CONFIG_DIR=" + root + "/config",
+                                           "XDG_RUNTIME_DIR=" + root + "/runtime",
+                                           "VZ_CUSTOM_PLAY=course=Sample Links;holes=1;players=1"};
+    // A fresh folder for each process when cold; one for all when warm, filled by a first run
+    // not measured.
+    int folders = 0;
+    auto withCache = [&](std::vector<std::string> env) {
+        const std::string folder = root + (cold ? "/cache-" + std::to_string(folders++) : std::string("/cache-warm"));
+        ::mkdir(folder.c_str(), 0700);
+        env.push_back("MESA_SHADER_CACHE_DIR=" + folder);
+        return env;
+    };
+    Report scratchReport;
+    if (!cold && !RunRole("round", root + "/game", withCache(base), scratchReport)) {
+        state.SkipWithError("the warming run failed");
+        return;
+    }
+    std::vector<double> longFrames, loads, bareDevices, longest, bareLongest, ratios;
+    int runs = 0;
+    for (auto _ : state) {
+        Report game, floor;
+        bool ok = true;
+        if (runs++ % 2 == 0) {
+            ok = RunRole("round", root + "/game", withCache(base), game) &&
+                 RunRole("floor", root, withCache(base), floor);
+        } else {
+            ok = RunRole("floor", root, withCache(base), floor) &&
+                 RunRole("round", root + "/game", withCache(base), game);
+        }
+        if (!ok) {
+            state.SkipWithError("a run failed");
+            return;
+        }
+        loads.push_back(static_cast<double>(game.loadNs) / 1e6);
+        bareDevices.push_back(static_cast<double>(floor.loadNs) / 1e6);
+        longest.push_back(static_cast<double>(game.longestNs) / 1e6);
+        bareLongest.push_back(static_cast<double>(floor.longestNs) / 1e6);
+        ratios.push_back(
+            floor.longestNs > 0 ? static_cast<double>(game.longestNs) / static_cast<double>(floor.longestNs) : 0.0);
+        longFrames.push_back(static_cast<double>(game.longFrames));
+    }
+    using VZR::Bench::Pairing;
+    state.counters["load_ms"] = Pairing::Median(loads);
+    state.counters["bare_device_ms"] = Pairing::Median(bareDevices);
+    state.counters["frames_over_100ms"] = *std::max_element(longFrames.begin(), longFrames.end());
+    state.counters["longest_ms"] = Pairing::Median(longest);
+    state.counters["bare_longest_ms"] = Pairing::Median(bareLongest);
+    state.counters["ratio"] = Pairing::Median(ratios);
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+}
+
+void BM_RoundStartColdShaderCache(benchmark::State& state)
+{
+    TimeRoundStart(state, true);
+}
+BENCHMARK(BM_RoundStartColdShaderCache)->Unit(benchmark::kMillisecond)->Iterations(VZR::Bench::Iterations(4));
+
+void BM_RoundStartWarmShaderCache(benchmark::State& state)
+{
+    TimeRoundStart(state, false);
+}
+BENCHMARK(BM_RoundStartWarmShaderCache)->Unit(benchmark::kMillisecond)->Iterations(VZR::Bench::Iterations(4));
+
+}  // namespace
+
+// The roles run before anything of the benchmark library; the game's, as the program's own
+// entry does.
+int main(int argc, char** argv)
+{
+    if (const char* role = std::getenv(kRole)) {
+        if (std::string(role) == "floor") BarePresents();
+        VZR::RegisterEmbeddedResources();
+        const auto app = std::make_unique<TimedRound>();
+        VZR::WinMain(*app, "");
+        ::_exit(3);  // the game ended before the frames were timed
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -45,37 +45,38 @@ float CupClearance(float along)
 // every trial, so that its trials differ by their power alone.
 constexpr uint32_t kGuideSeeds[] = {0x2545F491u, 0x9E3779B9u, 0x6A09E667u, 0xBB67AE85u};
 
+// v (m/s, along the ground) turned about the ground's normal n, so that it stays on the ground,
+// onto the line from the lie that passes the pin by the cup's clearance on one side (side +1)
+// or the other (-1).
+VZ_Vector3 LineBesidePin(const VZ_Vector3& v, const VZ_Vector3& n, const VZ_Vector3& toPin, float along, float side)
+{
+    float angle = std::atan2(toPin.z, toPin.x) + std::atan2(side * CupClearance(along), along) - std::atan2(v.z, v.x);
+    angle = std::remainder(angle, 6.2831853f);
+    const float c = Cosine(angle), s = Sine(angle);
+    VZ_Vector3 nv;
+    VZ_Vector3::Cross(nv, n, v);
+    return v * c - nv * s + n * (DotVector3(n, v) * (1.0f - c));
+}
+
 // The mean roll of a ball struck from its lie at the speed of v (m/s, along the ground) towards
 // the pin: the travel to where it rests, with the cup and flagstick left out. The guide tells
-// the green's pace towards the pin, whatever the aim was when it was last worked out (the aim is
-// no part of its cache). A roll that drops into the cup or stops against it would give the
-// pin's distance whatever the power, so the line passes the pin on its lower side (the break
-// takes the ball further away). Struck as the strike starts a shot, with none of the lie's
-// contacts kept. The ball and the world are left as they were.
+// the green's pace on the line at the pin, whatever the aim was when it was last worked out (the
+// aim is no part of its cache). A roll that drops into the cup or stops against it would give
+// the pin's distance whatever the power, so each roll passes the pin by the cup's clearance, half
+// of them on either side: across a slope a line below the pin runs further than the line at it
+// and one above shorter, and rolls on one side alone sent a putt at the pin a quarter short.
+// Struck as the strike starts a shot, with none of the lie's contacts kept. The ball and the
+// world are left as they were.
 float FreeRoll(VZ_GolfBall& ball, const VZ_Vector3& v)
 {
-    VZ_Vector3 line = v;
     const VZ_Vector3 from = ball.GetPos();
     const VZ_Course2* course = VZ_GolfBall::GetContext().m_pxCourse;
     const VZ_Hole* hole = course != nullptr ? course->GetCurrentHole() : nullptr;
     const VZ_Vector3 toPin = hole != nullptr ? hole->GetPinPosition() - from : VZ_Vector3(0.0f, 0.0f, 0.0f);
     const float along = SquareRoot(toPin.x * toPin.x + toPin.z * toPin.z);
-    if (along > 0.01f && (v.x != 0.0f || v.z != 0.0f)) {
-        const VZ_Vector3 ahead(toPin.x / along, 0.0f, toPin.z / along);
-        const VZ_Vector3 side(-ahead.z, 0.0f, ahead.x);
-        VZ_Vector3 n;
-        ball.GetGroundNormal(&n);
-        const float fall = n.x * side.x + n.z * side.z;  // < 0: the ground falls towards -side
-        const float down = fall < -0.001f ? -1.0f : 1.0f;
-        float angle =
-            std::atan2(ahead.z, ahead.x) + std::atan2(down * CupClearance(along), along) - std::atan2(v.z, v.x);
-        angle = std::remainder(angle, 6.2831853f);
-        // Turned about the ground's normal towards +side, so that the line stays on the ground.
-        const float c = Cosine(angle), s = Sine(angle);
-        VZ_Vector3 nv;
-        VZ_Vector3::Cross(nv, n, v);
-        line = v * c - nv * s + n * (DotVector3(n, v) * (1.0f - c));
-    }
+    const bool beside = along > 0.01f && (v.x != 0.0f || v.z != 0.0f);
+    VZ_Vector3 n;
+    ball.GetGroundNormal(&n);
     VZ_PhysicsWorld* world = ball.GetWorld();
     std::list<VZ_Contact> contacts;
     if (world != nullptr) {
@@ -87,10 +88,12 @@ float FreeRoll(VZ_GolfBall& ball, const VZ_Vector3& v)
     const uint32_t state = ball.GetRandomState();
     const INT strikeLie = ball.GetStrikeLieSteps();
     float sum = 0.0f;
+    float side = 1.0f;
     for (const uint32_t seed : kGuideSeeds) {
         ball.SetRandomState(seed);
         ball.SetStrikeLieSteps(VZ_GolfBall::kStrikeLieSteps);
-        sum += ball.Launch(from, line);
+        sum += ball.Launch(from, beside ? LineBesidePin(v, n, toPin, along, side) : v);
+        side = -side;
     }
     ball.SetRandomState(state);
     ball.SetStrikeLieSteps(strikeLie);
@@ -279,6 +282,15 @@ float VZ_HUD::GetPredictedDistance()
         return 0.0f;
     }
 
+    // The prediction is kept until the ball or the set-up changes, not the aim, so its trials
+    // head for the pin whose distance the guide is for, not wherever the aim stood when they
+    // ran: an approach's trials flown the other way suggested a chip twice the pin's distance.
+    const float aim = m_fAimAngle;
+    if (const VZ_Course2* course = VZ_GolfBall::GetContext().m_pxCourse)
+        if (const VZ_Hole* hole = course->GetCurrentHole()) {
+            const VZ_Vector3 toPin = hole->GetPinPosition() - ball->GetPos();
+            if (toPin.x * toPin.x + toPin.z * toPin.z > 1e-4f) m_fAimAngle = std::atan2(toPin.x, toPin.z);
+        }
     const bool prediction = !m_xRound.IsPracticePlay();
     float d;
     if (key.club == kClubPutter) {
@@ -304,6 +316,7 @@ float VZ_HUD::GetPredictedDistance()
         m_fSuggestedPower = BlendTrials(pin, p1, d1, p2, d2);
     }
     if (m_iShotType == 1 || m_iShotType == 4) m_fSuggestedPower *= ChipFactor(pin);
+    m_fAimAngle = aim;
     return m_fCachedDistance;
 }
 

@@ -481,42 +481,45 @@ TEST_F(HUDTest, APuttAtTheGuidesPowerStopsAtThePin)
     }
 }
 
-// A putt on a green that falls 3% towards the west, from the pin's west, east or south side.
+// A putt on a green that falls towards the west, from the pin's west, east or south side.
 struct SlopedPutt {
     VZ_Vector3 from;  // the side of the pin the ball lies on
     float length;     // m
+    float slope;      // the green's rise per metre eastwards
 };
 
 class SlopedGreenHUDTest : public HUDTest, public ::testing::WithParamInterface<SlopedPutt> {
 protected:
-    SlopedGreenHUDTest() : HUDTest(0.03f) {}
+    SlopedGreenHUDTest() : HUDTest(GetParam().slope) {}
 };
 
 TEST_P(SlopedGreenHUDTest, APuttAtTheGuidesPowerRollsThePinsDistance)
 {
     // Aimed at the pin, the roll curves away from it across the slope, so it is measured by its
-    // own length. The guide's roll passes the pin on its lower side, a little further down the
-    // slope than the aim: across a slope this steep it runs about 10% further than the putt.
+    // own length: the guide's rolls pass the pin as closely on its upper side as on its lower,
+    // so that across the slope they run as far as the line at the pin does.
     golfer.Profile.Personal.SwingType = 2;
     const SlopedPutt& putt = GetParam();
     const VZ_Vector3 start = VZ_Vector3(75.0f, 0.0f, 0.0f) + putt.from * putt.length;
     const VZ_Vector3 rest = PuttAtTheGuide(start);
-    EXPECT_NEAR(std::hypot(rest.x - start.x, rest.z - start.z), putt.length, 0.15f * putt.length + 0.05f)
+    EXPECT_NEAR(std::hypot(rest.x - start.x, rest.z - start.z), putt.length, 0.08f * putt.length + 0.05f)
         << "scale " << hud.GetPowerScale();
 }
 
-INSTANTIATE_TEST_SUITE_P(UpDownAndAcross, SlopedGreenHUDTest,
-                         ::testing::Values(SlopedPutt{{-1.0f, 0.0f, 0.0f}, 1.4f}, SlopedPutt{{-1.0f, 0.0f, 0.0f}, 5.0f},
-                                           SlopedPutt{{-1.0f, 0.0f, 0.0f}, 9.2f}, SlopedPutt{{1.0f, 0.0f, 0.0f}, 1.4f},
-                                           SlopedPutt{{1.0f, 0.0f, 0.0f}, 5.0f}, SlopedPutt{{1.0f, 0.0f, 0.0f}, 9.2f},
-                                           SlopedPutt{{0.0f, 0.0f, -1.0f}, 1.4f}, SlopedPutt{{0.0f, 0.0f, -1.0f}, 5.0f},
-                                           SlopedPutt{{0.0f, 0.0f, -1.0f}, 9.2f}),
-                         [](const ::testing::TestParamInfo<SlopedPutt>& info) {
-                             const VZ_Vector3& f = info.param.from;
-                             const char* side = f.x < 0.0f ? "Uphill" : f.x > 0.0f ? "Downhill" : "Across";
-                             return std::string(side) +
-                                    std::to_string(static_cast<int>(info.param.length * 10.0f + 0.5f)) + "dm";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    UpDownAndAcross, SlopedGreenHUDTest,
+    ::testing::Values(SlopedPutt{{-1.0f, 0.0f, 0.0f}, 1.4f, 0.03f}, SlopedPutt{{-1.0f, 0.0f, 0.0f}, 5.0f, 0.03f},
+                      SlopedPutt{{-1.0f, 0.0f, 0.0f}, 9.2f, 0.03f}, SlopedPutt{{1.0f, 0.0f, 0.0f}, 1.4f, 0.03f},
+                      SlopedPutt{{1.0f, 0.0f, 0.0f}, 5.0f, 0.03f}, SlopedPutt{{1.0f, 0.0f, 0.0f}, 9.2f, 0.03f},
+                      SlopedPutt{{0.0f, 0.0f, -1.0f}, 1.4f, 0.03f}, SlopedPutt{{0.0f, 0.0f, -1.0f}, 5.0f, 0.03f},
+                      SlopedPutt{{0.0f, 0.0f, -1.0f}, 9.2f, 0.03f}, SlopedPutt{{0.0f, 0.0f, -1.0f}, 7.5f, 0.04f},
+                      SlopedPutt{{0.0f, 0.0f, -1.0f}, 13.0f, 0.04f}),
+    [](const ::testing::TestParamInfo<SlopedPutt>& info) {
+        const VZ_Vector3& f = info.param.from;
+        const char* side = f.x < 0.0f ? "Uphill" : f.x > 0.0f ? "Downhill" : "Across";
+        return std::string(side) + std::to_string(static_cast<int>(info.param.length * 10.0f + 0.5f)) + "dmAtPerMille" +
+               std::to_string(static_cast<int>(info.param.slope * 1000.0f + 0.5f));
+    });
 
 TEST_F(HUDTest, ThePuttGuideLeavesOutTheCupAndTheAim)
 {
@@ -640,6 +643,46 @@ TEST_F(HUDTest, ThePredictionIsCachedByItsKey)
     EXPECT_EQ(GetRandomSeed(), 4321u);
     EXPECT_GT(hud.GetSuggestedPower(), 0.3f);
     EXPECT_LT(hud.GetSuggestedPower(), 0.9f);
+}
+
+// The ground rises 5% eastwards, towards the pin.
+class SlopedHUDTest : public HUDTest {
+protected:
+    SlopedHUDTest() : HUDTest(0.05f) {}
+};
+
+TEST_F(SlopedHUDTest, TheApproachGuideIsWorkedOutTowardsThePinWhereverTheAimStands)
+{
+    // The ground rises towards the pin: an approach flown the other way lands downhill and runs
+    // on. The prediction's key has no aim, so the guide worked out while the aim stood away from
+    // the pin must be the one worked out at the pin, and the aim stays where it was.
+    const struct {
+        int club, shotType;
+        float pin;
+    } shots[] = {{VZ_Golfer::kClubPitchingWedge, 0, 60.0f}, {VZ_Golfer::kClubSandWedge, 1, 18.0f}};
+    for (const auto& shot : shots) {
+        SelectClub(shot.club);
+        course.m_xRound.m_iClub = shot.club;
+        hud.SetShotType(shot.shotType);
+        const VZ_Vector3 start(75.0f - shot.pin, 0.0f, 0.0f);
+        PlaceBall(VZ_Vector3(start.x, course.m_pxTerrain->GetHeight(start.x, start.z), start.z));
+        std::vector<std::pair<float, float>> guides;  // full distance, suggested power
+        for (const VZ_Vector3& aim :
+             {VZ_Vector3(1.0f, 0.0f, 0.0f), VZ_Vector3(-1.0f, 0.0f, 0.0f), VZ_Vector3(-0.6f, 0.0f, 0.8f)}) {
+            hud.SetPowerScale(0.5f);  // a key of its own, so that the next asks afresh
+            hud.GetPredictedDistance();
+            hud.SetPowerScale(1.0f);
+            hud.SetAimFromDirection(aim);
+            const float turned = hud.GetAimAngle();
+            guides.emplace_back(hud.GetPredictedDistance(), hud.GetSuggestedPower());
+            EXPECT_EQ(hud.GetAimAngle(), turned);
+        }
+        EXPECT_LT(guides[0].second, 1.0f) << "the pin within reach";
+        for (size_t i = 1; i < guides.size(); ++i) {
+            EXPECT_NEAR(guides[i].first, guides[0].first, 1e-3f * guides[0].first) << shot.club << " aim " << i;
+            EXPECT_NEAR(guides[i].second, guides[0].second, 1e-4f) << shot.club << " aim " << i;
+        }
+    }
 }
 
 TEST(HUDRoundPicture, TheLogoIsScaledToASeventhOfTheScreen)

@@ -288,13 +288,15 @@ MatchRun PlayMatch(uint32_t seed)
             if (phase == RoundPhase::EstablishBallPos && human && golfer->GetBall() != nullptr) {
                 const VZ_Vector3 at = golfer->GetBall()->GetPosition();
                 if (wanted > 0.0f && std::fabs(rise) < 0.3f) {
-                    // A putt struck at the guide's mark comes to rest near the pin where the
-                    // green is gentle. Up a steep one it may not: a putt of 11.7 m with the cup
-                    // 0.59 m above rolled back off the green.
-                    const float left = golfer->GetBall()->DistanceToPin();
-                    EXPECT_LT(left, std::max(0.5f, 0.25f * wanted))
-                        << "a putt from " << wanted << " m (the cup " << rise << " m above) rolled "
-                        << std::hypot(at.x - struckFrom.x, at.z - struckFrom.z) << " m";
+                    // A putt struck at the guide's mark rolls the pin's distance where the green
+                    // is gentle. Up a steep one it may not: a putt of 11.7 m with the cup 0.59 m
+                    // above rolled back off the green. The swinger aims at the pin and reads no
+                    // break, so across a slope the ball finishes to the side of the pin: its roll
+                    // is measured by its own length.
+                    const float rolled = std::hypot(at.x - struckFrom.x, at.z - struckFrom.z);
+                    EXPECT_LT(std::fabs(rolled - wanted), std::max(0.5f, 0.25f * wanted))
+                        << "a putt from " << wanted << " m (the cup " << rise << " m above) rolled " << rolled
+                        << " m and stopped " << golfer->GetBall()->DistanceToPin() << " m from the pin";
                 }
                 run.swings += "  at rest " + std::to_string(golfer->GetBall()->DistanceToPin()) + " m from the pin\n";
             }

@@ -31,6 +31,9 @@ bool Zorvik2GameApplication::LoadCourse(const WCHAR* name)
                                     : CoursePath(m_szCoursesFolder, name, nullptr);
     if (path.empty()) return false;
     if (m_pxCourse->LoadFile(path.c_str(), COURSE_KIND_PUBLISHED, false) != CourseLoadResult::Ok) return false;
+    // The round's set-up after the load reports to the loading screen too (the file's load
+    // lets go of its progress at its end).
+    if (m_pxLoadingScreen) m_pxCourse->SetLoadProgress(m_pxLoadingScreen.get());
     // The course keeps its trees as records; the tree engine draws them as instances.
     if (m_pxTreeEngine) PlantCourseTrees(*m_pxCourse, *m_pxTreeEngine, &m_xPlantedTrees);
     return true;

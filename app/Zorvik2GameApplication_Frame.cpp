@@ -13,7 +13,10 @@
 //   5. the framework presents.
 // A modal loop of the user interface stops the update after the overlay toggle, so the clock
 // and the screenshots go on while the game stands; the loop runs the input and whole frames
-// itself (VZ_UI_Manager::RunModal through this application as the interface's host).
+// itself (VZ_UI_Manager::RunModal through this application as the interface's host). Outside
+// a loop the input runs every frame, and a dialog on the modal stack takes it (the top one
+// alone); a top dialog that blocks the game, or the interface's pause flag, stops the update
+// after the input, so such a dialog can still be answered.
 #include "app/Zorvik2GameApplication.h"
 #include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_GameOptions.h"
@@ -26,6 +29,8 @@
 #include "round/IVZ_RoundRenderer.h"
 #include "golfphysics/VZ_PlayLayer.h"
 #include "play/camera/VZ_GolfCam.h"
+#include "menus/VZ_UI_LoadingScreen.h"
+#include "play/hud/VZ_HUD.h"
 #include "platform/VZPlatformSystem.h"
 #include "platform/VZPlatformText.h"
 #include "platform/input/VZPlatformKeyCodes.h"
@@ -59,11 +64,14 @@ void Zorvik2GameApplication::VUpdate(double, float)
     // What the worker threads left for this thread (a system message box), also while a
     // dialog runs its modal loop.
     RunMainThreadPosts();
-    // Inside a modal loop the loop runs the input itself and the game stands still; a dialog
-    // waiting on the modal stack keeps the input from the game.
+    // Inside a modal loop the loop runs the input itself and the game stands still. Otherwise
+    // the input runs, once a frame: a dialog on the modal stack takes the clicks and keys (and
+    // the interface then holds the mouse from the game) while the game runs on under it, unless
+    // that dialog blocks the game or the interface pauses it.
     const VZ_UI_Manager& ui = GetUIManager();
     if (ui.IsInModal()) return;
-    if (m_bInputReady && ui.GetModalStack().empty() && UpdateInputIdleTimers()) m_bInputSeen = true;
+    if (m_bInputReady && UpdateInputIdleTimers()) m_bInputSeen = true;
+    if (ui.IsGameBlocked() || ui.IsGamePaused()) return;
     // The physics substeps of a round under way (nothing otherwise), then the play camera moves
     // before the rules run.
     VZ_PlayLayer::UpdatePhysics();
@@ -113,17 +121,22 @@ void Zorvik2GameApplication::VRender()
 }
 
 // The graphics driver makes a program for each way the round draws at its first draw: a round
-// that has just begun draws its world once under the loading screen, so the frames of the
-// fly-by and the first address do not stop for it. Nothing of the round moves: only the
-// drawing runs, and the frame presented shows the finished loading screen.
+// that has just begun draws under the loading screen the mini map's picture and its world with
+// every figure, ball, pin and water surface of the round, so the frames of the fly-by and the
+// first address do not stop for it. Nothing of the round moves: only the drawing runs, and the
+// frame presented shows the finished loading screen.
 void Zorvik2GameApplication::DrawRoundBehindLoadingScreen()
 {
     IDirect3DDevice9* device = GetDevice();
     if (device == nullptr) return;
+    if (VZ_HUD* hud = TGlobal<VZ_HUD>::Get()) hud->RenderMiniMap();
+    if (m_pxLoadingScreen) m_pxLoadingScreen->KeepShowing();
+    if (m_pxPlayView) m_pxPlayView->BeginDrawingEverything();
     PrepareRoundWorld();
     VZ_Rendering::BeginFrame();
     if (VZ_Camera* camera = VZ_Camera::GetCurrent()) camera->Apply();
     RenderCleanWorld();
+    if (m_pxPlayView) m_pxPlayView->EndDrawingEverything();
     m_xStateMachine.Render();
     GetUIManager().Draw();
     EndFrame();

@@ -23,6 +23,11 @@
 #include "foundation/VZ_MainThreadPosts.h"
 #include "foundation/VZ_MusicPlayer.h"
 #include "gameplay/Zorvik2GameModeController.h"
+#include "golfphysics/VZ_PlayLayer.h"
+#include "play/golfer/VZ_Character.h"
+#include "play/hud/VZ_HUD.h"
+#include "play/hud/VZ_HUDShow.h"
+#include "round/setup/VZ_BaseGameModeData.h"
 #include "menus/VZ_NewMainMenuDlg.h"
 #include "menus/VZ_SavedGameLoader.h"
 #include "menus/VZ_UI_LoadingScreen.h"
@@ -214,16 +219,26 @@ TEST_F(FrontEndInGameTest, LeavingARoundGoesToTheModesExitState)
     Machine().SetPendingState(nullptr);
 }
 
+// The custom round of the sample course's first hole chosen in the custom-play state.
+bool ChooseSampleFirstHole(Zorvik2GameApplication& app)
+{
+    VZ_CustomPlaySetting setting;
+    std::string error;
+    if (!ReadCustomPlaySetting("course=Sample Links;holes=1", &setting, &error)) {
+        ADD_FAILURE() << error;
+        return false;
+    }
+    FillCustomPlay(setting, u"", app.GetCustomPlayState().GetData());
+    return true;
+}
+
 // A custom round loads under the loading screen (seen climbing at the end of each frame it
 // draws; the frame of about 40 % kept for eyes), begins, and its mode's exit brings the main menu back at the play
 // page.
 TEST_F(FrontEndInGameTest, RoundLoadsUnderTheLoadingScreenAndLeavesToTheMenu)
 {
     Zorvik2GameApplication& app = *s_app;
-    VZ_CustomPlaySetting setting;
-    std::string error;
-    ASSERT_TRUE(ReadCustomPlaySetting("course=Sample Links;holes=1", &setting, &error)) << error;
-    FillCustomPlay(setting, u"", app.GetCustomPlayState().GetData());
+    ASSERT_TRUE(ChooseSampleFirstHole(app));
 
     static int s_highest = -1, s_previous = -1;
     static bool s_saved = false, s_phaseWhileLoading = false;
@@ -260,6 +275,54 @@ TEST_F(FrontEndInGameTest, RoundLoadsUnderTheLoadingScreenAndLeavesToTheMenu)
     EXPECT_FALSE(app.GetRoundController().IsBegun());
     ASSERT_NE(g_xMainMenuState.GetDialog(), nullptr);
     EXPECT_EQ(g_xMainMenuState.GetDialog()->GetPageList().GetPage(), VZ_MainMenuPage::Play);
+}
+
+// A round's set-up keeps the loading screen drawing between the long parts of the play layer's
+// start (the ground's texture made, the layer not yet active), and the load's last frame draws
+// the golfer's figure, which the fly-by does not show, behind the screen with the mini map's
+// picture, so that neither waits for the graphics driver at the first address; the figure is
+// hidden again after it.
+TEST_F(FrontEndInGameTest, RoundSetUpKeepsTheLoadingScreenDrawingAndDrawsTheGolferBehindIt)
+{
+    Zorvik2GameApplication& app = *s_app;
+    ASSERT_TRUE(ChooseSampleFirstHole(app));
+
+    static bool s_drawnInPlayLayerStart = false, s_figureDrawn = false, s_hiddenAfter = false;
+    static VZ_FrameHook s_overlay = nullptr;
+    s_drawnInPlayLayerStart = s_figureDrawn = false;
+    s_overlay = VZ_Rendering::GetGrabFrameHook();
+    VZ_Rendering::SetGrabFrameHook([] {
+        if (s_overlay) s_overlay();
+        Zorvik2GameApplication& game = *Zorvik2GameApplication::Get();
+        VZ_UI_LoadingScreen* screen = game.GetLoadingScreen();
+        if (screen == nullptr) return;
+        // Every chance to draw taken, as on a slow machine.
+        screen->SetMinRedrawSeconds(0.0f);
+        screen->SetStillRedrawSeconds(0.0f);
+        if (VZ_PlayLayer::GetTerrainTexture() != nullptr && !VZ_PlayLayer::IsActive()) s_drawnInPlayLayerStart = true;
+        const Zorvik2GameModeController& round = game.GetRoundController();
+        const VZ_BaseGameModeData* data = round.GetModeData();
+        const std::vector<VZ_Entity*>& drawn = round.GetVisibility().GetFirst();
+        if (data != nullptr && !data->Players.empty())
+            if (VZ_Character* figure = VZ_Character::Of(*data->Players.front()))
+                if (std::find(drawn.begin(), drawn.end(), figure) != drawn.end()) {
+                    s_figureDrawn = true;
+                    s_hiddenAfter = figure->IsHidden();
+                }
+    });
+    Machine().SetPendingState(&app.GetCustomPlayState());
+    for (int i = 0; i < 600 && !app.GetRoundController().IsBegun(); ++i) app.RunFrame();
+    VZ_Rendering::SetGrabFrameHook(s_overlay);
+    ASSERT_TRUE(app.GetRoundController().IsBegun());
+    EXPECT_EQ(app.GetLoadingScreen(), nullptr);
+    EXPECT_TRUE(s_drawnInPlayLayerStart) << "no frame of the loading screen while the play layer started";
+    EXPECT_TRUE(s_figureDrawn) << "the golfer was not drawn behind the loading screen";
+    EXPECT_TRUE(s_hiddenAfter) << "the golfer hidden again after the draw";
+    const VZ_UI_HudMiniMap& map = TGlobal<VZ_HUD>::Get()->GetShow().miniMap;
+    EXPECT_NE(map.GetFlags() & VZ_UI_HudMiniMap::kBuilt, 0u) << "the mini map's picture drawn";
+
+    app.GetRoundController().RequestExit(RoundExit::ChallengePage);
+    ASSERT_TRUE(RunUntilTop(&g_xMainMenuState, 600));
 }
 
 // Load hands a custom-play saved game to the custom-play state; a round this build cannot resume

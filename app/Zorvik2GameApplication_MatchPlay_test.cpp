@@ -27,6 +27,8 @@
 #include "foundation/VZ_Log.h"
 #include "gameplay/Zorvik2GameModeController.h"
 #include "golfphysics/VZ_GolfBall.h"
+#include "play/golfer/VZ_Character.h"
+#include "render/VZ_AnimationController.h"
 #include "menus/Zorvik2GameStateMainMenu.h"
 #include "play/hud/VZ_HUD.h"
 #include "play/hud/VZ_HUDShow.h"
@@ -228,8 +230,10 @@ MatchRun PlayMatch(uint32_t seed)
     std::string pendingFrame;
     std::set<std::string> savedFrames;
     VZ_Vector3 from{}, struckFrom{};
-    float wanted = 0.0f;  // the pin's distance at a putt on the green, 0 for other strokes
-    float rise = 0.0f;    // the cup's height above the ball at that putt
+    float wanted = 0.0f;                      // the pin's distance at a putt on the green, 0 for other strokes
+    float rise = 0.0f;                        // the cup's height above the ball at that putt
+    const VZ_Animation* swingClip = nullptr;  // the figure's clip early in a flight, and its time
+    float swingTime = 0.0f;
     auto look = [&](const std::string& frame) {
         if (!savedFrames.count(frame) && pendingFrame.empty()) pendingFrame = frame;
     };
@@ -312,6 +316,18 @@ MatchRun PlayMatch(uint32_t seed)
             last = phase;
         }
         ++phaseFrames;
+        // Struck, the golfer swings on through the ball while it flies, not held at the strike.
+        if (phase == RoundPhase::Shot && human && (phaseFrames == 5 || phaseFrames == 15)) {
+            VZ_AnimationController& figure = VZ_Character::Of(*golfer)->GetController();
+            const VZ_AnimationController::PlayState& now = figure.Current();
+            if (phaseFrames == 5) {
+                swingClip = now.pxAnimation;
+                swingTime = now.fTime;
+            } else if (now.pxAnimation == swingClip) {
+                EXPECT_FALSE(now.bPaused) << "hole " << hole << " stroke " << golfer->ShotsTaken;
+                EXPECT_GT(now.fTime, swingTime) << "hole " << hole << " stroke " << golfer->ShotsTaken;
+            }
+        }
         if (phase == RoundPhase::CourseFlyBy || phase == RoundPhase::HoleFlyBy ||
             phase == RoundPhase::ShowCourseOverhead) {
             if (frame % 20 == 10) click(cx, cy, true);

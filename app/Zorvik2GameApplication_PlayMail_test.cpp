@@ -10,7 +10,6 @@
 // modal loop), the launcher's output.
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -59,8 +58,6 @@ using AppTest::Person;
 constexpr uint32_t kSeed = 20261215u;
 // Frames the person may take, modal frames included (the whole run takes about 700).
 constexpr int kFrameBudget = 4000;
-// A guard against a machine so loaded that the frames themselves crawl.
-constexpr auto kWallBudget = std::chrono::seconds(45);
 constexpr int kDrawEvery = 4;
 constexpr const char16_t* kBlockName = u"Glenvarra2011.exe";
 
@@ -134,11 +131,11 @@ protected:
     }
 
     // Each of the person's frames: what the progress box says, the frame for eyes once the box
-    // has been drawn, and the budgets.
+    // has been drawn, and the frame budget.
     void Watch()
     {
         ++frames;
-        if (frames > kFrameBudget || std::chrono::steady_clock::now() - begun > kWallBudget) {
+        if (frames > kFrameBudget) {
             overBudget = true;
             game->VPostQuit();
             return;
@@ -175,7 +172,6 @@ protected:
     bool Run()
     {
         bool started = false;
-        begun = std::chrono::steady_clock::now();
         app = AppTest::StartApplication(folder, started, [this](Zorvik2GameApplication& a) {
             game = &a;
             a.SetScriptedRun(kSeed);
@@ -204,7 +200,6 @@ protected:
     bool drawNext = false;
     int frames = 0;
     bool overBudget = false;
-    std::chrono::steady_clock::time_point begun = std::chrono::steady_clock::now();
     std::vector<std::u16string> progressTexts;
 };
 

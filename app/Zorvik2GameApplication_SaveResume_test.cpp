@@ -1,9 +1,11 @@
-// A round saved mid-hole and resumed, by a person at the screen (a scripted run acted on only
-// through input events at the platform boundary): a custom round of the sample course's
-// holes 1 and 2; the human plays the tee shot with the two-click meter and, at the second
-// address, presses Escape, confirms the quit, answers "Save Game" with Yes and types a name
-// into the save requester; the game writes the save and goes back to the main menu. There the
-// person opens Load, picks the save and plays on: the same hole, stroke and lie.
+// A round saved and resumed, by a person at the screen (a scripted run acted on only through
+// input events at the platform boundary): a custom round of the sample course's holes 1 and 2;
+// at an address (the second, after a tee shot played with the two-click meter, or the first, on
+// the tee) the person presses Escape, confirms the quit, answers "Save Game" with Yes and types
+// a name into the save requester; the game writes the save and goes back to the main menu. There
+// the person opens Load, picks the save and plays on: the same hole, stroke and lie, and the
+// same aim marker.
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -67,6 +69,43 @@ Lie LieOf(Zorvik2GameApplication& app)
     return lie;
 }
 
+// The aim as the HUD shows it at address: the club, the marker's point and the distance it
+// reads.
+struct Aim {
+    int club = -1;
+    bool teed = false;
+    float angle = 0.0f, distance = 0.0f;
+    VZ_Vector3 marker{};
+};
+
+Aim AimOf(Zorvik2GameApplication& app)
+{
+    Aim aim;
+    const VZ_Golfer* golfer = app.GetRoundController().GetCurrentGolfer();
+    aim.club = golfer->GetSelectedClubType();
+    aim.teed = golfer->GetBall() != nullptr && golfer->GetBall()->IsOnTee();
+    if (auto* hud = dynamic_cast<VZ_HUD*>(app.GetHUD())) {
+        aim.angle = hud->GetAimAngle();
+        aim.distance = hud->GetPredictedDistance();
+        hud->GetAimPoint(&aim.marker);
+    }
+    return aim;
+}
+
+// A resumed round's aim against the saved one's: the same club, tee and marker distance. The
+// default aim turns by a random degree at most either way, and the marker with it; a club the
+// line-up changes after the aim (a chip's wedge) is predicted along that turned aim, which moves
+// its distance by a fraction of a percent.
+void ExpectSameAim(const Aim& saved, const Aim& resumed)
+{
+    EXPECT_EQ(resumed.club, saved.club);
+    EXPECT_EQ(resumed.teed, saved.teed);
+    EXPECT_NEAR(resumed.distance, saved.distance, saved.distance * 0.005f);
+    EXPECT_LT(std::fabs(std::remainder(resumed.angle - saved.angle, 6.2831853f)), 0.036f);
+    const float across = std::hypot(resumed.marker.x - saved.marker.x, resumed.marker.z - saved.marker.z);
+    EXPECT_LT(across, saved.distance * 0.036f);
+}
+
 // The modal box on top, when it is a message box with that title or text.
 const VZ_UI_MessageBox* MessageBox(int textId, bool title)
 {
@@ -116,6 +155,85 @@ protected:
 
     void Look(const char* frame) { AppTest::Look(person, game, drawNext, frame); }
 
+    // The person's steps from the address to the address of the resumed round: Escape, the quit
+    // question, the save question, the name typed, then Load from the main menu and the save
+    // picked. The lie and aim are noted before and after; the requester's frame is kept.
+    void SaveThenLoad(const char* name, const char* requesterFrame, Lie& savedLie, Aim& savedAim, Lie& resumedLie,
+                      Aim& resumedAim, bool& menuAfterSave)
+    {
+        person.Then("the lie noted", [this, &savedLie, &savedAim] {
+            savedLie = LieOf(*game);
+            savedAim = AimOf(*game);
+            return true;
+        });
+        auto escape = [](bool down) {
+            return [down] {
+                // The binding as the game reads it once its options are loaded.
+                return Platform::SendSyntheticKey(
+                    static_cast<BYTE>(GetGameOptions().m_xKeyBindings.m_aiKeys[kActionExit]), down);
+            };
+        };
+        person.Then("Escape down", escape(true));
+        person.Wait(2);
+        person.Then("Escape up", escape(false));
+        person.WaitFor("the quit question", [] { return MessageBox(kQuitQuestion, false) != nullptr; });
+        person.Click("Yes", []() -> const VZ_UI_Item* {
+            return MessageBox(kQuitQuestion, false) != nullptr ? MessageBox(kQuitQuestion, false)->GetOkButton()
+                                                               : nullptr;
+        });
+        person.WaitFor("the save question", [] { return MessageBox(kSaveGameTitle, true) != nullptr; });
+        person.Click("Yes", []() -> const VZ_UI_Item* {
+            return MessageBox(kSaveGameTitle, true) != nullptr ? MessageBox(kSaveGameTitle, true)->GetOkButton()
+                                                               : nullptr;
+        });
+        person.WaitFor("the save requester", [] { return SaveRequester() != nullptr; });
+        person.Click("the name box", []() -> const VZ_UI_Item* {
+            return SaveRequester() != nullptr ? SaveRequester()->GetNameBox() : nullptr;
+        });
+        person.Type(name);
+        if (requesterFrame != nullptr) Look(requesterFrame);
+        person.Click("OK", []() -> const VZ_UI_Item* {
+            return SaveRequester() != nullptr ? SaveRequester()->GetOkButton() : nullptr;
+        });
+        person.WaitFor("the main menu", [this] {
+            return game->GetStateMachine().GetTopState() == &g_xMainMenuState && !game->GetStateMachine().IsFading();
+        });
+        person.Then("back at the menu", [&menuAfterSave] { return menuAfterSave = true; });
+        // Load, the save picked by its row, OK: the round plays on.
+        AppTest::OpenFromPlayPage(person, game, "Load", VZ_NewMainMenuDlg::kLoad);
+        person.WaitFor("the saved games",
+                       [] { return FileRequester() != nullptr && FileRequester()->GetList()->GetRowCount() == 1; });
+        auto row = std::make_shared<AppTest::ScreenSpot>();
+        person.Click("the saved round", [row]() -> const AppTest::ScreenSpot* {
+            if (FileRequester() == nullptr) return nullptr;
+            *row = FirstRow(*FileRequester()->GetList());
+            return row.get();
+        });
+        person.Click("OK", []() -> const VZ_UI_Item* {
+            return FileRequester() != nullptr ? FileRequester()->GetOkButton() : nullptr;
+        });
+        ClickThroughToAddress(person, game);
+        person.Wait(20);
+        person.Then("the resumed lie noted", [this, &resumedLie, &resumedAim] {
+            resumedLie = LieOf(*game);
+            resumedAim = AimOf(*game);
+            return true;
+        });
+    }
+
+    // The custom round of holes 1 and 2 with Player 1 alone.
+    bool RunTheRound()
+    {
+        return Run([](Zorvik2GameApplication& a) {
+            VZ_CustomPlaySetting setting;
+            std::string error;
+            EXPECT_TRUE(ReadCustomPlaySetting("course=Sample Links;holes=1,2;players=1;computers=0;scoring=0", &setting,
+                                              &error))
+                << error;
+            a.SetCustomPlay(setting);
+        });
+    }
+
     TestSupport::ScopedTempFolder scratch{"vz-app-saveresume"};
     std::unique_ptr<Zorvik2GameApplication> app;
     Zorvik2GameApplication* game = nullptr;
@@ -140,74 +258,13 @@ TEST_F(SaveAndResume, ARoundSavedMidHoleResumesThroughLoad)
     });
     ClickThroughToAddress(person, game);
     person.Wait(20);
-    Lie saved;
-    person.Then("the lie noted", [this, &saved] {
-        saved = LieOf(*game);
-        return true;
-    });
-    Look("saveresume_second_address.png");
-    // Escape, then the quit question, the save question and the name.
-    auto escape = [](bool down) {
-        return [down] {
-            // The binding as the game reads it once its options are loaded.
-            return Platform::SendSyntheticKey(static_cast<BYTE>(GetGameOptions().m_xKeyBindings.m_aiKeys[kActionExit]),
-                                              down);
-        };
-    };
-    person.Then("Escape down", escape(true));
-    person.Wait(2);
-    person.Then("Escape up", escape(false));
-    person.WaitFor("the quit question", [] { return MessageBox(kQuitQuestion, false) != nullptr; });
-    person.Click("Yes", []() -> const VZ_UI_Item* {
-        return MessageBox(kQuitQuestion, false) != nullptr ? MessageBox(kQuitQuestion, false)->GetOkButton() : nullptr;
-    });
-    person.WaitFor("the save question", [] { return MessageBox(kSaveGameTitle, true) != nullptr; });
-    person.Click("Yes", []() -> const VZ_UI_Item* {
-        return MessageBox(kSaveGameTitle, true) != nullptr ? MessageBox(kSaveGameTitle, true)->GetOkButton() : nullptr;
-    });
-    person.WaitFor("the save requester", [] { return SaveRequester() != nullptr; });
-    person.Click("the name box", []() -> const VZ_UI_Item* {
-        return SaveRequester() != nullptr ? SaveRequester()->GetNameBox() : nullptr;
-    });
-    person.Type("Mid round");
-    Look("saveresume_requester.png");
-    person.Click("OK", []() -> const VZ_UI_Item* {
-        return SaveRequester() != nullptr ? SaveRequester()->GetOkButton() : nullptr;
-    });
-    person.WaitFor("the main menu", [this] {
-        return game->GetStateMachine().GetTopState() == &g_xMainMenuState && !game->GetStateMachine().IsFading();
-    });
+    Lie saved, resumed;
+    Aim savedAim, resumedAim;
     bool menuAfterSave = false;
-    person.Then("back at the menu", [&menuAfterSave] { return menuAfterSave = true; });
-    // Load, the save picked by its row, OK: the round plays on.
-    AppTest::OpenFromPlayPage(person, game, "Load", VZ_NewMainMenuDlg::kLoad);
-    person.WaitFor("the saved games",
-                   [] { return FileRequester() != nullptr && FileRequester()->GetList()->GetRowCount() == 1; });
-    auto row = std::make_shared<AppTest::ScreenSpot>();
-    person.Click("the saved round", [row]() -> const AppTest::ScreenSpot* {
-        if (FileRequester() == nullptr) return nullptr;
-        *row = FirstRow(*FileRequester()->GetList());
-        return row.get();
-    });
-    person.Click("OK", []() -> const VZ_UI_Item* {
-        return FileRequester() != nullptr ? FileRequester()->GetOkButton() : nullptr;
-    });
-    ClickThroughToAddress(person, game);
-    person.Wait(20);
-    Lie resumed;
-    person.Then("the resumed lie noted", [this, &resumed] {
-        resumed = LieOf(*game);
-        return true;
-    });
+    Look("saveresume_second_address.png");
+    SaveThenLoad("Mid round", "saveresume_requester.png", saved, savedAim, resumed, resumedAim, menuAfterSave);
     Look("saveresume_resumed_address.png");
-    ASSERT_TRUE(Run([](Zorvik2GameApplication& a) {
-        VZ_CustomPlaySetting setting;
-        std::string error;
-        EXPECT_TRUE(
-            ReadCustomPlaySetting("course=Sample Links;holes=1,2;players=1;computers=0;scoring=0", &setting, &error))
-            << error;
-        a.SetCustomPlay(setting);
-    }));
+    ASSERT_TRUE(RunTheRound());
     ASSERT_TRUE(person.Done()) << "waiting on " << person.Waiting();
     EXPECT_EQ(saved.hole, 1);
     EXPECT_EQ(saved.strokesTaken, 1) << "the tee shot is on the card";
@@ -226,6 +283,27 @@ TEST_F(SaveAndResume, ARoundSavedMidHoleResumesThroughLoad)
     EXPECT_NEAR(resumed.ball.x, saved.ball.x, 0.01f);
     EXPECT_NEAR(resumed.ball.y, saved.ball.y, 0.01f);
     EXPECT_NEAR(resumed.ball.z, saved.ball.z, 0.01f);
+    ExpectSameAim(savedAim, resumedAim);
+}
+
+// Saved at the first address, on the tee: the round resumes teed, with the club and the aim
+// marker's distance it had.
+TEST_F(SaveAndResume, ARoundSavedOnTheTeeResumesWithItsClubAndAim)
+{
+    ClickThroughToAddress(person, game);
+    person.Wait(20);
+    Lie saved, resumed;
+    Aim savedAim, resumedAim;
+    bool menuAfterSave = false;
+    SaveThenLoad("On the tee", nullptr, saved, savedAim, resumed, resumedAim, menuAfterSave);
+    ASSERT_TRUE(RunTheRound());
+    ASSERT_TRUE(person.Done()) << "waiting on " << person.Waiting();
+    EXPECT_TRUE(menuAfterSave);
+    EXPECT_EQ(saved.strokesTaken, 0);
+    EXPECT_EQ(resumed.strokesTaken, 0);
+    EXPECT_TRUE(savedAim.teed);
+    EXPECT_GT(savedAim.distance, 100.0f) << "a full shot's marker";
+    ExpectSameAim(savedAim, resumedAim);
 }
 
 }  // namespace

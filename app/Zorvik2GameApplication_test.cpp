@@ -13,7 +13,10 @@
 
 #include "app/VZ_AppTestSupport.h"
 #include "app/Zorvik2GameApplication.h"
+#include "foundation/BaseGameState.h"
 #include "foundation/VZ_EntityQuadTree.h"
+#include "foundation/VZ_Input.h"
+#include "foundation/VZ_Mouse.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_PathUtils.h"
 #include "platform/VZPlatformText.h"
@@ -38,6 +41,7 @@
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/requesters/VZ_UI_MessageBox.h"
 #include "ui/widgets/VZ_UI_Button.h"
+#include "ui/widgets/VZ_UI_Dialog.h"
 
 namespace VZR {
 namespace {
@@ -309,6 +313,99 @@ TEST_F(ApplicationTest, MessageBoxRunsTheGamesFramesUntilAnswered)
     EXPECT_EQ(app.VMessageBox(u"Round", u"Play another round?", VZ_UI_Dialog::kYesNo), 1);
     EXPECT_TRUE(GetUIManager().GetModalStack().empty());
     EXPECT_FALSE(GetUIManager().IsInModal());
+}
+
+// A game state that counts its updates and the clicks the game itself sees.
+struct CountingState : BaseGameState {
+    void VEnter() override {}
+    void VUpdate(float) override
+    {
+        ++updates;
+        clicks += !GetMouse().DoesInterfaceHoldMouse() && GetMouse().WasLeftButtonReleased();
+    }
+    void VRender() override {}
+    void VSuspend() override {}
+    void VResume() override {}
+    void VExit() override {}
+    int updates = 0, clicks = 0;
+};
+
+// A dialog left on the modal stack outside a modal loop takes the input every frame (the top
+// dialog alone) while the game runs on under it; a top dialog that blocks the game, or the
+// interface's pause flag, holds the game's update but not the dialog's input.
+TEST_F(ApplicationTest, ADialogOnTheStackTakesTheInputAndHoldsTheGameOnlyWhenItBlocksIt)
+{
+    struct CountingDialog : VZ_UI_Item {
+        void VDraw(int, int) override {}
+        int VUpdate() override { return ++updates, 1; }
+        int updates = 0;
+    };
+    Zorvik2GameApplication& app = App();
+    Zorvik2GameStateMachine& machine = app.GetStateMachine();
+    for (int frame = 0; frame < 2000 && (machine.IsFading() || machine.GetPendingState()); ++frame) app.RunFrame();
+    CountingState state;
+    machine.PushState(&state);
+    CountingDialog dialog;
+    VZ_UI_Manager& ui = GetUIManager();
+    ui.Push(&dialog);
+    const struct {
+        bool blocks, paused, gameRuns;
+    } cases[] = {{false, false, true}, {true, false, false}, {false, true, false}, {true, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.blocks ? "blocking" : "not blocking") + (c.paused ? ", paused" : ""));
+        dialog.SetBlocksGame(c.blocks);
+        ui.SetGamePaused(c.paused);
+        state.updates = dialog.updates = 0;
+        for (int i = 0; i < 3; ++i) app.RunFrame();
+        EXPECT_EQ(ui.IsGameBlocked(), c.blocks);
+        EXPECT_EQ(state.updates, c.gameRuns ? 3 : 0);
+        EXPECT_EQ(dialog.updates, 3) << "the dialog's input, every frame";
+    }
+    ui.SetGamePaused(false);
+    ui.Remove(&dialog);
+    machine.PopState();
+    app.RunFrame();
+}
+
+// A click on a dialog's button over the running game is taken by the button and not by the
+// game: at a steady frame rate (press and release in two frames) and at a low one (both between
+// the same two frames), under a dialog that lets the game run and one that blocks it.
+TEST_F(ApplicationTest, AClickOnADialogButtonOverTheGameIsTakenByTheButton)
+{
+    Zorvik2GameApplication& app = App();
+    Zorvik2GameStateMachine& machine = app.GetStateMachine();
+    for (int frame = 0; frame < 2000 && (machine.IsFading() || machine.GetPendingState()); ++frame) app.RunFrame();
+    CountingState state;
+    machine.PushState(&state);
+    int fired = 0;
+    VZ_UI_Dialog dialog(100.0f, 100.0f, 300.0f, 200.0f, u"Penalty", VZ_UI_Dialog::kTitleBar);
+    auto* button = new VZ_UI_Button(
+        150.0f, 200.0f, 120.0f, 40.0f, u"Drop", [](int, void* data, int) { return ++*static_cast<int*>(data), 1; }, 0,
+        &fired, 0);
+    dialog.AddChild(button);
+    VZ_UI_Manager& ui = GetUIManager();
+    ui.Push(&dialog);
+    const int x = static_cast<int>(button->x + button->w / 2.0f), y = static_cast<int>(button->y + button->h / 2.0f);
+    Platform::SendSyntheticMouseMotion(x, y, 0, 0);
+    app.RunFrame();
+    const struct {
+        bool blocks, oneFrame;
+    } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.blocks ? "blocking" : "not blocking") + (c.oneFrame ? ", one frame" : ""));
+        dialog.SetBlocksGame(c.blocks);
+        fired = state.clicks = 0;
+        Platform::SendSyntheticMouseButton(0, true, x, y);
+        if (!c.oneFrame) app.RunFrame();
+        Platform::SendSyntheticMouseButton(0, false, x, y);
+        app.RunFrame();
+        app.RunFrame();
+        EXPECT_EQ(fired, 1) << "the button takes the click";
+        EXPECT_EQ(state.clicks, 0) << "the game under the dialog sees none";
+    }
+    ui.Remove(&dialog);
+    machine.PopState();
+    app.RunFrame();
 }
 
 // Pixels of the presented frame (the front buffer) in its top right corner, where the overlay

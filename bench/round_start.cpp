@@ -5,21 +5,19 @@
 // - BM_RoundStartColdShaderCache: a fresh, empty cache folder each run (a first round after an
 //   install);
 // - BM_RoundStartWarmShaderCache: one folder a first, unmeasured run filled.
-// Each run reports the load (the loading screen shown to hidden) and then the frames after it,
-// the course fly-by and what follows: the longest frame ("longest_ms") and the frames over
-// 100 ms ("frames_over_100ms"). Its floor is the same program started again in the role of a
+// Each run reports the load (the loading screen shown to hidden), the longest wait between two
+// of the loading screen's frames ("load_longest_gap_ms", the longest of all runs), and then the
+// frames after it, the course fly-by and what follows: the longest frame ("longest_ms") and the
+// frames over 100 ms ("frames_over_100ms"). Its floor is the same program started again in the role of a
 // process that only makes the headless device and presents as many frames, with the same cache
 // folder. Pairs alternate; the medians are printed, and last the longest frames' per-pair ratio
 // (game over bare device).
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -31,6 +29,7 @@
 #include "app/Zorvik2GameApplication.h"
 #include "bench/VZBenchGameFolder.h"
 #include "bench/VZBenchPairing.h"
+#include "bench/VZBenchRole.h"
 #include "bench/VZBenchSmoke.h"
 #include "foundation/VZ_GameOptions.h"
 #include "gameplay/Zorvik2GameModeController.h"
@@ -42,7 +41,6 @@
 namespace {
 
 constexpr const char* kRole = "VZ_BENCH_ROUND_ROLE";
-constexpr const char* kReportFd = "VZ_BENCH_REPORT_FD";
 // Frames timed after the loading screen: the fly-by's first, then (after a click) those to the
 // first address and of the address itself; a bound on all.
 constexpr int kFlyByFrames = 60;
@@ -52,25 +50,16 @@ constexpr int kMostFrames = 3000;
 constexpr int kFramesAfterLoad = kFlyByFrames + kAddressFrames;
 constexpr double kLongFrameNs = 100e6;
 
-int64_t SteadyNow()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
+using VZR::Bench::SteadyNow;
 
-// What a run reports: the load, the longest frame after it and the frames over 100 ms.
+// What a run reports: the load, the longest wait between two of the loading screen's frames
+// (from its showing to its hiding), the longest frame after it and the frames over 100 ms.
 struct Report {
     int64_t loadNs = 0;
     int64_t longestNs = 0;
     int64_t longFrames = 0;
+    int64_t loadGapNs = 0;
 };
-
-[[noreturn]] void SendAndExit(const Report& report)
-{
-    const char* fd = std::getenv(kReportFd);
-    const bool sent = fd != nullptr && ::write(std::atoi(fd), &report, sizeof report) == sizeof report;
-    ::_exit(sent ? 0 : 2);
-}
 
 // Adds one frame's time to the report.
 void Count(Report& report, int64_t frameNs)
@@ -94,7 +83,11 @@ public:
     void VHideLoading() override
     {
         Zorvik2GameApplication::VHideLoading();
-        if (!m_showing && m_loadStart != 0 && m_report.loadNs == 0) m_report.loadNs = SteadyNow() - m_loadStart;
+        if (!m_showing && m_loadStart != 0 && m_report.loadNs == 0) {
+            const int64_t now = SteadyNow();
+            m_report.loadNs = now - m_loadStart;
+            LoadGap(now);
+        }
     }
 
     // Each frame's time is reckoned from the end of one frame's drawing to the next's: the whole
@@ -105,6 +98,8 @@ public:
     {
         Zorvik2GameApplication::VRender();
         const int64_t now = SteadyNow();
+        // The loading screen's frames: each ends a wait the player sees the bar stand still.
+        if (m_loadStart != 0 && m_report.loadNs == 0) LoadGap(now);
         // The frame that hid the loading screen is the load's own.
         if (m_report.loadNs != 0 && m_lastFrameEnd != 0) {
             Count(m_report, now - m_lastFrameEnd);
@@ -114,14 +109,20 @@ public:
             if (GetRoundController().GetPhase() == VZR::RoundPhase::LineUpShot) ++m_addressFrames;
             if (m_addressFrames == kAddressFrames || m_frames == kMostFrames) {
                 if (m_addressFrames < kAddressFrames) ::_exit(4);  // never reached the address
-                SendAndExit(m_report);
+                VZR::Bench::SendReportAndExit(m_report);
             }
         }
         if (m_report.loadNs != 0) m_lastFrameEnd = now;
     }
 
 private:
-    int64_t m_loadStart = 0, m_lastFrameEnd = 0;
+    void LoadGap(int64_t now)
+    {
+        m_report.loadGapNs = std::max(m_report.loadGapNs, now - (m_lastLoadFrame != 0 ? m_lastLoadFrame : m_loadStart));
+        m_lastLoadFrame = now;
+    }
+
+    int64_t m_loadStart = 0, m_lastFrameEnd = 0, m_lastLoadFrame = 0;
     int m_frames = 0, m_addressFrames = 0;
     bool m_showing = false;
     Report m_report;
@@ -142,38 +143,15 @@ private:
         if (FAILED(device->Present(nullptr, nullptr, nullptr, nullptr))) ::_exit(1);
         Count(report, SteadyNow() - start);
     }
-    SendAndExit(report);
+    VZR::Bench::SendReportAndExit(report);
 }
 
 // Starts this program in the role with the environment and waits for its report; false when
 // it did not report.
-bool RunRole(const std::string& role, const std::string& folder, std::vector<std::string> environment, Report& out)
+bool RunRole(const std::string& role, const std::string& folder, const std::vector<std::string>& environment,
+             Report& out)
 {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) return false;
-    environment.push_back(std::string(kRole) + "=" + role);
-    environment.push_back(std::string(kReportFd) + "=" + std::to_string(pipeEnds[1]));
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(pipeEnds[0]);
-        const int quiet = ::open("/dev/null", O_WRONLY);
-        if (quiet < 0 || ::dup2(quiet, STDOUT_FILENO) < 0 || ::dup2(quiet, STDERR_FILENO) < 0 ||
-            ::chdir(folder.c_str()) != 0)
-            ::_exit(126);
-        std::vector<char*> env;
-        for (std::string& entry : environment) env.push_back(entry.data());
-        env.push_back(nullptr);
-        char self[] = "/proc/self/exe";
-        char* argv[] = {self, nullptr};
-        ::execve(self, argv, env.data());
-        ::_exit(127);
-    }
-    ::close(pipeEnds[1]);
-    const bool read = pid > 0 && ::read(pipeEnds[0], &out, sizeof out) == sizeof out;
-    ::close(pipeEnds[0]);
-    int status = 0;
-    const bool ended = pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return read && ended;
+    return VZR::Bench::RunRole(kRole, role, folder, environment, out);
 }
 
 // The scratch folder with the linked game folder and settings; empty when it could not be made.
@@ -218,7 +196,7 @@ void TimeRoundStart(benchmark::State& state, bool cold)
         state.SkipWithError("the warming run failed");
         return;
     }
-    std::vector<double> longFrames, loads, bareDevices, longest, bareLongest, ratios;
+    std::vector<double> longFrames, loads, bareDevices, longest, bareLongest, ratios, loadGaps;
     int runs = 0;
     for (auto _ : state) {
         Report game, floor;
@@ -241,10 +219,12 @@ void TimeRoundStart(benchmark::State& state, bool cold)
         ratios.push_back(
             floor.longestNs > 0 ? static_cast<double>(game.longestNs) / static_cast<double>(floor.longestNs) : 0.0);
         longFrames.push_back(static_cast<double>(game.longFrames));
+        loadGaps.push_back(static_cast<double>(game.loadGapNs) / 1e6);
     }
     using VZR::Bench::Pairing;
     state.counters["load_ms"] = Pairing::Median(loads);
     state.counters["bare_device_ms"] = Pairing::Median(bareDevices);
+    state.counters["load_longest_gap_ms"] = *std::max_element(loadGaps.begin(), loadGaps.end());
     state.counters["frames_over_100ms"] = *std::max_element(longFrames.begin(), longFrames.end());
     state.counters["longest_ms"] = Pairing::Median(longest);
     state.counters["bare_longest_ms"] = Pairing::Median(bareLongest);

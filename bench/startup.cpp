@@ -13,12 +13,9 @@
 // alternate; the per-pair ratio's median and minimum are printed last.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -30,6 +27,7 @@
 #include "app/Zorvik2GameApplication.h"
 #include "bench/VZBenchGameFolder.h"
 #include "bench/VZBenchPairing.h"
+#include "bench/VZBenchRole.h"
 #include "bench/VZBenchSmoke.h"
 #include "foundation/VZ_GameOptions.h"
 #include "platform/VZTestFolders.h"
@@ -38,24 +36,14 @@
 
 namespace {
 
-// The role a started copy plays ("floor", "first" or "menus") and the pipe it reports on.
+// The role a started copy plays ("floor", "first" or "menus").
 constexpr const char* kRole = "VZ_BENCH_STARTUP_ROLE";
-constexpr const char* kReportFd = "VZ_BENCH_REPORT_FD";
-
-int64_t SteadyNow()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // Presents the device's frame, reports the time and ends the process.
 [[noreturn]] void PresentAndReport(IDirect3DDevice9* device)
 {
-    const bool presented = SUCCEEDED(device->Present(nullptr, nullptr, nullptr, nullptr));
-    const int64_t now = SteadyNow();
-    const char* fd = std::getenv(kReportFd);
-    const bool reported = presented && fd != nullptr && ::write(std::atoi(fd), &now, sizeof now) == sizeof now;
-    ::_exit(reported ? 0 : 2);
+    if (FAILED(device->Present(nullptr, nullptr, nullptr, nullptr))) ::_exit(2);
+    VZR::Bench::SendReportAndExit(VZR::Bench::SteadyNow());
 }
 
 // The game, whose awaited frame is presented by itself instead of by the frame step.
@@ -92,36 +80,11 @@ private:
 
 // Starts this program in the role in the folder and waits; the nanoseconds from the fork to
 // the frame the role reported (negative when it did not report).
-double RunRole(const std::string& role, const std::string& folder, std::vector<std::string> environment)
+double RunRole(const std::string& role, const std::string& folder, const std::vector<std::string>& environment)
 {
-    int report[2];
-    if (::pipe(report) != 0) return -1.0;
-    environment.push_back(std::string(kRole) + "=" + role);
-    environment.push_back(std::string(kReportFd) + "=" + std::to_string(report[1]));
-    const int64_t start = SteadyNow();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(report[0]);
-        // The log's lines would reach the terminal; a failed run shows in its exit code.
-        const int quiet = ::open("/dev/null", O_WRONLY);
-        if (quiet < 0 || ::dup2(quiet, STDOUT_FILENO) < 0 || ::dup2(quiet, STDERR_FILENO) < 0 ||
-            ::chdir(folder.c_str()) != 0)
-            ::_exit(126);
-        std::vector<char*> env;
-        for (std::string& entry : environment) env.push_back(entry.data());
-        env.push_back(nullptr);
-        char self[] = "/proc/self/exe";
-        char* argv[] = {self, nullptr};
-        ::execve(self, argv, env.data());
-        ::_exit(127);
-    }
-    ::close(report[1]);
-    int64_t presented = 0;
-    const bool read = pid > 0 && ::read(report[0], &presented, sizeof presented) == sizeof presented;
-    ::close(report[0]);
-    int status = 0;
-    const bool ended = pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return read && ended ? static_cast<double>(presented - start) : -1.0;
+    int64_t forked = 0, presented = 0;
+    if (!VZR::Bench::RunRole(kRole, role, folder, environment, presented, &forked)) return -1.0;
+    return static_cast<double>(presented - forked);
 }
 
 // Runs the game's role (first frame or menus) against the floor in alternating pairs.

@@ -4,6 +4,7 @@
 
 #include "features/VZ_Line.h"
 #include "features/VZ_ParticleSystemTemplate.h"
+#include "terrain/VZ_LoadProgress.h"
 #include "terrain/VZ_TerrainSection.h"
 
 namespace VZR {
@@ -33,6 +34,11 @@ void VZ_BaseWorld::SetTerrain(VZ_QTNode* pxRoot)
     m_xNormals.Wait();
     if (m_pxTerrain && m_pxTerrain != pxRoot) VZ_TerrainSection::FreeTree(m_pxTerrain);
     m_pxTerrain = pxRoot;
+}
+
+void VZ_BaseWorld::KeepShowingProgress()
+{
+    if (m_pxProgress) m_pxProgress->KeepShowing();
 }
 
 void VZ_BaseWorld::AddEntity(VZ_Line* pxLine)

@@ -77,6 +77,8 @@ public:
     const VZ_UniqueID& GetWorldID() const { return m_xWorldID; }
     void SetWorldID(const VZ_UniqueID& xID) { m_xWorldID = xID; }
     void SetLoadProgress(VZ_LoadProgress* pxProgress) { m_pxProgress = pxProgress; }
+    // Between the parts of a long step of a load or a round's set-up.
+    void KeepShowingProgress();
 
     // Line type codes the lines section can carry: the reader has a loader for each.
     static bool IsStoredLineType(INT iType);

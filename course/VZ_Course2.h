@@ -34,6 +34,7 @@
 #include "course/VZ_CourseFormat.h"
 #include "course/VZ_FlyByPath.h"
 #include "course/VZ_Hole.h"
+#include "platform/d3dx/VZD3DXMathTypes.h"
 
 class IDirect3DTexture9;
 
@@ -63,7 +64,8 @@ enum class PasswordChange {
 };
 
 // What the tree engine (a layer beside the course) does with tree files in the Resources
-// section; the application installs it. Without it tree files are neither packed nor read.
+// section, and how it draws the course's trees into the preview picture; the application
+// installs it. Without it tree files are neither packed nor read, and the preview has no trees.
 struct TreeResourceHooks {
     // Reads one tree record and its data (dwAvailable bytes of the sub-section from the
     // stream's position) and registers the tree; false when the record is refused.
@@ -75,6 +77,9 @@ struct TreeResourceHooks {
                   INT iLimit) = nullptr;
     // Drops the tree models no tree stands on any more (the purge after a crop).
     void (*purgeUnusedModels)() = nullptr;
+    // Draws the course's trees and grass trees at full detail through the view and projection,
+    // seen from the eye along the direction, inside the caller's scene (the preview picture).
+    void (*render)(const D3DXMATRIX& xViewProjection, const float afEye[3], const float afDirection[3]) = nullptr;
 };
 
 class VZ_Course2 : public VZ_BaseWorld {

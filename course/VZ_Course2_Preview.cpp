@@ -164,6 +164,11 @@ bool VZ_Course2::RenderFromAbove(UINT uWidth, UINT uHeight, bool bPng, std::vect
     // Placed objects from above; shot markers and the editor's handles stay out of the picture.
     for (VZ_Entity* pxEntity : m_xRegistry.GetEntities())
         if (pxEntity && !pxEntity->IsHidden() && pxEntity->GetType() == VZ_ENTITY_TYPE_PLACED) pxEntity->Render(0);
+    // The trees' own passes (the tree engine draws them, not their entities) in the preview.
+    if (!bPng && s_xTreeHooks.render) {
+        const float afEye[3] = {vEye.x, vEye.y, vEye.z}, afDown[3] = {0.0f, -1.0f, 0.0f};
+        s_xTreeHooks.render(xViewProjection, afEye, afDown);
+    }
     pxDevice->EndScene();
     LineServices().m_xViewProjection = xOldViewProjection;
     pxDevice->SetRenderTarget(0, xOldTarget.p);

@@ -55,7 +55,8 @@
 //                                           (program hooks)                  nothing
 // course
 //   VZ_Course2::SetTreeResourceHooks        InstallTreeResourceHooks         trees neither packed,
-//                                           (program hooks) and vzcourse     read nor purged
+//                                           (program hooks) and vzcourse     read nor purged, nor
+//                                                                            drawn in the preview
 //   VZ_Hole::SetPinFactory                  app start-up (program hooks),    pins get no object
 //                                           the round's world, the play
 //                                           layer; cleared at shutdown

@@ -36,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A course that is never there, and one that is this very file (another identity).
     ReadTemplate(setup, root, [](const WCHAR*) { return std::u16string(); });
     ReadTemplate(setup, root, [](const WCHAR*) { return ScratchPath(); });
+    HasSavedGolfer(root);
     for (const TiXmlElement* player = root->FirstChildElement("Player"); player;
          player = player->NextSiblingElement("Player"))
         if (auto golfer = VZ_Golfer::LoadXML(player)) setup.AddGolfer(std::move(golfer));

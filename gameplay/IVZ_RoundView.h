@@ -103,6 +103,9 @@ public:
     // The figure stands to the ball at the aim, address animation playing.
     virtual void VAddressBall(const VZ_Golfer& xGolfer, const VZ_Vector3& vBall, float fAim) = 0;
     virtual void VPlaySwing(const VZ_Golfer& xGolfer, float fPower) = 0;
+    // A mouse swing struck: the figure, held at the strike by the mouse, swings on through the
+    // second part of its swing. Nothing without a figure.
+    virtual void VPlaySwingFollowThrough(const VZ_Golfer& xGolfer) { (void)xGolfer; }
     // The figure reached the strike frame of its swing.
     virtual bool VIsStrikeFrame(const VZ_Golfer& xGolfer) const = 0;
     // The figure's animation speed (0 holds it at the strike; 1 plays on); nothing without one.

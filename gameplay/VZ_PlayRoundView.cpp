@@ -188,6 +188,26 @@ void VZ_PlayRoundView::EndFrame()
             if (VZ_Character* c = FigureOf(*pxGolfer)) c->Update();
 }
 
+void VZ_PlayRoundView::BeginDrawingEverything()
+{
+    if (!m_xController.IsBegun()) return;
+    MakeFigures();
+    m_xController.SetDrawingEverything(true);
+    if (VZ_BaseGameModeData* pxData = m_xController.GetModeData())
+        for (const auto& pxGolfer : pxData->Players)
+            if (VZ_Character* c = FigureOf(*pxGolfer); c && c->IsHidden()) {
+                c->ClearFlags(VZ_ENTITY_HIDDEN);
+                m_xShownForDrawing.push_back(c);
+            }
+}
+
+void VZ_PlayRoundView::EndDrawingEverything()
+{
+    for (VZ_Character* c : m_xShownForDrawing) c->AddFlags(VZ_ENTITY_HIDDEN);
+    m_xShownForDrawing.clear();
+    m_xController.SetDrawingEverything(false);
+}
+
 void VZ_PlayRoundView::MakeFigures()
 {
     VZ_BaseGameModeData* pxData = m_xController.GetModeData();
@@ -591,6 +611,19 @@ void VZ_PlayRoundView::VPlaySwing(const VZ_Golfer& xGolfer, float fPower)
     const int iPart1 = GetSwingPart1Animation(xGolfer.GetSelectedClubType(), std::fabs(fPower), bInBunker, iShotType);
     c->PlayAnimation(iPart1, false);
     c->QueueAnimation(GetSwingPart2Animation(iPart1), false);
+}
+
+void VZ_PlayRoundView::VPlaySwingFollowThrough(const VZ_Golfer& xGolfer)
+{
+    VZ_Character* c = FigureOf(xGolfer);
+    if (!c) return;
+    // The mouse held the swing's first part at the strike (its clip paused under the meter's
+    // hand); left so, the golfer stood frozen at impact through the flight.
+    const int iPart1 = c->GetCurrentAnimation();
+    const int iPart2 = GetSwingPart2Animation(iPart1);
+    if (iPart2 == GOLFER_ANIM_DRIVER_SWING_PART2 && iPart1 != GOLFER_ANIM_DRIVER_SWING_PART1) return;
+    c->ClearAnimationQueue();
+    c->PlayAnimation(iPart2, false);
 }
 
 bool VZ_PlayRoundView::VIsStrikeFrame(const VZ_Golfer& xGolfer) const

@@ -80,6 +80,12 @@ public:
 
     void BeginFrame();
     void EndFrame();
+    // Around one draw behind the loading screen: the golfers' figures made, then every figure,
+    // ball, pin and water surface of the round drawn whatever the camera sees and whether or not
+    // it is hidden, so that the graphics driver makes their programs before the first address.
+    // The end hides again what was hidden; nothing else of the round changes.
+    void BeginDrawingEverything();
+    void EndDrawingEverything();
     VZ_HUD* GetHUD() const { return m_pxHud.get(); }
     // Every figure leaves the round (its end); the golfers own and delete them.
     void ReleaseFigures();
@@ -108,6 +114,7 @@ public:
     void VShowGolfer(const VZ_Golfer& xGolfer, bool bShown) override;
     void VAddressBall(const VZ_Golfer& xGolfer, const VZ_Vector3& vBall, float fAim) override;
     void VPlaySwing(const VZ_Golfer& xGolfer, float fPower) override;
+    void VPlaySwingFollowThrough(const VZ_Golfer& xGolfer) override;
     bool VIsStrikeFrame(const VZ_Golfer& xGolfer) const override;
     void VSetGolferAnimationSpeed(const VZ_Golfer& xGolfer, float fSpeed) override;
     void VPlayReaction(const VZ_Golfer& xGolfer, bool bHoled, bool bGood, bool bNearMiss) override;
@@ -240,6 +247,7 @@ public:
 
 private:
     VZ_Character* FigureOf(const VZ_Golfer& xGolfer) const;
+    std::vector<VZ_Character*> m_xShownForDrawing;  // figures BeginDrawingEverything showed
     // Figures for golfers that have none yet (golfers are made after the HUD).
     void MakeFigures();
     void FillCameraInput();

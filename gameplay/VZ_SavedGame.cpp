@@ -188,6 +188,14 @@ bool ReadHoleToPlay(const TiXmlElement* pxRoot, int* piHole)
     return pxRoot != nullptr && XmlGetInt("HoleToPlay", piHole, pxRoot);
 }
 
+bool HasSavedGolfer(const TiXmlElement* pxRoot)
+{
+    for (const TiXmlElement* pxPlayer = pxRoot != nullptr ? pxRoot->FirstChildElement("Player") : nullptr; pxPlayer;
+         pxPlayer = pxPlayer->NextSiblingElement("Player"))
+        if (VZ_Golfer::LoadXML(pxPlayer)) return true;
+    return false;
+}
+
 int ReadSavedGameMode(const TiXmlElement* pxRoot)
 {
     int iMode = 0;

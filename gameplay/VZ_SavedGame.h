@@ -67,6 +67,9 @@ void ReadOrderOfPlay(const TiXmlElement* pxRoot, VZ_BaseGameModeData& xData);
 // The saved hole to play; false (the hole untouched) when the file has none: a round without
 // its hole cannot be resumed.
 bool ReadHoleToPlay(const TiXmlElement* pxRoot, int* piHole);
+// Whether some "Player" element makes a golfer (a human's player file must exist), as the
+// round's load step makes them.
+bool HasSavedGolfer(const TiXmlElement* pxRoot);
 // The root's "GameMode"; 0 when missing.
 int ReadSavedGameMode(const TiXmlElement* pxRoot);
 

@@ -292,6 +292,11 @@ void Zorvik2GameModeBase::VComputeDefaultAim()
     VZ_Vector3 vAim(vPin.x - vBall.x, vPin.y - vBall.y, vPin.z - vBall.z);
 
     const bool bRouteAim = (Data().Flags & VZ_BaseGameModeData::kFlagAimAlongRoute) != 0;
+    // The predicted distance rolls the ball out along the aim the HUD holds when it is worked
+    // out, and is kept until the lie or club changes, however the aim turns: it starts on the
+    // pin's line, not on the last golfer's aim (or none, after a load), so the marker reads the
+    // same distance for the same lie whoever or whatever stood there before.
+    if (bRouteAim) View().VSetAim(std::atan2(vAim.x, vAim.z));
     const float r = bRouteAim ? View().VGetPredictedClubDistance() : kShortAim;
     const bool bForced = !bRouteAim;
     const bool bAtPin = bRouteAim && xWorld.VIsInsideGreen(vBall);

@@ -262,6 +262,7 @@ void Zorvik2GameModeBase::VBeginAnimatePlayerTakingShot()
         m_iSwingBand = SwingBand(m_fSwingPower);
         if (bReplaying || g.GetType() != VZ_Golfer::kTypeHuman || !IsMouseSwing(g))
             View().VPlaySwing(g, g.GetType() == VZ_Golfer::kTypeNetwork ? 0.5f : m_fSwingPower);
+        else View().VPlaySwingFollowThrough(g);
     }
     LogMessage(u"<-Zorvik2GameModeBase::VBeginAnimatePlayerTakingShot\n");
 }

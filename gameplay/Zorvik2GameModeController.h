@@ -176,6 +176,11 @@ public:
     static constexpr float kNearRadius = 1000.0f;
     static constexpr float kMarkerScale = 0.0256f;
     void SetRenderContext(const VZ_RoundRenderContext& xContext) { m_xRender = xContext; }
+    // While set, the visibility pass takes every figure, pin and water surface of the round
+    // whatever the camera sees, and every ball (with its shadow) is drawn: one draw of all the
+    // ways the round's objects are drawn, behind the loading screen, so that the graphics driver
+    // makes their programs before a player waits for them. Hidden figures stay hidden.
+    void SetDrawingEverything(bool bAll) { m_bDrawEverything = bAll; }
     // Before the scene, once a frame while the round is under way: the visible entities, the
     // tree lists near and far, the reflecting water surfaces.
     void UpdateVisibleSets();
@@ -233,6 +238,7 @@ private:
     bool m_bNetworkRound = false;
     bool m_bEditorTest = false;
     bool m_bBegun = false;
+    bool m_bDrawEverything = false;
     int m_iReplaying = 0;
     int m_iRecordingMovie = 0;
     float m_fFrameTime = 0.0f;

@@ -83,7 +83,7 @@ const std::vector<VZ_Entity*>& TypeOf(VZ_EntityRegistry* pxRegistry, INT iType)
 
 bool Zorvik2GameModeController::DrawsBallOf(const VZ_Golfer& g) const
 {
-    return &g == GetCurrentGolfer() || g.ShotsTaken > 0;
+    return m_bDrawEverything || &g == GetCurrentGolfer() || g.ShotsTaken > 0;
 }
 
 bool Zorvik2GameModeController::ShadowsBallOf(const VZ_Golfer& g) const
@@ -138,15 +138,17 @@ void Zorvik2GameModeController::UpdateVisibleSets()
     // What else the camera sees: the application's entities (the figures), the course's moving
     // entities, the current hole's flagsticks, and the water with the surfaces it reflects.
     const auto Late = [](VZ_Entity* e) { return e->GetViewFade() != 0; };
-    m_xVisibility.Gather(EntitiesOf(m_xRender.pxApplication), InView, Late);
+    const bool bAll = m_bDrawEverything;
+    const auto Seen = [bAll](const VZ_AABB& xBox) { return bAll || InView(xBox); };
+    m_xVisibility.Gather(EntitiesOf(m_xRender.pxApplication), Seen, Late);
     m_xVisibility.Gather(TypeOf(m_xRender.pxCourse, VZ_ENTITY_TYPE_MOVING), InView, Late);
     if (VZ_Hole* pxHole = VZ_PlayLayer::GetCurrentHole()) {
         m_xPins.clear();
         for (const auto& xPin : pxHole->m_xPins)
             if (xPin.pxPin && xPin.pxPin->GetEntity()) m_xPins.push_back(xPin.pxPin->GetEntity());
-        m_xVisibility.Gather(m_xPins, InView, Late);
+        m_xVisibility.Gather(m_xPins, Seen, Late);
     }
-    m_xVisibility.GatherWater(TypeOf(m_xRender.pxCourse, VZ_ENTITY_TYPE_WATER_MARKER), InView, SurfaceOf);
+    m_xVisibility.GatherWater(TypeOf(m_xRender.pxCourse, VZ_ENTITY_TYPE_WATER_MARKER), Seen, SurfaceOf);
 
     // Far: the grass trees and grass objects out to the grass-and-tree distance.
     VZ_EntityQuadTree::RadiusQuery xFar;
@@ -229,7 +231,9 @@ int Zorvik2GameModeController::RenderBallShadows()
         const float fDrop = std::max(0.0f, p.y - fGround);
         const float fDown = vSun.y < -0.05f ? -vSun.y : 0.05f;
         const VZ_Vector3 vOnGround(p.x + vSun.x * fDrop / fDown, fGround, p.z + vSun.z * fDrop / fDown);
-        if (VZ_ViewCulling::ClassifySphere(vOnGround, VZ_GolfBall::kRadius * 4.0f) == VZ_CullResult::Outside) continue;
+        if (!m_bDrawEverything &&
+            VZ_ViewCulling::ClassifySphere(vOnGround, VZ_GolfBall::kRadius * 4.0f) == VZ_CullResult::Outside)
+            continue;
         if (iCast == 0) {
             VZ_Rendering::SetColourWrite(0);
             VZ_Rendering::SetZWrite(FALSE);

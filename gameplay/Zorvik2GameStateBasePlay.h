@@ -11,8 +11,9 @@
 // round on its saved hole instead of starting a new one, then frees the document.
 //
 // Every failure on entry (course missing or unreadable, no qualifying course for quick play,
-// a saved game whose set-up cannot be read or without its hole) ends in the error exit: "Error
-// With File" titled "Error", then the main menu.
+// a saved game whose set-up cannot be read, without its hole, with holes the course lacks or
+// not among its selected holes, or without a golfer that can be made) ends in the error exit:
+// "Error With File" titled "Error", then the main menu.
 // Main thread.
 #pragma once
 

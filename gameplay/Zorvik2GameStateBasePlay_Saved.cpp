@@ -1,6 +1,9 @@
 // A play state resuming a saved round.
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "course/VZ_Course2.h"
 #include "course/VZ_CourseInfo.h"
 #include "foundation/VZ_FileStream.h"
@@ -11,6 +14,18 @@
 #include "round/setup/VZ_ModeDataCourseInfo.h"
 
 namespace VZR {
+namespace {
+
+// The holes as the writer leaves them: the hole to play among the selected holes, each of them
+// on the course. A file that differs would play on a hole the course lacks, or would never end
+// its round (the hole after one that is not selected is that hole again).
+bool SavedHolesArePlayable(const std::vector<int>& xSelected, int iHole, const IVZ_RoundWorld& xWorld)
+{
+    return std::find(xSelected.begin(), xSelected.end(), iHole) != xSelected.end() &&
+           std::all_of(xSelected.begin(), xSelected.end(), [&xWorld](int n) { return xWorld.VHasHole(n); });
+}
+
+}  // namespace
 
 bool Zorvik2GameStateBasePlay::LoadRoundFromDocument(VZ_BaseGameModeData& xData, Zorvik2GameMode& xMode,
                                                      const TiXmlElement* pxRoot)
@@ -49,7 +64,17 @@ bool Zorvik2GameStateBasePlay::LoadRoundFromDocument(VZ_BaseGameModeData& xData,
         return false;
     }
     m_pxWorld = m_xHost.VMakeWorld(xData);
-    m_pxWorld->VSetCurrentHole(iHole);
+    if (!SavedHolesArePlayable(xData.SelectedHoles, iHole, *m_pxWorld) || !m_pxWorld->VSetCurrentHole(iHole)) {
+        LogMessage(u"Saved game's hole to play (%d) or its selected holes are not on the course\n", iHole);
+        ErrorExit();
+        return false;
+    }
+    // Without a golfer the round would wait at its first address for ever.
+    if (!HasSavedGolfer(pxRoot)) {
+        LogMessage(u"Saved game has no golfer that can play\n");
+        ErrorExit();
+        return false;
+    }
     if (!BeginRound(xData, xMode, pxLoading, pxRoot)) return false;
     LogMessage(u"Saved game resumed on hole %d\n", iHole);
     return true;

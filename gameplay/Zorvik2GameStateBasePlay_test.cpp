@@ -1,6 +1,6 @@
 // The play states: a custom-play round started on the sample course, driven and left; the
 // error exit for a missing course and for quick play without a qualifying course; a saved
-// game resumed, and refused for another course or a missing hole.
+// game resumed, and refused when it cannot be played on.
 #include "gameplay/Zorvik2GameStateBasePlay.h"
 
 #include <gtest/gtest.h>
@@ -234,9 +234,18 @@ TEST_F(PlayStates, ASavedGameResumesOnItsHoleWithItsGolfersAndOrder)
     state.Exit();
 }
 
-// A file naming another course, and one without its hole to play: "Error With File", then the
-// main menu, and no round.
-TEST_F(PlayStates, ASavedGameOfAnotherCourseOrWithoutItsHoleEndsInErrorWithFile)
+void SetText(TiXmlElement* root, const char* element, const char* text)
+{
+    TiXmlElement* e = root->FirstChildElement(element);
+    e->Clear();
+    e->LinkEndChild(new TiXmlText(text));
+}
+
+// Files a resumed round cannot be played from (another course, no hole to play, holes the
+// course lacks or that leave the round without an end, no golfer that can be made): "Error
+// With File", then the main menu, and no round. Each of them, resumed, once played on a hole
+// of no course or waited for ever at its first address.
+TEST_F(PlayStates, ASavedGameThatCannotBePlayedOnEndsInErrorWithFile)
 {
     const std::function<void(TiXmlElement*)> damages[] = {
         [](TiXmlElement* root) {
@@ -245,19 +254,36 @@ TEST_F(PlayStates, ASavedGameOfAnotherCourseOrWithoutItsHoleEndsInErrorWithFile)
             root->FirstChildElement("Course")->SetAttribute("UID", other.ToString());
         },
         [](TiXmlElement* root) { root->RemoveChild(root->FirstChildElement("HoleToPlay")); },
+        [](TiXmlElement* root) { root->FirstChildElement("HoleSel")->Clear(); },
+        [](TiXmlElement* root) { root->RemoveChild(root->FirstChildElement("HoleSel")); },
+        [](TiXmlElement* root) { SetText(root, "HoleSel", "1,3,"); },
+        [](TiXmlElement* root) { SetText(root, "HoleSel", "2,3,12,"); },
+        [](TiXmlElement* root) {
+            SetText(root, "HoleSel", "1,2,3,99,");
+            SetText(root, "HoleToPlay", "99");
+        },
+        [](TiXmlElement* root) {
+            SetText(root, "HoleSel", "0,1,");
+            SetText(root, "HoleToPlay", "0");
+        },
+        [](TiXmlElement* root) {
+            for (TiXmlElement* p = root->FirstChildElement("Player"); p; p = p->NextSiblingElement("Player"))
+                p->SetAttribute("Type", VZ_Golfer::kTypeHuman);  // with no player file
+        },
     };
-    for (const auto& damage : damages) {
+    for (size_t i = 0; i < std::size(damages); ++i) {
+        SCOPED_TRACE(i);
         host.messages.clear();
         host.exits.clear();
         TiXmlDocument doc = SavedGameOnTheSampleCourse(2);
-        damage(doc.RootElement());
+        damages[i](doc.RootElement());
         ResumingState state(host);
         EXPECT_FALSE(state.ResumeFrom(doc.RootElement()));
         EXPECT_FALSE(state.IsRoundRunning());
-        ASSERT_EQ(host.messages.size(), 1u);
-        EXPECT_EQ(host.messages[0].first, Zorvik2GameStateBasePlay::kErrorWithFileText);
-        ASSERT_EQ(host.exits.size(), 1u);
-        EXPECT_EQ(host.exits[0], RoundExit::MainMenu);
+        EXPECT_EQ(host.messages, (std::vector<std::pair<int, int>>{{Zorvik2GameStateBasePlay::kErrorWithFileText,
+                                                                    Zorvik2GameStateBasePlay::kErrorTitle}}));
+        EXPECT_EQ(host.exits, std::vector<RoundExit>{RoundExit::MainMenu});
+        state.Exit();
     }
 }
 

@@ -41,6 +41,9 @@ bool VZ_GolfBall::SimulateFlight(const VZ_Vector3& vVelocity, const VZ_Vector3& 
     std::list<VZ_Contact> xContacts = pxWorld->GetContacts();
     const uint32_t uRandomState = m_uRandomState;
     const VZ_Vector3 vPosition = m_vPosition;
+    // A predicted flight may cross a pond's surface: the ball itself is not in the water.
+    const INT iInWater = BallInWater;
+    const VZ_Vector3 vWaterEntry = m_vWaterEntry;
     // The wind grows with the height above the strike point: the flight is struck from here, not
     // from wherever the last shot was.
     const VZ_Vector3 vLastHitFrom = LastHitFrom;
@@ -67,6 +70,8 @@ bool VZ_GolfBall::SimulateFlight(const VZ_Vector3& vVelocity, const VZ_Vector3& 
     pxWorld->GetContacts() = std::move(xContacts);
     m_uRandomState = uRandomState;
     m_vPosition = vPosition;
+    BallInWater = iInWater;
+    m_vWaterEntry = vWaterEntry;
     LastHitFrom = vLastHitFrom;
     if (m_iFlightLanded == 0) return false;
     *pvLanding = m_vFlightLanding;
@@ -79,6 +84,7 @@ float VZ_GolfBall::Launch(const VZ_Vector3& vLanding, const VZ_Vector3& vLanding
     const float s = WorldScale();
     const VZ_Vector3 vPosition = m_vPosition;
     const INT iInCup = BallInCup, iInWater = BallInWater;
+    const VZ_Vector3 vWaterEntry = m_vWaterEntry;
     const INT iPredictedHoled = m_iPredictedHoled, iLandingRecorded = m_iPredictedLandingRecorded;
     const VZ_Vector3 vPredictedLanding = m_vPredictedLanding;
     // The shot is struck from the ball's lie: its carry is measured from there.
@@ -103,6 +109,7 @@ float VZ_GolfBall::Launch(const VZ_Vector3& vLanding, const VZ_Vector3& vLanding
     m_vPosition = vPosition;
     BallInCup = iInCup;
     BallInWater = iInWater;
+    m_vWaterEntry = vWaterEntry;
     m_iPredictedHoled = iPredictedHoled;
     m_iPredictedLandingRecorded = iLandingRecorded;
     m_vPredictedLanding = vPredictedLanding;

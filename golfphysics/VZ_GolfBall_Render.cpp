@@ -79,8 +79,9 @@ void VZ_GolfBall::Render(DWORD dwFlags)
     if ((dwFlags & kRenderBall) == 0 || m_pxModel == nullptr) return;
     const VZ_GolfBallRound& xRound = GetRound();
     const VZ_Vector3 p = GetRenderPosition();
-    // The mesh is built at the ball's own size.
-    const float k = GetDistanceScale(p);
+    // The mesh is built at the ball's own size. A holed ball keeps it: grown for the distance,
+    // a ball at rest on the cup's bottom would rise out of the cup and show on the green by it.
+    const float k = BallInCup != 0 ? 1.0f : GetDistanceScale(p);
     const float r = k * kRadius;
     const bool bCurrent = xRound.IsCurrentBall(this);
     // The ball grows from its lowest point, not its centre: a grown ball at rest stands on the

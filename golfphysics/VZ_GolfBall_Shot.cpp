@@ -306,6 +306,8 @@ float VZ_GolfBall::PredictCarry(const VZ_Vector3& vSpin, const VZ_Vector3& vVelo
     VZ_PhysicsWorld* pxWorld = GetWorld();
     if (pxWorld == nullptr) return 0.0f;
     const float s = WorldScale();
+    const INT iInWater = BallInWater;
+    const VZ_Vector3 vWaterEntry = m_vWaterEntry;
     SaveSnapshot();
     SetPositionActual(VZ_Vector3(0.0f, 0.0f, 0.0f), 1);
     VZ_Matrix xIdentity;
@@ -326,6 +328,8 @@ float VZ_GolfBall::PredictCarry(const VZ_Vector3& vSpin, const VZ_Vector3& vVelo
     m_iPredicting = 0;
     ClearContactCount();
     RestoreSnapshot();
+    BallInWater = iInWater;
+    m_vWaterEntry = vWaterEntry;
 
     m_vCarryCrossing.x *= 1.0f / s;
     m_vCarryCrossing.z *= 1.0f / s;

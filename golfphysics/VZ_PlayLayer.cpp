@@ -20,6 +20,7 @@
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_Log.h"
 #include "physics/VZ_PhysicsWorld.h"
+#include "physics/VZ_RigidBody.h"
 #include "golfphysics/VZ_GolfBall.h"
 #include "golfphysics/VZ_Pin.h"
 #include "golfphysics/VZ_PlayCourseLinks.h"
@@ -163,6 +164,31 @@ void CreateTerrainBody(PlayLayerState& s)
     VZ_GolfBall::SetContext(&s.xBallContext);
 }
 
+// The course's water bodies: a surface at each level that reports the ball's touch and pushes
+// nothing, so a ball is in the water where it meets the surface, not only once it reaches the
+// bed. They lie outside the drawing tree, so the world tests them always.
+void AddWaterBodies(PlayLayerState& s)
+{
+    VZ_EntityRegistry* pxRegistry = s.pxCourse->GetRegistry();
+    for (INT i = 0; i < pxRegistry->GetCount(); ++i) {
+        VZ_Entity* pxEntity = pxRegistry->GetAt(i);
+        if (pxEntity->GetType() != VZ_ENTITY_TYPE_WATER_MARKER) continue;
+        pxEntity->AddToPhysics(s.pxWorld.get());
+        if (VZ_RigidBody* pxBody = pxEntity->GetRigidBody(0)) s.pxWorld->AddAlwaysTested(pxBody);
+    }
+}
+
+void RemoveWaterBodies(PlayLayerState& s)
+{
+    VZ_EntityRegistry* pxRegistry = s.pxCourse->GetRegistry();
+    for (INT i = 0; i < pxRegistry->GetCount(); ++i) {
+        VZ_Entity* pxEntity = pxRegistry->GetAt(i);
+        if (pxEntity->GetType() != VZ_ENTITY_TYPE_WATER_MARKER) continue;
+        if (VZ_RigidBody* pxBody = pxEntity->GetRigidBody(0)) s.pxWorld->RemoveAlwaysTested(pxBody);
+        pxEntity->RemoveFromPhysics(s.pxWorld.get());
+    }
+}
+
 void CreateTerrainTexture(PlayLayerState& s)
 {
     if (!VZ_Rendering::GetDevice() || !s.pxCourse->GetTerrain()) return;
@@ -216,20 +242,30 @@ void VZ_PlayLayer::Initialise(VZ_Course2& xCourse)
     s.iPhysicsActivations = 0;
     PlayLoadingMusic();
 
+    // Each part may take a while: the loading screen keeps showing between them.
     xCourse.UpdateWorldBounds();
     CreateTerrainTexture(s);
+    xCourse.KeepShowingProgress();
     CreateMeshRenderer(s);
+    xCourse.KeepShowingProgress();
     if (VZ_QTNode* pxTerrain = xCourse.GetTerrain()) pxTerrain->RecomputeMinMax();
     if (xCourse.GetTerrain()) {
         s.xMainRoot.ResetAsRoot(xCourse.GetTerrain());
         s.xReflectionRoot.ResetAsRoot(xCourse.GetTerrain());
         RefineRootsAtStart(s);
     }
+    xCourse.KeepShowingProgress();
     BuildDrawingTree(s);
+    xCourse.KeepShowingProgress();
     BuildSurfaceTree(s);
+    xCourse.KeepShowingProgress();
     CreateTerrainBody(s);
+    AddWaterBodies(s);
+    xCourse.KeepShowingProgress();
     CreateShadowMap();
+    xCourse.KeepShowingProgress();
     StartPlayScenery(s);
+    xCourse.KeepShowingProgress();
     BuildHoleOutline(s);
     s.bActive = true;
 }
@@ -250,6 +286,7 @@ void VZ_PlayLayer::Shutdown()
     s.xMeshCoverage.clear();
     if (s.pxWorld) {
         // Placed objects put into the world near the hole leave it with it.
+        RemoveWaterBodies(s);
         VZ_EntityRegistry* pxRegistry = s.pxCourse->GetRegistry();
         for (INT i = 0; i < pxRegistry->GetCount(); ++i) pxRegistry->GetAt(i)->RemoveFromPhysics(s.pxWorld.get());
         s.pxWorld->RemoveAlwaysTested(s.pxTerrainBody.get());

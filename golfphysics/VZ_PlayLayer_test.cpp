@@ -395,6 +395,37 @@ TEST_F(SampleCoursePlay, TheFlightPredictedFromTheFirstTeeLandsWhereTheStruckBal
     VZ_GolfBall::SetRound(nullptr);
     PlayTest::EndPlay(m_xCourse);
 }
+// A 2 iron predicted from the first tee at the powers that put it into the pond, short and
+// long: the predicted flight meets the water's surface, and the ball on the tee is no more in the
+// water for it, nor has it an entry point.
+TEST_F(SampleCoursePlay, APredictedFlightIntoThePondLeavesTheBallOutOfTheWater)
+{
+    PlayTest::BeginPlay(m_xCourse, 1);
+    const VZ_Hole& xHole = *m_xCourse.GetHoles()[0];
+    const VZ_Vector3 vTee = xHole.AverageTeePosition(), vPin = xHole.AveragePinPosition();
+    const float fAim = std::atan2(vPin.x - vTee.x, vPin.z - vTee.z);
+    const VZ_ClubData* pxClub = VZ_Clubs::Get(CLUB_2_IRON);
+    int iIntoWater = 0;
+    for (const float fPower : {0.45f, 0.6f, 0.7f}) {
+        VZ_GolfBall xBall(nullptr, 256, 0);
+        xBall.Place(VZ_GolfBall::PLACE_ON_TEE, vTee, PhysicsTest::Identity(), false);
+        const float fSpeed = VZ_Clubs::BallSpeed(CLUB_2_IRON, fPower);
+        const VZ_Vector3 v(std::sin(fAim) * fSpeed * std::cos(pxClub->LaunchLoft),
+                           fSpeed * std::sin(pxClub->LaunchLoft),
+                           std::cos(fAim) * fSpeed * std::cos(pxClub->LaunchLoft));
+        VZ_Vector3 vLanding, vLandingVelocity;
+        xBall.SimulateFlight(v, VZ_Vector3(0.0f, 0.0f, 0.0f), &vLandingVelocity, &vLanding);
+        if (VZ_GolfBall::IsInWater(vLanding, nullptr)) ++iIntoWater;
+        EXPECT_EQ(xBall.BallInWater, 0) << fPower;
+        EXPECT_EQ(xBall.GetWaterEntry(), VZ_Vector3(0.0f, 0.0f, 0.0f)) << fPower;
+        xBall.Launch(vLanding, vLandingVelocity);
+        EXPECT_EQ(xBall.BallInWater, 0) << fPower;
+        EXPECT_EQ(xBall.GetWaterEntry(), VZ_Vector3(0.0f, 0.0f, 0.0f)) << fPower;
+    }
+    EXPECT_GT(iIntoWater, 0) << "some flight lands in the pond";
+    PlayTest::EndPlay(m_xCourse);
+}
+
 // A frame runs as many substeps as it holds: four, or four per whole time scale, cap a frame of
 // 60 a second or a fast-forwarded one; a longer frame runs them all.
 TEST(PlayLayerPhysics, AFrameRunsTheSubstepsItHolds)

@@ -59,6 +59,11 @@ void VZ_UI_LoadingScreen::VDrawProgress(int, int)
     ShowNow();
 }
 
+void VZ_UI_LoadingScreen::KeepShowing()
+{
+    if (VZ_GameClock::SecondsSince(m_iLastRedraw) >= m_fStillRedrawSeconds) ShowNow();
+}
+
 void VZ_UI_LoadingScreen::VDraw(int, int layer)
 {
     if (!IsVisible()) return;

@@ -8,7 +8,8 @@
 // it appears), BeginStage, load and set up (the loaders' steps redraw it), EndStage, remove it
 // from the UI manager and delete it. A step redraws the screen (one modal frame) only when the
 // shown percentage has changed and a tenth of a second has passed since the last frame, so a
-// load of thousands of steps costs at most ten frames a second and a hundred in all. Its frames
+// load of thousands of steps costs at most ten frames a second and a hundred in all; a long step
+// keeps it showing (KeepShowing) with a frame once a fifth of a second has passed. Its frames
 // hold the game still (VZ_UI_Manager::ProgressFrame): how many there are depends on the
 // machine's speed, and a round whose phases ran in one would start before it was set up.
 //
@@ -43,6 +44,8 @@ public:
     void BeginStage(int steps) override { VZ_UI_BaseLoadingDlg::BeginStage(steps); }
     void SetMessage(const char* text) override { VZ_UI_BaseLoadingDlg::SetMessage(text); }
     void EndStage() override { VZ_UI_BaseLoadingDlg::EndStage(); }
+    // One modal frame when kStillRedrawSeconds have passed since the last one.
+    void KeepShowing() override;
 
     // One modal frame now (the screen appears).
     void ShowNow();
@@ -54,8 +57,11 @@ public:
     static int FillRightLevel(float value);
     int GetRedrawCount() const { return m_iRedraws; }
     static constexpr float kMinRedrawSeconds = 0.1f;
+    static constexpr float kStillRedrawSeconds = 0.2f;
     // Tests redraw on every change of the percentage.
     void SetMinRedrawSeconds(float seconds) { m_fMinRedrawSeconds = seconds; }
+    // Tests keep it showing at every call.
+    void SetStillRedrawSeconds(float seconds) { m_fStillRedrawSeconds = seconds; }
 
 private:
     VZ_Texture* m_pxPicture = nullptr;
@@ -66,6 +72,7 @@ private:
     int m_iRedraws = 0;
     INT64 m_iLastRedraw = 0;  // performance-counter stamp
     float m_fMinRedrawSeconds = kMinRedrawSeconds;
+    float m_fStillRedrawSeconds = kStillRedrawSeconds;
 };
 
 }  // namespace VZR

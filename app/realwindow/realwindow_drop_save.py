@@ -88,8 +88,7 @@ def drop_save(game):
     rw.mouse_swing(game, GOLFER, 250)
     game.wait_log("->Zorvik2GameModeBase::VBeginTakeShot", 30.0, size)
     game.move(0.9, 0.5)
-    wait_for("the penalty question", lambda: rw.light(game.capture(), (0.30, 0.37, 0.70, 0.58), 150.0),
-             rw.STEP_TIMEOUT, interval=1.0)
+    wait_for("the penalty question", lambda: rw.penalty_question(game.capture()), rw.STEP_TIMEOUT, interval=1.0)
     game.keep("d06_penalty", settled(game))
     step("drop")
     before = signature(game.capture())
@@ -111,11 +110,10 @@ def drop_save(game):
     seen.append(settled(game))
     game.keep("d08_dropped", seen[-1])
     rw.still_above_water(game, "the drop", seen)
-    if rw.light(seen[-1], (0.30, 0.37, 0.70, 0.58), 150.0):
+    if rw.penalty_question(seen[-1]):
         raise Failure("the dropped ball is asked about again: it lies in the water")
     step("done")
 
 
 if __name__ == "__main__":
-    rw.RUNS["drop"] = (drop_save, "d", "a save on the tee and a drop from the pond")
-    sys.exit(rw.main(sys.argv[:4] + ["drop"]))
+    sys.exit(rw.main_of_one(sys.argv, __doc__, "drop", drop_save, "d", "a save on the tee and a drop from the pond"))

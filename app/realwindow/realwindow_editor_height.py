@@ -16,9 +16,7 @@ The captures kept for eyes are FRAMES_DIR/realwindow_e_*.png; nothing else is le
 
 import math
 import os
-import shutil
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -90,10 +88,7 @@ def risen_without_holes(drawn, picture, sky, when):
 def height_edit(game):
     rw.step("start")
     game.start({"VZ_EDITOR": ""})
-    game.wait_log("No language chosen yet: asking", rw.START_TIMEOUT)
-    rw.settled(game, rw.START_TIMEOUT)
-    game.click(0.284, 0.470)
-    game.click(0.716, 0.558)
+    rw.answer_language(game)
     game.wait_log("Entering the course editor", rw.START_TIMEOUT)
     game.keep("e01_plan", rw.settled(game))
 
@@ -165,45 +160,5 @@ def _has_knob(game):
         return False
 
 
-def main(argv):
-    if len(argv) != 4:
-        print(__doc__)
-        return 2
-    program, game_dir, frames = (os.path.abspath(a) for a in argv[1:4])
-    os.makedirs(frames, exist_ok=True)
-    for old in os.listdir(frames):
-        if old.startswith("realwindow_e"):
-            os.remove(os.path.join(frames, old))
-    missing = [tool for tool in ("Xvfb", "openbox", "xdotool", "xwd", "xwininfo", "xprop") if shutil.which(tool) is None]
-    if missing:
-        print("FAILED: the real-window run needs %s" % ", ".join(missing))
-        return 1
-    scratch = tempfile.mkdtemp(prefix="vz-realwindow-editor-")
-    desktop = game = None
-    try:
-        desktop = rw.Desktop(scratch)
-        home = os.path.join(scratch, "home")
-        os.makedirs(home)
-        game = rw.Game(desktop, program, rw.linked_game_folder(game_dir, scratch), home, frames)
-        height_edit(game)
-        print("realwindow: a height edit on a new course in a real window")
-        return 0
-    except rw.Failure as failure:
-        print("FAILED: %s" % failure)
-        if game is not None and game.window is not None:
-            try:
-                game.keep("e_failed")
-                print("the window as it stood: %s" % os.path.join(frames, "realwindow_e_failed.png"))
-            except Exception:  # the capture is only a help
-                pass
-        return 1
-    finally:
-        if game is not None:
-            game.quit()
-        if desktop is not None:
-            desktop.close()
-        shutil.rmtree(scratch, ignore_errors=True)
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(rw.main_of_one(sys.argv, __doc__, "height", height_edit, "e", "a height edit on a new course"))

@@ -664,6 +664,20 @@ def light(picture, box, level=150.0):
     return picture.brightness(*box) > level
 
 
+def grey(picture, box, low, high):
+    """Whether the box's mean colour is a grey (no hue, as the interface's skin draws its
+    dialogs) of a brightness between low and high."""
+    colour = picture.mean(*box)
+    return max(colour) - min(colour) < 12.0 and low < sum(colour) / 3.0 < high
+
+
+def penalty_question(picture):
+    """The penalty question as a person sees it: its dark grey title band over its light grey
+    body in the middle of the window. Light alone is no sign of it: the sky fills that place in
+    many of the views a shot passes through."""
+    return grey(picture, (0.30, 0.333, 0.70, 0.350), 0.0, 100.0) and grey(picture, (0.30, 0.37, 0.70, 0.58), 150.0, 255.0)
+
+
 def inked(picture, box, level=60):
     """Whether anything dark (text, a portrait's outline) is drawn in the box."""
     x0, y0 = int(box[0] * picture.width), int(box[1] * picture.height)
@@ -730,14 +744,20 @@ def to_address(game, after):
     return settled(game)
 
 
+def answer_language(game):
+    """The language question of a first start, answered English, OK; the question's picture."""
+    game.wait_log("No language chosen yet: asking", START_TIMEOUT)
+    picture = settled(game, START_TIMEOUT)
+    game.click(0.284, 0.470)
+    game.click(0.716, 0.558)
+    return picture
+
+
 def first_round(game):
     # The language question of a first start: English, OK.
     step("start")
     game.start()
-    game.wait_log("No language chosen yet: asking", START_TIMEOUT)
-    game.keep("01_language", settled(game, START_TIMEOUT))
-    game.click(0.284, 0.470)
-    game.click(0.716, 0.558)
+    game.keep("01_language", answer_language(game))
     game.wait_log("<-Zorvik2GameApplication::VInitialise")
     step("main menu")
     # The main menu: Create, Play and Communicate over the slideshow.
@@ -824,14 +844,29 @@ def still_above_water(game, what, pictures):
             raise Failure("%s: the view stands under the water (realwindow_w_under_water.png)" % what)
 
 
+def new_pictures(game, count, timeout=STEP_TIMEOUT):
+    """Waits until the window has shown count new pictures (in a round the trees sway and the
+    aim marker turns from one picture to the next). The second one comes from a frame begun
+    after the wait began, which has read every input sent before it."""
+    last = game.capture().rgb[::97]
+    for _ in range(count):
+        def shown():
+            nonlocal last
+            now = game.capture().rgb[::97]
+            changed, last = now != last, now
+            return changed
+        wait_for("a new picture", shown, timeout, interval=0.05)
+
+
 def mouse_swing(game, golfer, backswing):
     """A swing of the mouse's kind: the button released over the golfer takes the club, the
     mouse moved right by the backswing (in mouse counts, 512 the full swing) and back through
     the ball in one quick stroke (one command, so that a busy machine cannot slow it). A
     downswing quicker than the game's reference time gives the backswing's own fraction as the
-    power, whatever the frame rate."""
+    power, whatever the frame rate. The swing begins once the golfer has taken the club, in
+    the frame that reads the release: a person sees him take it before he swings."""
     game.click(*golfer)
-    time.sleep(0.3)
+    new_pictures(game, 2)
     game.desktop.xdotool(*(["mousemove_relative", "--", backswing // 8, 0] * 8))
     time.sleep(0.3)
     game.desktop.xdotool(*(["mousemove_relative", "--", -(backswing // 2), 0] * 6))
@@ -875,10 +910,7 @@ def custom_round_address(game):
     player, from the language question of a first start to his first address."""
     step("start")
     game.start({"VZ_CUSTOM_PLAY": "course=Sample Links;holes=1;players=1"})
-    game.wait_log("No language chosen yet: asking", START_TIMEOUT)
-    settled(game, START_TIMEOUT)
-    game.click(0.284, 0.470)
-    game.click(0.716, 0.558)
+    answer_language(game)
     step("address")
     return to_address(game, 0)
 
@@ -891,7 +923,7 @@ def water_drop_and_screen(game):
     mouse_swing(game, GOLFER_PLACES[0], 240)
     game.wait_log("->Zorvik2GameModeBase::VBeginTakeShot", STEP_TIMEOUT, size)
     game.wait_log("->Zorvik2GameModeBase::VBeginShotOver", STEP_TIMEOUT, size)
-    wait_for("the penalty question", lambda: light(game.capture(), (0.30, 0.37, 0.70, 0.58), 150.0), STEP_TIMEOUT)
+    wait_for("the penalty question", lambda: penalty_question(game.capture()), STEP_TIMEOUT)
     game.keep("w02_penalty", settled(game))
     # Drop: the drop's view of the ball on the bank, then a click takes it.
     step("drop")
@@ -1093,6 +1125,16 @@ RUNS = {
     "water": (water_drop_and_screen, "w", "the water and the screen settings"),
     "hole": (hole_to_cup, "h", "a hole played to the cup"),
 }
+
+
+def main_of_one(argv, usage, mode, run, letter, passed):
+    """The main of a script that holds one run of its own (PROGRAM GAME_DIR FRAMES_DIR): the run
+    joins RUNS under its mode's word and goes as main runs those here."""
+    if len(argv) != 4:
+        print(usage)
+        return 2
+    RUNS[mode] = (run, letter, passed)
+    return main(argv + [mode])
 
 
 def main(argv):

@@ -7,8 +7,6 @@
 #include "course/VZ_Course2.h"
 #include "features/VZ_Freehand.h"
 #include "features/VZ_PlacedServices.h"
-#include "features/VZ_ViewCulling.h"
-#include "foundation/VZ_GameOptions.h"
 #include "courseeditor/commands/VZ_CreateMenuCommands.h"
 #include "courseeditor/holes/VZ_EditorHoleOverlays.h"
 #include "courseeditor/plans/VZ_UI_BlueprintDlg.h"
@@ -21,6 +19,7 @@
 #include "courseeditor/lines/VZ_LineTransform.h"
 #include "courseeditor/vegetation/VZ_StrokeFills.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
+#include "courseeditor/state/VZ_EditorGround.h"
 #include "courseeditor/state/VZ_EditorTrees.h"
 #include "courseeditor/undo/UndoActionsEntity.h"
 #include "courseeditor/undo/UndoActionsLine.h"
@@ -428,77 +427,11 @@ void VZ_CreateStateSurface::VRender()
 
 // ---- Height -----------------------------------------------------------------------------------
 
-namespace {
-// The layer empties its spline slots when its texture comes and goes, but the splines belong
-// to the undo history's steps, which find them by slot: they are lifted out around it and put
-// back, so a step undone later still has its spline.
-template <class Change> void KeepingSplines(VZ_HeightLayer& xLayer, const Change& fnChange)
-{
-    VZ_HeightSpline* const apxSplines[2] = {xLayer.TakeSpline(0), xLayer.TakeSpline(1)};
-    fnChange();
-    for (int iSlot = 0; iSlot < 2; ++iSlot)
-        if (apxSplines[iSlot]) xLayer.PlaceSpline(iSlot, apxSplines[iSlot]);
-}
-
-VZ_TerrainCamera TerrainCameraOf(const VZ_Camera& xCamera)
-{
-    VZ_TerrainCamera x;
-    x.xView = xCamera.GetView();
-    x.xProjection = xCamera.GetProjection();
-    x.vPosition = xCamera.GetPosition();
-    x.fNear = VZ_Camera::kNearPlane;
-    x.fFar = VZ_Camera::kFarPlane;
-    VZ_Matrix xViewProjection;
-    static_assert(sizeof xViewProjection == sizeof(D3DXMATRIX));
-    std::memcpy(&xViewProjection, &xCamera.GetViewProjection(), sizeof xViewProjection);
-    VZ_ViewCulling::FrustumPlanes(xViewProjection, x.axFrustum);
-    return x;
-}
-
-}  // namespace
-
-void VZ_CreateStateHeight::OpenGround()
-{
-    VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
-    VZ_Course2* pxCourse = m_xContext.m_pxCourse;
-    if (pxLayer && pxCourse && pxCourse->GetTerrain()) {
-        LogMessage(u"Initialising height layer...\n");
-        m_xGroundCourse.SetCourse(pxCourse);
-        AimGround();
-        KeepingSplines(*pxLayer, [&] { pxLayer->CreateMegaTexture(m_xGroundCourse); });
-        LogMessage(u"Finished initialising height layer\n");
-    }
-    // The tree is made again only where the plan drew past the ground: a rebuild redraws the
-    // subdivision, so a visit without need would change an unedited course's ground.
-    LogMessage(u"Updating quad tree...\n");
-    if (pxCourse && !pxCourse->TerrainCoversLines()) pxCourse->RebuildTerrain();
-    LogMessage(u"Finished updating quad tree\n");
-}
-
-void VZ_CreateStateHeight::CloseGround()
-{
-    if (m_xContext.m_pxCourse) m_xContext.m_pxCourse->RefreshWaterMarkers();
-    VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
-    if (pxLayer && pxLayer->GetMegaTexture()) KeepingSplines(*pxLayer, [pxLayer] { pxLayer->DropMegaTexture(); });
-    m_xGroundCourse.SetCourse(nullptr);
-}
-
-void VZ_CreateStateHeight::AimGround()
-{
-    VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
-    const VZ_Camera* pxCamera = m_xContext.GetCamera();
-    if (!pxLayer || !pxCamera) return;
-    pxLayer->SetCamera(TerrainCameraOf(*pxCamera));
-    // The options' editor terrain detail; its default 0 draws and picks the ground at the tree's
-    // full detail, so that what is edited is what is seen.
-    pxLayer->SetDetail(GetGameOptions().m_fEditorTerrainDetail);
-}
-
 void VZ_CreateStateHeight::VEnter()
 {
     VZ_CreateStateSurfaceHeight::VEnter();
     EnterCameraState(m_xContext, VZCameraStateCreateHeight::Instance());
-    OpenGround();
+    m_xGround.Open(m_xContext.m_pxCourse, m_xContext.GetCamera());
     PlacedServices().m_bEditorHeightMode = true;
     m_xTools.Open(&m_pxEditor->GetHooks());
     const VZ_EditorHooks& xHooks = m_pxEditor->GetHooks();
@@ -524,7 +457,7 @@ void VZ_CreateStateHeight::VExit()
 {
     LeaveBlueprintMode(VZ_BluePrint::Global());
     m_xTools.Close();
-    CloseGround();
+    m_xGround.Close(m_xContext.m_pxCourse);
     PlacedServices().m_bEditorHeightMode = false;
     VZ_CreateStateSurfaceHeight::VExit();
 }
@@ -534,14 +467,11 @@ void VZ_CreateStateHeight::VUpdate(float fDt)
     m_pxEditor->HandleFunctionKeys();
     if (!m_pxGrabbed) m_pxEditor->HandleUndoKeys();
     HandleMouse();
-    // What the popup's commands left pending (the simplify passes) runs here, once a frame.
-    // Without the layer's terrain texture nothing else needs it, and each run marks the pick
-    // view stale (the next pick would rebuild it), so an idle frame skips it.
+    // What the popup's commands left pending (the simplify passes) runs with the ground's step.
     VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
     VZ_BluePrint::Global().RefreshIfDirty();
     if (pxLayer) pxLayer->SetBlueprint(VZ_BluePrint::Global().GetTerrainOverlay());
-    AimGround();
-    if (pxLayer && (pxLayer->GetMegaTexture() || pxLayer->GetPendingPass() != 0)) pxLayer->ReapplyEdit();
+    VZ_EditorGround::Follow(m_xContext.GetCamera());
     // C walks from the camera marker; B builds a border along the red spline. Both stay with a
     // locked course.
     if (KeyReleased(m_xContext, Platform::DIK_C)) m_xTools.GetCommands().ToggleFirstPerson(m_xContext.GetCamera());
@@ -661,17 +591,15 @@ void VZ_CreateStateHeight::VRender()
     // The ground through the layer's terrain texture; without one (no terrain to show, or no
     // terrain effect), the course's plan, so the splines are drawn over what they enclose.
     VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
-    AimGround();
+    VZ_EditorGround::Aim(m_xContext.GetCamera());
     // Walking, the eye sees the horizon: the sky behind the ground.
     if (VZ_CreateHeightMenuCommands::IsWalking(m_xContext.GetCamera())) {
         const VZ_EditorHooks& xHooks = m_pxEditor->GetHooks();
         VZ_CreateStateSky::RenderWorldSky(xHooks.pfnSky ? xHooks.pfnSky() : nullptr,
                                           xHooks.pfnPanorama ? xHooks.pfnPanorama() : nullptr);
     }
-    VZ_MegaTexture* pxGround = pxLayer ? pxLayer->GetMegaTexture() : nullptr;
-    if (pxGround && pxGround->GetEffect().GetEffect())
-        pxLayer->Render((m_xContext.GetFlags() & EDITOR_WIREFRAME) != 0, 0xffffffff);
-    else m_pxEditor->GetSurface().RenderLines();
+    if (!VZ_EditorGround::Render((m_xContext.GetFlags() & EDITOR_WIREFRAME) != 0))
+        m_pxEditor->GetSurface().RenderLines();
     if (pxLayer && VZ_Rendering::GetDevice()) {
         const DWORD dwZFunc = VZ_Rendering::SetZFunc(D3DCMP_ALWAYS);
         for (int iSlot = 0; iSlot < 2; ++iSlot)

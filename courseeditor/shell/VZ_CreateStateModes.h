@@ -21,7 +21,7 @@
 #include "courseeditor/plans/VZ_EditorCourseOverlay.h"
 #include "courseeditor/plans/VZ_UI_DXF.h"
 #include "courseeditor/state/VZ_CreateStateSurfaceHeight.h"
-#include "golfphysics/VZ_PlayCourseLinks.h"
+#include "courseeditor/state/VZ_EditorGround.h"
 
 namespace VZR {
 class VZ_CreateSurfaceMenuCommands;
@@ -116,18 +116,13 @@ private:
     static void OnPopupItem(int iCommand, void* pData);
     void FinishHeightStroke();
     void RenderHeightReadout();
-    // The height layer's terrain texture over the course, made on entering (the terrain then
-    // made again when the plan drew past it) and dropped on leaving.
-    void OpenGround();
-    void CloseGround();
-    // The layer looks through the editor's camera.
-    void AimGround();
     bool m_bHeightReadout = false;
     VZ_GameStateCreate* m_pxEditor;
     VZ_HeightTools m_xTools;
     VZ_Entity* m_pxPopupEntity = nullptr;
     std::unique_ptr<VZ_CreateSurfaceMenuCommands> m_pxShared;
-    // The course as the terrain texture paints it.
-    VZ_PlayCourseLinks m_xGroundCourse;
+    // The ground through the height layer's terrain texture, made on entering and dropped on
+    // leaving.
+    VZ_EditorGround m_xGround;
 };
 }  // namespace VZR

@@ -1715,6 +1715,135 @@ TEST_F(EditorFrames, WalkThroughOverTheCourse)
     VZ_Camera::SetCurrent(pxPrevious);
 }
 
+// The walk-through draws the ground with the course's areas painted on it, as a round draws
+// them: the eye sees ground wherever its ray meets the terrain and the clear colour elsewhere,
+// so a hill stands against the sky and hides what lies behind it. On the sample course, low in
+// its middle, and on a new flat course with a raised block and a bunker
+// behind it, which shows from above and not from behind the block.
+TEST_F(EditorFrames, WalkThroughPaintsTheAreasOnTheTerrain)
+{
+    ASSERT_TRUE(LoadObjectsEffect("editor_walk_ground"));
+    VZ_Camera* pxPrevious = VZ_Camera::GetCurrent();
+    VZ_Camera::SetCurrent(m_pxCamera.get());
+    constexpr DWORD kClear = 0xFFFF00FFu;
+    const auto Look = [&](const VZ_Vector3& vEye, const VZ_Vector3& vAt) {
+        const VZ_Vector3 d = vAt - vEye;
+        m_pxCamera->SetPosition(vEye);
+        m_pxCamera->m_fYaw = std::atan2(d.x, d.z);
+        m_pxCamera->m_fPitch = std::atan2(d.y, std::hypot(d.x, d.z));
+        m_pxCamera->m_fRoll = 0.0f;
+        m_pxCamera->UpdateView();
+    };
+    // The walk entered, the camera put where it looks and a frame run for the ground to follow.
+    const auto Walk = [&](const VZ_Vector3& vEye, const VZ_Vector3& vAt) {
+        if (m_xEditor.GetInnerMachine().GetTopState() != &m_xEditor.GetWalkThrough()) {
+            m_xEditor.VOnMenuCommand(EditorCmd::Test);
+            m_xMachine.Update(0.02f);
+        }
+        Look(vEye, vAt);
+        m_xMachine.Update(0.02f);
+        Look(vEye, vAt);
+    };
+    const auto IsSand = [](DWORD c) {
+        const int r = static_cast<int>((c >> 16) & 0xff), g = static_cast<int>((c >> 8) & 0xff),
+                  b = static_cast<int>(c & 0xff);
+        return r > 150 && b + 30 < r && b + 30 < g;
+    };
+    // On a grid of the screen below the banner: ground where the eye looks down on the course
+    // (a hole shows the clear colour), ground where it looks up (only a hill can stand there);
+    // and the sand.
+    struct Ground {
+        int iHoles = 0, iAbove = 0, iSand = 0;
+    };
+    const auto Measure = [&](const std::vector<DWORD>& xScreen) {
+        Ground g;
+        VZ_AABB xCourseBox;
+        m_xCourse.GetBoundary()->GetPointBounds(xCourseBox);
+        const auto OnCourse = [&](const VZ_Vector3& o, const VZ_Vector3& d) {
+            const VZ_Vector3 p = o + d * ((o.y - m_xCourse.GetTerrain()->GetHeight(o.x, o.z)) / -d.y);
+            return p.x > xCourseBox.m_vMin.x + 20.0f && p.x < xCourseBox.m_vMax.x - 20.0f &&
+                   p.z > xCourseBox.m_vMin.z + 20.0f && p.z < xCourseBox.m_vMax.z - 20.0f;
+        };
+        for (int y = 40; y < 768; y += 8)
+            for (int x = 0; x < 1024; x += 8) {
+                VZ_Vector3 o, d;
+                m_pxCamera->ScreenToWorldRay(static_cast<float>(x), static_cast<float>(y), &o, &d);
+                d.Normalise();
+                const DWORD c = xScreen[static_cast<size_t>(y) * 1024 + static_cast<size_t>(x)];
+                const bool bGround = (c & 0xffffffu) != (kClear & 0xffffffu);
+                g.iHoles += d.y < -0.05f && !bGround && OnCourse(o, d);
+                g.iAbove += d.y > 0.02f && bGround;
+            }
+        for (DWORD c : xScreen) g.iSand += IsSand(c);
+        return g;
+    };
+
+    // The sample course, from its middle 2 m above the grass, towards its highest ground.
+    VZ_AABB xBox;
+    m_xCourse.GetBoundary()->GetPointBounds(xBox);
+    VZ_Vector3 vTop = m_vCentre;
+    vTop.y = -1e9f;
+    for (float x = xBox.m_vMin.x; x <= xBox.m_vMax.x; x += 10.0f)
+        for (float z = xBox.m_vMin.z; z <= xBox.m_vMax.z; z += 10.0f)
+            if (const float h = m_xCourse.GetTerrain()->GetHeight(x, z); h > vTop.y) vTop = VZ_Vector3(x, h, z);
+    VZ_Vector3 vEye = m_vCentre;
+    vEye.y = m_xCourse.GetTerrain()->GetHeight(vEye.x, vEye.z) + 2.0f;
+    vTop.y = vEye.y;
+    Walk(vEye, vTop);
+    ASSERT_FALSE(Draw("editor_walkthrough_ground_sample.png", kClear).empty());
+    Ground g = Measure(RenderTest::ReadBackBuffer(real));
+    EXPECT_EQ(g.iHoles, 0) << "the ground covers the view below the horizon";
+    EXPECT_EQ(g.iAbove, 0) << "nothing stands above the horizon of a course without hills";
+    m_xEditor.VOnMenuCommand(EditorCmd::Surface);
+    m_xMachine.Update(0.02f);
+
+    // A new flat course: a block 20 m high in the middle, a bunker 60 m behind it.
+    m_xMachine.ExitTopState();
+    m_xCourse.Reset();
+    m_xCourse.CreateEmpty();
+    const VZ_AABB xBlock(VZ_Vector3(-40.0f, -10.0f, -40.0f), VZ_Vector3(40.0f, 10.0f, 40.0f));
+    m_xCourse.GetTerrain()->SetHeightsInLine(
+        xBlock, [](const VZ_Vector3& p) { return std::abs(p.x) < 40.0f && std::abs(p.z) < 40.0f; }, 20.0f, 1);
+    VZ_HybridParams xParams;
+    xParams.m_uControlPointCount = 4;
+    xParams.m_vCornerA = VZ_Vector3(-30.0f, 0.0f, 100.0f);
+    xParams.m_vCornerB = VZ_Vector3(30.0f, 0.0f, 140.0f);
+    xParams.m_dwFlags = HYBRID_MAKE_CORNERS;
+    xParams.m_iClosed = 1;
+    xParams.m_iFilled = 1;
+    VZ_GolfTemplate* pxRough = m_xTemplates.FindOrLoad(u"Rough");
+    VZ_GolfTemplate* pxSand = m_xTemplates.FindOrLoad(u"Bunker");
+    ASSERT_TRUE(pxRough && pxSand);
+    m_xCourse.GetBoundary()->SetTemplate(pxRough);
+    auto* pxArea = new VZ_Hybrid(m_xCourse.GetRegistry(), xParams);
+    pxArea->SetTemplate(pxSand);
+    pxArea->Rebuild(1);
+    m_xCourse.AddEntity(pxArea);
+    m_xMachine.SetPendingState(&m_xEditor);
+    m_xMachine.Update(0.02f);
+    const struct {
+        VZ_Vector3 vEye, vAt;
+        int iAbove;  // more ground pixels above the horizon than this
+        bool bSandShown;
+        const char* pszFrame;
+    } axViews[] = {{{0.0f, 2.0f, -150.0f}, {0.0f, 6.0f, 0.0f}, 500, false, "editor_walkthrough_ground_block.png"},
+                   {{0.0f, 120.0f, -150.0f}, {0.0f, 0.0f, 120.0f}, -1, true, "editor_walkthrough_ground_above.png"}};
+    for (const auto& v : axViews) {
+        SCOPED_TRACE(v.pszFrame);
+        Walk(v.vEye, v.vAt);
+        ASSERT_FALSE(Draw(v.pszFrame, kClear).empty());
+        g = Measure(RenderTest::ReadBackBuffer(real));
+        EXPECT_EQ(g.iHoles, 0) << "the ground covers the view below the horizon";
+        EXPECT_GT(g.iAbove, v.iAbove) << "the block stands against the sky";
+        EXPECT_EQ(g.iSand > 0, v.bSandShown) << "the bunker, behind the block or seen over it";
+    }
+    m_xEditor.VOnMenuCommand(EditorCmd::Surface);
+    m_xMachine.Update(0.02f);
+    m_xMachine.ExitTopState();
+    m_xCourse.Reset();
+    VZ_Camera::SetCurrent(pxPrevious);
+}
+
 // Looking straight down on the plan, the keys fly the camera over the course: Q north, A south,
 // the arrows east and west, up and down towards and away from the ground.
 TEST_F(EditorFrames, PlanCameraFliesEveryWayLookingStraightDown)

@@ -12,6 +12,7 @@
 #include "render/VZ_Rendering.h"
 #include "scenery/weather/VZ_CourseAmbiencePlayer.h"
 #include "courseeditor/sky/VZ_CreateStateSky.h"
+#include "courseeditor/state/VZ_EditorGround.h"
 #include "courseeditor/state/VZ_EditorTrees.h"
 #include "courseeditor/state/VZ_EditorShell.h"
 #include "foundation/BaseGameStateMachine.h"
@@ -58,6 +59,8 @@ void VZ_CreateStateTest::VEnter()
     // The course's ambient sounds play for the walk.
     if (VZ_CourseAmbiencePlayer* pxAmbience = VZ_CourseAmbiencePlayer::Get()) pxAmbience->Start();
     StartSky();
+    const VZ_EditorContext& x = m_pxEditor->GetContext();
+    m_xGround.Open(x.m_pxCourse, x.GetCamera());
 }
 
 void VZ_CreateStateTest::StartSky()
@@ -88,6 +91,7 @@ void VZ_CreateStateTest::VUpdate(float fDt)
     const VZ_EditorContext& x = m_pxEditor->GetContext();
     // The flight comes near the trees the plan saw from afar: their detail follows the camera.
     UpdateEditorTrees(x, fDt);
+    VZ_EditorGround::Follow(x.GetCamera());
     if (VZ_CourseAmbiencePlayer* pxAmbience = VZ_CourseAmbiencePlayer::Get()) pxAmbience->Update(fDt);
     if (x.WasKeyDown(Platform::DIK_ESCAPE) && !x.IsKeyDown(Platform::DIK_ESCAPE) && m_pxReturnTo)
         m_pxEditor->GetInnerMachine().SetPendingState(m_pxReturnTo);
@@ -103,13 +107,17 @@ void VZ_CreateStateTest::VRender()
     // The sky, the sun and the clouds, the panorama at the far plane: the round's backdrop.
     VZ_CreateStateSky::RenderWorldSky(m_pxSky, m_pxPanorama);
     if (pxCourse) {
-        // The course's areas as the round paints them, without the editing handles.
-        D3DXMATRIX xIdentity;
-        D3DXMatrixIdentity(&xIdentity);
-        pxDevice->SetTransform(D3DTS_WORLD, &xIdentity);
-        const DWORD dwZFunc = VZ_Rendering::SetZFunc(D3DCMP_ALWAYS);
-        for (VZ_Line* pxLine : pxCourse->GetLines()) pxLine->RenderArea(2, 0xff000000);
-        VZ_Rendering::SetZFunc(dwZFunc);
+        // The course's areas as the round paints them, on the terrain and behind its hills;
+        // without the terrain's texture (no terrain effect) the plan's areas stand in.
+        VZ_EditorGround::Aim(pxCamera);
+        if (!VZ_EditorGround::Render(false)) {
+            D3DXMATRIX xIdentity;
+            D3DXMatrixIdentity(&xIdentity);
+            pxDevice->SetTransform(D3DTS_WORLD, &xIdentity);
+            const DWORD dwZFunc = VZ_Rendering::SetZFunc(D3DCMP_ALWAYS);
+            for (VZ_Line* pxLine : pxCourse->GetLines()) pxLine->RenderArea(2, 0xff000000);
+            VZ_Rendering::SetZFunc(dwZFunc);
+        }
         pxCourse->GetRegistry()->RenderAll(0);
     }
     RenderEditorTrees(m_pxEditor->GetContext());
@@ -120,6 +128,7 @@ void VZ_CreateStateTest::VRender()
 void VZ_CreateStateTest::VExit()
 {
     DropBanner();
+    m_xGround.Close(m_pxEditor->GetContext().m_pxCourse);
     m_pxEditor->ShowMenuBar(true);
     LeaveCapturedMouse();
     ShowMouseCursor();

@@ -1,12 +1,13 @@
 // VZ_CreateStateTest: the editor's own walk-through of the course. The menu bar hides, "Press
 // Escape To Exit" shows for the first five seconds, the camera roams freely over the course
 // drawn under the program's sky (dome, sun where the course puts it, clouds, panorama, lens
-// flares), and Escape (on its release) returns to the mode the walk-through replaced. The editor runs it
-// for "Test" when the application does not take that command itself. Owned by the editor
-// state. Main thread.
+// flares) with its areas painted on the terrain as a round paints them, and Escape (on its
+// release) returns to the mode the walk-through replaced. The editor runs it for "Test" when
+// the application does not take that command itself. Owned by the editor state. Main thread.
 #pragma once
 
 #include "courseeditor/state/VZ_CreateStateSurfaceHeight.h"
+#include "courseeditor/state/VZ_EditorGround.h"
 
 namespace VZR {
 class IVZ_EditorShell;
@@ -41,5 +42,7 @@ private:
     VZ_Sky* m_pxSky = nullptr;
     VZ_Panorama* m_pxPanorama = nullptr;
     bool m_bOwnClouds = false;  // the walk loaded the clouds and gives them back on leaving
+    // The ground with the areas painted on it, for as long as the walk lasts.
+    VZ_EditorGround m_xGround;
 };
 }  // namespace VZR

@@ -50,6 +50,7 @@ void Zorvik2GameStateNetworkPlay::CreateClient()
 void Zorvik2GameStateNetworkPlay::VEnter()
 {
     m_bLeft = false;
+    m_fRoundOverWait = 0.0f;
     if (m_pxClient && !ApplyGameSetup(m_xData, m_pxClient->GetServerInfo(), m_sCoursesFolder.c_str())) {
         ErrorExit();
         m_bLeft = true;
@@ -95,12 +96,15 @@ void Zorvik2GameStateNetworkPlay::VUpdate(float fDt)
         m_xMode.UpdateRemoteAim(fDt);
         m_xMode.UpdateRemoteTarget(fDt);
     }
-    if (m_xMode.IsRoundOverReceived()) {
+    // The round ends here too before the machine leaves (the last stroke scored, the round's
+    // statistics kept), unless it cannot get there.
+    if (m_xMode.IsRoundOverReceived() && (m_xData.IsRoundOver() || m_fRoundOverWait >= kRoundOverGraceSeconds)) {
         m_xHost.VReleaseMouse();
         m_xHost.VShowRoundResults();
         Leave(RoundExit::MainMenu);
         return;
     }
+    if (m_xMode.IsRoundOverReceived()) m_fRoundOverWait += fDt;
     Zorvik2GameStateBasePlay::VUpdate(fDt);
 }
 

@@ -91,6 +91,12 @@ private:
     std::u16string m_sCoursesFolder;
     std::u16string m_sProfile;
     bool m_bLeft = false;  // the round has asked to be left; nothing more runs
+    // Game time since the host's round-over arrived while this machine's round still ran.
+    float m_fRoundOverWait = 0.0f;
+    // How long this machine's round may take to reach its own end once the host's has: the
+    // last stroke's result arrives just before the round-over, and the phases that score it
+    // still run here. Past this, the machine leaves as it stands.
+    static constexpr float kRoundOverGraceSeconds = 10.0f;
     IVZ_NetRoundWatcher* m_pxWatcher = nullptr;
 };
 

@@ -20,6 +20,7 @@
 #include "features/VZ_WaterMarker.h"
 #include "features/VZ_Line.h"
 #include "foundation/VZ_GameOptions.h"
+#include "foundation/VZ_PathUtils.h"
 #include "physics/VZ_Environment.h"
 #include "physics/VZ_PhysicsTestSupport.h"
 #include "physics/VZ_PhysicsWorld.h"
@@ -39,6 +40,7 @@
 #include "render/VZ_RenderBallTrail.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_StandardEffects.h"
+#include "scenery/particles/VZ_ParticleSystemManager.h"
 #include "scenery/water/VZ_NormalMappedWater.h"
 #include "terrain/VZ_QTNode.h"
 
@@ -63,6 +65,9 @@ protected:
         const std::u16string sCourse = Platform::ToUtf16(VZ_SAMPLE_COURSE);
         ASSERT_EQ(m_xCourse.LoadFile(sCourse.c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
         m_iSavedTrail = GetGameOptions().m_iBallTrail;
+        // The splash's pictures come from the game's interface archive, as in the game.
+        m_sSavedDataRoot = GetDataRootFolder();
+        SetDataRootFolder(Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Sys").c_str());
         m_fSavedFov = GetGameOptions().m_fFieldOfView;
         GetGameOptions().m_iBallTrail = 1;
         GetGameOptions().m_fFieldOfView = 0.8f;
@@ -97,6 +102,7 @@ protected:
             g_xRenderBallTrail.Release();
             g_xRenderBallTrail.SetStateHook(nullptr);
             GetGameOptions().m_iBallTrail = m_iSavedTrail;
+            SetDataRootFolder(m_sSavedDataRoot.c_str());
             GetGameOptions().m_fFieldOfView = m_fSavedFov;
             m_pxBall.reset();
             if (VZ_PlayLayer::IsActive()) PlayTest::EndPlay(m_xCourse);
@@ -135,6 +141,7 @@ protected:
         m_pxBall->Update();
         if (m_pxPin != nullptr) m_pxPin->UpdateBy(kDt);
         g_xRenderBallTrail.AppendPoint();
+        VZ_ParticleSystemManager::Update(kDt);
         m_pxCamera->UpdateWithTimes(kDt, kDt);
     }
 
@@ -169,6 +176,7 @@ protected:
         VZ_Rendering::SetTransform(D3DTS_VIEW, &xMain.xView);
         VZ_Rendering::SetTransform(D3DTS_PROJECTION, &xMain.xProjection);
         g_xRenderBallTrail.Render();
+        VZ_ParticleSystemManager::Render();
         VZ_Rendering::FlushQuads();
         real->EndScene();
         SaveFrame(sName);
@@ -185,6 +193,7 @@ protected:
     VZ_Vector3 m_vTee{0.0f, 0.0f, 0.0f};
     VZ_Vector3 m_vDir{0.0f, 0.0f, 1.0f};
     INT m_iSavedTrail = 0;
+    std::u16string m_sSavedDataRoot;
     float m_fSavedFov = 0.0f;
 };
 
@@ -252,6 +261,33 @@ TEST_F(CameraFrames, ThePinNeverBlocksTheTVSearch)
     pxPin->ClearFlags(VZ_ENTITY_HIDDEN);
 
     m_pxCamera->SetState(&VZCameraStateFixed::Instance());
+}
+
+// A 2 iron at 60 per cent into the middle of the pond, through the ball camera: a third of a
+// second after the ball meets the water the camera has stopped above the surface, behind the
+// splash, looking down at it.
+TEST_F(CameraFrames, ABallIntoThePondSeenThroughTheBallCamera)
+{
+    m_pxBall->Place(VZ_GolfBall::PLACE_ON_TEE, m_vTee, PhysicsTest::Identity(), false);
+    m_pxBall->StartNewTrail();
+    m_pxCamera->SetPosition(m_vTee - m_vDir * 5.0f + VZ_Vector3(0.0f, 1.9f, 0.0f));
+    m_pxCamera->SetState(&VZCameraStateFixed::Instance());
+    const VZ_ClubData* pxClub = VZ_Clubs::Get(CLUB_2_IRON);
+    const float fSpeed = VZ_Clubs::BallSpeed(CLUB_2_IRON, 0.6f);
+    m_pxBall->StrikeBall(m_vDir * (fSpeed * std::cos(pxClub->LaunchLoft)) +
+                             VZ_Vector3(0.0f, fSpeed * std::sin(pxClub->LaunchLoft), 0.0f),
+                         VZ_Vector3(m_vDir.z, 0.0f, -m_vDir.x) * -pxClub->Spin, false);
+    g_xRenderBallTrail.SetOwner(&m_pxBall->GetTrails());
+    for (int i = 0; i < 60; ++i) Step();
+    m_pxCamera->SetState(VZ_ShotCameras::StateForId(0));
+    for (int i = 0; i < 60 * 6 && m_pxBall->BallInWater == 0; ++i) Step();
+    ASSERT_EQ(m_pxBall->BallInWater, 1) << "the ball found the pond";
+    for (int i = 0; i < 20; ++i) Step();
+    const VZ_WaterMarker* pxPond = m_xCourse.FindWaterMarkerAt(m_pxBall->GetWaterEntry());
+    ASSERT_NE(pxPond, nullptr);
+    EXPECT_NEAR(m_pxBall->GetWaterEntry().y, pxPond->m_fLevel, 0.01f) << "the splash is on the surface";
+    EXPECT_GT(m_pxCamera->GetPosition().y, pxPond->m_fLevel + 0.5f);
+    Draw("camera_splash.png");
 }
 
 }  // namespace

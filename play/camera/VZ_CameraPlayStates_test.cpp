@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "course/VZ_Course2.h"
@@ -11,7 +15,9 @@
 #include "course/VZ_Hole.h"
 #include "course/VZ_PinObject.h"
 #include "features/VZ_WaterMarker.h"
+#include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_GameOptions.h"
+#include "foundation/VZ_Random.h"
 #include "physics/VZ_Environment.h"
 #include "physics/VZ_PhysicsTestSupport.h"
 #include "physics/VZ_PhysicsWorld.h"
@@ -32,6 +38,9 @@
 #include "play/camera/VZ_GolfCam.h"
 #include "play/camera/VZ_ShotCameras.h"
 #include "terrain/VZ_QTNode.h"
+#include "scenery/trees/SpeedTreeInstance.h"
+#include "scenery/trees/VZ_TreeResources.h"
+#include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 
 namespace VZR {
 namespace {
@@ -674,5 +683,189 @@ TEST_F(PlayStatesTest, CourseFlyByFliesThroughItsKeysLookingAtItsTarget)
     xFly.SetSourcePath(nullptr);
 }
 
+// A 2 iron over the first hole's pond at powers that find its near edge, its middle and its
+// far side, watched through every shot camera as the round does (the fixed view for a second,
+// then the chosen camera) until well after the splash: the camera stays above the water and
+// the ground, and from the moment the ball meets the water the splash, where it met the
+// surface, stands in the picture within half a second and stays there, never above a view
+// turned up to the sky.
+TEST_F(PlayStatesTest, EveryShotCameraWatchesABallIntoThePondFromAboveTheWater)
+{
+    const std::vector<VZ_WaterMarker*> xWater = m_xCourse.GetWaterMarkers();
+    ASSERT_FALSE(xWater.empty());
+    const float fLevel = xWater.front()->m_fLevel;
+    const VZ_ClubData* pxClub = VZ_Clubs::Get(CLUB_2_IRON);
+    const struct {
+        float fPower;
+        const char* pszWhere;
+    } kShots[] = {{0.45f, "the near edge"}, {0.6f, "the middle"}, {0.7f, "the far side"}};
+    for (const auto& xShot : kShots) {
+        for (int iId = 0; iId <= 13; ++iId) {
+            if (iId == VZ_ShotCameras::kRandom || iId == VZ_ShotCameras::kFixed) continue;
+            const std::string sCase = std::string(xShot.pszWhere) + ", camera " + std::to_string(iId);
+            m_pxBall->Place(VZ_GolfBall::PLACE_ON_TEE, m_vTee, PhysicsTest::Identity(), false);
+            StandBehindTee();
+            const float fSpeed = VZ_Clubs::BallSpeed(CLUB_2_IRON, xShot.fPower);
+            const VZ_Vector3 v = m_vDir * (fSpeed * std::cos(pxClub->LaunchLoft)) +
+                                 VZ_Vector3(0.0f, fSpeed * std::sin(pxClub->LaunchLoft), 0.0f);
+            m_pxBall->StrikeBall(v, VZ_Vector3(m_vDir.z, 0.0f, -m_vDir.x) * -pxClub->Spin, false);
+            for (int i = 0; i < 60; ++i) Step();
+            m_pxCamera->SetState(VZ_ShotCameras::StateForId(iId));
+            VZ_Vector3 vSplash(0.0f, 0.0f, 0.0f), vLast = m_pxBall->GetPositionMetres();
+            int iSplash = -1;
+            float fLowest = 1e9f;
+            for (int i = 0; i < 60 * 6 && (iSplash < 0 || i < iSplash + 60 * 4); ++i) {
+                Step();
+                const VZ_Vector3 b = m_pxBall->GetPositionMetres();
+                // Where the flight crossed the surface: the splash.
+                if (iSplash < 0 && b.y < fLevel && VZ_CameraPlayInput::IsInWater(b, nullptr)) {
+                    const float t = vLast.y > b.y ? std::clamp((vLast.y - fLevel) / (vLast.y - b.y), 0.0f, 1.0f) : 1.0f;
+                    vSplash = vLast + (b - vLast) * t;
+                    iSplash = i;
+                }
+                vLast = b;
+                const VZ_Vector3 c = m_pxCamera->GetPosition();
+                VZ_WaterMarker* pxPond = nullptr;
+                const bool bOverWater = VZ_CameraPlayInput::IsInWater(c, &pxPond) && pxPond != nullptr;
+                fLowest = std::min(fLowest, c.y - (bOverWater ? pxPond->m_fLevel : Ground(c)));
+                if (iSplash < 0 || i < iSplash + 30) continue;
+                // Half a second on: the splash in the picture, the view not turned up.
+                const VZ_Vector3 f = m_pxCamera->GetForward();
+                VZ_Vector3 d = vSplash - c;
+                const float fAhead = DotVector3(d, f);
+                ASSERT_GT(fAhead, 0.0f) << sCase << ": the splash behind the camera, frame " << i;
+                const float fHalf = m_pxCamera->GetFov() * 0.5f;
+                d.Normalise();
+                const float fOff = std::acos(std::clamp(DotVector3(d, f), -1.0f, 1.0f));
+                ASSERT_LT(fOff, fHalf) << sCase << ": the splash out of the picture, frame " << i;
+                ASSERT_LE(f.y, 0.05f) << sCase << ": the view turned up, frame " << i;
+            }
+            ASSERT_GE(iSplash, 0) << sCase << ": the ball found the pond";
+            // Over the water by at least the close-ups' own clearance, above the ground as the
+            // lowest camera stands.
+            EXPECT_GE(fLowest, 0.09f) << sCase;
+            const VZ_Vector3 c = m_pxCamera->GetPosition();
+            VZ_WaterMarker* pxPond = nullptr;
+            if (VZ_CameraPlayInput::IsInWater(c, &pxPond) && pxPond != nullptr) {
+                EXPECT_GE(c.y, pxPond->m_fLevel + 0.25f) << sCase << ": the last view lies on the water";
+            }
+        }
+    }
+}
+
+// The built-in courses' fly-bys against their trees: every tree standing as the course places
+// it, with the shipped models, and the camera flown along each path frame by frame as the
+// fly-by state flies it (the course's paths, and a hole's own default path from its tees over
+// its markers to its green). The camera keeps clear of every tree's crown.
+class FlyByClearance : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_xEngine.m_strObjectsFolder = Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Sys/Objects");
+        ASSERT_EQ(m_xEngine.Initialise(SpeedTreeEngineParams()), 1);
+    }
+    void TearDown() override
+    {
+        m_xTrees.clear();
+        m_xCourse.Reset();
+    }
+    bool Load(const std::string& sCourse)
+    {
+        m_xTrees.clear();
+        m_xCourse.Reset();
+        const std::u16string sPath = Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Courses/" + sCourse + ".VJ2");
+        if (m_xCourse.LoadFile(sPath.c_str(), COURSE_KIND_EDITOR, false) != CourseLoadResult::Ok) return false;
+        // Planted as the game plants them, into the course's registry, which owns them.
+        PlantCourseTrees(m_xCourse, m_xEngine);
+        if (VZ_EntityRegistry* pxPlaced = m_xCourse.GetRegistry()->GetTypeRegistry(VZ_ENTITY_TYPE_PLACED, false))
+            for (VZ_Entity* pxEntity : pxPlaced->GetEntities()) {
+                auto* pxTree = dynamic_cast<SpeedTreeInstance*>(pxEntity);
+                if (pxTree == nullptr || pxTree->GetKind() != PLACED_TREE) continue;
+                pxTree->UpdateBounds();
+                m_xTrees.push_back(pxTree);
+            }
+        return true;
+    }
+    // The least distance from p to a tree's box, and that tree's index.
+    float Nearest(const VZ_Vector3& p, size_t* puTree) const
+    {
+        float fBest = 1e30f;
+        for (size_t i = 0; i < m_xTrees.size(); ++i) {
+            const VZ_AABB b = m_xTrees[i]->GetBounds();
+            const float dx = std::max({b.m_vMin.x - p.x, 0.0f, p.x - b.m_vMax.x});
+            const float dy = std::max({b.m_vMin.y - p.y, 0.0f, p.y - b.m_vMax.y});
+            const float dz = std::max({b.m_vMin.z - p.z, 0.0f, p.z - b.m_vMax.z});
+            const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
+            if (d < fBest) fBest = d, *puTree = i;
+        }
+        return fBest;
+    }
+    // One whole run of the path (null: the current hole's own), the least clearance seen.
+    float Fly(const VZ_FlyByPath* pxPath, std::string* psWhere)
+    {
+        VZ_GolfCam xCamera(nullptr, VZ_Vector3(0.0f, 600.0f, 0.0f));
+        VZ_Camera::SetCurrent(&xCamera);
+        xCamera.GetPlayInput().pxCourse = &m_xCourse;
+        VZCameraStateFlyBy& xFly = VZCameraStateFlyBy::Instance();
+        xFly.SetSourcePath(pxPath);
+        xCamera.SetState(&xFly);
+        float fLeast = 1e30f;
+        for (int i = 0; i < 60 * 300 && xFly.GetLoopCount() == 0; ++i) {
+            const VZ_Vector3 p = xCamera.GetPosition();
+            size_t uTree = 0;
+            const float d = Nearest(p, &uTree);
+            if (d < fLeast) {
+                fLeast = d;
+                const VZ_AABB b = m_xTrees[uTree]->GetBounds();
+                char sz[256];
+                std::snprintf(sz, sizeof(sz),
+                              "camera (%.1f, %.1f, %.1f), tree box (%.1f..%.1f, %.1f..%.1f, %.1f..%.1f)", p.x, p.y, p.z,
+                              b.m_vMin.x, b.m_vMax.x, b.m_vMin.y, b.m_vMax.y, b.m_vMin.z, b.m_vMax.z);
+                *psWhere = sz;
+            }
+            xCamera.UpdateWithTimes(1.0f / 30.0f, 1.0f / 30.0f);
+        }
+        EXPECT_EQ(xFly.GetLoopCount(), 1);
+        xCamera.SetState(&VZCameraStateFixed::Instance());
+        xFly.SetSourcePath(nullptr);
+        return fLeast;
+    }
+
+    CourseTest::CourseFixture m_xFixture;
+    Zorvik2SpeedTreeEngine m_xEngine;
+    VZ_Course2 m_xCourse;
+    std::vector<SpeedTreeInstance*> m_xTrees;  // the course's own
+};
+
+TEST_F(FlyByClearance, EveryFlyByOfTheBuiltInCoursesClearsTheTrees)
+{
+    constexpr float kMargin = 5.0f;  // metres between the camera and the box round a tree
+    for (const char* pszCourse : {"Sample Links", "Thornfield Park"}) {
+        ASSERT_TRUE(Load(pszCourse)) << pszCourse;
+        ASSERT_GT(m_xTrees.size(), 50u) << pszCourse;
+        ASSERT_FALSE(m_xTrees.front()->GetBounds().IsEmptyX()) << pszCourse << ": the tree models";
+        ASSERT_FALSE(m_xCourse.m_xFlyBys.empty()) << pszCourse;
+        for (size_t i = 0; i < m_xCourse.m_xFlyBys.size(); ++i) {
+            std::string sWhere;
+            EXPECT_GT(Fly(m_xCourse.m_xFlyBys[i].get(), &sWhere), kMargin)
+                << pszCourse << ", course fly-by " << i << ": " << sWhere;
+        }
+        // A hole's fly-by: its own paths, or the path the camera makes from the hole, whose
+        // side of the green is drawn at random: a few draws.
+        for (const auto& pxHole : m_xCourse.GetHoles()) {
+            if (pxHole->m_iNumber < 1) continue;
+            m_xCourse.SetCurrentHole(pxHole->m_iNumber);
+            std::vector<const VZ_FlyByPath*> xPaths;
+            for (const auto& pxPath : pxHole->m_xFlyBys) xPaths.push_back(pxPath.get());
+            if (xPaths.empty()) xPaths.assign(4, nullptr);
+            for (size_t i = 0; i < xPaths.size(); ++i) {
+                SeedRandom(static_cast<uint32_t>(1 + i));
+                std::string sWhere;
+                EXPECT_GT(Fly(xPaths[i], &sWhere), kMargin)
+                    << pszCourse << ", hole " << pxHole->m_iNumber << " fly-by " << i << ": " << sWhere;
+            }
+        }
+    }
+}
 }  // namespace
 }  // namespace VZR

@@ -278,9 +278,6 @@ protected:
     VZ_Golfer* CurrentGolfer() const { return m_xRound.GetCurrentGolfer(); }
     VZ_GolfBall* CurrentBall() const;
     int CurrentClub() const;
-    // A computer golfer stands at his ball: from the address to the swing.
-    bool IsComputerTurn() const;
-    void DrawPlayerInfo(int active);
     int CurrentPhase() const { return m_xRound.GetPhase(); }
     // Refreshes the club hint (the club table calls back UpdateMeterSpeed) and the meter.
     void RefreshClubHintAndMeter();

@@ -355,9 +355,24 @@ int PanelPixels(const std::vector<DWORD>& pixels)
     return grey;
 }
 
-// While the computer takes its turn the rest of the HUD is away, but its panel says who is
-// playing; between turns (the ball in flight, a fly-by) no panel stands.
-TEST_F(HUDShowFrames, TheComputersTurnShowsWhoIsPlaying)
+// Pixels of the message lines' white text in the band round the screen's middle where they
+// stand.
+int MessagePixels(const std::vector<DWORD>& pixels)
+{
+    int white = 0;
+    for (UINT y = kHeight / 2; y < kHeight / 2 + 80; ++y)
+        for (UINT x = kWidth / 4; x < kWidth * 3 / 4; ++x) {
+            const DWORD p = pixels[y * kWidth + x];
+            if (((p >> 16) & 0xFF) > 170 && ((p >> 8) & 0xFF) > 170 && (p & 0xFF) > 170) ++white;
+        }
+    return white;
+}
+
+// The panel, like the bar and the mini map, stands for a human's turn only: while the computer
+// takes its turn (the round leaves the HUD's shown flag clear) the screen has the world, the
+// meter and the message lines, here the hole's caption at its first address; no panel at any
+// stage of its turn, nor between turns.
+TEST_F(HUDShowFrames, TheComputersTurnShowsNoPanelOnlyTheMessageLines)
 {
     VZ_Clubs::InitCarryTables();
     m_pxGolfer->SetName(u"Sam");
@@ -366,18 +381,24 @@ TEST_F(HUDShowFrames, TheComputersTurnShowsWhoIsPlaying)
     LineUp(m_vTee, m_vTee + m_vDir * 100.0f, true, 3.5f, 1.7f);
     SelectClub(VZ_Golfer::kClubDriver);
     m_pxHUD->ClearFlags(VZ_HUD::kFlagShown | VZ_HUD::kFlagMiniMap);
+    m_pxHUD->SetHoleCaption();
     m_bDrawBar = false;
-    Draw("computer_turn");
-    EXPECT_GT(PanelPixels(RenderTest::ReadBackBuffer(real)), 1000) << "hud_show_computer_turn.png";
-    for (const int phase : {VZ_HUDRound::kPhaseOther, VZ_HUDRound::kPhaseCourseFlyBy}) {
+    for (const int phase : {VZ_HUDRound::kPhaseLineUpShot, VZ_HUDRound::kPhaseAddressBall,
+                            VZ_HUDRound::kPhaseAnimateTakingShot, VZ_HUDRound::kPhaseOther}) {
         m_xRound.phase = phase;
-        Draw("between_turns");
-        EXPECT_EQ(PanelPixels(RenderTest::ReadBackBuffer(real)), 0) << phase;
+        Draw(phase == VZ_HUDRound::kPhaseLineUpShot ? "computer_turn" : "between_turns");
+        const std::vector<DWORD> pixels = RenderTest::ReadBackBuffer(real);
+        EXPECT_EQ(PanelPixels(pixels), 0) << "phase " << phase;
+        EXPECT_GT(MessagePixels(pixels), 200) << "phase " << phase << ": the hole's caption";
     }
+    // A human's turn once the round shows it: the panel is back.
     m_xRound.phase = VZ_HUDRound::kPhaseLineUpShot;
     m_pxGolfer->Profile.Personal.Type = VZ_Golfer::kTypeHuman;
     Draw("between_turns");
     EXPECT_EQ(PanelPixels(RenderTest::ReadBackBuffer(real)), 0) << "a human's turn not yet shown";
+    m_pxHUD->SetFlags(VZ_HUD::kFlagShown);
+    Draw("human_turn");
+    EXPECT_GT(PanelPixels(RenderTest::ReadBackBuffer(real)), 1000) << "a human's turn shown";
 }
 
 TEST_F(HUDShowFrames, TheFirstTeeAPuttAnApproachTheSwingPanelAndAResult)

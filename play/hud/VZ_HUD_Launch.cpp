@@ -102,6 +102,22 @@ float FreeRoll(VZ_GolfBall& ball, const VZ_Vector3& v)
     return sum / static_cast<float>(std::size(kGuideSeeds));
 }
 
+// Where a launch from the ball's lie comes to rest: its flight to the first landing, then the
+// roll from there; the horizontal travel. The ground kicks of its roll draw from the ball's own
+// generator, which a strike seeds from its exact numbers; left as the last roll or a load left
+// it, the same lie and club would read another distance after another history, so the
+// prediction draws from a fixed sequence. The ball is left as it was.
+float FlightAndRoll(VZ_GolfBall& ball, const VZ_ShotOutcome& shot)
+{
+    const uint32_t state = ball.GetRandomState();
+    ball.SetRandomState(kGuideSeeds[0]);
+    VZ_Vector3 landing, landingVelocity;
+    ball.SimulateFlight(shot.Velocity, shot.Spin, &landingVelocity, &landing);
+    const float d = ball.Launch(landing, landingVelocity);
+    ball.SetRandomState(state);
+    return d;
+}
+
 }  // namespace
 
 VZ_ShotInputs VZ_HUD::ShotInputs(const float* powerOverride, const float* spinOverride, bool spread,
@@ -191,10 +207,7 @@ float VZ_HUD::DistanceAtPower(float power, bool prediction)
         GetVel(&spin, &power, &velocity, false, &zero, prediction);
         return FreeRoll(*ball, velocity);
     }
-    const VZ_ShotOutcome shot = PredictShot(power, prediction, false);
-    VZ_Vector3 landing, landingVelocity;
-    ball->SimulateFlight(shot.Velocity, shot.Spin, &landingVelocity, &landing);
-    return ball->Launch(landing, landingVelocity);
+    return FlightAndRoll(*ball, PredictShot(power, prediction, false));
 }
 
 bool VZ_HUD::PredictionKey::operator==(const PredictionKey& o) const
@@ -296,10 +309,7 @@ float VZ_HUD::GetPredictedDistance()
     if (key.club == kClubPutter) {
         d = DistanceAtPower(1.0f, prediction);
     } else {
-        const VZ_ShotOutcome shot = PredictShot(1.0f, prediction, true);
-        VZ_Vector3 landing, landingVelocity;
-        ball->SimulateFlight(shot.Velocity, shot.Spin, &landingVelocity, &landing);
-        d = ball->Launch(landing, landingVelocity);
+        d = FlightAndRoll(*ball, PredictShot(1.0f, prediction, true));
     }
     m_fCachedDistance = d;
 

@@ -187,34 +187,18 @@ void VZ_HUD::VDraw(int active, int layer)
     // A replay shows its own bar (a top-level item of its own) and nothing of the line-up.
     if (replay && !m_xRound.IsRecordingMovie()) return;
     if (m_uFlags & kFlagMeterDrawn) m_xMeter.VDraw(active, 85);
-    if ((m_uFlags & kFlagDisplay) == 0) return;
-    if ((m_uFlags & kFlagShown) == 0) {
-        // The rest of the HUD is a human's; while the computer takes its turn the panel alone
-        // says who is playing.
-        if (IsComputerTurn()) DrawPlayerInfo(active);
-        return;
-    }
+    // The bar, the mini map and the player panel stand for a human's turn only (the round sets
+    // the shown flag for a human's line-up): a computer's turn shows the world, the meter and
+    // the message lines.
+    if ((m_uFlags & kFlagShown) == 0 || (m_uFlags & kFlagDisplay) == 0) return;
     for (size_t i = 0; i < GetChildCount(); ++i) GetChild(i)->VDraw(active, 76);
     if (IsMiniMapShown()) m_pxShow->miniMap.VDraw(active, 85);
-    DrawPlayerInfo(active);
-}
-
-bool VZ_HUD::IsComputerTurn() const
-{
-    const VZ_Golfer* golfer = CurrentGolfer();
-    const int phase = CurrentPhase();
-    return golfer != nullptr && golfer->GetType() == VZ_Golfer::kTypeComputer && !m_xRound.IsReplayPlaying() &&
-           (phase == VZ_HUDRound::kPhaseAddressBall || phase == VZ_HUDRound::kPhaseLineUpShot ||
-            phase == VZ_HUDRound::kPhaseAnimateTakingShot);
-}
-
-void VZ_HUD::DrawPlayerInfo(int active)
-{
-    if ((m_uFlags & kFlagPlayerInfo) == 0) return;
-    VZ_UI_HudPlayerInfo& panel = m_pxShow->playerInfo;
-    panel.x = VGetScreenWidth() * 0.009765625f;
-    panel.y = VGetScreenHeight() * 0.013020833f;
-    panel.VDraw(active, 85);
+    if (m_uFlags & kFlagPlayerInfo) {
+        VZ_UI_HudPlayerInfo& panel = m_pxShow->playerInfo;
+        panel.x = VGetScreenWidth() * 0.009765625f;
+        panel.y = VGetScreenHeight() * 0.013020833f;
+        panel.VDraw(active, 85);
+    }
 }
 
 float VZ_HUD::MarkerSize(float nearSize, float farSize, float distance)

@@ -12,6 +12,8 @@
 #include "foundation/VZ_PellweaveFile.h"
 #include "platform/VZPlatformFiles.h"
 #include "platform/VZPlatformText.h"
+#include "platform/treekit/CSpeedTreeRT.h"
+#include "render/VZ_Rendering.h"
 #include "render/VZ_TexturePacking.h"
 #include "scenery/trees/JXMPlacedSPT.h"
 #include "scenery/trees/SpeedTreeInstance.h"
@@ -75,6 +77,30 @@ bool WriteTree(VZ_FileStream* stream, const WCHAR* name, const WCHAR* file, DWOR
     }
     if (!read && !ReadWholeFile(file, record.m_vData)) return false;
     return record.WriteWithData(stream);
+}
+
+// The preview picture's trees: every course tree at full detail and the grass trees as they
+// stand, leaf cards facing the eye; the engine's camera and view are given back afterwards.
+void RenderTrees(const D3DXMATRIX& viewProjection, const float eye[3], const float direction[3])
+{
+    Zorvik2SpeedTreeEngine* engine = TGlobal<Zorvik2SpeedTreeEngine>::Get();
+    if (!engine || !VZ_Rendering::GetDevice()) return;
+    float savedPosition[3], savedDirection[3];
+    CSpeedTreeRT::GetCamera(savedPosition, savedDirection);
+    CSpeedTreeRT::SetCamera(eye, direction);
+    engine->GetEffect().SetCameraAngles();
+    engine->SetAllInstancesLod(1.0f);
+    engine->GetEffect().SelectTechniqueSet(1);
+    const D3DXMATRIX* savedView = engine->m_pxViewProjection;
+    engine->m_pxViewProjection = &viewProjection;
+    // Leaf cards and fronds are seen from both sides.
+    const DWORD cull = VZ_Rendering::SetCullMode(D3DCULL_NONE);
+    engine->RenderInstanceList(0, 0);
+    engine->RenderInstanceList(1, 0);
+    VZ_Rendering::SetCullMode(cull);
+    engine->m_pxViewProjection = savedView;
+    CSpeedTreeRT::SetCamera(savedPosition, savedDirection);
+    engine->GetEffect().SetCameraAngles();
 }
 
 }  // namespace
@@ -151,6 +177,7 @@ void InstallTreeResourceHooks()
     hooks.purgeUnusedModels = [] {
         if (Zorvik2SpeedTreeEngine* engine = TGlobal<Zorvik2SpeedTreeEngine>::Get()) engine->PurgeUnusedModels();
     };
+    hooks.render = &RenderTrees;
     VZ_Course2::SetTreeResourceHooks(hooks);
 }
 

@@ -1,7 +1,7 @@
 // The tree engine's part in a course's Resources section: tree files packed on publishing
-// (repacked with smaller textures for play-by-mail) and registered with the engine on loading.
-// The course sits below the scenery, so the program (or a tool) installs these into the course at
-// start-up. Main thread.
+// (repacked with smaller textures for play-by-mail) and registered with the engine on loading;
+// and the course's trees drawn into its preview picture. The course sits below the scenery, so
+// the program (or a tool) installs these into the course at start-up. Main thread.
 #pragma once
 
 #include <array>

@@ -268,10 +268,12 @@ bool BuildSampleCourse(VZ_Course2& xCourse)
     pxFlyBy->m_fDuration = 24.0f;
     pxFlyBy->m_iLookAtMode = 1;
     pxFlyBy->m_vLookAt = {kGreens[0].x, 2.0f, kGreens[0].z};
+    // Each key stands high enough that the path between them clears the crowns of the trees
+    // south of the green by several metres.
     const float afKeys[][4] = {{0.0f, -840.0f, 30.0f, -300.0f},
-                               {0.35f, -740.0f, 22.0f, -330.0f},
-                               {0.7f, -650.0f, 18.0f, -345.0f},
-                               {1.0f, -600.0f, 16.0f, -300.0f}};
+                               {0.35f, -740.0f, 26.0f, -330.0f},
+                               {0.7f, -650.0f, 27.0f, -345.0f},
+                               {1.0f, -600.0f, 20.0f, -300.0f}};
     for (const auto& k : afKeys) {
         const size_t i = pxFlyBy->AddKey(k[0]);
         pxFlyBy->m_xKeys[i].vPosition = {k[1], SampleCourseHeight(k[1], k[3]) + k[2], k[3]};

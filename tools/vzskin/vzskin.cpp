@@ -5,7 +5,8 @@
 //   Cursor0.png .. 7.png  the eight cursor pictures at their table sizes;
 //   FLAGSTUFF.PNG         the numerals the flagsticks paint on their flags;
 //   Disc.PNG, Marker.png  the shot meter's click disc and power-guide mark;
-//   ChallengeMarker.png   the mark where a golfer's best challenge ball lies.
+//   ChallengeMarker.png   the mark where a golfer's best challenge ball lies;
+//   ALPHAPTCL.PNG, RAIN SPLASH.PNG  the particles' dot and the ring a ball leaves on water.
 //
 //   vzskin OUTPUT_FOLDER [INTERFACE_FOLDER [BACKGROUNDS_FOLDER]]
 // The interface folder gets the loose pictures (the start-up splash, the menus' logo and
@@ -28,6 +29,7 @@
 #include "VZSkinFlagDigits.h"
 #include "VZSkinIcon.h"
 #include "VZSkinMeterMarks.h"
+#include "VZSkinParticles.h"
 #include "VZSkinChallengeMarker.h"
 #include "ui/core/VZ_UI_Cursor.h"
 #include "ui/core/VZ_UI_Skin.h"
@@ -508,14 +510,15 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    const std::pair<const char*, SkinArt::Canvas> splashes[] = {
-        {"Splash.png", SkinArt::DrawTitleSplash()},
-        {"Developer.png", SkinArt::DrawDeveloperSplash()},
-        {"FLAGSTUFF.PNG", SkinArt::DrawFlagDigits()},
-        {"Disc.PNG", SkinArt::DrawClickDisc()},
-        {"Marker.png", SkinArt::DrawPowerGuideMarker()},
-        {"Icon.png", SkinArt::DrawAppIcon()},
-        {"ChallengeMarker.png", SkinArt::DrawChallengeMarker()}};
+    const std::pair<const char*, SkinArt::Canvas> splashes[] = {{"Splash.png", SkinArt::DrawTitleSplash()},
+                                                                {"Developer.png", SkinArt::DrawDeveloperSplash()},
+                                                                {"FLAGSTUFF.PNG", SkinArt::DrawFlagDigits()},
+                                                                {"Disc.PNG", SkinArt::DrawClickDisc()},
+                                                                {"Marker.png", SkinArt::DrawPowerGuideMarker()},
+                                                                {"Icon.png", SkinArt::DrawAppIcon()},
+                                                                {"ChallengeMarker.png", SkinArt::DrawChallengeMarker()},
+                                                                {"ALPHAPTCL.PNG", SkinArt::DrawParticleDot()},
+                                                                {"RAIN SPLASH.PNG", SkinArt::DrawWaterRing()}};
     for (const auto& [name, canvas] : splashes)
         if (!WritePng(canvas, folder / name)) {
             std::fprintf(stderr, "vzskin: cannot write %s\n", (folder / name).string().c_str());

@@ -129,6 +129,10 @@ public:
     bool IsEnabled() const { return (state & kEnabled) != 0; }
     void SetVisible(bool on) { state = on ? state | kVisible : state & ~kVisible; }
     void SetEnabled(bool on) { state = on ? state | kEnabled : state & ~kEnabled; }
+    // A dialog that blocks the game holds the game's update while it is the top of the modal
+    // stack, also when no modal loop runs it; it still takes the input.
+    bool BlocksGame() const { return blocksGame; }
+    void SetBlocksGame(bool on) { blocksGame = on; }
 
     // The mouse as items read it: held by the user interface (then no press, no release and
     // a held button counts as up), left button down now, pressed and released this frame.
@@ -142,6 +146,7 @@ public:
     uint32_t style = 0;
     uint32_t state = kVisible | kEnabled;
     std::vector<VZ_UI_Item*> children;  // owned
+    bool blocksGame = false;
 };
 
 }  // namespace VZR

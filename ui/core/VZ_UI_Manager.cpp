@@ -65,6 +65,12 @@ void VZ_UI_Manager::Remove(VZ_UI_Item* item)
     std::erase(m_apxItems, item);
 }
 
+bool VZ_UI_Manager::IsGameBlocked() const
+{
+    const VZ_UI_Item* top = GetTopDialog();
+    return top != nullptr && top->BlocksGame();
+}
+
 int VZ_UI_Manager::RunModal(VZ_UI_Item* dialog, const std::function<void()>& eachFrame)
 {
     if (m_apxModalStack.empty()) return 0;

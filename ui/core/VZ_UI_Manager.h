@@ -103,6 +103,11 @@ public:
     // The layer a dialog draws on at position p from the bottom of the stack.
     static int DialogLayer(size_t p);
     bool IsInModal() const { return m_iModalDepth > 0; }
+    // The top dialog of the modal stack blocks the game (VZ_UI_Item::BlocksGame).
+    bool IsGameBlocked() const;
+    // The pause flag: while set the game's update reads the input and stops there.
+    bool IsGamePaused() const { return m_bGamePaused; }
+    void SetGamePaused(bool on) { m_bGamePaused = on; }
     int GetModalDepth() const { return m_iModalDepth; }
     int GetUIFont() const { return m_iUIFont; }
     void SetTintEnabled(bool on) { m_bTintEnabled = on; }
@@ -121,6 +126,7 @@ private:
     std::vector<VZ_UI_Item*> m_apxModalStack;  // borrowed; front is the top
     VZ_UI_Item* m_pxPopup = nullptr;           // a VZ_UI_Menu, set only through the menu-typed calls
     bool m_bTintEnabled = false;
+    bool m_bGamePaused = false;
     int m_iModalDepth = 0;
     int m_iUIFont = 0;
 };

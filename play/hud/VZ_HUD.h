@@ -179,6 +179,11 @@ public:
     int GetShotType() const { return m_iShotType; }
     float GetPowerScale() const { return m_fPowerScale; }
     float GetSuggestedPower() const { return m_fSuggestedPower; }
+    // The shortest and longest of the putt guide's rolls at the suggested power (metres; both 0
+    // for the other clubs, or when no trial was rolled at that power). Close together on most
+    // greens; far apart where a break carries some of them onto ground too steep to rest on.
+    float GetPuttRollShortest() const { return m_fPuttRollShortest; }
+    float GetPuttRollLongest() const { return m_fPuttRollLongest; }
     float GetAimSpeed() const { return m_fAimSpeed; }
     float GetCameraHeight() const { return m_fCameraHeight; }
     float GetCameraOffset() const { return m_fCameraOffset; }
@@ -299,8 +304,9 @@ public:
 
 protected:
 private:
-    // The full-power putt or the roll prediction at a given power; spinOverride 0.
-    float DistanceAtPower(float power, bool prediction);
+    // The full-power putt or the roll prediction at a given power; spinOverride 0. For the
+    // putter, shortest and longest (when given) receive the extremes of the guide's rolls.
+    float DistanceAtPower(float power, bool prediction, float* shortest = nullptr, float* longest = nullptr);
     float ViewMinimumHeight() const;
 
     VZ_HUDRound& m_xRound;
@@ -333,6 +339,8 @@ private:
     float m_fCachedDistance = 0.0f;
     int m_iPredictions = 0;
     float m_fSuggestedPower = 1.0f;
+    float m_fPuttRollShortest = 0.0f;
+    float m_fPuttRollLongest = 0.0f;
     float m_fLastShotPower = 0.0f;
     // The last launch into the swing information and the debugger's output (players: the
     // meter's own swing, not a trial's).

@@ -66,8 +66,8 @@ VZ_Vector3 LineBesidePin(const VZ_Vector3& v, const VZ_Vector3& n, const VZ_Vect
 // of them on either side: across a slope a line below the pin runs further than the line at it
 // and one above shorter, and rolls on one side alone sent a putt at the pin a quarter short.
 // Struck as the strike starts a shot, with none of the lie's contacts kept. The ball and the
-// world are left as they were.
-float FreeRoll(VZ_GolfBall& ball, const VZ_Vector3& v)
+// world are left as they were. shortest and longest (when given) receive the extremes.
+float FreeRoll(VZ_GolfBall& ball, const VZ_Vector3& v, float* shortest = nullptr, float* longest = nullptr)
 {
     const VZ_Vector3 from = ball.GetPos();
     const VZ_Course2* course = VZ_GolfBall::GetContext().m_pxCourse;
@@ -87,14 +87,19 @@ float FreeRoll(VZ_GolfBall& ball, const VZ_Vector3& v)
     ball.ClearContactCount();
     const uint32_t state = ball.GetRandomState();
     const INT strikeLie = ball.GetStrikeLieSteps();
-    float sum = 0.0f;
+    float sum = 0.0f, least = 0.0f, most = 0.0f;
     float side = 1.0f;
     for (const uint32_t seed : kGuideSeeds) {
         ball.SetRandomState(seed);
         ball.SetStrikeLieSteps(VZ_GolfBall::kStrikeLieSteps);
-        sum += ball.Launch(from, beside ? LineBesidePin(v, n, toPin, along, side) : v);
+        const float d = ball.Launch(from, beside ? LineBesidePin(v, n, toPin, along, side) : v);
+        least = seed == kGuideSeeds[0] ? d : std::min(least, d);
+        most = seed == kGuideSeeds[0] ? d : std::max(most, d);
+        sum += d;
         side = -side;
     }
+    if (shortest != nullptr) *shortest = least;
+    if (longest != nullptr) *longest = most;
     ball.SetRandomState(state);
     ball.SetStrikeLieSteps(strikeLie);
     ball.SetContactHistory(history);
@@ -192,7 +197,7 @@ VZ_ShotOutcome VZ_HUD::PredictShot(float power, bool prediction, bool simpleStar
     return shot;
 }
 
-float VZ_HUD::DistanceAtPower(float power, bool prediction)
+float VZ_HUD::DistanceAtPower(float power, bool prediction, float* shortest, float* longest)
 {
     const int club = CurrentClub();
     VZ_GolfBall* ball = CurrentBall();
@@ -205,7 +210,7 @@ float VZ_HUD::DistanceAtPower(float power, bool prediction)
         const float zero = 0.0f;
         VZ_Vector3 velocity;
         GetVel(&spin, &power, &velocity, false, &zero, prediction);
-        return FreeRoll(*ball, velocity);
+        return FreeRoll(*ball, velocity, shortest, longest);
     }
     return FlightAndRoll(*ball, PredictShot(power, prediction, false));
 }
@@ -314,10 +319,21 @@ float VZ_HUD::GetPredictedDistance()
     m_fCachedDistance = d;
 
     const float pin = ball->DistanceToPin();
+    m_fPuttRollShortest = m_fPuttRollLongest = 0.0f;
     if (d <= pin) {
         m_fSuggestedPower = 1.0f;
     } else if (key.club == kClubPutter) {
-        m_fSuggestedPower = SearchPuttPower(pin, d, [this](float p) { return DistanceAtPower(p, false); });
+        // The extremes of the rolls of the trial at the power found (none when the search ends on
+        // its blend, which no trial rolled).
+        float trialPower = -1.0f, shortest = 0.0f, longest = 0.0f;
+        m_fSuggestedPower = SearchPuttPower(pin, d, [&](float p) {
+            trialPower = p;
+            return DistanceAtPower(p, false, &shortest, &longest);
+        });
+        if (m_fSuggestedPower == trialPower) {
+            m_fPuttRollShortest = shortest;
+            m_fPuttRollLongest = longest;
+        }
     } else {
         const float p1 = pin / d;
         const float d1 = DistanceAtPower(p1, false);

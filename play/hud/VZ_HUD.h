@@ -140,6 +140,10 @@ public:
     // The full-power distance of the current set-up (cached by club, shot type, golfer,
     // stance, ball position and power scale); updates the suggested power.
     float GetPredictedDistance();
+    // The full-power distance the aim marker stands at: worked out in the line-up, where the
+    // ball lies still; the last worked out otherwise. A prediction steps the ball, and one run
+    // beside a moving ball whenever a frame is drawn changed where the ball came to rest.
+    float MarkerDistance();
     void GetStrikePoint(VZ_Vector3* out) const;
     float GetSwingTypeValue() const;
     // The suggested power's parts: the second trial's power from the full-power distance and

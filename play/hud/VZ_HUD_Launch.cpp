@@ -346,6 +346,11 @@ float VZ_HUD::GetPredictedDistance()
     return m_fCachedDistance;
 }
 
+float VZ_HUD::MarkerDistance()
+{
+    return CurrentPhase() == VZ_HUDRound::kPhaseLineUpShot ? GetPredictedDistance() : m_fCachedDistance;
+}
+
 void VZ_HUD::GetStrikePoint(VZ_Vector3* out) const
 {
     const VZ_Golfer* golfer = CurrentGolfer();

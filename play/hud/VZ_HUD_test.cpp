@@ -94,6 +94,17 @@ protected:
         for (int i = 0; i < VZ_Golfer::kBagSlots; ++i)
             if (golfer.Bag[i] == club) golfer.CurrClubIndex = i;
     }
+    // The ball on the ground at start (its height ignored) with the club selected, aimed at the pin.
+    VZ_GolfBall* LineUpAtPin(int club, VZ_Vector3 start)
+    {
+        SelectClub(club);
+        course.m_xRound.m_iClub = club;
+        start.y = course.m_pxTerrain->GetHeight(start.x, start.z);
+        PlaceBall(start);
+        const VZ_Vector3 pin = course.m_xCourse.GetCurrentHole()->GetPinPosition();
+        hud.SetAimFromDirection(VZ_Vector3(pin.x - start.x, 0.0f, pin.z - start.z));
+        return golfer.GetBall();
+    }
     // A putt on a green with the sample course's green's surface, struck from start (on the
     // ground there) at the meter's power at the guide's mark after the line-up's choice of power
     // scale, aimed at the pin: where it comes to rest.
@@ -102,14 +113,8 @@ protected:
         SurfaceProperties& green =
             const_cast<VZ_GolfTemplate*>(course.m_xTemplates.m_xTemplates[course.m_pxGreen])->GetNormal();
         green = {0.4f, 0.35f, 0.033f, 1.0f, 1.0f, 1.0f, 0.4f, 0.85f, 0.0f, 0.9f};
-        SelectClub(VZ_Golfer::kClubPutter);
-        course.m_xRound.m_iClub = VZ_Golfer::kClubPutter;
         golfer.Profile.Personal.PwrAcc = 0.5f;
-        start.y = course.m_pxTerrain->GetHeight(start.x, start.z);
-        PlaceBall(start);
-        VZ_GolfBall* ball = golfer.GetBall();
-        const VZ_Vector3 pin = course.m_xCourse.GetCurrentHole()->GetPinPosition();
-        hud.SetAimFromDirection(VZ_Vector3(pin.x - start.x, 0.0f, pin.z - start.z));
+        VZ_GolfBall* ball = LineUpAtPin(VZ_Golfer::kClubPutter, start);
         hud.ChooseShotType();
         EXPECT_GT(hud.GetPredictedDistance(), ball->DistanceToPin()) << "the power scale leaves the pin within reach";
         float power = hud.GetMeter().GetGuidePower();  // the meter swung to the guide's mark
@@ -129,6 +134,38 @@ protected:
         VZ_Vector3 v;
         hud.GetVel(spin != nullptr ? spin : &s, &power, &v, false, spinOverride, true);
         return v;
+    }
+
+    // A shot struck with the club at that power from start towards the pin and stepped to rest as
+    // the round steps it, the HUD shown in the ball's flight: each step's position, and the step it
+    // slept on. draw: the aim marker's point and the HUD's update between every two steps, as a
+    // drawn frame and the next frame's update ask for them.
+    std::vector<VZ_Vector3> StrikeAndRoll(int club, const VZ_Vector3& from, float power, bool draw)
+    {
+        round.phase = VZ_HUDRound::kPhaseLineUpShot;
+        VZ_GolfBall* ball = LineUpAtPin(club, from);
+        hud.PreUpdate();
+        float spin = 0.0f;
+        const float zero = 0.0f;
+        VZ_Vector3 v;
+        hud.GetVel(&spin, &power, &v, false, &zero, false);
+        ball->StrikeBall(v, VZ_Vector3(0.0f, 0.0f, 0.0f), false);
+        round.phase = VZ_HUDRound::kPhaseTakeShot;
+        std::vector<VZ_Vector3> steps;
+        // A substep a frame, so that each run starts with no time left over from the last.
+        const float step = course.m_xWorld.GetStep();
+        for (int i = 0; i < 3000 && ball->GetMotionType() != VZ_MOTION_ASLEEP; ++i) {
+            if (draw) {
+                VZ_Vector3 marker;
+                hud.GetAimPoint(&marker);
+                hud.PreUpdate();
+            }
+            course.m_xWorld.Update(step, 0);
+            ball->Update();
+            steps.push_back(ball->GetPositionMetres());
+        }
+        round.phase = VZ_HUDRound::kPhaseLineUpShot;
+        return steps;
     }
 
     Course course;
@@ -478,6 +515,32 @@ TEST_F(HUDTest, APuttAtTheGuidesPowerStopsAtThePin)
             EXPECT_NEAR(std::hypot(rest.x - start.x, rest.z - start.z), pin, 0.08f * pin + 0.05f)
                 << "a " << pin << " m putt, swing type " << swingType << ", scale " << hud.GetPowerScale();
         }
+    }
+}
+
+TEST_F(HUDTest, TheMarkerDrawnWhileTheBallMovesLeavesItsCourseAsItWas)
+{
+    // Which frames are drawn never changes the round: the marker drawn beside a moving ball
+    // (a new lie every step, so no prediction is kept) must not run the ball's predictions on
+    // it, which leave its settle timer and its landing count run down. A putt, and a wedge's
+    // pitch through its flight, bounces and roll.
+    const VZ_Vector3 pin = course.m_xCourse.GetCurrentHole()->GetPinPosition();
+    struct Shot {
+        int club;
+        VZ_Vector3 from;
+        float power;
+    };
+    for (const Shot& shot : {Shot{VZ_Golfer::kClubPutter, pin - VZ_Vector3(9.0f, 0.0f, 0.0f), 0.3f},
+                             Shot{VZ_Golfer::kClubPitchingWedge, pin - VZ_Vector3(70.0f, 0.0f, 0.0f), 0.6f}}) {
+        SCOPED_TRACE("club " + std::to_string(shot.club));
+        const std::vector<VZ_Vector3> alone = StrikeAndRoll(shot.club, shot.from, shot.power, false);
+        const std::vector<VZ_Vector3> drawn = StrikeAndRoll(shot.club, shot.from, shot.power, true);
+        ASSERT_GT(alone.size(), 30u);
+        ASSERT_EQ(drawn.size(), alone.size()) << "the ball slept on another step";
+        for (size_t i = 0; i < alone.size(); ++i)
+            ASSERT_TRUE(drawn[i].x == alone[i].x && drawn[i].y == alone[i].y && drawn[i].z == alone[i].z)
+                << "step " << i << " of " << alone.size() << ": " << drawn[i].x << "," << drawn[i].z << " against "
+                << alone[i].x << "," << alone[i].z;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "gameplay/ai/VZ_AIHudRound.h"
 #include "gameplay/ai/VZ_AITestSupport.h"
 #include "gameplay/ai/VZ_ComputerGolfer.h"
+#include "golfphysics/VZ_Clubs.h"
 #include "golfphysics/VZ_LaunchRule.h"
 #include "golfphysics/VZ_ShotRange.h"
 #include "play/hud/VZ_HUD2010.h"
@@ -184,6 +185,8 @@ TEST(LaunchPaths, OneSwingLaunchesBitForBitThroughThePlayerTheToolTheComputerAnd
 // so +20 and -20 degrees send the ball to opposite sides of the aim; a click swing has no path.
 TEST(LaunchPaths, AMouseSwingsPathTurnsTheBallToItsSide)
 {
+    // The club tables as the game fills them at start (run alone, nothing else has).
+    if (!VZ_Clubs::CarryTablesReady()) VZ_Clubs::InitCarryTables();
     SurfaceProperties ground;
     ground.KineticFriction = 0.35f;
     ground.Rolling = 0.12f;

@@ -293,8 +293,12 @@ float VZ_HUD::GetPredictedDistance()
     ++m_iPredictions;
     m_xKey = key;
     // The trial launches draw from the program's sequence; the prediction runs whenever a frame
-    // is drawn or the key changes, so the game's draws must not depend on it.
+    // is drawn or the key changes, so the game's draws must not depend on it. Nor must the
+    // prediction depend on the game's draws: the trials take the lie's luck from a fixed start
+    // of the sequence, or the suggested power (where a player stops the meter) followed whatever
+    // was drawn before the line-up, and two runs of one round struck one shot apart.
     const VZ_RandomSequenceKeeper keepSequence;
+    SeedRandom(kGuideSeeds[0]);
     if (ball == nullptr) {
         m_fCachedDistance = 0.0f;
         return 0.0f;

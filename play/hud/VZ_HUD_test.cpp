@@ -708,6 +708,35 @@ TEST_F(HUDTest, ThePredictionIsCachedByItsKey)
     EXPECT_LT(hud.GetSuggestedPower(), 0.9f);
 }
 
+TEST_F(HUDTest, TheGuideIsTheSameWhateverTheGameDrewBefore)
+{
+    // A lie whose luck varies the strike: the guide's trials take it from a sequence of their
+    // own, so the suggested power (where a player stops the meter) does not depend on what the
+    // game drew before the line-up.
+    SurfaceProperties& fairway =
+        const_cast<VZ_GolfTemplate*>(course.m_xTemplates.m_xTemplates[course.m_pxFairway])->GetNormal();
+    fairway.MinPower = 0.7f;
+    fairway.MaxPower = 1.0f;
+    golfer.Profile.Personal.SwingType = 0;
+    LineUpAtPin(VZ_Golfer::kClubPitchingWedge, VZ_Vector3(15.0f, 0.0f, 0.0f));
+    std::vector<std::pair<float, float>> guides;  // distance, suggested power
+    for (const uint32_t seed : {1u, 4321u, 0x9E3779B9u}) {
+        hud.SetPowerScale(0.5f);  // another key: the next line-up is worked out afresh
+        hud.GetPredictedDistance();
+        hud.SetPowerScale(1.0f);
+        SeedRandom(seed);
+        const float d = hud.GetPredictedDistance();
+        EXPECT_EQ(GetRandomSeed(), seed);
+        guides.emplace_back(d, hud.GetSuggestedPower());
+    }
+    EXPECT_GT(guides[0].first, 60.0f) << "the pin within reach";
+    EXPECT_LT(guides[0].second, 1.0f);
+    for (const auto& g : guides) {
+        EXPECT_EQ(g.first, guides[0].first);
+        EXPECT_EQ(g.second, guides[0].second);
+    }
+}
+
 // The ground rises 5% eastwards, towards the pin.
 class SlopedHUDTest : public HUDTest {
 protected:

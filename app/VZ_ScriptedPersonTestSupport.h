@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -32,12 +33,14 @@
 #include "menus/Zorvik2GameStateMainMenu.h"
 #include "play/camera/VZ_Camera.h"
 #include "play/golfer/VZ_Character.h"
+#include "play/golfer/VZ_GolferAnimations.h"
 #include "play/hud/VZ_HUD.h"
 #include "play/hud/VZ_UI_HudLeaderboardDlg.h"
 #include "play/hud/VZ_UI_HudScoresDlg.h"
 #include "platform/framework/VZFramework.h"
 #include "platform/input/VZPlatformKeyCodes.h"
 #include "platform/input/VZPlatformSyntheticInput.h"
+#include "render/VZ_AnimationController.h"
 #include "render/VZ_Rendering.h"
 #include "round/golfers/VZ_Golfer.h"
 #include "round/golfers/VZ_PlayerProfile.h"
@@ -348,6 +351,47 @@ inline void ClickThroughToAddress(Person& person, Zorvik2GameApplication*& game)
     });
 }
 
+// The family of clips a figure at address may play for a club: its address loops and idles.
+inline bool AtAddressWith(int clubId, int animation)
+{
+    switch (clubId == VZ_Golfer::kClubPutter ? 2 : (clubId >= 5 && clubId <= 18 ? 1 : 0)) {
+    case 2:
+        return animation == GOLFER_ANIM_PUTTER_ADDRESS_LOOP || animation == GOLFER_ANIM_PUTTER_LOOK_UP ||
+               animation == GOLFER_ANIM_PUTTER_LINE_UP;
+    case 1:
+        return animation == GOLFER_ANIM_IRON_ADDRESS_LOOP || animation == GOLFER_ANIM_BUNKER_ADDRESS_LOOP ||
+               animation == GOLFER_ANIM_IRON_WAGGLE || animation == GOLFER_ANIM_IRON_PRACTICE ||
+               animation == GOLFER_ANIM_BUNKER_LOOK_UP;
+    default:
+        return animation == GOLFER_ANIM_DRIVER_ADDRESS_LOOP || animation == GOLFER_ANIM_DRIVER_WAGGLE ||
+               animation == GOLFER_ANIM_DRIVER_PRACTICE || animation == GOLFER_ANIM_DRIVER_DISTRACTION;
+    }
+}
+
+// What is wrong with the figure's pose at address once the step-in's fade is over (half a
+// second): empty when it stands in the address loop, or an idle, of the club in his hands.
+inline std::string AddressPoseFault(const VZ_Golfer& golfer)
+{
+    VZ_Character* figure = VZ_Character::Of(golfer);
+    if (figure == nullptr) return "no figure";
+    const VZ_AnimationController& controller = figure->GetController();
+    const int club = golfer.GetSelectedClubType();
+    const int animation = figure->GetCurrentAnimation();
+    std::ostringstream fault;
+    if (!AtAddressWith(club, animation)) fault << " clip " << animation << " with club " << club << ";";
+    const VZ_Character::Club drawn = club == VZ_Golfer::kClubPutter
+                                         ? VZ_Character::kPutter
+                                         : (club >= 5 && club <= 18 ? VZ_Character::kIron : VZ_Character::kDriver);
+    if (figure->GetClub() != drawn) fault << " club model " << figure->GetClub() << " drawn for club " << club << ";";
+    if (controller.HasPrevious() && controller.GetWeight() > 0.0f)
+        fault << " still fading from a clip, weight " << controller.GetWeight() << ";";
+    if (controller.fSpeed != 1.0f) fault << " speed " << controller.fSpeed << ";";
+    if (controller.Current().bPaused) fault << " paused;";
+    if (figure->IsFrozenAtImpact()) fault << " frozen at impact;";
+    if (figure->IsHidden()) fault << " hidden;";
+    return fault.str();
+}
+
 // Where the golfer's waist is drawn: where a player puts the cursor to start a swing.
 inline bool WaistOnScreen(const VZ_Golfer& golfer, int* x, int* y)
 {
@@ -451,17 +495,22 @@ private:
     int m_iX = 0, m_iY = 0;
 };
 
-// "Player 1", the human of the custom rounds, with the swing type (0 the two-click meter, 2 the
+// A human of the custom rounds ("Player 1", "Player 2", ...), with the swing type (0 the two-click meter, 2 the
 // horizontal mouse), saved in the folder's players.
-inline bool SavePlayerOne(const std::string& folder, int swingType)
+inline bool SavePlayer(const std::string& folder, const char16_t* name, int swingType)
 {
     VZ_PlayerProfile player;
-    Platform::WideCopy(player.Personal.Name, 16, u"Player 1");
+    Platform::WideCopy(player.Personal.Name, 16, name);
     player.Personal.SwingType = swingType;
     std::filesystem::create_directories(std::filesystem::path(folder) / "Sys" / "Players");
-    const std::string path = folder + "/Sys/Players/Player 1.PLR";
+    const std::string path = folder + "/Sys/Players/" + Platform::ToUtf8(name) + ".PLR";
     Platform::WideCopy(player.FilePath, MAX_PATH, Platform::ToUtf16(path).c_str());
     return player.Save();
+}
+
+inline bool SavePlayerOne(const std::string& folder, int swingType)
+{
+    return SavePlayer(folder, u"Player 1", swingType);
 }
 
 // ---- The editing runs ------------------------------------------------------------------------

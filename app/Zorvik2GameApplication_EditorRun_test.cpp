@@ -351,6 +351,17 @@ TEST_F(EditorRun, ANewHoleIsDrawnSavedPublishedAndPlayed)
     person.Then("a new course",
                 [this, &linesAtStart] { return linesAtStart = game->GetCourse()->GetLines().size(), true; });
 
+    // "Test" on the new course before it has a hole: the author walks it all the same.
+    MenuCommand("Test without a hole", EditorCmd::File, EditorCmd::Test);
+    bool walkedNew = false;
+    person.WaitFor("the walk on a course without a hole", [this] {
+        Zorvik2GameModeController& round = game->GetRoundController();
+        return round.IsBegun() && round.GetPhase() == RoundPhase::FirstPerson;
+    });
+    person.Then("walking the new course", [&walkedNew] { return walkedNew = true; });
+    Look("editorrun_walk_new.png");
+    LeaveRound("Test without a hole");
+
     // Close enough over the course's middle that the hole fills the screen.
     FlyTowards("down to the hole", VZ_Vector3(0.0f, 0.0f, 0.0f), 300.0f);
     Area("Tee", Ring(kTee, 12.0f, 9.0f), kTee);
@@ -553,6 +564,7 @@ TEST_F(EditorRun, ANewHoleIsDrawnSavedPublishedAndPlayed)
     EXPECT_NEAR(undone, flat, 1e-3f);
     EXPECT_NEAR(redone, raised, 1e-3f);
     EXPECT_TRUE(walked);
+    EXPECT_TRUE(walkedNew) << "a course without a hole is walked";
     EXPECT_TRUE(backFromTest) << "Escape leaves the walk for the editor";
     const float walkedFar = std::hypot(eyeAfter.x - eyeBefore.x, eyeAfter.z - eyeBefore.z);
     EXPECT_GT(walkedFar, 1.0f) << "W walks the view ahead";

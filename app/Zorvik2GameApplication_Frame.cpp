@@ -17,6 +17,8 @@
 // a loop the input runs every frame, and a dialog on the modal stack takes it (the top one
 // alone); a top dialog that blocks the game, or the interface's pause flag, stops the update
 // after the input, so such a dialog can still be answered.
+#include <memory>
+
 #include "app/Zorvik2GameApplication.h"
 #include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_GameOptions.h"
@@ -27,6 +29,7 @@
 #include "foundation/VZ_SoundManager.h"
 #include "gameplay/VZ_PlayRoundView.h"
 #include "round/IVZ_RoundRenderer.h"
+#include "golfphysics/VZ_Pin.h"
 #include "golfphysics/VZ_PlayLayer.h"
 #include "play/camera/VZ_GolfCam.h"
 #include "menus/VZ_UI_LoadingScreen.h"
@@ -109,8 +112,10 @@ void Zorvik2GameApplication::VRender()
     m_fRenderInterval = m_iRenderStamp != 0 ? VZ_GameClock::SecondsSince(m_iRenderStamp) : 0.0f;
     m_iRenderStamp = now;
     // A round under way draws its world as the clean screenshot does, the interface over it;
-    // what fills render targets (the ground's texture) runs before the scene begins.
-    const bool underWay = m_pxRound != nullptr && m_pxRound->VIsRoundUnderWay();
+    // what fills render targets (the ground's texture) runs before the scene begins. The loading
+    // screen covers the whole screen: its frames draw only it, and the load's one world render
+    // is the draw behind it at its end.
+    const bool underWay = m_pxRound != nullptr && m_pxRound->VIsRoundUnderWay() && !m_pxLoadingScreen;
     if (underWay) PrepareRoundWorld();
     VZ_Rendering::BeginFrame();
     if (VZ_Camera* camera = VZ_Camera::GetCurrent()) camera->Apply();
@@ -122,20 +127,30 @@ void Zorvik2GameApplication::VRender()
 
 // The graphics driver makes a program for each way the round draws at its first draw: a round
 // that has just begun draws under the loading screen the mini map's picture and its world with
-// every figure, ball, pin and water surface of the round, so the frames of the fly-by and the
-// first address do not stop for it. Nothing of the round moves: only the drawing runs, and the
-// frame presented shows the finished loading screen.
+// every figure, ball (with its marker column), pin and water surface of the round, a flagstick
+// and the aim marker, so the frames of the fly-by and the first address do not stop for it.
+// Nothing of the round moves: only the drawing runs, and the frame presented shows the finished
+// loading screen.
 void Zorvik2GameApplication::DrawRoundBehindLoadingScreen()
 {
     IDirect3DDevice9* device = GetDevice();
     if (device == nullptr) return;
-    if (VZ_HUD* hud = TGlobal<VZ_HUD>::Get()) hud->RenderMiniMap();
+    VZ_HUD* hud = TGlobal<VZ_HUD>::Get();
+    if (hud) hud->RenderMiniMap();
     if (m_pxLoadingScreen) m_pxLoadingScreen->KeepShowing();
     if (m_pxPlayView) m_pxPlayView->BeginDrawingEverything();
     PrepareRoundWorld();
+    // No hole, golfer or line-up is under way yet: a throw-away pin and the aim marker's model in
+    // front of the camera stand in for the flagstick and the aim, the pin's textures painted
+    // before the scene begins.
+    const VZ_SceneCamera& view = GetSceneCamera();
+    const VZ_Vector3 ahead = view.vPosition + view.vForward * 10.0f;
+    std::unique_ptr<VZ_Pin> pin = VZ_Pin::MakeForWarmUp(ahead);
     VZ_Rendering::BeginFrame();
     if (VZ_Camera* camera = VZ_Camera::GetCurrent()) camera->Apply();
     RenderCleanWorld();
+    if (pin) pin->DrawForWarmUp();
+    if (hud) hud->WarmUpAimMarker(ahead);
     if (m_pxPlayView) m_pxPlayView->EndDrawingEverything();
     m_xStateMachine.Render();
     GetUIManager().Draw();

@@ -23,6 +23,8 @@
 #include "foundation/VZ_MainThreadPosts.h"
 #include "foundation/VZ_MusicPlayer.h"
 #include "gameplay/Zorvik2GameModeController.h"
+#include "golfphysics/VZ_GolfBall.h"
+#include "golfphysics/VZ_Pin.h"
 #include "golfphysics/VZ_PlayLayer.h"
 #include "play/golfer/VZ_Character.h"
 #include "play/hud/VZ_HUD.h"
@@ -280,16 +282,26 @@ TEST_F(FrontEndInGameTest, RoundLoadsUnderTheLoadingScreenAndLeavesToTheMenu)
 // A round's set-up keeps the loading screen drawing between the long parts of the play layer's
 // start (the ground's texture made, the layer not yet active), and the load's last frame draws
 // the golfer's figure, which the fly-by does not show, behind the screen with the mini map's
-// picture, so that neither waits for the graphics driver at the first address; the figure is
-// hidden again after it.
+// picture, a flagstick with its flag, the aim marker and the ball's marker column, so that none
+// waits for the graphics driver at the first address; the figure is hidden again after it. That
+// draw is the load's only world render: the screen's own frames, the round's visibility pass not
+// run, draw only the screen.
 TEST_F(FrontEndInGameTest, RoundSetUpKeepsTheLoadingScreenDrawingAndDrawsTheGolferBehindIt)
 {
     Zorvik2GameApplication& app = *s_app;
     ASSERT_TRUE(ChooseSampleFirstHole(app));
 
     static bool s_drawnInPlayLayerStart = false, s_figureDrawn = false, s_hiddenAfter = false;
+    static int s_lastMark = -1, s_worldRenders = 0, s_pinDraws = 0, s_markerDraws = 0, s_columnDraws = 0;
     static VZ_FrameHook s_overlay = nullptr;
     s_drawnInPlayLayerStart = s_figureDrawn = false;
+    s_lastMark = -1;
+    s_worldRenders = 0;
+    const int pinDrawsBefore = VZ_Pin::GetWarmUpDraws(), columnDrawsBefore = VZ_GolfBall::GetMarkerColumnDraws(),
+              markerDrawsBefore = VZ_HUD::GetAimMarkerDraws();
+    s_pinDraws = pinDrawsBefore;
+    s_columnDraws = columnDrawsBefore;
+    s_markerDraws = markerDrawsBefore;
     s_overlay = VZ_Rendering::GetGrabFrameHook();
     VZ_Rendering::SetGrabFrameHook([] {
         if (s_overlay) s_overlay();
@@ -301,6 +313,14 @@ TEST_F(FrontEndInGameTest, RoundSetUpKeepsTheLoadingScreenDrawingAndDrawsTheGolf
         screen->SetStillRedrawSeconds(0.0f);
         if (VZ_PlayLayer::GetTerrainTexture() != nullptr && !VZ_PlayLayer::IsActive()) s_drawnInPlayLayerStart = true;
         const Zorvik2GameModeController& round = game.GetRoundController();
+        // Each world render runs the visibility pass once, which moves its mark.
+        const int mark = round.GetVisibility().GetMark();
+        if (s_lastMark >= 0 && mark != s_lastMark) ++s_worldRenders;
+        s_lastMark = mark;
+        // What the first address draws, counted while the screen still covers it.
+        s_pinDraws = VZ_Pin::GetWarmUpDraws();
+        s_columnDraws = VZ_GolfBall::GetMarkerColumnDraws();
+        s_markerDraws = VZ_HUD::GetAimMarkerDraws();
         const VZ_BaseGameModeData* data = round.GetModeData();
         const std::vector<VZ_Entity*>& drawn = round.GetVisibility().GetFirst();
         if (data != nullptr && !data->Players.empty())
@@ -318,6 +338,10 @@ TEST_F(FrontEndInGameTest, RoundSetUpKeepsTheLoadingScreenDrawingAndDrawsTheGolf
     EXPECT_TRUE(s_drawnInPlayLayerStart) << "no frame of the loading screen while the play layer started";
     EXPECT_TRUE(s_figureDrawn) << "the golfer was not drawn behind the loading screen";
     EXPECT_TRUE(s_hiddenAfter) << "the golfer hidden again after the draw";
+    EXPECT_EQ(s_worldRenders, 1) << "loading-screen frames that drew the world";
+    EXPECT_EQ(s_pinDraws - pinDrawsBefore, 1) << "flagstick and flag drawn behind the loading screen";
+    EXPECT_EQ(s_markerDraws - markerDrawsBefore, 1) << "aim marker drawn behind the loading screen";
+    EXPECT_GE(s_columnDraws - columnDrawsBefore, 1) << "ball's marker column drawn behind the loading screen";
     const VZ_UI_HudMiniMap& map = TGlobal<VZ_HUD>::Get()->GetShow().miniMap;
     EXPECT_NE(map.GetFlags() & VZ_UI_HudMiniMap::kBuilt, 0u) << "the mini map's picture drawn";
 

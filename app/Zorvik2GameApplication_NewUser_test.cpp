@@ -71,6 +71,10 @@ using AppTest::ScreenSpot;
 
 constexpr uint32_t kSeed = 20261215u;
 constexpr int kMaxFrames = 60 * 60 * 3;  // three minutes of game time
+// One frame in eight is drawn, and every frame the person looks at: what the person reads and
+// clicks stands in the interface's items, and a scripted run's game clock steps the same
+// whether a frame is drawn or not.
+constexpr int kDrawEvery = 8;
 
 // A state's screen with that page number, shown and settled.
 VZ_BaseMenuScreen* ScreenOn(Zorvik2GameApplication& app, BaseGameState* state, int page)
@@ -137,7 +141,10 @@ protected:
                 a.SetScriptedRun(kSeed);
                 // A question at start-up waits no longer than the run may last.
                 a.SetStartupQuestionFrames(600);
-                a.SetScriptedInput([this] { person.Act(); });
+                a.SetScriptedInput([this] {
+                    person.Act();
+                    if (!drawNext && ++frames % kDrawEvery != 0) game->SkipNextRender();
+                });
             },
             languageChosen);
         if (!started) return false;
@@ -180,15 +187,19 @@ protected:
     {
         Platform::WideCopy(GetGameOptions().m_szDefaultPlayer, VZ_GameOptions::kTextLength, u"PLAYER1_00000.PLR");
     }
-    void Look(const char* frame)
+    void Look(const char* frame) { AppTest::Look(person, game, drawNext, frame); }
+    // The frames from here to the end of the run are drawn.
+    void DrawToTheEnd()
     {
-        person.Then(frame, [this, frame] { return AppTest::SaveFrontBuffer(*game, frame); });
+        person.Then("the last frames drawn", [this] { return drawNext = true; });
     }
 
     TestSupport::ScopedTempFolder scratch{"vz-app-person"};
     std::unique_ptr<Zorvik2GameApplication> app;
     Zorvik2GameApplication* game = nullptr;  // set before the first frame the person acts in
     Person person;
+    bool drawNext = false;  // the frame is drawn: the person looks at it next
+    int frames = 0;
 };
 
 TEST_F(ScriptedPerson, NewUserFromFreshSettingsToTheFirstAddress)
@@ -274,6 +285,7 @@ TEST_F(ScriptedPerson, NewUserFromFreshSettingsToTheFirstAddress)
     // The round: clicks through the fly-bys until the new player stands at address.
     ClickThroughToAddress(person, game);
     person.WaitFor("a look at the golfer", [this] { return HumanAtAddress(*game); });
+    DrawToTheEnd();
     person.Wait(30);
 
     // The desktop a new player has: larger than the first start's 800 x 600 and offering no other

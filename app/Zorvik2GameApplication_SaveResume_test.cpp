@@ -20,7 +20,9 @@
 #include "gameplay/VZ_SaveGameInteractive.h"
 #include "menus/VZ_NewMainMenuDlg.h"
 #include "menus/Zorvik2GameStateMainMenu.h"
+#include "course/VZ_Hole.h"
 #include "golfphysics/VZ_GolfBall.h"
+#include "golfphysics/VZ_PlayLayer.h"
 #include "play/hud/VZ_HUDShow.h"
 #include "platform/VZTestFolders.h"
 #include "ui/core/VZ_UI_Manager.h"
@@ -50,6 +52,8 @@ struct Lie {
     int strokesTaken = 0;
     VZ_Vector3 ball{};
     std::u16string hudHole, hudShot;  // the HUD's hole line and stroke number
+    bool flagstick = false;           // the hole's flagstick among what the round draws
+    std::string pose;                 // what is wrong with the golfer's pose, empty when nothing
 };
 
 Lie LieOf(Zorvik2GameApplication& app)
@@ -60,12 +64,16 @@ Lie LieOf(Zorvik2GameApplication& app)
     lie.hole = round.World().VGetCurrentHoleNumber();
     lie.strokesTaken = golfer->ShotsTaken;
     if (golfer->GetBall() != nullptr) lie.ball = golfer->GetBall()->GetPosition();
+    lie.pose = AppTest::AddressPoseFault(*golfer);
     if (auto* hud = dynamic_cast<VZ_HUD*>(app.GetHUD())) {
         VZ_UI_HudPlayerInfo::Lines lines;
         hud->GetShow().playerInfo.BuildLines(&lines);
         lie.hudHole = lines.hole;
         lie.hudShot = lines.shot;
     }
+    // The round draws the flagsticks of the hole its play layer is set up for.
+    const VZ_Hole* hole = VZ_PlayLayer::GetCurrentHole();
+    lie.flagstick = hole != nullptr && hole->m_iNumber == lie.hole && hole->IsPinShown() && !hole->m_xPins.empty();
     return lie;
 }
 
@@ -213,7 +221,7 @@ protected:
             return FileRequester() != nullptr ? FileRequester()->GetOkButton() : nullptr;
         });
         ClickThroughToAddress(person, game);
-        person.Wait(20);
+        person.Wait(40);  // past the step-in's fade
         person.Then("the resumed lie noted", [this, &resumedLie, &resumedAim] {
             resumedLie = LieOf(*game);
             resumedAim = AimOf(*game);
@@ -263,6 +271,10 @@ TEST_F(SaveAndResume, ARoundSavedMidHoleResumesThroughLoad)
     bool menuAfterSave = false;
     Look("saveresume_second_address.png");
     SaveThenLoad("Mid round", "saveresume_requester.png", saved, savedAim, resumed, resumedAim, menuAfterSave);
+    // A person sees the resumed address frame after frame; the run draws only its looks, and
+    // what first comes into the drawn view (the flagstick) shows from its next drawn frame.
+    person.Then("a few frames drawn", [this] { return drawNext = true; });
+    person.Wait(5);
     Look("saveresume_resumed_address.png");
     ASSERT_TRUE(RunTheRound());
     ASSERT_TRUE(person.Done()) << "waiting on " << person.Waiting();
@@ -280,6 +292,10 @@ TEST_F(SaveAndResume, ARoundSavedMidHoleResumesThroughLoad)
     EXPECT_EQ(resumed.strokesTaken, saved.strokesTaken);
     EXPECT_EQ(resumed.hudHole, saved.hudHole);
     EXPECT_EQ(resumed.hudShot, saved.hudShot);
+    EXPECT_TRUE(saved.flagstick);
+    EXPECT_TRUE(resumed.flagstick) << "the resumed hole's flagstick is drawn";
+    EXPECT_EQ(saved.pose, "");
+    EXPECT_EQ(resumed.pose, "");
     EXPECT_NEAR(resumed.ball.x, saved.ball.x, 0.01f);
     EXPECT_NEAR(resumed.ball.y, saved.ball.y, 0.01f);
     EXPECT_NEAR(resumed.ball.z, saved.ball.z, 0.01f);
@@ -302,6 +318,7 @@ TEST_F(SaveAndResume, ARoundSavedOnTheTeeResumesWithItsClubAndAim)
     EXPECT_EQ(saved.strokesTaken, 0);
     EXPECT_EQ(resumed.strokesTaken, 0);
     EXPECT_TRUE(savedAim.teed);
+    EXPECT_EQ(resumed.pose, "");
     EXPECT_GT(savedAim.distance, 100.0f) << "a full shot's marker";
     ExpectSameAim(savedAim, resumedAim);
 }

@@ -18,7 +18,8 @@
 // </Template>
 //
 // Reading: integer attributes of a present element read as 0 when absent; float attributes
-// keep the field's value when absent; element texts replace a field only when present.
+// keep the field's value when absent; an element's text replaces its field only when the element
+// is present, and an empty element empties it (a surface painted in its colour has no texture).
 
 #include <cstdio>
 #include <string>
@@ -60,6 +61,15 @@ INT IntAttribute(const TiXmlElement* element, const char* name)
     int value = 0;
     XmlGetIntAttribute(element, name, &value);
     return value;
+}
+
+// The text of a present element into the field, empty when the element holds none; the element,
+// or null when it is absent and the field keeps its value.
+const TiXmlElement* ReadText(const TiXmlElement* root, const char* name, WCHAR* field, int length)
+{
+    const TiXmlElement* element = XmlGetString(root, name, field, length);
+    if (element && !XmlGetText(element)) field[0] = 0;
+    return element;
 }
 
 void ReadVariant(const TiXmlElement* root, const char* name, SurfaceProperties& variant)
@@ -105,13 +115,13 @@ bool VZ_GolfTemplate::LoadXML(const WCHAR* path)
     if (const char* uid = root->Attribute("UID"); uid && !m_xID.FromString(uid)) {
         LogMessage(u"Surface template %s: unreadable UID \"%S\" ignored\n", path, uid);
     }
-    if (const TiXmlElement* e = XmlGetString(root, "Texture", m_szTexturePath, kPathLength)) {
+    if (const TiXmlElement* e = ReadText(root, "Texture", m_szTexturePath, kPathLength)) {
         Translucency = IntAttribute(e, "Translucency");
         Colour = IntAttribute(e, "Colour");
     }
-    XmlGetString(root, "CollisionSound", m_szCollisionSoundPath, kPathLength);
-    XmlGetString(root, "FootStepSound", m_szFootstepSoundPath, kPathLength);
-    if (const TiXmlElement* e = XmlGetString(root, "BlendEdges", m_szBlendTexturePath, kPathLength)) {
+    ReadText(root, "CollisionSound", m_szCollisionSoundPath, kPathLength);
+    ReadText(root, "FootStepSound", m_szFootstepSoundPath, kPathLength);
+    if (const TiXmlElement* e = ReadText(root, "BlendEdges", m_szBlendTexturePath, kPathLength)) {
         m_iBlendEdges = IntAttribute(e, "On");
         XmlGetFloatAttribute(e, "Distance", &m_fBlendDistance);
         XmlGetFloatAttribute(e, "Variance", &m_fBlendVariance);
@@ -121,14 +131,14 @@ bool VZ_GolfTemplate::LoadXML(const WCHAR* path)
         ReadVariant(root, "SurfacePropertiesSoft", m_xSoft);
         ReadVariant(root, "SurfacePropertiesDry", m_xDry);
     }
-    XmlGetString(root, "LieText", m_szLieText, kLieTextLength);
-    if (const TiXmlElement* e = XmlGetString(root, "HazardMarkers", m_szHazardTexturePath, kPathLength)) {
+    ReadText(root, "LieText", m_szLieText, kLieTextLength);
+    if (const TiXmlElement* e = ReadText(root, "HazardMarkers", m_szHazardTexturePath, kPathLength)) {
         m_iHazardMarkers = IntAttribute(e, "On");
         XmlGetFloatAttribute(e, "Height", &m_fHazardHeight);
         XmlGetFloatAttribute(e, "Width", &m_fHazardWidth);
         XmlGetFloatAttribute(e, "Spacing", &m_fHazardSpacing);
     }
-    if (const TiXmlElement* e = XmlGetString(root, "Cladding", m_szCladdingTexturePath, kPathLength)) {
+    if (const TiXmlElement* e = ReadText(root, "Cladding", m_szCladdingTexturePath, kPathLength)) {
         m_iCladding = IntAttribute(e, "On");
         XmlGetFloatAttribute(e, "Angle", &m_fCladdingAngle);
         XmlGetFloatAttribute(e, "Width", &m_fCladdingWidth);

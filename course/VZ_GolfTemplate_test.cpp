@@ -324,6 +324,26 @@ TEST_F(GolfTemplateTest, XmlRoundTrip)
     EXPECT_TRUE(back.IsLoaded());
 }
 
+// A surface painted in its colour alone keeps no texture through its file: an empty element
+// reads as an empty text, not as the text the template held before.
+TEST_F(GolfTemplateTest, XmlColourOnlyTemplateKeepsNoTexture)
+{
+    VZ_GolfTemplate t;
+    Fill(t);
+    t.SetTexturePath(u"");
+    t.Colour = static_cast<INT>(0xFF2040E0u);
+    ASSERT_TRUE(t.SaveXML(u"Painted"));
+    const fs::path file = folder / "Templates" / "Golf" / "Painted.XML";
+    EXPECT_NE(GetText(file).find("<Texture Translucency=\"2\" Colour=\"-14663456\""), std::string::npos);
+
+    VZ_GolfTemplate back;  // a new template starts on the default grass
+    ASSERT_NE(std::u16string(back.GetTexturePath()), u"");
+    ASSERT_TRUE(back.LoadXML(Platform::ToUtf16(file.string()).c_str()));
+    EXPECT_EQ(std::u16string(back.GetTexturePath()), u"");
+    EXPECT_EQ(back.Colour, t.Colour);
+    ExpectSameDescription(t, back);
+}
+
 TEST_F(GolfTemplateTest, XmlVersionRulesAndMissingValues)
 {
     // No Version: version 0, so the soft and dry elements are ignored and Playable counts.

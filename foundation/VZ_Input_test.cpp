@@ -402,6 +402,50 @@ TEST_F(InputTest, TakingEventsReadsWhatTheDevicesHoldNow)
     Click(kLeft, false);
 }
 
+// At a few frames a second the release that begins a swing and the first moves of the swing
+// come in one frame, before the recording starts: the moves made after the release are kept,
+// nothing made before it, and a recording begun otherwise starts empty.
+TEST_F(InputTest, ARecordingBegunOnAReleaseKeepsTheMovesMadeAfterIt)
+{
+    VZ_RecordDInputThread& recorder = GetRecordDInputThread();
+    auto taken = [&] {
+        std::vector<InputEvent> events;
+        recorder.TakeEvents(events);
+        recorder.StopRecording();
+        std::vector<std::pair<int, int>> kinds;  // (type, data)
+        for (const InputEvent& event : events) kinds.emplace_back(event.iType, event.iData);
+        return kinds;
+    };
+    const std::pair<int, int> back{kInputRecordedMoveX, 6}, down{kInputRecordedMoveX, -12};
+
+    SendSyntheticMouseMotion(40, 30, 9, 0);  // before the click
+    Click(kLeft, true);
+    Click(kLeft, false);
+    SendSyntheticMouseMotion(46, 30, 6, 0);
+    SendSyntheticMouseMotion(52, 30, 6, 0);
+    recorder.StartRecording(8, kLeft);
+    SendSyntheticMouseMotion(40, 30, -12, 0);
+    EXPECT_EQ(taken(), (std::vector<std::pair<int, int>>{back, back, down}));
+
+    // Another button's release, or none since the last recording: nothing from before.
+    Click(kRight, true);
+    Click(kRight, false);
+    SendSyntheticMouseMotion(46, 30, 6, 0);
+    recorder.StartRecording(8, kLeft);
+    EXPECT_TRUE(taken().empty());
+    SendSyntheticMouseMotion(52, 30, 6, 0);
+    recorder.StartRecording(8, kLeft);
+    EXPECT_TRUE(taken().empty());
+
+    // A recording not begun on a release starts afresh.
+    Click(kLeft, true);
+    Click(kLeft, false);
+    SendSyntheticMouseMotion(58, 30, 6, 0);
+    recorder.StartRecording(8);
+    SendSyntheticMouseMotion(46, 30, -12, 0);
+    EXPECT_EQ(taken(), (std::vector<std::pair<int, int>>{down}));
+}
+
 TEST_F(InputTest, ActivationAcquiresTheRecordingMouseAgain)
 {
     VZ_RecordDInputThread& recorder = GetRecordDInputThread();

@@ -1,5 +1,7 @@
 #include "foundation/VZ_RecordDInputThread.h"
 
+#include <algorithm>
+
 #include "foundation/VZ_Keyboard.h"
 #include "platform/VZPlatformThread.h"
 
@@ -29,8 +31,16 @@ VZ_RecordDInputThread::~VZ_RecordDInputThread()
 
 void VZ_RecordDInputThread::SetDevices(Platform::DirectInput* pxInput, VZ_Keyboard* pxKeyboard)
 {
+    using namespace Platform;
     m_pxInput = pxInput;
     m_pxKeyboard = pxKeyboard;
+    m_pxRecentMouse.reset();
+    std::unique_ptr<InputDevice> pxRecent;
+    if (pxInput && SUCCEEDED(pxInput->CreateDevice(InputDeviceType::Mouse, pxRecent)) &&
+        SUCCEEDED(pxRecent->SetDataFormat(InputDataFormat::Mouse2)) &&
+        SUCCEEDED(pxRecent->SetCooperativeLevel(nullptr, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND)) &&
+        SUCCEEDED(pxRecent->SetBufferSize(kMouseBufferSize)) && SUCCEEDED(pxRecent->Acquire()))
+        m_pxRecentMouse = std::move(pxRecent);
 }
 
 void VZ_RecordDInputThread::CreateMouse()
@@ -46,19 +56,36 @@ void VZ_RecordDInputThread::CreateMouse()
     m_pxMouse = bMade ? std::move(pxMouse) : nullptr;
 }
 
-void VZ_RecordDInputThread::StartRecording(int iMinimumEvents)
+void VZ_RecordDInputThread::StartRecording(int iMinimumEvents, int iAfterReleaseOf)
 {
     CreateMouse();
     m_bRecording = true;
+    // The clock starts here, on the caller's thread, so that SecondsNow and the stamps agree.
+    m_dwStartTime = Platform::GetInputTime();
     {
         VZ_CriticalSection::Scoped xGuard(m_xLock);
         m_axEvents.clear();
         if (iMinimumEvents > 0) m_axEvents.reserve(static_cast<size_t>(iMinimumEvents));
+        TakeItemsAfterRelease(iAfterReleaseOf);
     }
     m_iSteps = 0;
-    // The clock starts here, on the caller's thread, so that SecondsNow and the stamps agree.
-    m_dwStartTime = Platform::GetInputTime();
     Start();
+}
+
+void VZ_RecordDInputThread::TakeItemsAfterRelease(int iButton)
+{
+    if (!m_pxRecentMouse) return;
+    std::vector<InputEvent> axRecent;
+    axRecent.swap(m_axEvents);
+    AppendMouseItems(*m_pxRecentMouse);  // empties the recent buffer whatever is kept
+    axRecent.swap(m_axEvents);
+    if (iButton < 0 || iButton >= kMouseButtons) return;
+    const int iRelease = kInputRecordedButtonDown + 2 * iButton + 1;
+    const auto xLast = std::find_if(axRecent.rbegin(), axRecent.rend(),
+                                    [&](const InputEvent& xEvent) { return xEvent.iType == iRelease; });
+    // No release among the recent items: nothing of them belongs to this recording.
+    if (xLast == axRecent.rend()) return;
+    m_axEvents.insert(m_axEvents.end(), xLast.base(), axRecent.end());
 }
 
 void VZ_RecordDInputThread::StopRecording()
@@ -77,7 +104,7 @@ void VZ_RecordDInputThread::TakeEvents(std::vector<InputEvent>& out)
     // this call, however late the thread's last step ran (a busy machine, or frames that pass
     // quickly because they are not drawn), so a swing depends on the stamps alone.
     if (m_bRecording) {
-        AppendMouseItems();
+        if (m_pxMouse) AppendMouseItems(*m_pxMouse);
         AppendKeyboardItems();
     }
     out.insert(out.end(), m_axEvents.begin(), m_axEvents.end());
@@ -103,7 +130,7 @@ int VZ_RecordDInputThread::VStep()
     Platform::SleepMilliseconds(kStepMilliseconds);
     if (IsStopRequested()) return 0;
     VZ_CriticalSection::Scoped xGuard(m_xLock);
-    AppendMouseItems();
+    if (m_pxMouse) AppendMouseItems(*m_pxMouse);
     AppendKeyboardItems();
     ++m_iSteps;
     return 1;
@@ -116,13 +143,12 @@ float VZ_RecordDInputThread::SecondsSinceStart(DWORD dwTimeStamp) const
     return iMilliseconds > 0 ? static_cast<float>(iMilliseconds) / 1000.0f : 0.0f;
 }
 
-void VZ_RecordDInputThread::AppendMouseItems()
+void VZ_RecordDInputThread::AppendMouseItems(Platform::InputDevice& xMouse)
 {
-    if (!m_pxMouse) return;
     Platform::DIDEVICEOBJECTDATA axItems[kMouseBufferSize];
     DWORD dwCount = kMouseBufferSize;
-    if (FAILED(m_pxMouse->GetDeviceData(axItems, &dwCount))) {
-        m_pxMouse->Acquire();
+    if (FAILED(xMouse.GetDeviceData(axItems, &dwCount))) {
+        xMouse.Acquire();
         return;
     }
     for (DWORD i = 0; i < dwCount; ++i) {

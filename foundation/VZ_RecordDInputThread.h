@@ -37,8 +37,11 @@ public:
     void SetDevices(Platform::DirectInput* pxInput, VZ_Keyboard* pxKeyboard);
 
     // Creates the recording mouse (a failure leaves it absent), sets the recording flag,
-    // empties the list with room for at least iMinimumEvents, and starts the thread.
-    void StartRecording(int iMinimumEvents);
+    // empties the list with room for at least iMinimumEvents, and starts the thread. With a
+    // mouse button (0 left, 1 right, 2 middle) the list begins with the mouse items made after
+    // that button's last release: a swing begun on a release keeps the moves made in the same
+    // slow frame, before the game read the release.
+    void StartRecording(int iMinimumEvents, int iAfterReleaseOf = -1);
     // Stops the thread (bounded wait), clears the flag and releases the recording mouse.
     void StopRecording();
     bool IsRecording() const { return m_bRecording.load(); }
@@ -64,13 +67,17 @@ protected:
 
 private:
     void CreateMouse();
-    void AppendMouseItems();
+    void TakeItemsAfterRelease(int iButton);
+    void AppendMouseItems(Platform::InputDevice& xMouse);
     void AppendKeyboardItems();
     float SecondsSinceStart(DWORD dwTimeStamp) const;
 
     Platform::DirectInput* m_pxInput = nullptr;
     VZ_Keyboard* m_pxKeyboard = nullptr;
     std::unique_ptr<Platform::InputDevice> m_pxMouse;  // guarded by m_xLock
+    // Always buffering, so that a recording can begin with what came just before it; the
+    // oldest items make room. Main thread only.
+    std::unique_ptr<Platform::InputDevice> m_pxRecentMouse;
     std::atomic<bool> m_bRecording{false};
     std::atomic<int> m_iSteps{0};
     mutable VZ_CriticalSection m_xLock;

@@ -102,6 +102,9 @@ public:
     virtual void VShowGolfer(const VZ_Golfer& xGolfer, bool bShown) = 0;
     // The figure stands to the ball at the aim, address animation playing.
     virtual void VAddressBall(const VZ_Golfer& xGolfer, const VZ_Vector3& vBall, float fAim) = 0;
+    // Drops the animations the figure has waiting (an idle's queued address loop would otherwise
+    // take the swing's place); nothing without a figure.
+    virtual void VClearGolferAnimationQueue(const VZ_Golfer& xGolfer) { (void)xGolfer; }
     virtual void VPlaySwing(const VZ_Golfer& xGolfer, float fPower) = 0;
     // A mouse swing struck: the figure, held at the strike by the mouse, swings on through the
     // second part of its swing. Nothing without a figure.

@@ -601,6 +601,11 @@ void VZ_PlayRoundView::VAddressBall(const VZ_Golfer& xGolfer, const VZ_Vector3&,
     }
 }
 
+void VZ_PlayRoundView::VClearGolferAnimationQueue(const VZ_Golfer& xGolfer)
+{
+    if (VZ_Character* c = FigureOf(xGolfer)) c->ClearAnimationQueue();
+}
+
 void VZ_PlayRoundView::VPlaySwing(const VZ_Golfer& xGolfer, float fPower)
 {
     VZ_Character* c = FigureOf(xGolfer);

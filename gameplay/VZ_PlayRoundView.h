@@ -113,6 +113,7 @@ public:
     void VShowCursor(bool bShown) override;
     void VShowGolfer(const VZ_Golfer& xGolfer, bool bShown) override;
     void VAddressBall(const VZ_Golfer& xGolfer, const VZ_Vector3& vBall, float fAim) override;
+    void VClearGolferAnimationQueue(const VZ_Golfer& xGolfer) override;
     void VPlaySwing(const VZ_Golfer& xGolfer, float fPower) override;
     void VPlaySwingFollowThrough(const VZ_Golfer& xGolfer) override;
     bool VIsStrikeFrame(const VZ_Golfer& xGolfer) const override;

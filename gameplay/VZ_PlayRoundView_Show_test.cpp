@@ -1,5 +1,7 @@
 // What the round view tells the HUD: the kind of play by the mode, a golfer's challenge record
 // on the current hole, and the course's name for a round set up from its path alone.
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "course/VZ_Course2.h"
@@ -18,6 +20,7 @@
 #include "platform/VZTestFolders.h"
 #include "play/golfer/VZ_Character.h"
 #include "play/golfer/VZ_GolferTestSupport.h"
+#include "render/VZ_AnimationController.h"
 #include "play/hud/VZ_SwingFigure.h"
 #include "round/setup/VZ_GameModeDataVariants.h"
 
@@ -56,6 +59,33 @@ protected:
         ctl.SetWorld(&world);
         ctl.SetView(&script);
         ASSERT_TRUE(ctl.OnBegin(nullptr));
+    }
+
+    // The table's clips loaded and a view with a HUD over the fixture's course, the current
+    // golfer at its line-up; the figure is that golfer's (null on failure).
+    struct ShownRound {
+        TestSupport::ScopedTempFolder scratch{"vz-shown-round"};
+        VZ_Course2 course;
+        std::unique_ptr<VZ_PlayRoundView> view;
+        VZ_Golfer* golfer = nullptr;
+        VZ_Character* figure = nullptr;
+        ~ShownRound()
+        {
+            if (view) view->VDestroyHUD();
+            ReleaseGolferAnimations();
+        }
+    };
+    void ShowAtLineUp(Zorvik2GameMode& mode, ShownRound& r)
+    {
+        GolferTest::WriteTableClips(r.scratch.Join("Clips"));
+        LoadGolferAnimationsFrom(Platform::ToUtf16(r.scratch.Join("Clips")).c_str());
+        Begin(mode);
+        r.view = std::make_unique<VZ_PlayRoundView>(ctl, HudScreen(r.course));
+        r.view->VCreateHUD();
+        for (int i = 0; i < 20 && ctl.GetPhase() != RoundPhase::LineUpShot; ++i) ctl.Update(0.02f);
+        r.view->BeginFrame();
+        r.golfer = ctl.GetCurrentGolfer();
+        r.figure = r.golfer != nullptr ? VZ_Character::Of(*r.golfer) : nullptr;
     }
 
     RoundTest::ScriptWorld world;
@@ -393,30 +423,45 @@ TEST_F(RoundViewShows, AHoledPuttCelebratesUnderParOutsidePractice)
 // the bunker swing, the same iron off the fairway its own.
 TEST_F(RoundViewShows, AnIronsSwingOutOfABunkerIsTheBunkerSwing)
 {
-    TestSupport::ScopedTempFolder scratch("vz-bunker-swing");
-    GolferTest::WriteTableClips(scratch.Join("Clips"));
-    LoadGolferAnimationsFrom(Platform::ToUtf16(scratch.Join("Clips")).c_str());
     Zorvik2GameModeTarvenn custom;
-    Begin(custom);
-    VZ_Course2 course;
-    VZ_PlayRoundView shown(ctl, HudScreen(course));
-    shown.VCreateHUD();
-    for (int i = 0; i < 20 && ctl.GetPhase() != RoundPhase::LineUpShot; ++i) ctl.Update(0.02f);
-    shown.BeginFrame();
-    ASSERT_NE(ctl.GetCurrentGolfer(), nullptr);
-    VZ_Golfer& golfer = *ctl.GetCurrentGolfer();
-    VZ_Character* c = VZ_Character::Of(golfer);
-    ASSERT_NE(c, nullptr);
+    ShownRound r;
+    ShowAtLineUp(custom, r);
+    ASSERT_NE(r.figure, nullptr);
+    VZ_Golfer& golfer = *r.golfer;
     world.feature = [](const VZ_Vector3& p) { return p.z < 50.0f ? 4 : 0; };
     ASSERT_TRUE(golfer.SelectClub(10, true));  // an iron
     for (const auto& [z, part1] :
          {std::pair{20.0f, GOLFER_ANIM_BUNKER_SWING_PART1}, std::pair{100.0f, GOLFER_ANIM_IRON_SWING_PART1}}) {
         world.BallOf(golfer).pos = VZ_Vector3(0.0f, 0.0f, z);
-        shown.VPlaySwing(golfer, 0.8f);
-        EXPECT_EQ(c->GetCurrentAnimation(), part1) << z;
+        r.view->VPlaySwing(golfer, 0.8f);
+        EXPECT_EQ(r.figure->GetCurrentAnimation(), part1) << z;
     }
-    shown.VDestroyHUD();
-    ReleaseGolferAnimations();
+}
+
+// The swing starts from an empty queue: an idle at address leaves the address loop queued
+// behind it, and a swing that found it there would loop at address after its first part instead
+// of swinging through (and a click swing held there would stand in the loop at the next stroke).
+TEST_F(RoundViewShows, ASwingBegunDuringAnIdleSwingsThroughToItsSecondPart)
+{
+    Zorvik2GameModeTarvenn custom;
+    ShownRound r;
+    ShowAtLineUp(custom, r);
+    ASSERT_NE(r.figure, nullptr);
+    VZ_Character& c = *r.figure;
+    ASSERT_TRUE(r.golfer->SelectClub(0, true));  // the driver
+    world.BallOf(*r.golfer).pos = VZ_Vector3(0.0f, 0.0f, 10.0f);
+    // The idle the figure plays at address, its loop queued after it.
+    c.PlayAnimation(GOLFER_ANIM_DRIVER_WAGGLE, false);
+    c.QueueAnimation(GOLFER_ANIM_DRIVER_ADDRESS_LOOP, true);
+    ctl.SetView(r.view.get());
+    custom.VBeginAnimatePlayerTakingShot();
+    ctl.SetView(&script);
+    VZ_AnimationController& figure = c.GetController();
+    EXPECT_EQ(c.GetCurrentAnimation(), GOLFER_ANIM_DRIVER_SWING_PART1);
+    EXPECT_EQ(figure.GetQueueLength(), 1u) << "the swing's second part only";
+    // Past the first part's end the figure swings on through the ball.
+    for (int i = 0; i < 200 && c.GetCurrentAnimation() == GOLFER_ANIM_DRIVER_SWING_PART1; ++i) figure.Advance(0.05f);
+    EXPECT_EQ(c.GetCurrentAnimation(), GOLFER_ANIM_DRIVER_SWING_PART2);
 }
 
 TEST(RoundViewCourseName, ARoundSetUpFromAPathIsNamedAfterItsCourse)

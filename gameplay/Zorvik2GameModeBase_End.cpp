@@ -18,6 +18,9 @@ void Zorvik2GameModeBase::VBeginLoadGame()
 {
     IVZ_RoundWorld& xWorld = World();
     if (xWorld.VHasCurrentHole()) LogMessage(u"LoadGame - Begin Hole # %d\n", xWorld.VGetCurrentHoleNumber());
+    // The round's start cleared the play layer's hole; a new round sets it up when the hole
+    // begins. Without it the resumed hole has no flagstick drawn and no physics round it.
+    xWorld.VSetUpHole();
     View().VRebuildMiniMap();
     for (const auto& pxGolfer : Data().Players) {
         const int iType = pxGolfer->GetType();

@@ -255,6 +255,7 @@ void Zorvik2GameModeBase::VBeginAnimatePlayerTakingShot()
     if (pxGolfer) {
         VZ_Golfer& g = *pxGolfer;
         const bool bReplaying = m_pxController->IsReplaying();
+        View().VClearGolferAnimationQueue(g);
         if (g.GetType() == VZ_Golfer::kTypeNetwork) m_fSwingPower = 0.0f;
         else if (bReplaying) m_fSwingPower = m_pxController->GetReplayShot().ShotPower;
         else if (g.GetType() == VZ_Golfer::kTypeComputer) m_fSwingPower = m_xShot.fPower;

@@ -262,11 +262,12 @@ void Zorvik2GameModeController::RenderGolfBalls()
 {
     if (!m_pxData) return;
     // The current ball's marker column marks the ground round it in the stencil; that ground is
-    // shaded before any ball is drawn, so the ball itself stays bright.
+    // shaded before any ball is drawn, so the ball itself stays bright. The draw of everything
+    // (behind the loading screen, no golfer current yet) marks round every ball.
     if (CastsBallShadows(DepthFormat())) {
         for (const auto& pxGolfer : m_pxData->Players) {
             VZ_GolfBall* pxBall = pxGolfer->GetBall();
-            if (pxBall && DrawsBallOf(*pxGolfer)) pxBall->RenderBall();
+            if (pxBall && DrawsBallOf(*pxGolfer)) pxBall->RenderBall(m_bDrawEverything);
         }
         ShadeStencilMarks();
     }

@@ -112,7 +112,11 @@ public:
     void RestoreDeviceObjects() override;
     // Marks the ground round the current golfer's ball in the stencil buffer with the marker
     // column (front faces add one, back faces take one away), for the round's shading pass.
-    void RenderBall();
+    // bAnyBall: for this ball though it is not the current one (the round's warm-up draw behind
+    // the loading screen, before any golfer is current).
+    void RenderBall(bool bAnyBall = false);
+    // How many marker columns have been drawn.
+    static int GetMarkerColumnDraws() { return s_iMarkerColumnDraws; }
 
     // --- Aerodynamics.
     static float LiftCoefficient(const VZ_Vector3& vSpin, const VZ_Vector3& vVelocity);
@@ -366,7 +370,8 @@ private:
     INT m_iCollisionLogged = 0;
     VZ_Model* m_pxModel = nullptr;        // shared, one reference held
     VZ_Model* m_pxMarkerModel = nullptr;  // shared, one reference held
-    TextureRef m_pxTexture;               // the painted ball; null while the device is lost
+    static inline int s_iMarkerColumnDraws = 0;
+    TextureRef m_pxTexture;  // the painted ball; null while the device is lost
     INT m_iTextureLost = 0;
 };
 }  // namespace VZR

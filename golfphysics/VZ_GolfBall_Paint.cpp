@@ -189,9 +189,9 @@ void VZ_GolfBall::RestoreDeviceObjects()
     m_iTextureLost = 0;
 }
 
-void VZ_GolfBall::RenderBall()
+void VZ_GolfBall::RenderBall(bool bAnyBall)
 {
-    if (!m_pxMarkerModel || !GetRound().IsCurrentBall(this) || !VZ_Rendering::GetDevice()) return;
+    if (!m_pxMarkerModel || (!bAnyBall && !GetRound().IsCurrentBall(this)) || !VZ_Rendering::GetDevice()) return;
     const VZ_Vector3 p = GetRenderPosition();
     const float k = GetDistanceScale(p) * kMarkerRadius;
 
@@ -244,5 +244,6 @@ void VZ_GolfBall::RenderBall()
     VZ_Rendering::SetZWrite(TRUE);
     VZ_Rendering::SetStencilEnable(FALSE);
     VZ_Rendering::SetBlendMode(0);
+    ++s_iMarkerColumnDraws;
 }
 }  // namespace VZR

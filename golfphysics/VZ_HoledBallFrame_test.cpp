@@ -43,8 +43,7 @@ protected:
     void SetUp() override
     {
         if (!SetUpFrames(kWidth, kHeight, "holed_ball_frame")) GTEST_SKIP() << "no headless device";
-        VZ_Cup::SetSharedModel(Object(u"UnitCup.VQ2"));
-        VZ_Pin::SetSharedModel(Object(u"PIN.VQ2"));
+        UseCupAndPinModels();
         VZ_GolfBall::SetSharedModels(Object(u"BALL.VQ2"), nullptr);
         const std::u16string sCourse = Platform::ToUtf16(VZ_SAMPLE_PUBLISHED);
         ASSERT_EQ(m_xCourse.LoadFile(sCourse.c_str(), COURSE_KIND_PUBLISHED, false), CourseLoadResult::Ok);
@@ -67,10 +66,7 @@ protected:
         UseCamera(xCamera);
         VZ_PlayLayer::RenderScene(nullptr);
         real->BeginScene();
-        m_xSky.Draw();
-        VZ_Rendering::SetCullMode(D3DCULL_NONE);
-        VZ_PlayLayer::RenderTerrain(1, 0, 0.0f);
-        VZ_Rendering::SetCullMode(D3DCULL_CCW);
+        m_xSky.DrawWithGround();
         pxCup->Render(0);
         if (pxBall) pxBall->Render(VZ_GolfBall::kRenderBall);
         real->EndScene();

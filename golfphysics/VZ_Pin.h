@@ -91,6 +91,15 @@ public:
     // Moves the drawn stick towards the camera for three seconds (the hole's presentation).
     void StartPresenting();
 
+    // A pin of no hole, unregistered, with its stick and flag painted: the round's warm-up draw
+    // behind the loading screen draws it once (DrawForWarmUp, inside the scene, as a current
+    // pin's stick and flag are drawn), so that the first frame showing the flagstick does not
+    // wait for the graphics driver. Nothing of the round changes. Null without the shared model.
+    static std::unique_ptr<VZ_Pin> MakeForWarmUp(const VZ_Vector3& vAt);
+    void DrawForWarmUp();
+    // How many warm-up draws have run in this process.
+    static int GetWarmUpDraws() { return s_iWarmUpDraws; }
+
     // Stripe rows of the stick texture as painted: each stripe's top row and height, texels.
     struct Stripe {
         float fTop, fHeight;
@@ -144,5 +153,6 @@ private:
     static inline VZ_Model* s_pxSharedModel = nullptr;
     static inline VZ_Model* s_pxMarkerModel = nullptr;
     static inline PuttView s_ePuttView = PuttView::None;
+    static inline int s_iWarmUpDraws = 0;
 };
 }  // namespace VZR

@@ -55,8 +55,7 @@ protected:
     void SetUp() override
     {
         if (!SetUpFrames(kWidth, kHeight, "drive_frames")) GTEST_SKIP() << "no headless device";
-        VZ_Cup::SetSharedModel(Object(u"UnitCup.VQ2"));
-        VZ_Pin::SetSharedModel(Object(u"PIN.VQ2"));
+        UseCupAndPinModels();
         m_pxBallModel = Object(u"BALL.VQ2");
         ASSERT_NE(m_pxBallModel, nullptr);
         VZ_GolfBall::SetSharedModels(m_pxBallModel, nullptr);
@@ -93,10 +92,7 @@ protected:
         VZ_PlayLayer::RenderScene(nullptr);
 
         real->BeginScene();
-        m_xSky.Draw();
-        VZ_Rendering::SetCullMode(D3DCULL_NONE);
-        VZ_PlayLayer::RenderTerrain(1, 0, 0.0f);
-        VZ_Rendering::SetCullMode(D3DCULL_CCW);
+        m_xSky.DrawWithGround();
         m_xTrees.Draw(xCamera);
         VZ_Rendering::SetCullMode(D3DCULL_CCW);
         if (pxPin) pxPin->Render(0);

@@ -98,6 +98,15 @@ public:
         VZ_Rendering::SetZFunc(D3DCMP_LESSEQUAL);
     }
 
+    // The sky, then the play layer's terrain with both faces drawn, as the round begins a frame.
+    void DrawWithGround()
+    {
+        Draw();
+        VZ_Rendering::SetCullMode(D3DCULL_NONE);
+        VZ_PlayLayer::RenderTerrain(1, 0, 0.0f);
+        VZ_Rendering::SetCullMode(D3DCULL_CCW);
+    }
+
     // The sky and the play layer's terrain (both faces) from the scene camera, the depth test
     // on: the ground of a frame above water (bReflected for the water's mirror).
     void DrawWithGround(bool bReflected)
@@ -186,6 +195,13 @@ protected:
     }
 
     VZ_Model* Object(const char16_t* pszName) { return m_xModels.GetFromArchive(m_sObjects.c_str(), pszName, 0); }
+
+    // The round's shared cup and flagstick models (the fixture's tear-down lets them go).
+    void UseCupAndPinModels()
+    {
+        VZ_Cup::SetSharedModel(Object(u"UnitCup.VQ2"));
+        VZ_Pin::SetSharedModel(Object(u"PIN.VQ2"));
+    }
 
     // The game's water: its effect, the normal-map textures and the hooks the course's water
     // areas draw through (the caller releases the textures and the effect).

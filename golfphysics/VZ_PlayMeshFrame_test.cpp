@@ -43,8 +43,7 @@ protected:
         SetShadowMapCount(1);
         m_iSavedShadows = GetGameOptions().m_iShadows;
         GetGameOptions().m_iShadows = 1;
-        VZ_Cup::SetSharedModel(Object(u"UnitCup.VQ2"));
-        VZ_Pin::SetSharedModel(Object(u"PIN.VQ2"));
+        UseCupAndPinModels();
         const std::u16string sCourse = Platform::ToUtf16(VZ_SAMPLE_PUBLISHED);
         ASSERT_EQ(m_xCourse.LoadFile(sCourse.c_str(), COURSE_KIND_PUBLISHED, false), CourseLoadResult::Ok);
         ASSERT_TRUE(m_xCourse.m_bTriMeshesRead);
@@ -83,10 +82,7 @@ protected:
         xShadows.pxTrees = m_xTrees.ShadowCasters();
         VZ_PlayLayer::GetShadowMaps()->Render(xShadows);
 
-        m_xSky.Draw();
-        VZ_Rendering::SetCullMode(D3DCULL_NONE);
-        VZ_PlayLayer::RenderTerrain(1, 0, 0.0f);
-        VZ_Rendering::SetCullMode(D3DCULL_CCW);
+        m_xSky.DrawWithGround();
         if (pxCup) pxCup->Render(0);
         m_xTrees.Draw(xCamera);
         VZ_Rendering::SetCullMode(D3DCULL_CCW);

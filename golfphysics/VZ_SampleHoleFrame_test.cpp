@@ -38,8 +38,7 @@ protected:
     void SetUp() override
     {
         if (!SetUpFrames(kWidth, kHeight, "sample_hole")) GTEST_SKIP() << "no headless device";
-        VZ_Cup::SetSharedModel(Object(u"UnitCup.VQ2"));
-        VZ_Pin::SetSharedModel(Object(u"PIN.VQ2"));
+        UseCupAndPinModels();
         // A fair afternoon: the sun high behind the player's right shoulder.
         ASSERT_TRUE(m_xSky.Initialise(m_xTextures, m_xModels, 15.0f, u"Clouds_Clear01.png"));
         ASSERT_TRUE(m_xTrees.Initialise((std::string(VZ_GAME_DIR) + "/Sys/Objects").c_str()));

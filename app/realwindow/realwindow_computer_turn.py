@@ -17,14 +17,15 @@ The captures kept for eyes are FRAMES_DIR/realwindow_c*.png; nothing else is lef
 
 import os
 import sys
+import time
 
+# The shared script is imported from the source tree, which the run leaves as it found it.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import realwindow_test as rw  # noqa: E402
 
 # The player panel at the top left: its light grey face.
 PANEL_FACE = (0.075, 0.02, 0.16, 0.085)
-# The bar's Menu, shown only for the player's own turn.
-BAR_MENU = (0.04, 0.968, 0.10, 0.978)
 # Where the golfer stands in the line-up view, and the penalty question's Re-Hit.
 GOLFER = (0.383, 0.459)
 REHIT = (0.66, 0.612)
@@ -41,10 +42,6 @@ def panel_shown(picture):
             total += 1
             grey += 175 <= r <= 210 and abs(r - g) < 8 and abs(r - b) < 8
     return grey > 0.5 * total
-
-
-def bar_shown(picture):
-    return rw.light(picture, BAR_MENU, 120.0)
 
 
 def next_line_up(game, after):
@@ -65,8 +62,9 @@ def watch_turn(game, start):
         # line-up that ends between two looks still leaves a picture of it.
         struck = game.log().find("->Zorvik2GameModeBase::VBeginTakeShot", start) >= 0
         picture = game.capture()
-        if bar_shown(picture):
-            return ("player", picture)
+        if rw.bar_shown(picture):
+            # A strike logged before this look was the computer's: its flight has passed.
+            return ("computer", None) if struck else ("player", picture)
         if panel_shown(picture):
             game.keep("c_panel", picture)
             raise rw.Failure("the player panel stands during the computer's turn (realwindow_c_panel.png)")
@@ -75,6 +73,8 @@ def watch_turn(game, start):
 
     whose, picture = rw.wait_for("whose turn it is", decided, rw.STEP_TIMEOUT, interval=0.1)
     if whose == "computer":
+        if not seen:
+            raise rw.Failure("the computer's turn was never seen on screen")
         game.keep("c02_computer_turn", seen[len(seen) // 2])
     return picture
 
@@ -95,13 +95,19 @@ def computer_turn(game):
     # The fly-by, skipped with a click on the sky; the first line-up: whose is it?
     rw.step("the first line-up")
 
+    # The log is read often and the sky clicked every 2 s: a computer's line-up, strike and
+    # flight may follow the fly-by at once, and the watch must begin before they are over.
+    last_click = [0.0]
+
     def lined_up():
         if game.log().find("->Zorvik2GameModeBase::VBeginLineUpShot", begun) >= 0:
             return True
-        game.click(0.5, 0.08)
+        if time.monotonic() - last_click[0] >= 2.0:
+            game.click(0.5, 0.08)
+            last_click[0] = time.monotonic()
         return False
 
-    rw.wait_for("the first line-up", lined_up, rw.START_TIMEOUT, interval=2.0)
+    rw.wait_for("the first line-up", lined_up, rw.START_TIMEOUT, interval=0.25)
     start = next_line_up(game, begun)
     if watch_turn(game, start) is not None:
         rw.step("the player tees off first")
@@ -120,7 +126,7 @@ def computer_turn(game):
             game.keep("c03_penalty", picture)
             game.click(*REHIT)
             return False
-        return game.log().find("->Zorvik2GameModeBase::VBeginLineUpShot", after) >= 0 and bar_shown(picture)
+        return game.log().find("->Zorvik2GameModeBase::VBeginLineUpShot", after) >= 0 and rw.bar_shown(picture)
 
     rw.wait_for("the player's address", addressed, rw.STEP_TIMEOUT, interval=1.0)
     game.move(0.9, 0.5)

@@ -17,8 +17,10 @@ The captures kept for eyes are FRAMES_DIR/realwindow_d*.png; nothing else is lef
 
 import sys
 
-import realwindow_test as rw
-from realwindow_test import Failure, settled, signature, step, wait_for
+# The shared script is imported from the source tree, which the run leaves as it found it.
+sys.dont_write_bytecode = True
+import realwindow_test as rw  # noqa: E402
+from realwindow_test import Failure, settled, signature, step, wait_for  # noqa: E402
 
 # The HUD bar's Club and Lie boxes (fractions of the window's width).
 CLUB_BOX = (0.74, 0.86)

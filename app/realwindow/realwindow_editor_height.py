@@ -19,6 +19,8 @@ import os
 import sys
 import time
 
+# The shared script is imported from the source tree, which the run leaves as it found it.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import realwindow_test as rw  # noqa: E402
 

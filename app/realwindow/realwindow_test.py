@@ -44,8 +44,6 @@ WIDTH, HEIGHT = 1280, 1024
 START_TIMEOUT = 240.0
 # The player and the saved round the run makes.
 PLAYER, SAVED_ROUND = "Ada", "First Round"
-# Their files' names begin with these, letter case aside ("ADA_00000.PLR", "First Round.VZS").
-MADE_NAMES = (PLAYER.lower(), SAVED_ROUND.lower())
 STEP_TIMEOUT = 180.0
 
 
@@ -872,10 +870,16 @@ def mouse_swing(game, golfer, backswing):
     game.desktop.xdotool(*(["mousemove_relative", "--", -(backswing // 2), 0] * 6))
 
 
+def bar_shown(picture):
+    """The round's bar, by its Menu box: the skin's light grey. Light alone is no sign of it: a
+    flight's view up into the sky is as light there."""
+    return grey(picture, (0.04, 0.968, 0.10, 0.978), 120.0, 255.0)
+
+
 def round_shown(picture):
     """The round under its bar with no dialog over it: the bar's Menu, and no dialog's grey body
     in the middle of the window."""
-    return light(picture, (0.04, 0.968, 0.10, 0.978), 120.0) and not light(picture, (0.25, 0.35, 0.75, 0.65), 170.0)
+    return bar_shown(picture) and not light(picture, (0.25, 0.35, 0.75, 0.65), 170.0)
 
 
 def screen_settings(game, choice):
@@ -1080,26 +1084,11 @@ def hole_to_cup(game):
     raise Failure("the ball was not holed in %d strokes" % MAX_STROKES)
 
 
-# ---- What the game folder gains -------------------------------------------------------------------
+# ---- The game folder of a run -------------------------------------------------------------------
 
-def files_under(folder):
-    found = set()
-    for root, dirs, files in os.walk(folder):
-        for name in files + dirs:
-            found.add(os.path.join(root, name))
-    return found
-
-
-def remove_new(folder, before):
-    """Removes what the run added under the folder (deepest first): the player and the round it
-    made, nothing that was there and nothing another run may be making beside it."""
-    for path in sorted(files_under(folder) - before, key=len, reverse=True):
-        if not os.path.basename(path).lower().startswith(MADE_NAMES):
-            continue
-        if os.path.isdir(path) and not os.path.islink(path):
-            shutil.rmtree(path, ignore_errors=True)
-        elif os.path.lexists(path):
-            os.remove(path)
+# The folders under "Sys" that hold players, saved games and replays: each run's own, empty,
+# never links into the build's game folder, so that runs side by side share nothing they write.
+OWN_SYSTEM_FOLDERS = ("Players", "Saved Games", "Replays")
 
 
 def linked_game_folder(game_dir, scratch):
@@ -1114,7 +1103,10 @@ def linked_game_folder(game_dir, scratch):
     system = os.path.join(game_dir, "Sys")
     if os.path.isdir(system):
         for name in os.listdir(system):
-            os.symlink(os.path.join(system, name), os.path.join(linked, "Sys", name))
+            if name not in OWN_SYSTEM_FOLDERS:
+                os.symlink(os.path.join(system, name), os.path.join(linked, "Sys", name))
+    for name in OWN_SYSTEM_FOLDERS:
+        os.makedirs(os.path.join(linked, "Sys", name), exist_ok=True)
     return linked
 
 
@@ -1149,10 +1141,6 @@ def main(argv):
         if old.startswith("realwindow_") and (mine.startswith(letter) if letter else
                                               mine[:1].isdigit() or mine.startswith("failed")):
             os.remove(os.path.join(frames, old))
-    # Only the folders the player's files may go to are watched: the whole game folder is
-    # large, and the log is the program's own.
-    watched = [os.path.join(game_dir, "Sys", "Saved Games"), os.path.join(game_dir, "Sys", "Players")]
-    before = {folder: files_under(folder) for folder in watched}
     missing = [tool for tool in ("Xvfb", "openbox", "xdotool", "xwd", "xwininfo", "xprop", "fc-match")
                if shutil.which(tool) is None]
     if missing:
@@ -1184,8 +1172,6 @@ def main(argv):
             game.quit()
         if desktop is not None:
             desktop.close()
-        for folder in watched:
-            remove_new(folder, before[folder])
         shutil.rmtree(scratch, ignore_errors=True)
 
 

@@ -306,9 +306,10 @@ TEST_F(FileCommandsTest, TheEditPasswordUnlocksOnlyWhenItMatches)
     EXPECT_TRUE(VZ_Course2::IsEditingAllowed());
 }
 
-// Play starts on the first hole; without holes Play and Test start nothing and say why; without
-// the player's file Play shows the message and stays; Test starts on hole 1.
-TEST_F(FileCommandsTest, PlayAndTestChooseTheirHoleAndStartNothingWithoutOne)
+// Play starts on the first hole; without holes Play starts nothing and says why while Test walks
+// the course all the same; without the player's file Play shows the message and stays; Test
+// starts on hole 1.
+TEST_F(FileCommandsTest, PlayAndTestChooseTheirHoleAndOnlyPlayNeedsOne)
 {
     HoleTest::ScriptedAsk xHoleAsk;
     int iPlays = 0, iTests = 0;
@@ -321,9 +322,12 @@ TEST_F(FileCommandsTest, PlayAndTestChooseTheirHoleAndStartNothingWithoutOne)
     using namespace EditorCourseCommands;
     EXPECT_EQ(OnMenuBarCommand(Play, s, m_xAsk, xHoleAsk), 1);
     EXPECT_EQ(OnMenuBarCommand(EditorCourseCommands::Test, s, m_xAsk, xHoleAsk), 1);
-    EXPECT_EQ(iPlays + iTests, 0);
-    EXPECT_EQ(m_xAsk.xMessages, (std::vector<int>{kNoHoleText, kNoHoleText}));
+    EXPECT_EQ(iPlays, 0);
+    EXPECT_EQ(iTests, 1) << "a course without a hole is walked";
+    EXPECT_EQ(m_xCourse.GetCurrentHole(), nullptr);
+    EXPECT_EQ(m_xAsk.xMessages, std::vector<int>{kNoHoleText});
     m_xAsk.xMessages.clear();
+    iTests = 0;
     m_xCourse.AddHole(-2);
     m_xCourse.AddHole(3);
     m_xCourse.AddHole(1);

@@ -387,14 +387,10 @@ bool AppHoles(Call& c)
     return true;
 }
 
-// Nothing to walk to is said, not ignored.
+// The walk needs no hole: a course without one (a new course) is walked all the same.
 bool AppTest(Call& c)
 {
     VZ_Course2& xCourse = AppCourse(c);
-    if (xCourse.GetHoles().empty()) {
-        c.pxFileAsk->ShowMessage(EditorFile::kErrorTitle, kNoHoleText);
-        return true;
-    }
     xCourse.SetCurrentHole(1);
     if (!xCourse.GetCurrentHole()) xCourse.SetCurrentHole(EditorHoles::FirstPlayableHole(xCourse));
     PrepareWrite(*c.pxServices);

@@ -78,6 +78,7 @@
 #include "render/VZ_ModelManager.h"
 #include "render/RenderEffect.h"
 #include "render/VZ_Render2DObjects.h"
+#include "platform/VZTestFolders.h"
 #include "render/VZ_RenderTestSupport.h"
 #include "render/VZ_SceneLighting.h"
 #include "render/VZ_StandardEffects.h"
@@ -1842,6 +1843,59 @@ TEST_F(EditorFrames, WalkThroughPaintsTheAreasOnTheTerrain)
     m_xMachine.ExitTopState();
     m_xCourse.Reset();
     VZ_Camera::SetCurrent(pxPrevious);
+}
+
+// An area template with a colour and no texture, from its file as the author keeps it, paints the
+// area in that colour on the plan: on the sample course and on a new flat course.
+TEST_F(EditorFrames, ColourOnlyTemplatePaintsItsColour)
+{
+    TestSupport::ScopedTempFolder xFolder("vz-editor-colour-template");
+    ASSERT_TRUE(xFolder.IsMade());
+    constexpr DWORD kBlue = 0xFF2040E0u;
+    {
+        std::ofstream xFile(xFolder.Join("Painted.XML"));
+        xFile << "<?xml version=\"1.0\" ?>\n<Template Version=\"3\" Name=\"Painted\">"
+                 "<Texture Translucency=\"0\" Colour=\""
+              << static_cast<INT>(kBlue)
+              << "\"></Texture>"
+                 "<HoleSpline Type=\"-1\" Feature=\"0\"></HoleSpline></Template>\n";
+    }
+
+    // The template read from its file into the library (a course's reset lets go of templates
+    // nothing uses), an area of it in the middle of the view.
+    const auto PaintAndLook = [&](const VZ_Vector3& vAt, const char* pszFrame) {
+        SCOPED_TRACE(pszFrame);
+        auto pxLoaded = std::make_unique<VZ_GolfTemplate>();
+        ASSERT_TRUE(pxLoaded->LoadXML(Platform::ToUtf16(xFolder.Join("Painted.XML")).c_str()));
+        VZ_GolfTemplate* pxPainted = m_xTemplates.Add(std::move(pxLoaded));
+        VZ_HybridParams xParams;
+        xParams.m_uControlPointCount = 4;
+        xParams.m_vCornerA = vAt - VZ_Vector3(40.0f, 0.0f, 40.0f);
+        xParams.m_vCornerB = vAt + VZ_Vector3(40.0f, 0.0f, 40.0f);
+        xParams.m_dwFlags = HYBRID_MAKE_CORNERS;
+        xParams.m_iClosed = 1;
+        xParams.m_iFilled = 1;
+        auto* pxArea = new VZ_Hybrid(m_xCourse.GetRegistry(), xParams);
+        pxArea->SetTemplate(pxPainted);
+        pxArea->Rebuild(1);
+        m_xCourse.AddEntity(pxArea);
+        LookDown(vAt.x, vAt.z, 300.0f);
+        m_xMachine.Update(0.02f);
+        ASSERT_FALSE(Draw(pszFrame).empty());
+        const std::vector<DWORD> xScreen = RenderTest::ReadBackBuffer(real);
+        const int iBlue = CountNear(xScreen, VZ_Vector3(512.0f, 384.0f, 0.0f),
+                                    [](int r, int g, int b) { return b > 200 && r < 60 && g < 90; });
+        EXPECT_EQ(iBlue, 49) << "the middle of the area shows the template's colour";
+    };
+    PaintAndLook(m_vCentre, "editor_colour_template_sample.png");
+
+    m_xMachine.ExitTopState();
+    m_xCourse.Reset();
+    m_xCourse.CreateEmpty();
+    m_xCourse.RebuildTerrain();
+    m_xMachine.SetPendingState(&m_xEditor);
+    m_xMachine.Update(0.02f);
+    PaintAndLook(VZ_Vector3(0.0f, 0.0f, 0.0f), "editor_colour_template_new.png");
 }
 
 // Looking straight down on the plan, the keys fly the camera over the course: Q north, A south,

@@ -51,8 +51,7 @@ protected:
     void SetUp() override
     {
         if (!SetUpFrames(kWidth, kHeight, "modes_frames")) GTEST_SKIP() << "no headless device";
-        VZ_Cup::SetSharedModel(Object(u"UnitCup.VQ2"));
-        VZ_Pin::SetSharedModel(Object(u"PIN.VQ2"));
+        UseCupAndPinModels();
         VZ_GolfBall::SetSharedModels(Object(u"BALL.VQ2"), Object(u"UnitCyl.VQ2"));
         ASSERT_EQ(m_xCourse.LoadFile(Platform::ToUtf16(VZ_SAMPLE_COURSE).c_str(), COURSE_KIND_EDITOR, false),
                   CourseLoadResult::Ok);

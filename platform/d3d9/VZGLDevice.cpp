@@ -382,7 +382,8 @@ HRESULT VZGLDevice::SetCursorProperties(UINT XHotSpot, UINT YHotSpot, IDirect3DS
     if (desc.Format != D3DFMT_A8R8G8B8 || desc.Width != 32 || desc.Height != 32 || XHotSpot >= 32 || YHotSpot >= 32)
         return D3DERR_INVALIDCALL;
     uint32_t pixels[32 * 32];
-    if (!surface->ReadPixels(surface->FullRect(), reinterpret_cast<BYTE*>(pixels), 32 * 4)) return D3DERR_INVALIDCALL;
+    if (!surface->ReadPixels(surface->FullRect(), reinterpret_cast<BYTE*>(pixels), 32 * 4, sizeof(pixels)))
+        return D3DERR_INVALIDCALL;
     m_context->SetCursorImage(pixels, static_cast<int>(XHotSpot), static_cast<int>(YHotSpot));
     return D3D_OK;
 }

@@ -177,7 +177,8 @@ HRESULT VZGLDevice::GetRenderTargetData(IDirect3DSurface9* pRenderTarget, IDirec
     const RECT rect = source->FullRect();
     const UINT pitch = FormatRowPitch(source->Format(), from.Width);
     std::vector<BYTE> pixels(static_cast<size_t>(pitch) * from.Height);
-    const bool ok = source->ReadPixels(rect, pixels.data(), pitch) && target->WritePixels(rect, pixels.data(), pitch);
+    const bool ok = source->ReadPixels(rect, pixels.data(), pitch, pixels.size()) &&
+                    target->WritePixels(rect, pixels.data(), pitch);
     EndCopy();
     return ok ? D3D_OK : D3DERR_DRIVERINTERNALERROR;
 }
@@ -193,7 +194,8 @@ HRESULT VZGLDevice::GetFrontBufferData(UINT iSwapChain, IDirect3DSurface9* pDest
     MakeCurrent();
     BeginCopy();
     std::vector<BYTE> front(static_cast<size_t>(m_frontWidth) * m_frontHeight * 4);
-    const bool ok = m_targets->ReadTexture(m_frontTexture, m_frontWidth, m_frontHeight, front.data(), m_frontWidth * 4);
+    const bool ok = m_targets->ReadTexture(m_frontTexture, m_frontWidth, m_frontHeight, front.data(), m_frontWidth * 4,
+                                           front.size());
     EndCopy();
     if (!ok) return D3DERR_DRIVERINTERNALERROR;
     // The surface is the screen: black, with the window's frame at the window's place.
@@ -276,7 +278,7 @@ HRESULT VZGLDevice::StretchRect(IDirect3DSurface9* pSourceSurface, const RECT* p
         const UINT tw = static_cast<UINT>(targetRect.right - targetRect.left);
         const UINT th = static_cast<UINT>(targetRect.bottom - targetRect.top);
         std::vector<BYTE> from(static_cast<size_t>(sw) * sh * bpp), to(static_cast<size_t>(tw) * th * bpp);
-        if (source->ReadPixels(sourceRect, from.data(), sw * bpp)) {
+        if (source->ReadPixels(sourceRect, from.data(), sw * bpp, from.size())) {
             ScaleNearest(from.data(), sw, sh, sw * bpp, to.data(), tw, th, tw * bpp, bpp);
             ok = target->WritePixels(targetRect, to.data(), tw * bpp);
         }

@@ -29,6 +29,15 @@ size_t RectOffset(const VZFormatInfo& format, const RECT& rect, UINT pitch)
     return static_cast<size_t>(rect.top) * pitch + static_cast<size_t>(rect.left) * format.bytesPerPixel;
 }
 
+// True when a rectangle's rows (of blocks for DXT), pitch bytes apart, fit a buffer of size bytes.
+bool RectFits(const VZFormatInfo& format, const RECT& rect, UINT pitch, size_t size)
+{
+    const UINT rows = FormatRowCount(format, static_cast<UINT>(rect.bottom - rect.top));
+    const UINT bytes = FormatRowPitch(format, static_cast<UINT>(rect.right - rect.left));
+    if (rows == 0 || pitch < bytes) return false;
+    return static_cast<size_t>(pitch) * (rows - 1) + bytes <= size;
+}
+
 }  // namespace
 
 VZGLSurface* VZGLSurface::CreateLevel(VZGLDevice* device, VZGLTexture* container, UINT level,
@@ -176,7 +185,7 @@ HRESULT VZGLSurface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DW
         const UINT width = static_cast<UINT>(rect.right - rect.left);
         const UINT pitch = FormatRowPitch(*m_format, width);
         m_lockCopy.assign(static_cast<size_t>(pitch) * static_cast<UINT>(rect.bottom - rect.top), 0);
-        if (!ReadPixels(rect, m_lockCopy.data(), pitch)) return D3DERR_INVALIDCALL;
+        if (!ReadPixels(rect, m_lockCopy.data(), pitch, m_lockCopy.size())) return D3DERR_INVALIDCALL;
         pLockedRect->Pitch = static_cast<INT>(pitch);
         pLockedRect->pBits = m_lockCopy.data();
     }
@@ -199,9 +208,9 @@ HRESULT VZGLSurface::UnlockRect()
     return D3D_OK;
 }
 
-bool VZGLSurface::ReadPixels(const RECT& rect, BYTE* pixels, UINT pitch)
+bool VZGLSurface::ReadPixels(const RECT& rect, BYTE* pixels, UINT pitch, size_t size)
 {
-    if (!IsValidRect(rect)) return false;
+    if (pixels == nullptr || !IsValidRect(rect) || !RectFits(*m_format, rect, pitch, size)) return false;
     if (m_container != nullptr && m_container->HasMemory()) {
         const UINT levelPitch = m_container->LevelPitch(m_level);
         CopyRect(*m_format, rect, m_container->LevelBytes(m_level) + RectOffset(*m_format, rect, levelPitch),
@@ -215,7 +224,7 @@ bool VZGLSurface::ReadPixels(const RECT& rect, BYTE* pixels, UINT pitch)
         return true;
     }
     if (m_format->depth || m_format->blockBytes != 0) return false;
-    return Device()->Targets().ReadPixels(*this, rect, pixels, pitch);
+    return Device()->Targets().ReadPixels(*this, rect, pixels, pitch, size);
 }
 
 bool VZGLSurface::WritePixels(const RECT& rect, const BYTE* pixels, UINT pitch)

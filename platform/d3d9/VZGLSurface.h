@@ -65,8 +65,9 @@ public:
     void Attach(GLenum framebufferTarget, GLenum attachment) const;
 
     // Pixels of a rectangle (inside the surface) in the format's memory layout, rows top first,
-    // pitch bytes apart. False when they cannot be read (a depth surface, a failed GL read).
-    bool ReadPixels(const RECT& rect, BYTE* pixels, UINT pitch);
+    // pitch bytes apart, into a buffer of size bytes. False, with nothing written, when they
+    // cannot be read (a depth surface, a failed GL read) or do not fit the buffer.
+    bool ReadPixels(const RECT& rect, BYTE* pixels, UINT pitch, size_t size);
     bool WritePixels(const RECT& rect, const BYTE* pixels, UINT pitch);
 
     // The whole surface rectangle.

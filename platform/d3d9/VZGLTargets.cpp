@@ -22,6 +22,15 @@ void Detach(GLenum target, GLenum attachment)
     glFramebufferRenderbuffer(target, attachment, GL_RENDERBUFFER, 0);
 }
 
+// True when rows of width pixels, pitch bytes apart, fit a buffer of size bytes.
+bool RowsFit(UINT width, UINT height, UINT bytesPerPixel, UINT pitch, size_t size)
+{
+    if (width == 0 || height == 0) return false;
+    const size_t row = static_cast<size_t>(width) * bytesPerPixel;
+    if (pitch < row) return false;
+    return static_cast<size_t>(pitch) * (height - 1) + row <= size;
+}
+
 }  // namespace
 
 VZGLTargets::~VZGLTargets()
@@ -100,10 +109,14 @@ bool VZGLTargets::ResolveIfMultisampled(VZGLSurface& surface, GLuint& readFrameb
     return true;
 }
 
-bool VZGLTargets::ReadPixels(VZGLSurface& surface, const RECT& rect, BYTE* pixels, UINT pitch)
+bool VZGLTargets::ReadPixels(VZGLSurface& surface, const RECT& rect, BYTE* pixels, UINT pitch, size_t size)
 {
     const VZFormatInfo& format = surface.Format();
     if (format.depth || format.blockBytes != 0 || format.bytesPerPixel == 0) return false;
+    if (pixels == nullptr || !surface.IsValidRect(rect)) return false;
+    if (!RowsFit(static_cast<UINT>(rect.right - rect.left), static_cast<UINT>(rect.bottom - rect.top),
+                 format.bytesPerPixel, pitch, size))
+        return false;
     ClearErrors();
     GLuint framebuffer = 0, temporary = 0;
     ResolveIfMultisampled(surface, framebuffer, temporary);
@@ -227,8 +240,9 @@ void VZGLTargets::PresentTexture(GLuint texture, UINT width, UINT height, int wi
     Detach(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0);
 }
 
-bool VZGLTargets::ReadTexture(GLuint texture, UINT width, UINT height, BYTE* pixels, UINT pitch)
+bool VZGLTargets::ReadTexture(GLuint texture, UINT width, UINT height, BYTE* pixels, UINT pitch, size_t size)
 {
+    if (pixels == nullptr || pitch % 4 != 0 || !RowsFit(width, height, 4, pitch, size)) return false;
     ClearErrors();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_read);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);

@@ -11,6 +11,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/d3d9/VZD3D9Records.h"
@@ -35,8 +36,10 @@ public:
     // The draw framebuffer binding was changed by someone else.
     void ForgetBinding() { m_drawBound = false; }
 
-    // A colour surface's rectangle into memory in its format's layout.
-    bool ReadPixels(VZGLSurface& surface, const RECT& rect, BYTE* pixels, UINT pitch);
+    // A colour surface's rectangle into memory in its format's layout, rows pitch bytes apart,
+    // in a buffer of size bytes. False, with nothing written, when the rectangle leaves the
+    // surface or the rows do not fit the buffer (GL would write past it unchecked).
+    bool ReadPixels(VZGLSurface& surface, const RECT& rect, BYTE* pixels, UINT pitch, size_t size);
     // Memory into a GPU colour surface.
     bool WritePixels(VZGLSurface& surface, const RECT& rect, const BYTE* pixels, UINT pitch);
     // Scaled copy between GPU surfaces of one kind (colour or depth-stencil).
@@ -45,8 +48,9 @@ public:
     bool CopyToTexture(VZGLSurface& source, GLuint texture, UINT width, UINT height);
     // A GL texture (RGBA8) onto the window's framebuffer (bottom row first), scaled to it.
     void PresentTexture(GLuint texture, UINT width, UINT height, int windowWidth, int windowHeight);
-    // A GL texture's RGBA8 pixels as A8R8G8B8 rows, top first.
-    bool ReadTexture(GLuint texture, UINT width, UINT height, BYTE* pixels, UINT pitch);
+    // A GL texture's RGBA8 pixels as A8R8G8B8 rows, top first, into a buffer of size bytes;
+    // false, with nothing written, when the rows do not fit it.
+    bool ReadTexture(GLuint texture, UINT width, UINT height, BYTE* pixels, UINT pitch, size_t size);
 
 private:
     static GLenum DepthAttachment(const VZGLSurface& surface);

@@ -34,7 +34,7 @@ bool ReadRaw(VZGLSurface& surface, const RECT& rect, std::vector<BYTE>& bytes, U
     const UINT width = static_cast<UINT>(rect.right - rect.left), height = static_cast<UINT>(rect.bottom - rect.top);
     pitch = FormatRowPitch(format, width);
     bytes.assign(FormatImageSize(format, width, height), 0);
-    return surface.ReadPixels(rect, bytes.data(), pitch);
+    return surface.ReadPixels(rect, bytes.data(), pitch, bytes.size());
 }
 
 }  // namespace

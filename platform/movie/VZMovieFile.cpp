@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include <dlfcn.h>
+
 #include "platform/VZPlatformFiles.h"
 #include "platform/VZPlatformUserFolders.h"
 
@@ -18,6 +20,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
 #include <libavutil/frame.h>
+#include <libavutil/macros.h>
 #include <libavutil/mathematics.h>
 #include <libswscale/swscale.h>
 }
@@ -25,6 +28,76 @@ extern "C" {
 namespace VZR::Platform {
 
 namespace {
+
+// FFmpeg's libraries, opened at the first movie (or the first question about one) rather than
+// linked into every program: with their codecs' libraries they are over a hundred shared objects
+// that each program would otherwise load and relocate at its start, though few ever record.
+#define VZ_FFMPEG_FUNCTIONS(X)                                                                                         \
+    X(util, av_d2q)                                                                                                    \
+    X(util, av_frame_alloc)                                                                                            \
+    X(util, av_frame_free)                                                                                             \
+    X(util, av_frame_get_buffer)                                                                                       \
+    X(util, av_frame_make_writable)                                                                                    \
+    X(util, av_strerror)                                                                                               \
+    X(codec, av_packet_alloc)                                                                                          \
+    X(codec, av_packet_free)                                                                                           \
+    X(codec, av_packet_rescale_ts)                                                                                     \
+    X(codec, av_packet_unref)                                                                                          \
+    X(codec, avcodec_alloc_context3)                                                                                   \
+    X(codec, avcodec_find_encoder)                                                                                     \
+    X(codec, avcodec_free_context)                                                                                     \
+    X(codec, avcodec_open2)                                                                                            \
+    X(codec, avcodec_parameters_from_context)                                                                          \
+    X(codec, avcodec_receive_packet)                                                                                   \
+    X(codec, avcodec_send_frame)                                                                                       \
+    X(scale, sws_freeContext)                                                                                          \
+    X(scale, sws_getContext)                                                                                           \
+    X(scale, sws_scale)                                                                                                \
+    X(format, av_guess_format)                                                                                         \
+    X(format, av_interleaved_write_frame)                                                                              \
+    X(format, av_write_trailer)                                                                                        \
+    X(format, avformat_alloc_output_context2)                                                                          \
+    X(format, avformat_free_context)                                                                                   \
+    X(format, avformat_new_stream)                                                                                     \
+    X(format, avformat_write_header)                                                                                   \
+    X(format, avio_closep)                                                                                             \
+    X(format, avio_open)
+
+struct FfmpegLibraries {
+    bool loaded = false;
+#define VZ_FFMPEG_MEMBER(library, name) decltype(&::name) name = nullptr;
+    VZ_FFMPEG_FUNCTIONS(VZ_FFMPEG_MEMBER)
+#undef VZ_FFMPEG_MEMBER
+
+    FfmpegLibraries()
+    {
+        // Each by the name of the major version the headers describe, as the linker records it;
+        // they stay loaded for the program's life.
+        void* util = dlopen("libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
+        void* scale = dlopen("libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
+        void* codec = dlopen("libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
+        void* format = dlopen("libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
+        if (util == nullptr || scale == nullptr || codec == nullptr || format == nullptr) return;
+        loaded = true;
+#define VZ_FFMPEG_FIND(library, name)                                                                                  \
+    name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name));                                                 \
+    loaded = loaded && name != nullptr;
+        VZ_FFMPEG_FUNCTIONS(VZ_FFMPEG_FIND)
+#undef VZ_FFMPEG_FIND
+    }
+};
+#undef VZ_FFMPEG_FUNCTIONS
+
+// The libraries' functions; only called once FfmpegLoaded() said yes.
+const FfmpegLibraries& Ffmpeg()
+{
+    static const FfmpegLibraries libraries;
+    return libraries;
+}
+bool FfmpegLoaded()
+{
+    return Ffmpeg().loaded;
+}
 
 constexpr int kMinSide = 16;
 constexpr int kMovieMaxSide = 8192;
@@ -41,7 +114,7 @@ const char* ContainerOf(MovieKind kind)
 std::string AvError(const char* what, int code)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof(text));
+    Ffmpeg().av_strerror(code, text, sizeof(text));
     return std::string(what) + ": " + text;
 }
 
@@ -55,8 +128,8 @@ struct QueuedFrame {
 
 bool IsMovieKindAvailable(MovieKind kind)
 {
-    return avcodec_find_encoder(CodecOf(kind)) != nullptr &&
-           av_guess_format(ContainerOf(kind), nullptr, nullptr) != nullptr;
+    return FfmpegLoaded() && Ffmpeg().avcodec_find_encoder(CodecOf(kind)) != nullptr &&
+           Ffmpeg().av_guess_format(ContainerOf(kind), nullptr, nullptr) != nullptr;
 }
 
 struct MovieFile::Impl {
@@ -95,22 +168,22 @@ struct MovieFile::Impl {
     // Sends a frame (or null to drain) and writes every packet the encoder hands back.
     bool Encode(AVFrame* input)
     {
-        int result = avcodec_send_frame(codec, input);
+        int result = Ffmpeg().avcodec_send_frame(codec, input);
         if (result < 0) {
             Fail(AvError("encoding a frame", result));
             return false;
         }
         for (;;) {
-            result = avcodec_receive_packet(codec, packet);
+            result = Ffmpeg().avcodec_receive_packet(codec, packet);
             if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return true;
             if (result < 0) {
                 Fail(AvError("receiving a packet", result));
                 return false;
             }
-            av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+            Ffmpeg().av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
             packet->stream_index = stream->index;
-            result = av_interleaved_write_frame(format, packet);
-            av_packet_unref(packet);
+            result = Ffmpeg().av_interleaved_write_frame(format, packet);
+            Ffmpeg().av_packet_unref(packet);
             if (result < 0) {
                 Fail(AvError("writing a packet", result));
                 return false;
@@ -120,7 +193,7 @@ struct MovieFile::Impl {
 
     bool EncodeFrame(const QueuedFrame& queued)
     {
-        if (av_frame_make_writable(frame) < 0) {
+        if (Ffmpeg().av_frame_make_writable(frame) < 0) {
             Fail("the frame buffer cannot be written");
             return false;
         }
@@ -133,7 +206,7 @@ struct MovieFile::Impl {
         }
         const uint8_t* planes[1] = {first};
         const int strides[1] = {sourceStride};
-        sws_scale(scaler, planes, strides, 0, settings.height, frame->data, frame->linesize);
+        Ffmpeg().sws_scale(scaler, planes, strides, 0, settings.height, frame->data, frame->linesize);
         frame->pts = nextPts++;
         return Encode(frame);
     }
@@ -162,14 +235,14 @@ struct MovieFile::Impl {
 
     void FreeCodec()
     {
-        if (scaler != nullptr) sws_freeContext(scaler);
+        if (scaler != nullptr) Ffmpeg().sws_freeContext(scaler);
         scaler = nullptr;
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
+        Ffmpeg().av_frame_free(&frame);
+        Ffmpeg().av_packet_free(&packet);
+        Ffmpeg().avcodec_free_context(&codec);
         if (format != nullptr) {
-            if (format->pb != nullptr) avio_closep(&format->pb);
-            avformat_free_context(format);
+            if (format->pb != nullptr) Ffmpeg().avio_closep(&format->pb);
+            Ffmpeg().avformat_free_context(format);
         }
         format = nullptr;
         stream = nullptr;
@@ -189,18 +262,19 @@ struct MovieFile::Impl {
             RemoveTemporary();
             return false;
         };
-        const AVCodec* encoder = avcodec_find_encoder(CodecOf(settings.kind));
+        const AVCodec* encoder = Ffmpeg().avcodec_find_encoder(CodecOf(settings.kind));
         if (encoder == nullptr) return fail("no video encoder for this kind of movie");
-        int result = avformat_alloc_output_context2(&format, nullptr, ContainerOf(settings.kind), tempPath.c_str());
+        int result =
+            Ffmpeg().avformat_alloc_output_context2(&format, nullptr, ContainerOf(settings.kind), tempPath.c_str());
         if (result < 0 || format == nullptr) return fail(AvError("making the container", result));
-        stream = avformat_new_stream(format, nullptr);
-        codec = avcodec_alloc_context3(encoder);
-        frame = av_frame_alloc();
-        packet = av_packet_alloc();
+        stream = Ffmpeg().avformat_new_stream(format, nullptr);
+        codec = Ffmpeg().avcodec_alloc_context3(encoder);
+        frame = Ffmpeg().av_frame_alloc();
+        packet = Ffmpeg().av_packet_alloc();
         if (stream == nullptr || codec == nullptr || frame == nullptr || packet == nullptr)
             return fail("out of memory");
 
-        const AVRational rate = av_d2q(settings.framesPerSecond, 100000);
+        const AVRational rate = Ffmpeg().av_d2q(settings.framesPerSecond, 100000);
         codec->width = settings.width;
         codec->height = settings.height;
         codec->pix_fmt = AV_PIX_FMT_YUV420P;
@@ -212,9 +286,9 @@ struct MovieFile::Impl {
         codec->max_b_frames = 0;
         if (settings.kind == MovieKind::AviDivx) codec->codec_tag = MKTAG('D', 'I', 'V', 'X');
         if ((format->oformat->flags & AVFMT_GLOBALHEADER) != 0) codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        result = avcodec_open2(codec, encoder, nullptr);
+        result = Ffmpeg().avcodec_open2(codec, encoder, nullptr);
         if (result < 0) return fail(AvError("opening the video encoder", result));
-        result = avcodec_parameters_from_context(stream->codecpar, codec);
+        result = Ffmpeg().avcodec_parameters_from_context(stream->codecpar, codec);
         if (result < 0) return fail(AvError("describing the video stream", result));
         stream->time_base = codec->time_base;
         stream->avg_frame_rate = rate;
@@ -223,14 +297,15 @@ struct MovieFile::Impl {
         frame->format = codec->pix_fmt;
         frame->width = codec->width;
         frame->height = codec->height;
-        if ((result = av_frame_get_buffer(frame, 0)) < 0) return fail(AvError("allocating a frame", result));
-        scaler = sws_getContext(settings.width, settings.height, AV_PIX_FMT_BGR0, settings.width, settings.height,
-                                AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        if ((result = Ffmpeg().av_frame_get_buffer(frame, 0)) < 0) return fail(AvError("allocating a frame", result));
+        scaler = Ffmpeg().sws_getContext(settings.width, settings.height, AV_PIX_FMT_BGR0, settings.width,
+                                         settings.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (scaler == nullptr) return fail("no colour converter for RGB32 frames");
 
-        if ((result = avio_open(&format->pb, tempPath.c_str(), AVIO_FLAG_WRITE)) < 0)
+        if ((result = Ffmpeg().avio_open(&format->pb, tempPath.c_str(), AVIO_FLAG_WRITE)) < 0)
             return fail(AvError("creating the file", result));
-        if ((result = avformat_write_header(format, nullptr)) < 0) return fail(AvError("writing the header", result));
+        if ((result = Ffmpeg().avformat_write_header(format, nullptr)) < 0)
+            return fail(AvError("writing the header", result));
         headerWritten = true;
         return true;
     }
@@ -267,6 +342,7 @@ bool MovieFile::Open(const WCHAR* path, const MovieSettings& settings, std::stri
     if (!(settings.framesPerSecond >= 1.0f && settings.framesPerSecond <= 240.0f))
         return reject("the frame rate must be 1 to 240 frames per second");
     if (settings.bitRate <= 0) return reject("the bit rate must be positive");
+    if (!FfmpegLoaded()) return reject("the FFmpeg libraries cannot be loaded");
 
     auto impl = std::make_unique<Impl>();
     impl->settings = settings;
@@ -319,10 +395,11 @@ bool MovieFile::Close(std::string* error)
     impl->worker.join();
     if (!impl->failed) impl->Encode(nullptr);
     if (!impl->failed) {
-        const int result = av_write_trailer(impl->format);
+        const int result = Ffmpeg().av_write_trailer(impl->format);
         if (result < 0) impl->Fail(AvError("writing the trailer", result));
     }
-    if (impl->format != nullptr && impl->format->pb != nullptr && avio_closep(&impl->format->pb) < 0 && !impl->failed)
+    if (impl->format != nullptr && impl->format->pb != nullptr && Ffmpeg().avio_closep(&impl->format->pb) < 0 &&
+        !impl->failed)
         impl->Fail("closing the file");
     impl->FreeCodec();
     if (!impl->failed) {

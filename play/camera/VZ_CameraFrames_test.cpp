@@ -59,8 +59,7 @@ protected:
     void SetUp() override
     {
         if (!SetUpFrames(kWidth, kHeight, "camera_frames")) GTEST_SKIP() << "no headless device";
-        VZ_Cup::SetSharedModel(Object(u"UnitCup.VQ2"));
-        VZ_Pin::SetSharedModel(Object(u"PIN.VQ2"));
+        UseCupAndPinModels();
         VZ_GolfBall::SetSharedModels(Object(u"BALL.VQ2"), nullptr);
         const std::u16string sCourse = Platform::ToUtf16(VZ_SAMPLE_COURSE);
         ASSERT_EQ(m_xCourse.LoadFile(sCourse.c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);

@@ -280,6 +280,12 @@ public:
     bool IsMiniMapShown() const;
     // The mini map's picture of the current hole made again (a hole begins, a resume, a new wind).
     void RenderMiniMap();
+    // The aim marker's model drawn once at that point, as the aim marker is drawn, with no
+    // golfer or hole needed: the round's warm-up draw behind the loading screen, so that the
+    // first line-up does not wait for the graphics driver. Inside a scene.
+    void WarmUpAimMarker(const VZ_Vector3& at);
+    // How many times an aim marker's model has been drawn.
+    static int GetAimMarkerDraws() { return s_iAimMarkerDraws; }
     // Text of the HUD's own, with the unit setting.
     const WCHAR* FormatDistance(float metres, int flags) const;
 
@@ -308,12 +314,15 @@ public:
 
 protected:
 private:
+    // The spinning marker model at p, that size and alpha, with its effect and render states.
+    void DrawAimMarkerModel(const VZ_Vector3& p, float size, float alpha);
     // The full-power putt or the roll prediction at a given power; spinOverride 0. For the
     // putter, shortest and longest (when given) receive the extremes of the guide's rolls.
     float DistanceAtPower(float power, bool prediction, float* shortest = nullptr, float* longest = nullptr);
     float ViewMinimumHeight() const;
 
     VZ_HUDRound& m_xRound;
+    static inline int s_iAimMarkerDraws = 0;
     bool m_bMeterActive = false;
     float m_fAimAngle = 0.0f;
     float m_fCameraOffset = 0.0f;

@@ -139,8 +139,7 @@ protected:
     void SetUp() override
     {
         if (!SetUpFrames(kWidth, kHeight, "hud_show_frames")) GTEST_SKIP() << "no headless device";
-        VZ_Cup::SetSharedModel(Object(u"UnitCup.VQ2"));
-        VZ_Pin::SetSharedModel(Object(u"PIN.VQ2"));
+        UseCupAndPinModels();
         VZ_GolfBall::SetSharedModels(Object(u"BALL.VQ2"), nullptr);
         const std::u16string course = Platform::ToUtf16(VZ_SAMPLE_COURSE);
         ASSERT_EQ(m_xCourse.LoadFile(course.c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);

@@ -236,6 +236,22 @@ void VZ_HUD::VDrawAimMarker()
     const VZ_Vector3 toCamera = p - camera.vPosition;
     const float size = MarkerSize(GetMarkerNearSize(), GetMarkerFarSize(), toCamera.Length());
 
+    DrawAimMarkerModel(p, size, alpha);
+
+    if (show.markerTextDrawn || !ShowsMarkerDistance()) return;
+    float sx = 0.0f, sy = 0.0f;
+    const VZ_Vector3 q(p.x, p.y + size * 4.5f + size * 2.0f * 0.1f, p.z);
+    if (!m_xRound.Project(q, &sx, &sy)) return;
+    const WCHAR* text = FormatDistance(MarkerDistance(), 3);
+    VZ_Rendering::DrawText(nullptr, sx, sy - GetFontLineHeight(1), 0xFFFFFFFF, 69, text, 96, 0xFFFFFFFF, 1, 1.0f, 1.0f);
+    show.markerTextDrawn = true;
+}
+
+void VZ_HUD::DrawAimMarkerModel(const VZ_Vector3& p, float size, float alpha)
+{
+    VZ_HUDShow& show = *m_pxShow;
+    if (show.marker == nullptr) return;
+    const VZ_SceneCamera& camera = GetSceneCamera();
     const float t = VZ_GameClock::GetTotalTime();
     GeometryBuffer* mesh = show.marker->m_apxMeshes.empty() ? nullptr : show.marker->m_apxMeshes[0].get();
     RenderEffectTechnique& technique = show.effect.Technique(VZ_HUDEffectIds::kShotMarker);
@@ -263,19 +279,18 @@ void VZ_HUD::VDrawAimMarker()
             show.effect.CommitChanges();
             mesh->Draw(GeometryBuffer::kTriangles, 0, -1, true);
             technique.End();
+            ++s_iAimMarkerDraws;
         }
         VZ_Rendering::SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
         VZ_Rendering::SetBlendMode(0);
         VZ_Rendering::SetRenderState(D3DRS_CULLMODE, 3);
     }
+}
 
-    if (show.markerTextDrawn || !ShowsMarkerDistance()) return;
-    float sx = 0.0f, sy = 0.0f;
-    const VZ_Vector3 q(p.x, p.y + size * 4.5f + size * 2.0f * 0.1f, p.z);
-    if (!m_xRound.Project(q, &sx, &sy)) return;
-    const WCHAR* text = FormatDistance(MarkerDistance(), 3);
-    VZ_Rendering::DrawText(nullptr, sx, sy - GetFontLineHeight(1), 0xFFFFFFFF, 69, text, 96, 0xFFFFFFFF, 1, 1.0f, 1.0f);
-    show.markerTextDrawn = true;
+void VZ_HUD::WarmUpAimMarker(const VZ_Vector3& at)
+{
+    const float distance = (at - GetSceneCamera().vPosition).Length();
+    DrawAimMarkerModel(at, MarkerSize(GetMarkerNearSize(), GetMarkerFarSize(), distance), 1.0f);
 }
 
 // --- The green grids ---------------------------------------------------------------------------------

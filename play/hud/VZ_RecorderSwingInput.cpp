@@ -11,6 +11,12 @@ void VZ_RecorderSwingInput::VStart(int capacity)
     m_xRecorder.StartRecording(capacity);
 }
 
+void VZ_RecorderSwingInput::VStartAfterRelease(int capacity, bool bindingIsMouse, int bindingCode)
+{
+    // The keyboard's items are not kept before a recording: a key-bound swing starts afresh.
+    m_xRecorder.StartRecording(capacity, bindingIsMouse ? bindingCode - 1 : -1);
+}
+
 void VZ_RecorderSwingInput::VStop()
 {
     if (m_xRecorder.IsRecording()) m_xRecorder.StopRecording();

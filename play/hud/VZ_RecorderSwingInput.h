@@ -17,6 +17,7 @@ public:
     explicit VZ_RecorderSwingInput(VZ_RecordDInputThread& recorder) : m_xRecorder(recorder) {}
 
     void VStart(int capacity) override;
+    void VStartAfterRelease(int capacity, bool bindingIsMouse, int bindingCode) override;
     void VStop() override;
     bool VIsRecording() const override;
     float VNow() const override;

@@ -27,7 +27,9 @@ void VZ_ShotMeter::BeginMouseSwing(const VZ_MeterGolfer& golfer)
     m_xContext.VCaptureMouse(true);
     m_xContext.VGetSwingBinding(&m_bindingIsMouse, &m_iBindingCode);
     m_axEvents.clear();
-    m_xContext.VGetInput().VStart(128);
+    // The moves made after the release that began the swing count, also those that came in
+    // the same frame as the release.
+    m_xContext.VGetInput().VStartAfterRelease(128, m_bindingIsMouse, m_iBindingCode);
     m_xContext.VSetTerrainRefresh(false);
     m_xTrace = TracePoint{};
     // Placed at the ball first: the placing plays the address clip, which would otherwise take

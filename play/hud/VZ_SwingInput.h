@@ -24,6 +24,9 @@ public:
     virtual ~VZ_SwingInput() = default;
     // Starts a recording with room for at least that many events; the clock restarts at 0.
     virtual void VStart(int capacity) = 0;
+    // A recording begun on the swing button's release: it also keeps the events made after
+    // that release which came in the same frame as it (a quick swing at a low frame rate).
+    virtual void VStartAfterRelease(int capacity, bool /*bindingIsMouse*/, int /*bindingCode*/) { VStart(capacity); }
     virtual void VStop() = 0;
     virtual bool VIsRecording() const = 0;
     virtual float VNow() const = 0;

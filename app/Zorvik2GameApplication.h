@@ -425,9 +425,10 @@ public:
     // pending with this set-up instead of the first front-end state.
     void SetCustomPlay(const VZ_CustomPlaySetting& setting);
     // A scripted run (VZ_SCRIPT_SEED): from start-up the game clock runs fixed steps of
-    // kScriptStep, input is stamped on that clock, the front end's fades count on it, the
-    // course's ambient sounds end on it and the random numbers start from the seed, so that the
-    // same input events play the same game, however often and however fast frames are drawn.
+    // kScriptStep, input is stamped on that clock, the front end's fades count on it (both count
+    // the frames that run the game, not a load's progress frames), the course's ambient sounds
+    // end on it and the random numbers start from the seed, so that the same input events play
+    // the same game, however often and however fast frames are drawn.
     static constexpr int kScriptFramesPerSecond = 60;
     void SetScriptedRun(uint32_t seed);
     bool IsScriptedRun() const { return m_bScripted; }
@@ -476,6 +477,9 @@ private:
     bool StartPendingResume();
     // The scripted run's clock, applied once the game clock is initialised.
     void StartScriptedClock();
+    // Each frame after the game clock's tick: the scripted run's input and front-end clocks
+    // count the frames that run the game, not those a progress screen draws during a load.
+    void CountScriptedFrame();
     // An owner of device objects in the loss and reset sequences; null: not built yet.
     struct DeviceOwner {
         const WCHAR* name;

@@ -60,6 +60,7 @@ constexpr int kOverlayTextLayer = 1;
 void Zorvik2GameApplication::VUpdate(double, float)
 {
     VZ_GameClock::Tick();
+    CountScriptedFrame();
     // Bound action 2 saves a screenshot; action 3 (without the interface) joins here with the
     // round's clean-screenshot render.
     TakeScreenshotOnKey();

@@ -232,6 +232,7 @@ MatchRun PlayMatch(uint32_t seed)
     VZ_Vector3 from{}, struckFrom{};
     float wanted = 0.0f;                      // the pin's distance at a putt on the green, 0 for other strokes
     float rise = 0.0f;                        // the cup's height above the ball at that putt
+    float shortest = 0.0f, longest = 0.0f;    // the extremes of the guide's rolls at its power
     const VZ_Animation* swingClip = nullptr;  // the figure's clip early in a flight, and its time
     float swingTime = 0.0f;
     auto look = [&](const std::string& frame) {
@@ -280,6 +281,8 @@ MatchRun PlayMatch(uint32_t seed)
                     const bool putt =
                         golfer->GetSelectedClubType() == VZ_Golfer::kClubPutter && ball != nullptr && ball->IsOnGreen();
                     wanted = putt ? toPin : 0.0f;
+                    shortest = hud->GetPuttRollShortest();
+                    longest = hud->GetPuttRollLongest();
                     rise = ball != nullptr ? ball->HeightAbovePin() : 0.0f;
                     if (ball != nullptr) struckFrom = ball->GetPosition();
                     if (teeShot < 0 && golfer->GetBall() != nullptr) {
@@ -292,13 +295,29 @@ MatchRun PlayMatch(uint32_t seed)
             if (phase == RoundPhase::EstablishBallPos && human && golfer->GetBall() != nullptr) {
                 const VZ_Vector3 at = golfer->GetBall()->GetPosition();
                 if (wanted > 0.0f && std::fabs(rise) < 0.3f) {
-                    // A putt struck at the guide's mark comes to rest near the pin where the
-                    // green is gentle. Up a steep one it may not: a putt of 11.7 m with the cup
-                    // 0.59 m above rolled back off the green.
-                    const float left = golfer->GetBall()->DistanceToPin();
-                    EXPECT_LT(left, std::max(0.5f, 0.25f * wanted))
-                        << "a putt from " << wanted << " m (the cup " << rise << " m above) rolled "
-                        << std::hypot(at.x - struckFrom.x, at.z - struckFrom.z) << " m";
+                    // A putt struck at the guide's mark rolls the pin's distance where the green
+                    // is gentle. Up a steep one it may not: a putt of 11.7 m with the cup 0.59 m
+                    // above rolled back off the green. The swinger aims at the pin and reads no
+                    // break, so across a slope the ball finishes to the side of the pin: its roll
+                    // is measured by its own length. Where that break carries some of the guide's
+                    // rolls onto ground too steep to rest on, they stop short or run far past and
+                    // no power rolls the pin's distance (Sample Links' second green, 8.5 m up a
+                    // 4.6% face beside a 5.5% one: 6 m or 11.7 m): the putt then rolls as one of
+                    // the guide's rolls did, between the shortest and the longest.
+                    const float rolled = std::hypot(at.x - struckFrom.x, at.z - struckFrom.z);
+                    const float tolerance = std::max(0.5f, 0.25f * wanted);
+                    const std::string putt = "a putt from " + std::to_string(wanted) + " m (the cup " +
+                                             std::to_string(rise) + " m above, the guide's rolls " +
+                                             std::to_string(shortest) + " to " + std::to_string(longest) +
+                                             " m) rolled " + std::to_string(rolled) + " m and stopped " +
+                                             std::to_string(golfer->GetBall()->DistanceToPin()) + " m from the pin";
+                    if (shortest < wanted - tolerance && longest > wanted + tolerance) {
+                        EXPECT_GT(rolled, shortest - 0.5f) << putt;
+                        EXPECT_LT(rolled, longest + 0.5f) << putt;
+                    } else {
+                        EXPECT_LT(std::fabs(rolled - wanted), tolerance) << putt;
+                    }
+                    run.swings += "  " + putt + "\n";
                 }
                 run.swings += "  at rest " + std::to_string(golfer->GetBall()->DistanceToPin()) + " m from the pin\n";
             }

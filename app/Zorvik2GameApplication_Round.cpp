@@ -247,16 +247,19 @@ void Zorvik2GameApplication::SetCustomPlay(const VZ_CustomPlaySetting& setting)
 }
 
 namespace {
-// The scripted run's clocks, counted in its fixed frames.
+// The scripted run's frames that ran the game (Zorvik2GameApplication::CountScriptedFrame).
+UINT g_uScriptFrames = 0;
+
+// The scripted run's clocks, counted in those frames.
 DWORD ScriptInputTime()
 {
-    const uint64_t frames = VZ_GameClock::GetFrameCount();
+    const uint64_t frames = g_uScriptFrames;
     return static_cast<DWORD>(frames * 1000u / Zorvik2GameApplication::kScriptFramesPerSecond);
 }
 
 INT64 ScriptCounter()
 {
-    const double frames = static_cast<double>(VZ_GameClock::GetFrameCount());
+    const double frames = static_cast<double>(g_uScriptFrames);
     return static_cast<INT64>(frames * VZ_GameClock::GetCounterFrequency() /
                               Zorvik2GameApplication::kScriptFramesPerSecond);
 }
@@ -271,12 +274,22 @@ void Zorvik2GameApplication::SetScriptedRun(uint32_t seed)
 void Zorvik2GameApplication::StartScriptedClock()
 {
     if (!m_bScripted) return;
+    g_uScriptFrames = 0;
     VZ_GameClock::SetFixedStep(1.0f / static_cast<float>(kScriptFramesPerSecond));
     Platform::SetInputTimeSource(&ScriptInputTime);
     m_xStateMachine.SetCounterSource(&ScriptCounter);
     // The course's ambient sounds end on the game clock, not when the output has played them.
     m_xAmbiencePlayer.SetEndsOnGameClock(true);
     LogMessage(u"   Scripted run: fixed steps of 1/%d s, random seed %u\n", kScriptFramesPerSecond, m_uScriptSeed);
+}
+
+void Zorvik2GameApplication::CountScriptedFrame()
+{
+    // A progress screen's frames hold the game still, and a load draws as many as the machine's
+    // speed gives: counted, they would shift the input's whole milliseconds (a 60th of a second
+    // is no whole number of them) against the frames after the load, and a swing's click would
+    // land a millisecond earlier or later, now and then on the meter's next step.
+    if (m_bScripted && !GetUIManager().IsInProgressFrame()) ++g_uScriptFrames;
 }
 
 bool Zorvik2GameApplication::StartPendingResume()

@@ -371,8 +371,10 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, int drawEvery, const std
         if (!wave.empty()) {
             for (int n = records; n < VZ_ShotLog::ShotCounter(); ++n) events.emplace_back(frame, Listened::kStrike);
             for (const DirectSoundStart& start : DirectSoundTakeStarts()) starts.push_back(FrameStart{frame, start});
-            // A drop: inside the cup, below the green's surface, the ball's fall is stopped
-            // within the frame (gravity alone only speeds it up).
+            // A drop: inside the cup, the whole ball below the green's surface, the ball's fall is
+            // stopped within the frame (gravity alone only speeds it up). A ball that falls in
+            // can first bounce at the cup's mouth, half below the surface, without a sound; the
+            // drop is where it lands on the bottom.
             const VZ_QTNode* ground = app->GetCourse() ? app->GetCourse()->GetTerrain() : nullptr;
             for (const VZ_Golfer* g : golfers) {
                 const VZ_GolfBall* ball = g->GetBall();
@@ -380,7 +382,8 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, int drawEvery, const std
                 const float vy = ball->GetLinearVelocity().y;
                 const float before = fall.count(g) ? fall[g] : 0.0f;
                 const VZ_Vector3 at = ball->GetPosition();
-                const bool inCup = ball->DistanceToPin() < 0.054f && at.y < ground->GetHeight(at.x, at.z);
+                const bool inCup =
+                    ball->DistanceToPin() < 0.054f && at.y < ground->GetHeight(at.x, at.z) - VZ_GolfBall::kRadius;
                 if (inCup && before < -0.2f && vy > before * 0.5f &&
                     (!dropStroke.count(g) || dropStroke[g] != g->ShotsTaken)) {
                     events.emplace_back(frame, Listened::kDrop);

@@ -91,7 +91,10 @@ public:
     virtual float VGetAim() const = 0;
     // The distance the selected club carries, metres.
     virtual float VGetPredictedClubDistance() const = 0;
-    // The meter's shot for the current golfer; false while the meter has none.
+    // The meter's swing power for the current golfer (0..1); false while the meter has none.
+    virtual bool VGetMeterPower(const VZ_Golfer& xGolfer, float* pfPower) = 0;
+    // The meter's shot for the current golfer, launched as struck (its random draws made once
+    // per call: call it once per stroke); false while the meter has none.
     virtual bool VGetMeterShot(const VZ_Golfer& xGolfer, VZ_ShotLaunch* pxOut) = 0;
     virtual void VShowCursor(bool bShown) = 0;
 
@@ -161,12 +164,6 @@ public:
 
     // --- A shot's set-up that practice and the challenges repeat (no HUD: nothing) ---
     virtual int VGetShotType() const { return 0; }
-    // Where the club meets the ball in the present swing (metres); false without one.
-    virtual bool VGetStrikePoint(VZ_Vector3* pvOut) const
-    {
-        (void)pvOut;
-        return false;
-    }
     virtual void VSetShotType(int) {}
     // The HUD chooses the shot type for the lie.
     virtual void VChooseShotType() {}

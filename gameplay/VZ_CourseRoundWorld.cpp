@@ -532,11 +532,6 @@ INT VZ_CourseRoundWorld::GetShotType() const
     return m_pxController && m_pxController->HasView() ? m_pxController->View().VGetShotType() : VZ_SHOT_NORMAL;
 }
 
-bool VZ_CourseRoundWorld::GetStrikePoint(VZ_Vector3* pvOut) const
-{
-    return m_pxController && m_pxController->HasView() && m_pxController->View().VGetStrikePoint(pvOut);
-}
-
 void VZ_CourseRoundWorld::SetTeeToggle(bool bOnTee)
 {
     if (m_pxController && m_pxController->HasView()) m_pxController->View().VSetTeeToggle(bOnTee);

@@ -106,7 +106,6 @@ public:
     // ball's launch turns its spin with the aim.
     float GetAimAngle() const override;
     INT GetShotType() const override;
-    bool GetStrikePoint(VZ_Vector3* pvOut) const override;
     void SetTeeToggle(bool bOnTee) override;
     VZ_Vector3 GetDropPoint() const override;
     // The crowd: the options' crowd-sound switch, practice play and the HUD's score name.

@@ -23,6 +23,7 @@
 #include "gameplay/modes/Zorvik2GameModeNetworkPlay.h"
 #include "features/VZ_PlacedEntity.h"
 #include "golfphysics/VZ_GolfBall.h"
+#include "golfphysics/VZ_LaunchRule.h"
 #include "golfphysics/VZ_PlayLayer.h"
 #include "platform/VZPlatformText.h"
 #include "play/camera/VZCameraStateFlyBy.h"
@@ -543,14 +544,19 @@ float VZ_PlayRoundView::VGetPredictedClubDistance() const
     return m_pxHud ? m_pxHud->GetPredictedDistance() : 0.0f;
 }
 
+bool VZ_PlayRoundView::VGetMeterPower(const VZ_Golfer& xGolfer, float* pfPower)
+{
+    if (!m_pxHud || !xGolfer.GetBall()) return false;
+    *pfPower = m_pxHud->GetMeter().GetPower();
+    return true;
+}
+
 bool VZ_PlayRoundView::VGetMeterShot(const VZ_Golfer& xGolfer, VZ_ShotLaunch* pxOut)
 {
-    VZ_GolfBall* pxBall = xGolfer.GetBall();
-    if (!m_pxHud || !pxBall) return false;
-    float fSpin = 0.0f;
-    VZ_Vector3 vStart{};
-    m_pxHud->GetVel(&fSpin, nullptr, &vStart, true, nullptr, false);
-    pxBall->ComputeLaunch(vStart, fSpin, 0.0f, &pxOut->vVelocity, &pxOut->vSpin, true, false);
+    if (!m_pxHud || !xGolfer.GetBall()) return false;
+    const VZ_ShotOutcome xShot = m_pxHud->StrikeShot();
+    pxOut->vVelocity = xShot.Velocity;
+    pxOut->vSpin = xShot.Spin;
     pxOut->fPower = m_pxHud->GetMeter().GetPower();
     // A player's own swing: the swing information slides in.
     if (!IsReplayPlaying()) m_pxHud->GetShow().swingInfo.Show();
@@ -673,7 +679,7 @@ bool VZ_PlayRoundView::VRunComputerTurn(VZ_Golfer& xGolfer, VZ_ShotLaunch* pxOut
     if (!m_pxHud || !xGolfer.GetBall()) return false;
     VZ_AIHudRound xRound(*m_pxHud);
     if (!VZ_ComputerGolfer::UpdateAITurn(xGolfer, xRound)) return false;  // true on the hand-over frame
-    VZ_ComputerGolfer::GetLaunch(xGolfer, &pxOut->vVelocity, &pxOut->vSpin);
+    VZ_ComputerGolfer::GetLaunch(xGolfer, xRound, &pxOut->vVelocity, &pxOut->vSpin);
     pxOut->fPower = xGolfer.AIPower;
     return true;
 }
@@ -759,13 +765,6 @@ void VZ_PlayRoundView::VCycleLineUpView()
 int VZ_PlayRoundView::VGetShotType() const
 {
     return m_pxHud ? m_pxHud->GetShotType() : 0;
-}
-
-bool VZ_PlayRoundView::VGetStrikePoint(VZ_Vector3* pvOut) const
-{
-    if (!m_pxHud) return false;
-    m_pxHud->GetStrikePoint(pvOut);
-    return true;
 }
 
 void VZ_PlayRoundView::VSetShotType(int iType)

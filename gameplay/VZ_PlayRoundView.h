@@ -108,6 +108,7 @@ public:
     void VSetAim(float fAngle) override;
     float VGetAim() const override;
     float VGetPredictedClubDistance() const override;
+    bool VGetMeterPower(const VZ_Golfer& xGolfer, float* pfPower) override;
     bool VGetMeterShot(const VZ_Golfer& xGolfer, VZ_ShotLaunch* pxOut) override;
     void VShowCursor(bool bShown) override;
     void VShowGolfer(const VZ_Golfer& xGolfer, bool bShown) override;
@@ -135,7 +136,6 @@ public:
     bool VIsPracticePlay() const override { return IsPracticePlay(); }
     int VGetScoreNameIndex() const override;
     int VGetShotType() const override;
-    bool VGetStrikePoint(VZ_Vector3* pvOut) const override;
     void VSetShotType(int iType) override;
     void VChooseShotType() override;
     void VGetStance(float* pfX, float* pfY) const override;

@@ -299,8 +299,15 @@ public:
     void VSetAim(float a) override { aim = a; }
     float VGetAim() const override { return aim; }
     float VGetPredictedClubDistance() const override { return predictedDistance; }
+    int meterShots = 0;  // launches asked of the meter
+    bool VGetMeterPower(const VZ_Golfer&, float* power) override
+    {
+        *power = meter.fPower;
+        return true;
+    }
     bool VGetMeterShot(const VZ_Golfer&, VZ_ShotLaunch* out) override
     {
+        ++meterShots;
         *out = meter;
         return true;
     }

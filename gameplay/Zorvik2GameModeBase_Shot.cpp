@@ -259,7 +259,7 @@ void Zorvik2GameModeBase::VBeginAnimatePlayerTakingShot()
         if (g.GetType() == VZ_Golfer::kTypeNetwork) m_fSwingPower = 0.0f;
         else if (bReplaying) m_fSwingPower = m_pxController->GetReplayShot().ShotPower;
         else if (g.GetType() == VZ_Golfer::kTypeComputer) m_fSwingPower = m_xShot.fPower;
-        else if (View().VGetMeterShot(g, &m_xShot)) m_fSwingPower = m_xShot.fPower;
+        else View().VGetMeterPower(g, &m_fSwingPower);  // the launch waits for the strike
         m_iSwingBand = SwingBand(m_fSwingPower);
         if (bReplaying || g.GetType() != VZ_Golfer::kTypeHuman || !IsMouseSwing(g))
             View().VPlaySwing(g, g.GetType() == VZ_Golfer::kTypeNetwork ? 0.5f : m_fSwingPower);
@@ -298,7 +298,12 @@ void Zorvik2GameModeBase::VBeginTakeShot()
             m_xShot.vSpin = xRecord.AVel;
         } else if (g.GetType() == VZ_Golfer::kTypeHuman) {
             View().VSetHudBits(0, RoundHud::kHumanAiming | RoundHud::kGreenGrids);
-            View().VGetMeterShot(g, &m_xShot);
+            // The one launch of the swing; a click swing passes the swing phase over, so its
+            // power is the meter's from here too.
+            if (View().VGetMeterShot(g, &m_xShot)) {
+                m_fSwingPower = m_xShot.fPower;
+                m_iSwingBand = SwingBand(m_fSwingPower);
+            }
         }
         if (!bReplaying) {
             VZ_ShotStart xStart;

@@ -192,6 +192,25 @@ TEST_F(Round, AStrokeRunsThePhasesInOrder)
     EXPECT_EQ(view.shotTypeChoices, 2);
 }
 
+// A player's swing is launched once, at the strike (each launch draws its random numbers), and
+// its shot record holds that swing's power, the click swing's too (it passes the swing phase over).
+TEST_F(Round, APlayersSwingIsLaunchedOnceAndRecordedWithItsOwnPower)
+{
+    VZ_Golfer* g = AddGolfer(VZ_Golfer::kTypeHuman);
+    Begin();
+    float z = 100.0f;
+    for (const int type : {0, 3, 1, 2}) {
+        g->Profile.Personal.SwingType = type;
+        view.meter.fPower = 0.5f + 0.1f * static_cast<float>(type);
+        ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+        const int before = view.meterShots;
+        Stroke(RestAt(z));
+        z += 20.0f;
+        EXPECT_EQ(view.meterShots - before, 1) << type;
+        EXPECT_FLOAT_EQ(g->ShotHistory.ShotPower, view.meter.fPower) << type;
+    }
+}
+
 // A shot's length from where it was struck reaches the golfer's statistics (a drive's carry
 // too), so the statistics screen shows longest and average drives and the distance hit.
 TEST_F(Round, AShotsLengthReachesTheGolfersStatistics)

@@ -211,7 +211,8 @@ float VZ_Clubs::LoftFactor(int shotType)
 }
 
 VZ_SwingInfo VZ_Clubs::GetInitialVelocity(int plain, VZ_Vector3* velocity, float power, float friction, float rolling,
-                                          const VZ_ClubGolfer& golfer, const VZ_ShotSetup& shot, const VZ_ClubLie& lie)
+                                          const VZ_ClubGolfer& golfer, const VZ_ShotSetup& shot, const VZ_ClubLie& lie,
+                                          const std::function<int32_t()>& draw)
 {
     VZ_SwingInfo info;
     const int club = golfer.CurrentClub();
@@ -245,7 +246,10 @@ VZ_SwingInfo VZ_Clubs::GetInitialVelocity(int plain, VZ_Vector3* velocity, float
         float a = lie.Surface.MinPower;
         a = a < 0.1f ? 0.1f : (a > 1.0f ? 1.0f : a);
         float b = a > lie.Surface.MaxPower ? a : (lie.Surface.MaxPower > 1.0f ? 1.0f : lie.Surface.MaxPower);
-        const float factor = golfer.SwingType == 1 ? b : RandomFloat(a, b);
+        float factor = b;
+        if (golfer.SwingType != 1)
+            factor =
+                draw ? a + (b - a) * static_cast<float>(draw()) / static_cast<float>(VZ_RANDOM_MAX) : RandomFloat(a, b);
         speed *= factor;
         if (lie.OnTeePeg) speed *= 1.02f;
     }

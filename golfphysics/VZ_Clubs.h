@@ -19,6 +19,9 @@
 // Thread: main thread (InitCarryTables writes the one table; everything else reads it).
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 #include "course/SurfaceProperties.h"
 #include "foundation/VZ_Vector3.h"
 #include "golfphysics/VZ_ClubData.h"
@@ -50,6 +53,7 @@ struct VZ_ShotSetup {
 
     int ShotType = 0;
     float StrikeOffsetY = 0.0f;  // vertical offset of the strike point set on the ball, -1..1
+    float StrikeOffsetX = 0.0f;  // its offset across, -1..1 (turns the strike point 6 degrees per unit)
     float PowerScale = 1.0f;     // the HUD's shot power scale
 };
 
@@ -117,10 +121,10 @@ public:
     // The launch velocity (m/s, y up, z along the aim) for the golfer's current club at shot
     // meter power P. plain != 0 leaves out the strike point and the lie (predictions). A golfer
     // without a club in the selected slot launches nothing. Draws one number from the
-    // program-wide generator for a human golfer's shot when not plain.
+    // program-wide generator (or from draw when given) for a human golfer's shot when not plain.
     static VZ_SwingInfo GetInitialVelocity(int plain, VZ_Vector3* velocity, float power, float friction, float rolling,
-                                           const VZ_ClubGolfer& golfer, const VZ_ShotSetup& shot,
-                                           const VZ_ClubLie& lie);
+                                           const VZ_ClubGolfer& golfer, const VZ_ShotSetup& shot, const VZ_ClubLie& lie,
+                                           const std::function<int32_t()>& draw = {});
     static int ChooseClub(const VZ_ClubGolfer& golfer, const VZ_ClubLie& lie);
 
     // The screen showing the shot meter (the HUD while it exists; null when none, and then

@@ -6,7 +6,8 @@
 //
 // Topics by file: construction, per-frame update and saved state (VZ_GolfBall.cpp),
 // aerodynamics (_Aero), collisions, sounds and water (_Collide), lie queries and drops
-// (_Queries), placement, launch, strike and predictions (_Shot).
+// (_Queries), placement, strike and predictions (_Shot, _Predict); the launch is
+// VZ_LaunchRule's.
 //
 // Owner: its golfer (or the front end's preview). The ball owns its tee peg. The course and the
 // round are borrowed through two process-wide links the play layer and the round install
@@ -125,6 +126,11 @@ public:
     float NextRandom();
     uint32_t GetRandomState() const { return m_uRandomState; }
     void SetRandomState(uint32_t uState) { m_uRandomState = uState; }
+    // Whether the next substeps are those of a lie struck from (BeginShot sets them; a look
+    // ahead that rolls the ball from its lie as a strike does sets them too, then puts them back).
+    INT GetStrikeLieSteps() const { return m_iStrikeLieSteps; }
+    void SetStrikeLieSteps(INT iSteps) { m_iStrikeLieSteps = iSteps; }
+    static constexpr INT kStrikeLieSteps = 2;
 
     // --- Collisions.
     void ApplySpinGrab(const VZ_Vector3& n, float fSoftness, float fNormalSpeed);
@@ -173,8 +179,8 @@ public:
     // --- Placement, launch, strike, predictions.
     void Place(INT iMode, const VZ_Vector3& vPosition, const VZ_Matrix& xOrientation, bool bWorldUnits);
     void PlaceTee(const VZ_Vector3& vPoint);
-    void ComputeLaunch(const VZ_Vector3& vStart, float fAccuracy, float fAimOffset, VZ_Vector3* pvVelocity,
-                       VZ_Vector3* pvSpin, bool bApplyError, bool bFromAimMarker);
+    // The swing band of the launch struck (VZ_LaunchRule::Shot's).
+    void SetSwingBand(INT iBand) { m_iSwingBand = iBand; }
     void StrikeBall(const VZ_Vector3& vVelocity, const VZ_Vector3& vSpin, bool bWorldUnits);
     void BeginShot(const VZ_Vector3& vPosition, const VZ_Matrix& xOrientation, const VZ_Vector3& vVelocity,
                    const VZ_Vector3& vSpin);
@@ -187,14 +193,12 @@ public:
     // (world units) as the carry crossing and returns 0.
     static INT CarryCrossingCallback(VZ_RigidBody* pxBody);
     // The ball's own flight (wind included, no collisions) in the world's steps from its lie to
-    // where it first touches the ground: its landing point (metres) and velocity there (m/s).
-    // The launch is ComputeLaunch's for the HUD's velocity (m/s) and swing spin (-1..1), with
-    // no golfer's error: its strike point is the round's, or with bSimpleStart the loft-only
-    // point. Without a world, or when the flight never comes down within 180 s, false and the
-    // outputs are the ball's position and the velocity. The world is left as it was (the launch
-    // draws from the program-wide generator as ComputeLaunch does).
-    bool SimulateFlight(const VZ_Vector3& vVelocity, float fSpin, VZ_Vector3* pvLandingVelocity, VZ_Vector3* pvLanding,
-                        bool bSimpleStart);
+    // where it first touches the ground, launched with that velocity (m/s) and spin (rad/s; a
+    // launch of VZ_LaunchRule): its landing point (metres) and velocity there (m/s). Without a
+    // world, or when the flight never comes down within 180 s, false and the outputs are the
+    // ball's position and the velocity. The world is left as it was.
+    bool SimulateFlight(const VZ_Vector3& vVelocity, const VZ_Vector3& vSpin, VZ_Vector3* pvLandingVelocity,
+                        VZ_Vector3* pvLanding);
     // The ball from a landing point (metres) with that velocity (m/s) to rest, alone in the world
     // (PredictRoll): the horizontal distance (metres) from where the ball lies to the rest point.
     // The world is left as it was.
@@ -291,8 +295,9 @@ private:
     void PaintBallTexture();
     // Objects between the camera and the ball fade while the golfer lines up.
     void UpdateViewFade();
-    // The ground kick of a substep in contact.
-    void GroundKick();
+    // The ground kick of a substep in contact; without bPush its numbers are drawn and nothing
+    // is pushed.
+    void GroundKick(bool bPush);
     // Area under a point (metres), overlays only when asked.
     static VZ_Entity* AreaAt(const VZ_Vector3& vPoint, bool bOverlays);
     // IsInWater with the area under the point (overlays left out) already found.
@@ -359,6 +364,9 @@ private:
     INT64 m_iLastImpactTime = 0;
     VZ_Vector3 m_vLastPosition{0.0f, 0.0f, 0.0f};
     uint32_t m_uRandomState = 0;
+    // Substeps from the strike whose contacts are still those of the lie struck from (the
+    // first has none, the strike having cleared them; the second has the lie's): no kick there.
+    INT m_iStrikeLieSteps = 0;
     INT m_iCollisionLogged = 0;
     VZ_Model* m_pxModel = nullptr;        // shared, one reference held
     VZ_Model* m_pxMarkerModel = nullptr;  // shared, one reference held

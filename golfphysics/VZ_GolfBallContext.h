@@ -64,12 +64,11 @@ public:
     // The club of the replay record.
     virtual INT GetReplayClub() const { return 19; }
 
-    // The current golfer: club kind of the selected bag slot (19 none), strength 0..1, the tee
-    // area of the current hole, strokes on it, the gimme setting 0..5.
+    // The current golfer: club kind of the selected bag slot (19 none), the tee area of the
+    // current hole, strokes on it, the gimme setting 0..5.
     virtual INT GetCurrentClub() const { return 19; }
     // The current golfer's player number for the shot log; -1 without a current golfer.
     virtual INT GetPlayerNumber() const { return -1; }
-    virtual float GetStrength() const { return 0.0f; }
     virtual VZ_Line* GetCurrentTeeArea() const { return nullptr; }
     virtual INT GetStrokesOnHole() const { return 0; }
     virtual INT GetGimmeSetting() const { return 0; }
@@ -80,8 +79,6 @@ public:
     // The HUD.
     virtual float GetAimAngle() const { return 0.0f; }
     virtual INT GetShotType() const { return VZ_SHOT_NORMAL; }
-    // The strike point of the current swing (metres).
-    virtual bool GetStrikePoint(VZ_Vector3* pvOut) const { return false; }
     virtual void SetTeeToggle(bool bOnTee) {}
 
     // The front end and the options.

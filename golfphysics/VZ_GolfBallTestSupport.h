@@ -26,6 +26,7 @@
 #include "physics/VZ_PhysicsWorld.h"
 #include "physics/VZ_SurfaceTemplateSource.h"
 #include "golfphysics/VZ_GolfBall.h"
+#include "golfphysics/VZ_LaunchRule.h"
 #include "golfphysics/VZ_TerrainRigidBody.h"
 #include "terrain/VZ_QTNode.h"
 #include "terrain/VZ_QTTestSupport.h"
@@ -52,9 +53,27 @@ class Round : public VZ_GolfBallRound {
 public:
     DWORD GetRoundFlags() const override { return m_dwFlags; }
     INT GetCurrentClub() const override { return m_iClub; }
-    float GetStrength() const override { return m_fStrength; }
     float GetAimAngle() const override { return m_fAim; }
     INT GetShotType() const override { return m_iShotType; }
+
+    // The launch rule's strike of a start velocity v (m/s, aimed) with the accuracy a, for this
+    // round's golfer (club, strength, aim, shot type) from the ball's lie, the strike point from
+    // the loft: the launch a shot of this round takes.
+    VZ_ShotOutcome Strike(const VZ_GolfBall& xBall, const VZ_Vector3& v, float a, bool bApplyError) const
+    {
+        VZ_ShotInputs in;
+        in.Golfer.Club.Bag[0] = m_iClub;
+        in.Golfer.Club.CurrClubIndex = 0;
+        in.Golfer.Club.Strength = m_fStrength;
+        in.Shot.ShotType = m_iShotType;
+        in.Lie = VZ_LaunchRule::ReadLie(xBall);
+        in.Swing.AimAngle = m_fAim;
+        in.Aimed = true;
+        in.AimedVelocity = v;
+        in.Accuracy = a;
+        in.ApplyError = bApplyError;
+        return VZ_LaunchRule::Shot(in);
+    }
 
     DWORD m_dwFlags = 0;
     INT m_iClub = 0;

@@ -49,9 +49,11 @@ INT VZ_GolfBall::ApplyForces(float fDt, const VZ_Vector3* pvGravity)
     const float fInverse = 1.0f / s;
     const VZ_Vector3 V = GetLinearVelocity() * fInverse;
     const VZ_Vector3& W = GetAngularVelocity();
+    const bool bStrikeLie = m_iStrikeLieSteps > 0;
+    if (bStrikeLie) --m_iStrikeLieSteps;
 
     if (GetContactHistory().Count() != 0) {
-        GroundKick();
+        GroundKick(!bStrikeLie);
         ApplyCupPull();
         return 0;
     }
@@ -98,9 +100,15 @@ INT VZ_GolfBall::ApplyForces(float fDt, const VZ_Vector3* pvGravity)
     return 0;
 }
 
-void VZ_GolfBall::GroundKick()
+void VZ_GolfBall::GroundKick(bool bPush)
 {
     if (!(NextRandom() < kKickChance)) return;
+    // The lie a ball was struck from is no bounce: its kick's numbers are drawn, so that the
+    // shot's later kicks stay where they were, but it pushes nothing.
+    if (!bPush) {
+        for (int i = 0; i < 3; ++i) NextRandom();
+        return;
+    }
     VZ_Entity* pxSurface = GetSurface();
     const VZ_GolfTemplate* pxTemplate = TemplateOf(pxSurface);
     const INT iFeature = pxTemplate != nullptr ? pxTemplate->GetFeature() : -1;

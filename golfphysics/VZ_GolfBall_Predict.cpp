@@ -27,16 +27,14 @@ INT VZ_GolfBall::FlightStep(VZ_RigidBody* pxBody)
     return 1;
 }
 
-bool VZ_GolfBall::SimulateFlight(const VZ_Vector3& vLaunch, float fSpin, VZ_Vector3* pvLandingVelocity,
-                                 VZ_Vector3* pvLanding, bool bSimpleStart)
+bool VZ_GolfBall::SimulateFlight(const VZ_Vector3& vVelocity, const VZ_Vector3& vSpin, VZ_Vector3* pvLandingVelocity,
+                                 VZ_Vector3* pvLanding)
 {
     const VZ_Vector3 vStart = m_vPosition;
     *pvLanding = vStart;
-    *pvLandingVelocity = vLaunch;
+    *pvLandingVelocity = vVelocity;
     VZ_PhysicsWorld* pxWorld = GetWorld();
     if (pxWorld == nullptr) return false;
-    VZ_Vector3 vVelocity, vSpin;
-    ComputeLaunch(vLaunch, fSpin, 0.0f, &vVelocity, &vSpin, false, bSimpleStart);
 
     const float s = WorldScale();
     const VZ_PooledArray<VZ_ContactHistoryEntry> xHistory = GetContactHistory();
@@ -61,7 +59,9 @@ bool VZ_GolfBall::SimulateFlight(const VZ_Vector3& vLaunch, float fSpin, VZ_Vect
     m_iPredicting = 1;
     m_iFlightLanded = 0;
     m_vFlightPrevious = vStart;
+    const INT iStrikeLieSteps = m_iStrikeLieSteps;
     pxWorld->SimulateAlone(this, FlightStep, false);
+    m_iStrikeLieSteps = iStrikeLieSteps;
     m_iPredicting = 0;
 
     ClearContactCount();

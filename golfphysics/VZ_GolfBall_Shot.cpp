@@ -1,5 +1,5 @@
-// The road of one shot: placement on the ground or a peg, the launch with the golfer's error,
-// the strike, and the two predictions (rest point, flat-ground carry).
+// The road of one shot: placement on the ground or a peg, the strike, and the two predictions
+// (rest point, flat-ground carry). The launch itself is VZ_LaunchRule's.
 #include <cstring>
 #include <vector>
 
@@ -18,7 +18,6 @@
 
 namespace VZR {
 namespace {
-constexpr float kDegrees = 0.017453292f;  // radians per degree
 constexpr float kRestPredictionTime = 60.0f;
 constexpr INT kPuttingRange = 3;  // practice kind of a hole
 
@@ -36,19 +35,6 @@ enum SwingRow : int {
     ROW_TEE_HIT_SOFT = 39,
     ROW_CHIP = 40,
 };
-
-VZ_Vector3 TurnAboutVertical(const VZ_Vector3& v, float fAngle)
-{
-    VZ_Matrix xTurn;
-    VZ_Matrix::RotationY(xTurn, fAngle);
-    VZ_Vector3 vOut;
-    return VZ_Vector3::TransformNormal(vOut, v, xTurn);
-}
-
-float Clamp(float f, float fLow, float fHigh)
-{
-    return f < fLow ? fLow : (f > fHigh ? fHigh : f);
-}
 
 uint32_t FloatBits(float f)
 {
@@ -101,6 +87,7 @@ bool VZ_GolfBall::ApplyPlacementRule(INT iMode, VZ_Vector3* pq)
 void VZ_GolfBall::SettleAt(const VZ_Vector3& q, const VZ_Vector3& p, const VZ_Matrix& xOrientation, bool bNewLie)
 {
     m_vPosition = q;
+    m_iStrikeLieSteps = 0;
     SetPose(p, xOrientation);
     SetLinearVelocity(VZ_Vector3(0.0f, 0.0f, 0.0f));
     SetAngularVelocity(VZ_Vector3(0.0f, 0.0f, 0.0f));
@@ -129,104 +116,6 @@ void VZ_GolfBall::PlaceTee(const VZ_Vector3& vPoint)
 {
     if (m_pxTee != nullptr) m_pxTee->PlaceAt(vPoint);
     else m_pxTee = std::make_unique<VZ_Tee>(GetRegistry(), vPoint, this);
-}
-
-// --- Launch -----------------------------------------------------------------------------------
-
-void VZ_GolfBall::ComputeLaunch(const VZ_Vector3& vStart, float a, float b, VZ_Vector3* pvVelocity, VZ_Vector3* pvSpin,
-                                bool bApplyError, bool bFromAimMarker)
-{
-    const VZ_GolfBallRound& xRound = GetRound();
-    const INT iClub = xRound.GetCurrentClub();
-    const VZ_ClubData* pxClub = VZ_Clubs::Get(iClub);
-    const bool bPutter = iClub == CLUB_PUTTER;
-    const float fAim = xRound.GetAimAngle();
-
-    const float g = xRound.GetStrength();
-    const float g2 = bPutter ? 0.0f : g * g;
-    const float c1 = bApplyError ? 0.75f * g2 + 0.2f : 0.0f;
-    const float c2 = bApplyError ? 0.04f * g2 + 0.01f : 0.0f;
-
-    const float fSpread = -c1 + 2.0f * c1 * (static_cast<float>(RandomNext()) / 32767.0f);
-    const VZ_Vector3 U = TurnAboutVertical(VZ_Vector3(0.0f, 0.0f, 1.0f), fAim + fSpread * kDegrees);
-
-    VZ_Vector3 C;
-    if (bFromAimMarker || !xRound.GetStrikePoint(&C)) {
-        const float fLoft =
-            (pxClub != nullptr ? pxClub->LaunchLoft : 0.0f) * VZ_Clubs::LoftFactor(xRound.GetShotType());
-        const VZ_Vector3 D0 = TurnAboutVertical(VZ_Vector3(0.0f, Sine(fLoft), Cosine(fLoft)), fAim);
-        C = GetPositionMetres() - D0 * kRadius;
-    }
-
-    const float fBand = Clamp(
-        static_cast<float>(static_cast<int>(Clamp((a < 0.0f ? -a : a) * 100.0f, -100.0f, 100.0f))), -100.0f, 100.0f);
-    m_iSwingBand = fBand < 10.0f ? 10 : (fBand < 20.0f ? 20 : (fBand < 50.0f ? 50 : (fBand < 90.0f ? 90 : 91)));
-
-    VZ_Vector3 V = vStart;
-    VZ_Vector3 vSpin(0.0f, 0.0f, 0.0f);
-    if (bPutter) {
-        if (b != 0.0f) V = TurnAboutVertical(V, b * 0.5f);
-    } else {
-        const float l = Clamp(a, -1.0f, 1.0f);
-        const float fAbsL = l < 0.0f ? -l : l;
-        if (fAbsL > 0.8f) V = V * 0.95f;
-        if (b != 0.0f) V = TurnAboutVertical(V, b);
-        V = V * (1.0f - 0.1f * fAbsL);
-        const float r = static_cast<float>(RandomNext()) / 32767.0f;
-        V = V * (1.0f - c2 * r);
-
-        const VZ_Vector3 D = TurnAboutVertical(C - m_vPosition, (5.0f + 2.0f * g2) * kDegrees * l);
-        VZ_Vector3 A = CrossVector3(D, U * (0.02f * DotVector3(U, V))) * 120445.296875f;
-        A.Normalise();
-
-        if (pxClub != nullptr) {
-            const float fMax = VZ_Clubs::BallSpeed(iClub, 1.0f);
-            vSpin = fMax > 0.0f ? A * (V.Length() / fMax * pxClub->Spin) : VZ_Vector3(0.0f, 0.0f, 0.0f);
-        }
-        SurfaceProperties xSurface;
-        const VZ_GolfTemplate* pxTemplate = GetSurfaceProperties(&xSurface);
-        vSpin = vSpin * xSurface.SpinPurchase;
-
-        const INT iShot = xRound.GetShotType();
-        if (!bFromAimMarker && (iShot == VZ_SHOT_BLAST || iShot == VZ_SHOT_FLOP)) {
-            const float A0 = a < 0.0f ? -a : a;
-            float k = 0.2f;
-            if (pxTemplate != nullptr) {
-                const INT iFeature = pxTemplate->GetFeature();
-                k = iFeature == SurfaceFeatureTee || iFeature == SurfaceFeatureFairway ||
-                            iFeature == SurfaceFeatureGreen
-                        ? 0.5f
-                        : 0.1f;
-            }
-            const float t = k * (1.0f - g2);
-            if (!(A0 < t) && A0 != 0.0f) {
-                VZ_Vector3 N;
-                GetGroundNormal(&N);
-                N = TurnAboutVertical(N, -fAim);
-                // atan(N.z / N.y) in degrees, through the arc sine of the normalised pair.
-                const float fHyp = SquareRoot(N.z * N.z + N.y * N.y);
-                const float fTheta = fHyp > 0.0f && N.y != 0.0f ? SafeAsin(N.z / fHyp) / kDegrees * Sign(N.y) : 0.0f;
-                float w = Sign(fTheta) * Clamp((fTheta < 0.0f ? -fTheta : fTheta) / 20.0f, 0.0f, 1.0f);
-                w = Clamp(w, 0.0f, 1.0f);
-                const float z = Clamp(0.5f * (w + A0), 0.0f, 1.0f);
-                if (iShot == VZ_SHOT_FLOP) {
-                    V.y *= 1.0f + 0.5f * z;
-                    V.x *= 0.1f + 0.9f * (1.0f - z);
-                    V.z *= 0.1f + 0.9f * (1.0f - z);
-                    vSpin = vSpin * (1.0f + 0.5f * z);
-                } else {
-                    // A blast out of the sand loses height and spin; its horizontal speed is
-                    // cut by the same share along the aim, so the shot stays on line.
-                    V.y *= 1.0f - z;
-                    V.x *= 1.0f - 0.5f * z;
-                    V.z *= 1.0f - 0.5f * z;
-                    vSpin = vSpin * (1.0f - z);
-                }
-            }
-        }
-    }
-    if (pvVelocity != nullptr) *pvVelocity = V;
-    if (pvSpin != nullptr) *pvSpin = vSpin;
 }
 
 // --- Strike -----------------------------------------------------------------------------------
@@ -315,6 +204,7 @@ void VZ_GolfBall::BeginShot(const VZ_Vector3& vPosition, const VZ_Matrix& xOrien
     // substeps, where the ground kicks draw from this generator, so a prediction run on the
     // previous shot's state flew a different shot (the prediction gives the state back).
     m_uRandomState = ShotSeed(vPosition, vVelocity, vSpin);
+    m_iStrikeLieSteps = kStrikeLieSteps;
     VZ_AABB xBounds;
     const VZ_AABB* pxBounds = nullptr;
     if (const VZ_QTNode* pxTerrain = GetContext().m_pxTerrain) {
@@ -353,6 +243,7 @@ void VZ_GolfBall::PredictRoll(VZ_Vector3* pvRest, const VZ_AABB* pxBounds)
     // prediction must not change either.
     const VZ_PooledArray<VZ_ContactHistoryEntry> xHistory = GetContactHistory();
     const uint32_t uRandomState = m_uRandomState;
+    const INT iStrikeLieSteps = m_iStrikeLieSteps;
     ClearContactCount();
     SaveSnapshot();
     ResetForceStepCount();
@@ -395,6 +286,7 @@ void VZ_GolfBall::PredictRoll(VZ_Vector3* pvRest, const VZ_AABB* pxBounds)
     RestoreSnapshot();
     SetContactHistory(xHistory);
     m_uRandomState = uRandomState;
+    m_iStrikeLieSteps = iStrikeLieSteps;
 
     if (pxWorld != nullptr) {
         for (VZ_RigidBody* pxBody : apxOthers) pxBody->RestoreSnapshot();
@@ -429,7 +321,9 @@ float VZ_GolfBall::PredictCarry(const VZ_Vector3& vSpin, const VZ_Vector3& vVelo
 
     m_iPredicting = 1;
     m_iWindEnabled = 0;
+    const INT iStrikeLieSteps = m_iStrikeLieSteps;
     pxWorld->SimulateAlone(this, CarryCrossingCallback);
+    m_iStrikeLieSteps = iStrikeLieSteps;
     m_iWindEnabled = 1;
     m_iPredicting = 0;
     ClearContactCount();

@@ -583,7 +583,8 @@ TEST_F(GolfBallTest, SimulateFlightLandsWhereTheBallsOwnFlightFirstTouchesTheGro
 
     const std::vector<uint32_t> auBefore = WorldBits(xCourse.m_xWorld);
     VZ_Vector3 vLanding, vLandingVelocity;
-    ASSERT_TRUE(xBall.SimulateFlight(v, 0.3f, &vLandingVelocity, &vLanding, true));
+    const VZ_ShotOutcome xShot = xCourse.m_xRound.Strike(xBall, v, 0.3f, false);
+    ASSERT_TRUE(xBall.SimulateFlight(xShot.Velocity, xShot.Spin, &vLandingVelocity, &vLanding));
     EXPECT_EQ(WorldBits(xCourse.m_xWorld), auBefore);
     EXPECT_LT(vLandingVelocity.y, 0.0f);
     EXPECT_NEAR(vLanding.y - VZ_GolfBall::kRadius, xCourse.Height(vLanding.x, vLanding.z), 0.05f);
@@ -591,7 +592,8 @@ TEST_F(GolfBallTest, SimulateFlightLandsWhereTheBallsOwnFlightFirstTouchesTheGro
     // The real shot: the world's own solver, stepping it with every collision, first meets the
     // ground (its rest prediction records the point at that substep) within one substep's
     // travel of the predicted landing.
-    xBall.ComputeLaunch(v, 0.3f, 0.0f, &v, &w, false, true);
+    v = xShot.Velocity;
+    w = xShot.Spin;
     EXPECT_GT(w.Length(), 0.0f);  // the club's backspin, turned by the swing's spin
     xBall.StrikeBall(v, w, false);
     ASSERT_TRUE(xBall.HasPredictedLanding());
@@ -608,8 +610,9 @@ TEST_F(GolfBallTest, LaunchRollsFromTheLandingAndRestoresTheWorld)
     xBall.Place(VZ_GolfBall::PLACE_ON_GROUND, VZ_Vector3(-40, 0, 0), Identity(), false);
     VZ_Vector3 v, w;
     DriverLaunch(CLUB_SAND_WEDGE, &v, &w);
+    const VZ_ShotOutcome xShot = xCourse.m_xRound.Strike(xBall, v, 0.0f, false);
     VZ_Vector3 vLanding, vLandingVelocity;
-    ASSERT_TRUE(xBall.SimulateFlight(v, 0.0f, &vLandingVelocity, &vLanding, true));
+    ASSERT_TRUE(xBall.SimulateFlight(xShot.Velocity, xShot.Spin, &vLandingVelocity, &vLanding));
 
     const std::vector<uint32_t> auBefore = WorldBits(xCourse.m_xWorld);
     const uint32_t uRandom = xBall.GetRandomState();
@@ -646,9 +649,8 @@ ShotResult PlayDrive()
     xCourse.m_xRound.m_fAim = 0.9f;
     xCourse.m_xRound.m_iClub = CLUB_DRIVER;
     const VZ_Vector3 vStart(v.z * Sine(0.9f), v.y, v.z * Cosine(0.9f));
-    VZ_Vector3 vLaunch, vSpin;
-    xBall.ComputeLaunch(vStart, 0.3f, 0.0f, &vLaunch, &vSpin, true, true);
-    xBall.StrikeBall(vLaunch, vSpin, false);
+    const VZ_ShotOutcome xShot = xCourse.m_xRound.Strike(xBall, vStart, 0.3f, true);
+    xBall.StrikeBall(xShot.Velocity, xShot.Spin, false);
     x.vStart = xBall.GetShotStart();
     for (int i = 0; i < 60 * 30 && xBall.GetMotionType() != VZ_MOTION_ASLEEP; ++i) {
         xCourse.m_xWorld.Update(1.0f / 60.0f, 0);

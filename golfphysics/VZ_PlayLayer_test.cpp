@@ -375,7 +375,8 @@ TEST_F(SampleCoursePlay, TheFlightPredictedFromTheFirstTeeLandsWhereTheStruckBal
         v = VZ_Vector3(v.x * std::cos(xRound.m_fAim) + v.z * std::sin(xRound.m_fAim), v.y,
                        v.z * std::cos(xRound.m_fAim) - v.x * std::sin(xRound.m_fAim));
         VZ_Vector3 vLanding, vLandingVelocity;
-        ASSERT_TRUE(xBall.SimulateFlight(v, 0.0f, &vLandingVelocity, &vLanding, true)) << c.iClub;
+        const VZ_ShotOutcome xShot = xRound.Strike(xBall, v, 0.0f, false);
+        ASSERT_TRUE(xBall.SimulateFlight(xShot.Velocity, xShot.Spin, &vLandingVelocity, &vLanding)) << c.iClub;
         const float fCarry = std::hypot(vLanding.x - vTee.x, vLanding.z - vTee.z);
         EXPECT_GT(fCarry, c.fMinCarry) << c.iClub;
         EXPECT_LT(fCarry, c.fMaxCarry) << c.iClub;
@@ -384,9 +385,7 @@ TEST_F(SampleCoursePlay, TheFlightPredictedFromTheFirstTeeLandsWhereTheStruckBal
         EXPECT_GT(fTotal, fCarry) << c.iClub;
         EXPECT_EQ(xBall.LastHitFrom, vTee - VZ_Vector3(0.0f, 40.0f, 0.0f));
 
-        VZ_Vector3 vVelocity, vSpin;
-        xBall.ComputeLaunch(v, 0.0f, 0.0f, &vVelocity, &vSpin, false, true);
-        xBall.StrikeBall(vVelocity, vSpin, false);
+        xBall.StrikeBall(xShot.Velocity, xShot.Spin, false);
         ASSERT_TRUE(xBall.HasPredictedLanding()) << c.iClub;
         const float fStep = std::hypot(vLandingVelocity.x, vLandingVelocity.z) * 0.01f + 0.02f;
         EXPECT_NEAR(xBall.GetPredictedLanding().x, vLanding.x, fStep) << c.iClub;
@@ -415,7 +414,7 @@ TEST_F(SampleCoursePlay, APredictedFlightIntoThePondLeavesTheBallOutOfTheWater)
                            fSpeed * std::sin(pxClub->LaunchLoft),
                            std::cos(fAim) * fSpeed * std::cos(pxClub->LaunchLoft));
         VZ_Vector3 vLanding, vLandingVelocity;
-        xBall.SimulateFlight(v, 0.0f, &vLandingVelocity, &vLanding, true);
+        xBall.SimulateFlight(v, VZ_Vector3(0.0f, 0.0f, 0.0f), &vLandingVelocity, &vLanding);
         if (VZ_GolfBall::IsInWater(vLanding, nullptr)) ++iIntoWater;
         EXPECT_EQ(xBall.BallInWater, 0) << fPower;
         EXPECT_EQ(xBall.GetWaterEntry(), VZ_Vector3(0.0f, 0.0f, 0.0f)) << fPower;

@@ -1,5 +1,7 @@
 #include "golfphysics/VZ_ShotRange.h"
 
+#include <cmath>
+
 #include "course/VZ_GolfTemplate.h"
 #include "foundation/VZ_EntityQuadTree.h"
 #include "foundation/VZ_Matrix.h"
@@ -115,37 +117,53 @@ std::string VZ_ShotRange::Lie() const
 
 void VZ_ShotRange::Launch(int club, float power, float windSpeed, float windAngle, VZ_ShotResult* result)
 {
+    VZ_RangeSwing swing;
+    swing.Club = club;
+    swing.Power = power;
+    Launch(swing, windSpeed, windAngle, result);
+}
+
+void VZ_ShotRange::Launch(const VZ_RangeSwing& swing, float windSpeed, float windAngle, VZ_ShotResult* result)
+{
     VZ_Environment& environment = VZ_Environment::Get();
     environment.SetWindSpeed(windSpeed);
     environment.SetWindAngle(windAngle);
 
-    m_pxRound->m_iClub = club;
+    m_pxRound->m_iClub = swing.Club;
     m_pxBall->Place(m_pxRound->m_bOnTee ? VZ_GolfBall::PLACE_ON_TEE : VZ_GolfBall::PLACE_ON_GROUND, m_vStart,
                     Identity(), false);
     m_pxBall->Update();
 
     // The golfer's normal swing with the club; the lie is the surface under the ball (the range's
     // ground where it has none), as the HUD reads it.
-    VZ_LaunchGolfer golfer = m_xGolfer;
-    golfer.Club.Bag[0] = club;
-    golfer.Club.CurrClubIndex = 0;
-    VZ_ClubLie lie = VZ_LaunchRule::LieOf(m_pxBall.get());
+    VZ_ShotInputs in;
+    in.Golfer = m_xGolfer;
+    in.Golfer.Club.Bag[0] = swing.Club;
+    in.Golfer.Club.CurrClubIndex = 0;
+    in.Lie = VZ_LaunchRule::ReadLie(*m_pxBall);
     const VZ_GolfTemplate* area = SurfaceUnderBall();
-    lie.Surface = area != nullptr ? area->GetActiveProperties() : m_xGround;
-    VZ_LaunchSwing swing;
-    swing.Power = power;
-    swing.AimAngle = m_pxRound->m_fAim;
-    const VZ_LaunchResult launch = VZ_LaunchRule::Launch(golfer, VZ_ShotSetup(), lie, swing, m_pxBall.get());
-    VZ_Vector3 velocity, spin;
-    m_pxBall->ComputeLaunch(launch.Velocity, launch.Spin, 0.0f, &velocity, &spin, false, true);
-    m_pxBall->StrikeBall(velocity, spin, false);
+    in.Lie.Club.Surface = area != nullptr ? area->GetActiveProperties() : m_xGround;
+    in.Swing.Power = swing.Power;
+    in.Swing.Spin = swing.Spin;
+    in.Swing.AimAngle = m_pxRound->m_fAim;
+    in.Swing.Spread = swing.AsPlayed;
+    in.Swing.Path = VZ_LaunchRule::SwingPathOf(in.Golfer, swing.Path);
+    in.ApplyError = swing.AsPlayed;
+    in.FromAimMarker = !swing.AsPlayed;
+    const VZ_ShotOutcome shot = VZ_LaunchRule::Shot(in);
+    m_pxBall->SetSwingBand(shot.SwingBand);
+    m_pxBall->StrikeBall(shot.Velocity, shot.Spin, false);
 
+    const VZ_Vector3& velocity = shot.Velocity;
     *result = VZ_ShotResult();
-    result->Club = club;
-    result->Power = power;
+    result->Club = swing.Club;
+    result->Power = swing.Power;
+    result->Velocity = velocity;
+    result->SpinVector = shot.Spin;
     result->LaunchSpeed = velocity.Length();
     result->LaunchAngle = SafeAsin(velocity.Length() > 0.0f ? velocity.y / velocity.Length() : 0.0f);
-    result->Spin = spin.Length();
+    result->Direction = std::remainder(std::atan2(velocity.x, velocity.z) - m_pxRound->m_fAim, 6.2831853f);
+    result->Spin = shot.Spin.Length();
 }
 
 bool VZ_ShotRange::Step()
@@ -157,8 +175,16 @@ bool VZ_ShotRange::Step()
 
 VZ_ShotResult VZ_ShotRange::Strike(int club, float power, float windSpeed, float windAngle)
 {
+    VZ_RangeSwing swing;
+    swing.Club = club;
+    swing.Power = power;
+    return Strike(swing, windSpeed, windAngle);
+}
+
+VZ_ShotResult VZ_ShotRange::Strike(const VZ_RangeSwing& swing, float windSpeed, float windAngle)
+{
     VZ_ShotResult result;
-    Launch(club, power, windSpeed, windAngle, &result);
+    Launch(swing, windSpeed, windAngle, &result);
     const VZ_Vector3 start = m_pxBall->GetPositionMetres();
     float apex = start.y;
     int step = 0;

@@ -1,5 +1,5 @@
 // VZ_ShotRange: golf shots struck with a club and followed until the ball rests, through the
-// game's own launch rule (VZ_LaunchRule, as the shot meter's swing), ball and physics world, for
+// game's own launch rule (VZ_LaunchRule, as the shot meter's swing is launched), ball and physics world, for
 // one golfer (the default player profile unless set), answering each shot's figures: launch, carry,
 // roll, apex, flight time and the lie. Two kinds: a practice range of flat ground it builds
 // itself (world scale 100, the world's own gravity, a plane at height 0 with the bounce, friction
@@ -27,11 +27,26 @@ class VZ_GolfTemplate;
 class VZ_PhysicsWorld;
 class VZ_RigidBody;
 
+// A swing at the range.
+struct VZ_RangeSwing {
+    int Club = 0;
+    float Power = 1.0f;  // the shot meter's power, 0..1
+    float Spin = 0.0f;   // the meter's spin result, -1..1
+    float Path = 0.0f;   // the mouse swing's path, radians; the ball takes it for swing types 2 and 3
+    // As the game strikes a player's swing: the spread's draw, the lie's luck, the golfer's
+    // error and the swing's own strike point, drawn from the program-wide sequence. Else struck
+    // clean (no error, the strike point from the loft).
+    bool AsPlayed = false;
+};
+
 struct VZ_ShotResult {
     int Club = 19;
     float Power = 0.0f;        // the shot meter's power
     float LaunchSpeed = 0.0f;  // m/s
     float LaunchAngle = 0.0f;  // radians above the horizontal
+    float Direction = 0.0f;    // radians about the vertical from the aim (+ as a larger aim)
+    VZ_Vector3 Velocity{};     // the launch, m/s in the world
+    VZ_Vector3 SpinVector{};   // rad/s
     float Spin = 0.0f;         // rad/s
     float Carry = 0.0f;        // m, strike point to first landing, along the ground
     float Roll = 0.0f;         // m, first landing to rest
@@ -72,13 +87,16 @@ public:
     // A normal shot of the club at the shot meter's power from the start, in the given wind
     // (m/s, radians), launched by the launch rule as the meter's swing launches it (centre
     // strike, power scale 1, no spread) and struck clean: without the golfer's random error of
-    // the strike (the ball's ComputeLaunch with no error, the strike point from the aim). The
-    // ball is left flying.
+    // the strike, the strike point from the loft. The ball is left flying.
     void Launch(int club, float power, float windSpeed, float windAngle, VZ_ShotResult* result);
+    // The swing launched by the launch rule as the game launches a player's swing (AsPlayed:
+    // the draws the game's strike makes, in its order, from the program-wide sequence) or clean.
+    void Launch(const VZ_RangeSwing& swing, float windSpeed, float windAngle, VZ_ShotResult* result);
     // Steps the world once (0.01 s); false once the ball rests.
     bool Step();
     // Launch, then step until the ball rests or the cap.
     VZ_ShotResult Strike(int club, float power, float windSpeed = 0.0f, float windAngle = 0.0f);
+    VZ_ShotResult Strike(const VZ_RangeSwing& swing, float windSpeed = 0.0f, float windAngle = 0.0f);
     // The lie where the ball lies now: its surface's lie text, else the ground's name.
     std::string Lie() const;
 

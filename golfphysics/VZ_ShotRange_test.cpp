@@ -31,9 +31,6 @@ protected:
     }
 };
 
-// A state of the ball's generator whose next draw (0.26) is above the kick's chance.
-constexpr uint32_t kNoKickState = 1u;
-
 uint32_t Bits(float f)
 {
     uint32_t u;
@@ -67,21 +64,14 @@ TEST_F(ShotRangeTest, WorldFlightCarriesBesideTheCarryModel)
         EXPECT_NEAR(ball.GetPredictedRest().x, shot.Rest.x, 0.01f) << club;
         EXPECT_NEAR(ball.GetPredictedRest().z, shot.Rest.z, 0.01f) << club;
 
-        // The ball still touches its lie in the substep after the strike, where one shot in ten
-        // draws the ground's random kick (the sand wedge's numbers do at this swing: 73.7 m
-        // against 84.2 m without it). The model has no ground: it is set beside the same launch
-        // flown with the ball's generator set to draw no kick there.
-        VZ_ShotResult again;
-        range.Launch(club, 1.0f, 0.0f, 0.0f, &again);
-        range.Ball().SetRandomState(kNoKickState);
-        const VZ_Vector3 from = range.Ball().GetPositionMetres();
-        for (int i = 0; i < VZ_ShotRange::kMaxSteps && range.Ball().GetLandingCount() == 0; ++i) range.Step();
-        const VZ_Vector3 landing = range.Ball().GetFirstLanding();
-        const float carry = std::hypot(landing.x - from.x, landing.z - from.z);
+        // The ball still touches its lie in the substep after the strike, where the ground's
+        // random kick would take one shot in ten: that lie is no bounce, and the shot as struck
+        // flies its launch (the sand wedge's numbers draw a kick there at this swing: it carried
+        // 73.6 m where its flight goes 89.1 m). The model has no ground.
+        const float carry = shot.Carry;
         const float model = VZ_Clubs::SimulateCarry(club, swing);
-        std::printf("%-10s carry model %.2f m, world flight %.2f m (as struck %.2f m, roll %.2f m, apex %.2f m, "
-                    "%.2f s in the air)\n",
-                    VZ_Clubs::NameText(club), model, carry, shot.Carry, shot.Roll, shot.Apex, shot.FlightTime);
+        std::printf("%-10s carry model %.2f m, world flight %.2f m (roll %.2f m, apex %.2f m, %.2f s in the air)\n",
+                    VZ_Clubs::NameText(club), model, carry, shot.Roll, shot.Apex, shot.FlightTime);
         // The world's gravity (10 m/s^2) is a little stronger than the model's (9.81): the flight
         // lands at most a few percent short of the model's carry.
         EXPECT_LT(carry, model * 1.01f) << club;

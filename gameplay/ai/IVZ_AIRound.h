@@ -1,5 +1,5 @@
 // IVZ_AIRound: what the computer golfer asks of the round it plays in: the HUD's aim and shot
-// type, the HUD's launch for the flight prediction, and whether the golfer's figure is still in
+// type and shot set-up, the HUD's launch for the flight prediction, and whether the golfer's figure is still in
 // its address animation. The round (its view) fills it; VZ_AIHudRound answers it from the HUD
 // and the golfer's character, a headless test from its own fields.
 //
@@ -11,6 +11,7 @@
 #pragma once
 
 #include "foundation/VZ_Vector3.h"
+#include "golfphysics/VZ_Clubs.h"
 
 namespace VZR {
 
@@ -29,8 +30,11 @@ public:
     virtual void RotateByAim(VZ_Vector3* v) const = 0;
     // v laid along the ground under the current ball, its length kept.
     virtual void AlignToGroundPlane(VZ_Vector3* v) const = 0;
-    // The HUD's full-power launch for the selected club, as its flight prediction asks for it.
-    virtual void GetFullPowerVelocity(VZ_Vector3* velocity, float* spin) = 0;
+    // The shot set-up the HUD adds to a strike: shot type, strike offsets, power scale.
+    virtual VZ_ShotSetup GetShotSetup() const = 0;
+    // The HUD's full-power launch for the selected club (m/s and rad/s in the world), as its
+    // flight prediction asks for it.
+    virtual void GetFullPowerLaunch(VZ_Vector3* velocity, VZ_Vector3* spin) = 0;
 
     // --- The figure: one of the address animations (2, 13, 22, 38) is playing and unfinished.
     virtual bool IsAddressAnimationPlaying(const VZ_Golfer& golfer) const = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gameplay/ai/VZ_ComputerGolfer.h"
+#include "golfphysics/VZ_LaunchRule.h"
 #include "play/golfer/VZ_Character.h"
 #include "play/hud/VZ_HUD.h"
 #include "round/golfers/VZ_Golfer.h"
@@ -34,11 +35,16 @@ void VZ_AIHudRound::AlignToGroundPlane(VZ_Vector3* v) const
     m_xHud.AlignToGroundPlane(v);
 }
 
-void VZ_AIHudRound::GetFullPowerVelocity(VZ_Vector3* velocity, float* spin)
+VZ_ShotSetup VZ_AIHudRound::GetShotSetup() const
 {
-    const float full = 1.0f;
-    const float none = 0.0f;
-    m_xHud.GetVel(spin, &full, velocity, false, &none, true);
+    return m_xHud.ShotInputs(nullptr, nullptr, false, false).Shot;
+}
+
+void VZ_AIHudRound::GetFullPowerLaunch(VZ_Vector3* velocity, VZ_Vector3* spin)
+{
+    const VZ_ShotOutcome shot = m_xHud.PredictShot(1.0f, true, true);
+    *velocity = shot.Velocity;
+    *spin = shot.Spin;
 }
 
 bool VZ_AIHudRound::IsAddressAnimationPlaying(const VZ_Golfer& golfer) const

@@ -20,7 +20,8 @@ public:
     void SetAimFromDirection(const VZ_Vector3& v) override;
     void RotateByAim(VZ_Vector3* v) const override;
     void AlignToGroundPlane(VZ_Vector3* v) const override;
-    void GetFullPowerVelocity(VZ_Vector3* velocity, float* spin) override;
+    VZ_ShotSetup GetShotSetup() const override;
+    void GetFullPowerLaunch(VZ_Vector3* velocity, VZ_Vector3* spin) override;
     // The golfer's figure (play/golfer's character) plays 2, 13, 22 or 38, unfinished.
     bool IsAddressAnimationPlaying(const VZ_Golfer& golfer) const override;
 

@@ -39,13 +39,14 @@ TEST(AIHudRound, AnswersAsTheHeadlessStandIn)
         real.RotateByAim(&a);
         standIn.RotateByAim(&b);
         EXPECT_NEAR((a - b).Length(), 0.0f, 1e-5f);
-        VZ_Vector3 va, vb;
-        float sa = 1.0f, sb = 1.0f;
-        real.GetFullPowerVelocity(&va, &sa);
-        standIn.GetFullPowerVelocity(&vb, &sb);
+        VZ_Vector3 va, vb, sa, sb;
+        real.GetFullPowerLaunch(&va, &sa);
+        standIn.GetFullPowerLaunch(&vb, &sb);
         EXPECT_GT(va.Length(), 30.0f);
-        EXPECT_NEAR((va - vb).Length(), 0.0f, 1e-3f * va.Length());
-        EXPECT_EQ(sa, 0.0f);
+        // The two aims agree to a rounding.
+        EXPECT_NEAR((va - vb).Length(), 0.0f, 1e-5f * va.Length());
+        EXPECT_NEAR((sa - sb).Length(), 0.0f, 1e-5f * sa.Length());
+        EXPECT_GT(sa.Length(), 0.0f);
     }
     EXPECT_EQ(real.GetShotType(), hud.GetShotType());
     // No figure: nothing to wait for.

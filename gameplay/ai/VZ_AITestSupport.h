@@ -11,6 +11,7 @@
 #include "physics/VZ_PhysicsWorld.h"
 #include "golfphysics/VZ_Clubs.h"
 #include "golfphysics/VZ_GolfBall.h"
+#include "golfphysics/VZ_LaunchRule.h"
 #include <string>
 
 #include "course/VZ_Course2.h"
@@ -55,22 +56,28 @@ public:
         along.Normalise();
         *v = along * speed;
     }
-    void GetFullPowerVelocity(VZ_Vector3* velocity, float* spin) override
+    VZ_ShotSetup GetShotSetup() const override
     {
-        const VZ_GolfBall* ball = golfer.GetBall();
-        const SurfaceProperties lie = ball != nullptr ? VZ_ComputerGolfer::LieValues(*ball, 1.0f) : SurfaceProperties{};
-        VZ_Vector3 v = VZ_ComputerGolfer::InitialVelocity(golfer, shotType, 1.0f, lie) * 1.1f;
-        RotateByAim(&v);
-        const float p = golfer.Profile.Personal.PwrAcc;
-        *velocity = v * (0.3f * p * p + 0.8f);
-        *spin = 0.0f;
+        VZ_ShotSetup shot;
+        shot.ShotType = shotType;
+        return shot;
+    }
+    // The HUD's way: the launch rule's full-power prediction, struck straight from the loft.
+    void GetFullPowerLaunch(VZ_Vector3* velocity, VZ_Vector3* spin) override
+    {
+        VZ_ShotInputs in = VZ_ComputerGolfer::ShotInputs(golfer, *this);
+        in.Swing.Power = 1.0f;
+        in.Swing.Prediction = true;
+        in.Straight = true;
+        const VZ_ShotOutcome shot = VZ_LaunchRule::Shot(in);
+        *velocity = shot.Velocity;
+        *spin = shot.Spin;
     }
     bool IsAddressAnimationPlaying(const VZ_Golfer&) const override { return addressPlaying; }
 
     // --- VZ_GolfBallRound.
     DWORD GetRoundFlags() const override { return VZ_ROUND_TEE_PEGS; }
     INT GetCurrentClub() const override { return golfer.GetSelectedClubType(); }
-    float GetStrength() const override { return golfer.Profile.Personal.PwrAcc; }
 
     VZ_Golfer& golfer;
     float aim = 0.0f;
@@ -107,7 +114,7 @@ inline bool PlayShot(VZ_Golfer& golfer, Round& round, VZ_PhysicsWorld& world)
     while (!VZ_ComputerGolfer::UpdateAITurn(golfer, round))
         if (++frames > 10) return false;
     VZ_Vector3 v, spin;
-    VZ_ComputerGolfer::GetLaunch(golfer, &v, &spin);
+    VZ_ComputerGolfer::GetLaunch(golfer, round, &v, &spin);
     ball.StrikeBall(v, spin, false);
     for (int i = 0; i < 60 * 60; ++i) {
         world.Update(1.0f / 60.0f, 0);

@@ -18,6 +18,7 @@
 #include "physics/VZ_SurfaceTemplateSource.h"
 #include "golfphysics/VZ_Clubs.h"
 #include "golfphysics/VZ_GolfBall.h"
+#include "golfphysics/VZ_LaunchRule.h"
 #include "platform/VZPlatformSystem.h"
 #include "round/golfers/VZ_Golfer.h"
 #include "terrain/VZ_QTNode.h"
@@ -207,10 +208,9 @@ void VZ_ComputerGolfer::Think(VZ_Golfer& golfer, IVZ_AIRound& round)
     if (ball == nullptr) return;
 
     // The HUD's flight prediction is refreshed first: its draws come before the planner's.
-    VZ_Vector3 full, landing, landingVelocity;
-    float spin = 0.0f;
-    round.GetFullPowerVelocity(&full, &spin);
-    ball->SimulateFlight(full, spin, &landingVelocity, &landing, true);
+    VZ_Vector3 full, spin, landing, landingVelocity;
+    round.GetFullPowerLaunch(&full, &spin);
+    ball->SimulateFlight(full, spin, &landingVelocity, &landing);
 
     VZ_ShotPlanner planner(golfer, round);
     const VZ_Vector3 planned = planner.Plan(golfer.FailedShots);
@@ -329,12 +329,46 @@ void VZ_ComputerGolfer::ComputeShot(VZ_Golfer& golfer, IVZ_AIRound& round)
     golfer.AIPower = shot.Power;
 }
 
-void VZ_ComputerGolfer::GetLaunch(VZ_Golfer& golfer, VZ_Vector3* velocity, VZ_Vector3* spin)
+VZ_ShotInputs VZ_ComputerGolfer::ShotInputs(const VZ_Golfer& golfer, const IVZ_AIRound& round)
+{
+    VZ_ShotInputs in;
+    in.Golfer.Club = golfer.ClubInputs();
+    in.Golfer.Computer = true;
+    in.Shot = round.GetShotSetup();
+    if (const VZ_GolfBall* ball = golfer.GetBall()) in.Lie = VZ_LaunchRule::ReadLie(*ball);
+    in.Swing.AimAngle = round.GetAimAngle();
+    return in;
+}
+
+void VZ_ComputerGolfer::GetLaunch(VZ_Golfer& golfer, const IVZ_AIRound& round, VZ_Vector3* velocity, VZ_Vector3* spin)
 {
     *velocity = golfer.AIVelocity;
     *spin = VZ_Vector3(0.0f, 0.0f, 0.0f);
-    if (VZ_GolfBall* ball = golfer.GetBall())
-        ball->ComputeLaunch(golfer.AIVelocity, golfer.HookSlice, 0.0f, velocity, spin, false, false);
+    VZ_GolfBall* ball = golfer.GetBall();
+    if (ball == nullptr) return;
+    // The golfer's error is already in AIVelocity: the strike adds its hook or slice, from the
+    // swing's own strike point.
+    VZ_ShotInputs in = ShotInputs(golfer, round);
+    in.Aimed = true;
+    in.AimedVelocity = golfer.AIVelocity;
+    in.Accuracy = golfer.HookSlice;
+    in.FromAimMarker = false;
+    const VZ_ShotOutcome shot = VZ_LaunchRule::Shot(in);
+    ball->SetSwingBand(shot.SwingBand);
+    *velocity = shot.Velocity;
+    *spin = shot.Spin;
+}
+
+void VZ_ComputerGolfer::PredictFlight(const VZ_Golfer& golfer, const IVZ_AIRound& round, const VZ_Vector3& v,
+                                      VZ_Vector3* landing, VZ_Vector3* landingVelocity)
+{
+    VZ_GolfBall* ball = golfer.GetBall();
+    if (ball == nullptr) return;
+    VZ_ShotInputs in = ShotInputs(golfer, round);
+    in.Aimed = true;
+    in.AimedVelocity = v;
+    const VZ_ShotOutcome shot = VZ_LaunchRule::Shot(in);
+    ball->SimulateFlight(shot.Velocity, shot.Spin, landingVelocity, landing);
 }
 
 void VZ_ComputerGolfer::RememberShot(VZ_Golfer& golfer)
@@ -373,7 +407,7 @@ VZ_AIShot VZ_ComputerGolfer::GetFairwayAIVelocity(VZ_Golfer& golfer, IVZ_AIRound
     VZ_Vector3 v = InitialVelocity(golfer, round.GetShotType(), power, lie);
     round.RotateByAim(&v);
     VZ_Vector3 landing, landingVelocity;
-    ball->SimulateFlight(v, 0.0f, &landingVelocity, &landing, true);
+    PredictFlight(golfer, round, v, &landing, &landingVelocity);
     const float total = ball->Launch(landing, landingVelocity);
     if (total > 0.0f && dist / total > 1.0f) v = v * (dist / total);
     shot.Velocity = v;

@@ -11,7 +11,7 @@
 // State lives in the golfer record (AIState, AITarget, AIVelocity, HookSlice, AIPower,
 // ProbPrevShot, FailedShots). The course in play is the ball's context; the HUD and the figure
 // come through IVZ_AIRound. Random draws come from the program-wide source in a fixed order
-// (the ball's flight predictions draw there too), so a seeded round repeats exactly. Every
+// (the launch rule's strikes behind its flight predictions draw there too), so a seeded round repeats exactly. Every
 // prediction gives the ball and the world back as they were.
 //
 // Sound behaviour kept beyond the plain formulas: the green model's uphill factor leaves the
@@ -33,6 +33,7 @@ class VZ_Golfer;
 class VZ_Hole;
 class VZ_Line;
 struct VZ_ClubLie;
+struct VZ_ShotInputs;
 
 // The model ComputeShot chose.
 enum class VZ_AIShotModel { Green, Chip, Fairway };
@@ -61,7 +62,14 @@ public:
     // with HookSlice as the swing's side value (-1..1, as the HUD's swing spin), no aim offset
     // and no further error (the golfer's error is already in AIVelocity). Velocity in m/s, spin
     // in rad/s, as StrikeBall takes them.
-    static void GetLaunch(VZ_Golfer& golfer, VZ_Vector3* velocity, VZ_Vector3* spin);
+    static void GetLaunch(VZ_Golfer& golfer, const IVZ_AIRound& round, VZ_Vector3* velocity, VZ_Vector3* spin);
+    // What the launch rule reads for this golfer's shot in the round: the golfer (a computer
+    // golfer), the HUD's set-up and aim, the ball's lie.
+    static VZ_ShotInputs ShotInputs(const VZ_Golfer& golfer, const IVZ_AIRound& round);
+    // The flight of a launch aimed at v (m/s, world), struck straight from the loft's strike
+    // point: where it first lands and its velocity there. The ball is left as it was.
+    static void PredictFlight(const VZ_Golfer& golfer, const IVZ_AIRound& round, const VZ_Vector3& v,
+                              VZ_Vector3* landing, VZ_Vector3* landingVelocity);
     // After the shot: a ball out of bounds or in water is remembered for the rest of the hole;
     // a shot that stays in play forgets them all.
     static void RememberShot(VZ_Golfer& golfer);

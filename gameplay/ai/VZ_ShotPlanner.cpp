@@ -20,6 +20,7 @@
 #include "gameplay/ai/VZ_ComputerGolfer.h"
 #include "golfphysics/VZ_Clubs.h"
 #include "golfphysics/VZ_GolfBall.h"
+#include "golfphysics/VZ_LaunchRule.h"
 
 namespace VZR {
 
@@ -145,13 +146,16 @@ float VZ_ShotPlanner::MaxShotDistance()
 {
     VZ_GolfBall* ball = Golfer.GetBall();
     if (ball == nullptr) return 0.0f;
-    const SurfaceProperties lie = AI::LieValues(*ball, 1.0f);
-    VZ_Vector3 v = AI::InitialVelocity(Golfer, Round.GetShotType(), (lie.MaxPower + lie.MinPower) * 0.5f, lie) * 1.1f;
-    Round.RotateByAim(&v);
-    const float p = Golfer.Profile.Personal.PwrAcc;
-    v = v * (0.3f * p * p + 0.8f);
+    // The launch rule's full swing at the lie's middle power, struck straight.
+    VZ_ShotInputs in = AI::ShotInputs(Golfer, Round);
+    in.Shot = VZ_ShotSetup();
+    in.Shot.ShotType = Round.GetShotType();
+    in.Swing.Power = (in.Lie.Club.Surface.MaxPower + in.Lie.Club.Surface.MinPower) * 0.5f;
+    in.Swing.Planned = true;
+    in.Straight = true;
+    const VZ_ShotOutcome shot = VZ_LaunchRule::Shot(in);
     VZ_Vector3 landing, landingVelocity;
-    ball->SimulateFlight(v, 0.0f, &landingVelocity, &landing, true);
+    ball->SimulateFlight(shot.Velocity, shot.Spin, &landingVelocity, &landing);
     return ball->Launch(landing, landingVelocity);
 }
 

@@ -2,6 +2,8 @@
 // lifecycle and frame (update, drawing) reach what it shows and live in VZ_HUD_Show.cpp.
 #include "play/hud/VZ_HUD.h"
 
+#include "golfphysics/VZ_LaunchRule.h"
+
 #include "course/VZ_Course2.h"
 #include "course/VZ_GolfTemplate.h"
 #include "course/VZ_Hole.h"
@@ -11,6 +13,7 @@
 #include "foundation/VZ_Input.h"
 #include "foundation/VZ_Keyboard.h"
 #include "golfphysics/VZ_GolfBall.h"
+#include "golfphysics/VZ_LaunchRule.h"
 #include "play/hud/VZ_UI_HudStanceControl.h"
 #include "render/VZ_Quad2D.h"
 #include "render/VZ_Rendering.h"
@@ -316,8 +319,9 @@ float VZ_HUD::GetSwingTypeValue() const
 {
     const VZ_Golfer* golfer = CurrentGolfer();
     if (golfer == nullptr || golfer->GetType() != VZ_Golfer::kTypeHuman) return 0.0f;
-    const int type = golfer->Profile.Personal.SwingType;
-    return type == 2 || type == 3 ? m_xMeter.GetSwingPath() : 0.0f;
+    VZ_LaunchGolfer who;
+    who.Club.SwingType = golfer->Profile.Personal.SwingType;
+    return VZ_LaunchRule::SwingPathOf(who, m_xMeter.GetSwingPath());
 }
 
 }  // namespace VZR

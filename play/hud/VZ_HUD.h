@@ -38,6 +38,9 @@ class VZ_UI_Menu;
 struct VZ_HUDShow;
 struct VZ_ClubGolfer;
 struct VZ_ShotSetup;
+struct VZ_LaunchResult;
+struct VZ_ShotInputs;
+struct VZ_ShotOutcome;
 
 class VZ_HUD : public VZ_UI_Item,
                public TGlobal<VZ_HUD>,
@@ -124,9 +127,23 @@ public:
     // lie luck out.
     void GetVel(float* spin, const float* powerOverride, VZ_Vector3* velocity, bool spread, const float* spinOverride,
                 bool prediction);
+    // Everything the launch rule reads for the current golfer's swing, as GetVel reads it (the
+    // golfer, the shot set-up, the ball's lie, the meter's power and spin unless overridden, the
+    // aim, and for a mouse swing its path).
+    VZ_ShotInputs ShotInputs(const float* powerOverride, const float* spinOverride, bool spread, bool prediction) const;
+    // The player's swing struck as the meter gave it: GetVel with spread and the strike with the
+    // golfer's error and the swing's own strike point, once (each call draws its numbers).
+    VZ_ShotOutcome StrikeShot();
+    // A clean launch of the current club at that power (meter spin 0, no spread, no error): the
+    // aim marker's (simpleStart: the loft-only strike point) and the suggested power's trials.
+    VZ_ShotOutcome PredictShot(float power, bool prediction, bool simpleStart);
     // The full-power distance of the current set-up (cached by club, shot type, golfer,
     // stance, ball position and power scale); updates the suggested power.
     float GetPredictedDistance();
+    // The full-power distance the aim marker stands at: worked out in the line-up, where the
+    // ball lies still; the last worked out otherwise. A prediction steps the ball, and one run
+    // beside a moving ball whenever a frame is drawn changed where the ball came to rest.
+    float MarkerDistance();
     void GetStrikePoint(VZ_Vector3* out) const;
     float GetSwingTypeValue() const;
     // The suggested power's parts: the second trial's power from the full-power distance and
@@ -166,6 +183,11 @@ public:
     int GetShotType() const { return m_iShotType; }
     float GetPowerScale() const { return m_fPowerScale; }
     float GetSuggestedPower() const { return m_fSuggestedPower; }
+    // The shortest and longest of the putt guide's rolls at the suggested power (metres; both 0
+    // for the other clubs, or when no trial was rolled at that power). Close together on most
+    // greens; far apart where a break carries some of them onto ground too steep to rest on.
+    float GetPuttRollShortest() const { return m_fPuttRollShortest; }
+    float GetPuttRollLongest() const { return m_fPuttRollLongest; }
     float GetAimSpeed() const { return m_fAimSpeed; }
     float GetCameraHeight() const { return m_fCameraHeight; }
     float GetCameraOffset() const { return m_fCameraOffset; }
@@ -297,8 +319,9 @@ protected:
 private:
     // The spinning marker model at p, that size and alpha, with its effect and render states.
     void DrawAimMarkerModel(const VZ_Vector3& p, float size, float alpha);
-    // The full-power putt or the roll prediction at a given power; spinOverride 0.
-    float DistanceAtPower(float power, bool prediction);
+    // The full-power putt or the roll prediction at a given power; spinOverride 0. For the
+    // putter, shortest and longest (when given) receive the extremes of the guide's rolls.
+    float DistanceAtPower(float power, bool prediction, float* shortest = nullptr, float* longest = nullptr);
     float ViewMinimumHeight() const;
 
     VZ_HUDRound& m_xRound;
@@ -332,7 +355,12 @@ private:
     float m_fCachedDistance = 0.0f;
     int m_iPredictions = 0;
     float m_fSuggestedPower = 1.0f;
+    float m_fPuttRollShortest = 0.0f;
+    float m_fPuttRollLongest = 0.0f;
     float m_fLastShotPower = 0.0f;
+    // The last launch into the swing information and the debugger's output (players: the
+    // meter's own swing, not a trial's).
+    void NoteLaunch(const VZ_LaunchResult& launch, bool players);
     float m_fSwingPower = 0.0f;
     float m_fSwingHeadSpeed = 0.0f;
     float m_fSwingBallSpeed = 0.0f;

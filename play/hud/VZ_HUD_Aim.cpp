@@ -59,7 +59,7 @@ void VZ_HUD::GetAimPoint(VZ_Vector3* out)
     RotateByAim(&f, false, 0.0f);
     const VZ_GolfBall* ball = CurrentBall();
     const VZ_Vector3 b = ball != nullptr ? ball->GetPos() : VZ_Vector3(0.0f, 0.0f, 0.0f);
-    *out = b + f * GetPredictedDistance();
+    *out = b + f * MarkerDistance();
     out->y = AimTerrainHeight(out->x, out->z);
 }
 

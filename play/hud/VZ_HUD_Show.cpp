@@ -247,7 +247,7 @@ void VZ_HUD::VDrawAimMarker()
     float sx = 0.0f, sy = 0.0f;
     const VZ_Vector3 q(p.x, p.y + size * 4.5f + size * 2.0f * 0.1f, p.z);
     if (!m_xRound.Project(q, &sx, &sy)) return;
-    const WCHAR* text = FormatDistance(GetPredictedDistance(), 3);
+    const WCHAR* text = FormatDistance(MarkerDistance(), 3);
     VZ_Rendering::DrawText(nullptr, sx, sy - GetFontLineHeight(1), 0xFFFFFFFF, 69, text, 96, 0xFFFFFFFF, 1, 1.0f, 1.0f);
     show.markerTextDrawn = true;
 }

@@ -94,6 +94,17 @@ protected:
         for (int i = 0; i < VZ_Golfer::kBagSlots; ++i)
             if (golfer.Bag[i] == club) golfer.CurrClubIndex = i;
     }
+    // The ball on the ground at start (its height ignored) with the club selected, aimed at the pin.
+    VZ_GolfBall* LineUpAtPin(int club, VZ_Vector3 start)
+    {
+        SelectClub(club);
+        course.m_xRound.m_iClub = club;
+        start.y = course.m_pxTerrain->GetHeight(start.x, start.z);
+        PlaceBall(start);
+        const VZ_Vector3 pin = course.m_xCourse.GetCurrentHole()->GetPinPosition();
+        hud.SetAimFromDirection(VZ_Vector3(pin.x - start.x, 0.0f, pin.z - start.z));
+        return golfer.GetBall();
+    }
     // A putt on a green with the sample course's green's surface, struck from start (on the
     // ground there) at the meter's power at the guide's mark after the line-up's choice of power
     // scale, aimed at the pin: where it comes to rest.
@@ -102,14 +113,8 @@ protected:
         SurfaceProperties& green =
             const_cast<VZ_GolfTemplate*>(course.m_xTemplates.m_xTemplates[course.m_pxGreen])->GetNormal();
         green = {0.4f, 0.35f, 0.033f, 1.0f, 1.0f, 1.0f, 0.4f, 0.85f, 0.0f, 0.9f};
-        SelectClub(VZ_Golfer::kClubPutter);
-        course.m_xRound.m_iClub = VZ_Golfer::kClubPutter;
         golfer.Profile.Personal.PwrAcc = 0.5f;
-        start.y = course.m_pxTerrain->GetHeight(start.x, start.z);
-        PlaceBall(start);
-        VZ_GolfBall* ball = golfer.GetBall();
-        const VZ_Vector3 pin = course.m_xCourse.GetCurrentHole()->GetPinPosition();
-        hud.SetAimFromDirection(VZ_Vector3(pin.x - start.x, 0.0f, pin.z - start.z));
+        VZ_GolfBall* ball = LineUpAtPin(VZ_Golfer::kClubPutter, start);
         hud.ChooseShotType();
         EXPECT_GT(hud.GetPredictedDistance(), ball->DistanceToPin()) << "the power scale leaves the pin within reach";
         float power = hud.GetMeter().GetGuidePower();  // the meter swung to the guide's mark
@@ -129,6 +134,38 @@ protected:
         VZ_Vector3 v;
         hud.GetVel(spin != nullptr ? spin : &s, &power, &v, false, spinOverride, true);
         return v;
+    }
+
+    // A shot struck with the club at that power from start towards the pin and stepped to rest as
+    // the round steps it, the HUD shown in the ball's flight: each step's position, and the step it
+    // slept on. draw: the aim marker's point and the HUD's update between every two steps, as a
+    // drawn frame and the next frame's update ask for them.
+    std::vector<VZ_Vector3> StrikeAndRoll(int club, const VZ_Vector3& from, float power, bool draw)
+    {
+        round.phase = VZ_HUDRound::kPhaseLineUpShot;
+        VZ_GolfBall* ball = LineUpAtPin(club, from);
+        hud.PreUpdate();
+        float spin = 0.0f;
+        const float zero = 0.0f;
+        VZ_Vector3 v;
+        hud.GetVel(&spin, &power, &v, false, &zero, false);
+        ball->StrikeBall(v, VZ_Vector3(0.0f, 0.0f, 0.0f), false);
+        round.phase = VZ_HUDRound::kPhaseTakeShot;
+        std::vector<VZ_Vector3> steps;
+        // A substep a frame, so that each run starts with no time left over from the last.
+        const float step = course.m_xWorld.GetStep();
+        for (int i = 0; i < 3000 && ball->GetMotionType() != VZ_MOTION_ASLEEP; ++i) {
+            if (draw) {
+                VZ_Vector3 marker;
+                hud.GetAimPoint(&marker);
+                hud.PreUpdate();
+            }
+            course.m_xWorld.Update(step, 0);
+            ball->Update();
+            steps.push_back(ball->GetPositionMetres());
+        }
+        round.phase = VZ_HUDRound::kPhaseLineUpShot;
+        return steps;
     }
 
     Course course;
@@ -380,13 +417,11 @@ TEST_F(HUDTest, TheShotToolCarriesAsFarAsTheMetersSwing)
 
         // The meter's swing at that power, struck clean as the tool strikes it.
         PlaceBall(start);
-        float spin = 0.0f;
         const float noSpin = 0.0f;
-        VZ_Vector3 v, velocity, spinVector;
-        hud.GetVel(&spin, &power, &v, false, &noSpin, false);
+        const VZ_ShotOutcome shot = VZ_LaunchRule::Shot(hud.ShotInputs(&power, &noSpin, false, false));
+        const VZ_Vector3 velocity = shot.Velocity;
         VZ_GolfBall* ball = golfer.GetBall();
-        ball->ComputeLaunch(v, spin, 0.0f, &velocity, &spinVector, false, true);
-        ball->StrikeBall(velocity, spinVector, false);
+        ball->StrikeBall(velocity, shot.Spin, false);
         const VZ_Vector3 from = ball->GetPositionMetres();
         for (int i = 0; i < 6000 && ball->GetLandingCount() == 0; ++i) {
             course.m_xWorld.Update(course.m_xWorld.GetStep(), 1);
@@ -483,42 +518,71 @@ TEST_F(HUDTest, APuttAtTheGuidesPowerStopsAtThePin)
     }
 }
 
-// A putt on a green that falls 3% towards the west, from the pin's west, east or south side.
+TEST_F(HUDTest, TheMarkerDrawnWhileTheBallMovesLeavesItsCourseAsItWas)
+{
+    // Which frames are drawn never changes the round: the marker drawn beside a moving ball
+    // (a new lie every step, so no prediction is kept) must not run the ball's predictions on
+    // it, which leave its settle timer and its landing count run down. A putt, and a wedge's
+    // pitch through its flight, bounces and roll.
+    const VZ_Vector3 pin = course.m_xCourse.GetCurrentHole()->GetPinPosition();
+    struct Shot {
+        int club;
+        VZ_Vector3 from;
+        float power;
+    };
+    for (const Shot& shot : {Shot{VZ_Golfer::kClubPutter, pin - VZ_Vector3(9.0f, 0.0f, 0.0f), 0.3f},
+                             Shot{VZ_Golfer::kClubPitchingWedge, pin - VZ_Vector3(70.0f, 0.0f, 0.0f), 0.6f}}) {
+        SCOPED_TRACE("club " + std::to_string(shot.club));
+        const std::vector<VZ_Vector3> alone = StrikeAndRoll(shot.club, shot.from, shot.power, false);
+        const std::vector<VZ_Vector3> drawn = StrikeAndRoll(shot.club, shot.from, shot.power, true);
+        ASSERT_GT(alone.size(), 30u);
+        ASSERT_EQ(drawn.size(), alone.size()) << "the ball slept on another step";
+        for (size_t i = 0; i < alone.size(); ++i)
+            ASSERT_TRUE(drawn[i].x == alone[i].x && drawn[i].y == alone[i].y && drawn[i].z == alone[i].z)
+                << "step " << i << " of " << alone.size() << ": " << drawn[i].x << "," << drawn[i].z << " against "
+                << alone[i].x << "," << alone[i].z;
+    }
+}
+
+// A putt on a green that falls towards the west, from the pin's west, east or south side.
 struct SlopedPutt {
     VZ_Vector3 from;  // the side of the pin the ball lies on
     float length;     // m
+    float slope;      // the green's rise per metre eastwards
 };
 
 class SlopedGreenHUDTest : public HUDTest, public ::testing::WithParamInterface<SlopedPutt> {
 protected:
-    SlopedGreenHUDTest() : HUDTest(0.03f) {}
+    SlopedGreenHUDTest() : HUDTest(GetParam().slope) {}
 };
 
 TEST_P(SlopedGreenHUDTest, APuttAtTheGuidesPowerRollsThePinsDistance)
 {
     // Aimed at the pin, the roll curves away from it across the slope, so it is measured by its
-    // own length. The guide's roll passes the pin on its lower side, a little further down the
-    // slope than the aim: across a slope this steep it runs about 10% further than the putt.
+    // own length: the guide's rolls pass the pin as closely on its upper side as on its lower,
+    // so that across the slope they run as far as the line at the pin does.
     golfer.Profile.Personal.SwingType = 2;
     const SlopedPutt& putt = GetParam();
     const VZ_Vector3 start = VZ_Vector3(75.0f, 0.0f, 0.0f) + putt.from * putt.length;
     const VZ_Vector3 rest = PuttAtTheGuide(start);
-    EXPECT_NEAR(std::hypot(rest.x - start.x, rest.z - start.z), putt.length, 0.15f * putt.length + 0.05f)
+    EXPECT_NEAR(std::hypot(rest.x - start.x, rest.z - start.z), putt.length, 0.08f * putt.length + 0.05f)
         << "scale " << hud.GetPowerScale();
 }
 
-INSTANTIATE_TEST_SUITE_P(UpDownAndAcross, SlopedGreenHUDTest,
-                         ::testing::Values(SlopedPutt{{-1.0f, 0.0f, 0.0f}, 1.4f}, SlopedPutt{{-1.0f, 0.0f, 0.0f}, 5.0f},
-                                           SlopedPutt{{-1.0f, 0.0f, 0.0f}, 9.2f}, SlopedPutt{{1.0f, 0.0f, 0.0f}, 1.4f},
-                                           SlopedPutt{{1.0f, 0.0f, 0.0f}, 5.0f}, SlopedPutt{{1.0f, 0.0f, 0.0f}, 9.2f},
-                                           SlopedPutt{{0.0f, 0.0f, -1.0f}, 1.4f}, SlopedPutt{{0.0f, 0.0f, -1.0f}, 5.0f},
-                                           SlopedPutt{{0.0f, 0.0f, -1.0f}, 9.2f}),
-                         [](const ::testing::TestParamInfo<SlopedPutt>& info) {
-                             const VZ_Vector3& f = info.param.from;
-                             const char* side = f.x < 0.0f ? "Uphill" : f.x > 0.0f ? "Downhill" : "Across";
-                             return std::string(side) +
-                                    std::to_string(static_cast<int>(info.param.length * 10.0f + 0.5f)) + "dm";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    UpDownAndAcross, SlopedGreenHUDTest,
+    ::testing::Values(SlopedPutt{{-1.0f, 0.0f, 0.0f}, 1.4f, 0.03f}, SlopedPutt{{-1.0f, 0.0f, 0.0f}, 5.0f, 0.03f},
+                      SlopedPutt{{-1.0f, 0.0f, 0.0f}, 9.2f, 0.03f}, SlopedPutt{{1.0f, 0.0f, 0.0f}, 1.4f, 0.03f},
+                      SlopedPutt{{1.0f, 0.0f, 0.0f}, 5.0f, 0.03f}, SlopedPutt{{1.0f, 0.0f, 0.0f}, 9.2f, 0.03f},
+                      SlopedPutt{{0.0f, 0.0f, -1.0f}, 1.4f, 0.03f}, SlopedPutt{{0.0f, 0.0f, -1.0f}, 5.0f, 0.03f},
+                      SlopedPutt{{0.0f, 0.0f, -1.0f}, 9.2f, 0.03f}, SlopedPutt{{0.0f, 0.0f, -1.0f}, 7.5f, 0.04f},
+                      SlopedPutt{{0.0f, 0.0f, -1.0f}, 13.0f, 0.04f}),
+    [](const ::testing::TestParamInfo<SlopedPutt>& info) {
+        const VZ_Vector3& f = info.param.from;
+        const char* side = f.x < 0.0f ? "Uphill" : f.x > 0.0f ? "Downhill" : "Across";
+        return std::string(side) + std::to_string(static_cast<int>(info.param.length * 10.0f + 0.5f)) + "dmAtPerMille" +
+               std::to_string(static_cast<int>(info.param.slope * 1000.0f + 0.5f));
+    });
 
 TEST_F(HUDTest, ThePuttGuideLeavesOutTheCupAndTheAim)
 {
@@ -642,6 +706,75 @@ TEST_F(HUDTest, ThePredictionIsCachedByItsKey)
     EXPECT_EQ(GetRandomSeed(), 4321u);
     EXPECT_GT(hud.GetSuggestedPower(), 0.3f);
     EXPECT_LT(hud.GetSuggestedPower(), 0.9f);
+}
+
+TEST_F(HUDTest, TheGuideIsTheSameWhateverTheGameDrewBefore)
+{
+    // A lie whose luck varies the strike: the guide's trials take it from a sequence of their
+    // own, so the suggested power (where a player stops the meter) does not depend on what the
+    // game drew before the line-up.
+    SurfaceProperties& fairway =
+        const_cast<VZ_GolfTemplate*>(course.m_xTemplates.m_xTemplates[course.m_pxFairway])->GetNormal();
+    fairway.MinPower = 0.7f;
+    fairway.MaxPower = 1.0f;
+    golfer.Profile.Personal.SwingType = 0;
+    LineUpAtPin(VZ_Golfer::kClubPitchingWedge, VZ_Vector3(15.0f, 0.0f, 0.0f));
+    std::vector<std::pair<float, float>> guides;  // distance, suggested power
+    for (const uint32_t seed : {1u, 4321u, 0x9E3779B9u}) {
+        hud.SetPowerScale(0.5f);  // another key: the next line-up is worked out afresh
+        hud.GetPredictedDistance();
+        hud.SetPowerScale(1.0f);
+        SeedRandom(seed);
+        const float d = hud.GetPredictedDistance();
+        EXPECT_EQ(GetRandomSeed(), seed);
+        guides.emplace_back(d, hud.GetSuggestedPower());
+    }
+    EXPECT_GT(guides[0].first, 60.0f) << "the pin within reach";
+    EXPECT_LT(guides[0].second, 1.0f);
+    for (const auto& g : guides) {
+        EXPECT_EQ(g.first, guides[0].first);
+        EXPECT_EQ(g.second, guides[0].second);
+    }
+}
+
+// The ground rises 5% eastwards, towards the pin.
+class SlopedHUDTest : public HUDTest {
+protected:
+    SlopedHUDTest() : HUDTest(0.05f) {}
+};
+
+TEST_F(SlopedHUDTest, TheApproachGuideIsWorkedOutTowardsThePinWhereverTheAimStands)
+{
+    // The ground rises towards the pin: an approach flown the other way lands downhill and runs
+    // on. The prediction's key has no aim, so the guide worked out while the aim stood away from
+    // the pin must be the one worked out at the pin, and the aim stays where it was.
+    const struct {
+        int club, shotType;
+        float pin;
+    } shots[] = {{VZ_Golfer::kClubPitchingWedge, 0, 60.0f}, {VZ_Golfer::kClubSandWedge, 1, 18.0f}};
+    for (const auto& shot : shots) {
+        SelectClub(shot.club);
+        course.m_xRound.m_iClub = shot.club;
+        hud.SetShotType(shot.shotType);
+        const VZ_Vector3 start(75.0f - shot.pin, 0.0f, 0.0f);
+        PlaceBall(VZ_Vector3(start.x, course.m_pxTerrain->GetHeight(start.x, start.z), start.z));
+        std::vector<std::pair<float, float>> guides;  // full distance, suggested power
+        for (const VZ_Vector3& aim :
+             {VZ_Vector3(1.0f, 0.0f, 0.0f), VZ_Vector3(-1.0f, 0.0f, 0.0f), VZ_Vector3(-0.6f, 0.0f, 0.8f)}) {
+            hud.SetPowerScale(0.5f);  // a key of its own, so that the next asks afresh
+            hud.GetPredictedDistance();
+            hud.SetPowerScale(1.0f);
+            hud.SetAimFromDirection(aim);
+            const float turned = hud.GetAimAngle();
+            guides.emplace_back(hud.GetPredictedDistance(), hud.GetSuggestedPower());
+            EXPECT_EQ(hud.GetAimAngle(), turned);
+        }
+        EXPECT_LT(guides[0].second, 1.0f) << "the pin within reach";
+        for (size_t i = 1; i < guides.size(); ++i) {
+            EXPECT_NEAR(guides[i].first, guides[0].first, 1e-3f * guides[0].first) << shot.club << " aim " << i;
+            EXPECT_NEAR(guides[i].second, guides[0].second, 1e-4f) << shot.club << " aim " << i;
+        }
+    }
 }
 
 TEST(HUDRoundPicture, TheLogoIsScaledToASeventhOfTheScreen)

@@ -103,6 +103,13 @@ public:
     float GetPower() const { return m_fPower; }
     float GetSpin() const { return m_fSpin; }
     float GetSwingPath() const { return m_fSwingPath; }
+    // A swing's results as the meter gives them, for a swing played outside the meter (tests).
+    void SetResult(float power, float spin, float swingPath)
+    {
+        m_fPower = power;
+        m_fSpin = spin;
+        m_fSwingPath = swingPath;
+    }
     int GetState() const { return m_iState; }
     int GetPowerPosition() const { return m_iPowerPosition; }
     int GetAccuracyPosition() const { return m_iAccuracyPosition; }

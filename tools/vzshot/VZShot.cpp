@@ -1,5 +1,7 @@
 #include "tools/vzshot/VZShot.h"
 
+#include "foundation/VZ_Random.h"
+
 #include <cstdio>
 
 #include "course/VZ_Course2.h"
@@ -12,6 +14,7 @@
 #include "features/VZ_Line.h"
 #include "foundation/VZ_FileStream.h"
 #include "foundation/VZ_FileUtils.h"
+#include "foundation/VZ_Random.h"
 #include "golfphysics/VZ_Clubs.h"
 #include "golfphysics/VZ_Pin.h"
 #include "golfphysics/VZ_PlayLayer.h"
@@ -42,7 +45,7 @@ struct ShotGolfer {
     std::string Name;
 };
 
-bool ReadGolfer(const std::string& playerFile, ShotGolfer* golfer)
+bool ReadGolfer(const std::string& playerFile, int swingType, ShotGolfer* golfer)
 {
     VZ_PlayerProfile profile;
     golfer->Name = "default";
@@ -54,6 +57,7 @@ bool ReadGolfer(const std::string& playerFile, ShotGolfer* golfer)
         golfer->Name = Platform::ToUtf8(profile.Personal.Name);
     }
     golfer->Launch.Club = VZ_Golfer::ClubInputsOf(profile);
+    if (swingType >= 0) golfer->Launch.Club.SwingType = swingType;
     return true;
 }
 
@@ -61,6 +65,19 @@ void PrintGolfer(const ShotGolfer& golfer)
 {
     std::printf("golfer=%s pwracc=%.2f swing=%d\n", golfer.Name.c_str(), golfer.Launch.Club.Strength,
                 golfer.Launch.Club.SwingType);
+}
+
+// The options' swing, as the game strikes a player's; the sequence started at the seed when given.
+VZ_RangeSwing SwingOf(const VZShotOptions& options)
+{
+    if (options.Seeded) SeedRandom(options.Seed);
+    VZ_RangeSwing swing;
+    swing.Club = options.Club;
+    swing.Power = options.Power;
+    swing.Spin = options.Spin;
+    swing.Path = options.PathDegrees * 0.017453292f;
+    swing.AsPlayed = true;
+    return swing;
 }
 
 // The file's kind from its header: published, else the editor form.
@@ -164,7 +181,7 @@ int StrikeOnCourse(const VZShotOptions& options, const ShotGolfer& golfer)
         VZ_ShotRange range(VZ_PlayLayer::GetWorld());
         range.SetStart(tee, AimTowards(tee, hole->GetPinPosition()), true);
         range.SetGolfer(golfer.Launch);
-        shot = range.Strike(options.Club, options.Power, options.WindSpeed, options.WindAngle);
+        shot = range.Strike(SwingOf(options), options.WindSpeed, options.WindAngle);
     }
     PlayTest::EndPlay(course);
     PrintGolfer(golfer);
@@ -176,21 +193,22 @@ int StrikeOnCourse(const VZShotOptions& options, const ShotGolfer& golfer)
 
 void PrintShot(const VZ_ShotResult& shot)
 {
-    std::printf("club=%s power=%.3f speed=%.2f angle=%.2f spin=%.1f carry=%.2f roll=%.2f total=%.2f apex=%.2f "
-                "flight=%.2f lie=%s%s\n",
-                VZ_Clubs::ShortNameText(shot.Club), shot.Power, shot.LaunchSpeed,
-                shot.LaunchAngle * (180.0 / 3.14159265358979), shot.Spin, shot.Carry, shot.Roll, shot.Total, shot.Apex,
+    constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979;
+    std::printf("club=%s power=%.3f speed=%.2f angle=%.2f dir=%.2f spin=%.1f carry=%.2f roll=%.2f total=%.2f "
+                "apex=%.2f flight=%.2f lie=%s%s\n",
+                VZ_Clubs::ShortNameText(shot.Club), shot.Power, shot.LaunchSpeed, shot.LaunchAngle * kDegreesPerRadian,
+                shot.Direction * kDegreesPerRadian, shot.Spin, shot.Carry, shot.Roll, shot.Total, shot.Apex,
                 shot.FlightTime, shot.Lie.c_str(), shot.Rested ? "" : " (still moving)");
 }
 
 int StrikeShot(const VZShotOptions& options)
 {
     ShotGolfer golfer;
-    if (!ReadGolfer(options.PlayerFile, &golfer)) return 1;
+    if (!ReadGolfer(options.PlayerFile, options.SwingType, &golfer)) return 1;
     if (!options.CourseFile.empty()) return StrikeOnCourse(options, golfer);
     VZ_ShotRange range(FairwayGround(), "Fairway");
     range.SetGolfer(golfer.Launch);
-    const VZ_ShotResult shot = range.Strike(options.Club, options.Power, options.WindSpeed, options.WindAngle);
+    const VZ_ShotResult shot = range.Strike(SwingOf(options), options.WindSpeed, options.WindAngle);
     PrintGolfer(golfer);
     PrintShot(shot);
     return 0;

@@ -114,7 +114,9 @@ int VZ_UI_Manager::ModalFrame(VZ_UI_Item* dialog)
 int VZ_UI_Manager::ProgressFrame(VZ_UI_Item* dialog)
 {
     ++m_iModalDepth;
+    ++m_iProgressDepth;
     const int shown = ModalFrame(dialog);
+    --m_iProgressDepth;
     --m_iModalDepth;
     return shown;
 }

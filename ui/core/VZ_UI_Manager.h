@@ -103,6 +103,9 @@ public:
     // The layer a dialog draws on at position p from the bottom of the stack.
     static int DialogLayer(size_t p);
     bool IsInModal() const { return m_iModalDepth > 0; }
+    // Inside a progress frame (ProgressFrame): how many of those come depends on the machine's
+    // speed, not on the game.
+    bool IsInProgressFrame() const { return m_iProgressDepth > 0; }
     // The top dialog of the modal stack blocks the game (VZ_UI_Item::BlocksGame).
     bool IsGameBlocked() const;
     // The pause flag: while set the game's update reads the input and stops there.
@@ -128,6 +131,7 @@ private:
     bool m_bTintEnabled = false;
     bool m_bGamePaused = false;
     int m_iModalDepth = 0;
+    int m_iProgressDepth = 0;
     int m_iUIFont = 0;
 };
 

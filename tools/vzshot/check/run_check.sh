@@ -29,7 +29,7 @@ printf '%s\n' "$out" | grep -qE '^16 +Putter +PT .* 0\.00 +0\.00$' || { echo "th
 # One shot: the golfer's line, then one line of figures on standard output.
 num='-?[0-9]+\.[0-9]+'
 golfer_re="^golfer=default pwracc=0\.50 swing=[0-3]$"
-line_re="^club=[0-9A-Z]{2} power=$num speed=$num angle=$num spin=$num carry=$num roll=$num total=$num apex=$num flight=$num lie=[A-Za-z -]+$"
+line_re="^club=[0-9A-Z]{2} power=$num speed=$num angle=$num dir=$num spin=$num carry=$num roll=$num total=$num apex=$num flight=$num lie=[A-Za-z -]+$"
 for args in "" "--club 11 --power 0.5" "--club 15 --wind 5,1.57" "--club 16"; do
     out=$("$shot" $args 2>/dev/null)
     code=$?
@@ -49,6 +49,16 @@ done
 carry() { "$shot" "$@" 2>/dev/null | grep ' carry=' | sed -E 's/.* carry=([0-9.]+) .*/\1/'; }
 awk -v a="$(carry --club 0)" -v b="$(carry --club 15)" 'BEGIN { exit !(a > b && b > 50) }' ||
     { echo "the driver should carry farther than the sand wedge"; fail=1; }
+
+# A mouse swing's path turns the launch by the path; a click swing's path is none. The same seed
+# gives the same shot.
+dir() { "$shot" "$@" 2>/dev/null | grep ' dir=' | sed -E 's/.* dir=(-?[0-9.]+) .*/\1/'; }
+[ "$(dir --club 15 --swing 2 --path 20)" = "20.00" ] || { echo "a +20 degree path launches 20 degrees right"; fail=1; }
+[ "$(dir --club 15 --swing 3 --path -20)" = "-20.00" ] || { echo "a -20 degree path launches 20 degrees left"; fail=1; }
+[ "$(dir --club 15 --swing 0 --path 20)" = "0.00" ] || { echo "a click swing has no path"; fail=1; }
+a=$("$shot" --club 11 --spin 0.4 --seed 9 2>/dev/null | tail -n 1)
+b=$("$shot" --club 11 --spin 0.4 --seed 9 2>/dev/null | tail -n 1)
+[ -n "$a" ] && [ "$a" = "$b" ] || { echo "the same seed should strike the same shot: '$a' / '$b'"; fail=1; }
 
 # On a course: a drive from the first tee of each hole, resting on one of the course's surfaces.
 if [ -n "$course" ] && [ -f "$course" ]; then
@@ -78,5 +88,10 @@ expect_code 2 --course only.VJ2
 expect_code 2 --hole 1
 expect_code 2 --bogus
 expect_code 2 --player
+expect_code 2 --path 40
+expect_code 2 --swing 4
+expect_code 2 --spin 1.5
+expect_code 2 --seed -1
+expect_code 2 --seed 4294967296
 
 exit $fail

@@ -93,9 +93,9 @@ rm -f build-fuzz/job-times.new
 {
   for t in "${sanitized[@]}"; do echo "test $t"; done
   for t in "${targets[@]}"; do echo "fuzz $t"; done
-} | awk 'NR == FNR {last[$1] = $2; next}
+} | awk -v times=build-fuzz/job-times.txt 'BEGIN {while ((getline line < times) > 0) {split(line, t, " "); last[t[1]] = t[2]}}
          {n = split($2, p, "/"); s = ($1 == "test") ? 9999 : 9998; if (p[n] in last) s = last[p[n]]
-          print s, $1, $2}' <(cat build-fuzz/job-times.txt 2>/dev/null || true) - |
+          print s, $1, $2}' |
   sort -k1,1nr -s | cut -d' ' -f2- |
   xargs -r -P "$(nproc)" -L 1 bash -c 'run_job "$1" "$2"' _ | tee build-fuzz/sanitized.log
 mv build-fuzz/job-times.new build-fuzz/job-times.txt

@@ -153,8 +153,32 @@ function(vz_tests_need_content target)
   set_property(GLOBAL APPEND PROPERTY VZ_CONTENT_TESTS ${target})
 endfunction()
 
+# vz_discover_tests(TARGET [ALONE regex]): registers the tests of the test program TARGET with
+# CTest once it is linked, a group for each suite run in one process (cmake/VZTestGroups.cmake);
+# the tests matching ALONE keep an entry of their own. `ctest -R Suite` runs a suite's group.
+set(VZ_TEST_GROUPS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/VZTestGroups.cmake)
+function(vz_discover_tests target)
+  cmake_parse_arguments(VZ "" "ALONE" "" ${ARGN})
+  set(base ${CMAKE_CURRENT_BINARY_DIR}/${target})
+  file(WRITE ${base}_groups_args.cmake
+       "set(ALONE [=[${VZ_ALONE}]=])\nset(ENVIRONMENT [=[VZ_HEADLESS=1]=])\n")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D TEST_TARGET=${target} -D TEST_EXECUTABLE=$<TARGET_FILE:${target}>
+            -D TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR} -D CTEST_FILE=${base}_groups.cmake
+            -D ARGS_FILE=${base}_groups_args.cmake -P ${VZ_TEST_GROUPS_SCRIPT}
+    BYPRODUCTS ${base}_groups.cmake
+    VERBATIM)
+  file(WRITE ${base}_groups_include.cmake "if(EXISTS [=[${base}_groups.cmake]=])
+  include([=[${base}_groups.cmake]=])
+else()
+  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_groups_include.cmake)
+endfunction()
+
 # vz_test_property(TARGET PROPERTY VALUE REGEX): the discovered tests of the test program TARGET
-# (registered with gtest_discover_tests before this call) whose names match REGEX get the CTest
+# (registered with vz_discover_tests before this call) whose names match REGEX get the CTest
 # PROPERTY with VALUE, once CTest has read their names.
 function(vz_test_property target property value regex)
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_${property}_${value}.cmake)
@@ -232,7 +256,6 @@ function(vz_library name)
     # Frames saved for eyes go to one folder of the build tree (platform/VZTestFolders.h).
     vz_tree_paths(${name}_tests VZ_SOURCE_ROOT ${PROJECT_SOURCE_DIR} VZ_FRAMES_DIR ${PROJECT_BINARY_DIR}/frames)
     vz_test_code(${name}_tests)
-    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT VZ_HEADLESS=1)
+    vz_discover_tests(${name}_tests)
   endif()
 endfunction()

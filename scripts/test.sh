@@ -9,7 +9,10 @@ scripts/setup.sh build
 export VZ_HEADLESS=1
 # Each test runs once: a test that fails fails the run.
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600 | tee build/ctest.log
-unit_tests=$(grep -oE "tests passed, 0 tests failed out of [0-9]+" build/ctest.log | grep -oE "[0-9]+$" || echo 0)
+# A test program's tests run in groups (a suite in one process): the count is of the tests each
+# entry reports passed, and 1 for an entry that reports none (a real-window run, a script).
+unit_tests=$(awk '/^[0-9]+\/[0-9]+ Test: /{n = 1} /^\[  PASSED  \] [0-9]+ tests?\.$/{n = $4}
+  /^Test Passed\.$/{total += n} END {print total + 0}' build/Testing/Temporary/LastTest.log)
 
 # Fuzz targets and the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer:
 # one clang build serves both (the libraries are compiled once, and only those that its test
@@ -29,33 +32,23 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
   -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DVZ_CONTENT_BUILD="$PWD/build" >/dev/null
 cmake --build build-fuzz --parallel "$(nproc)"
-asan_tests=0
-if [ "$SAN_TESTS" = ON ]; then
-  # Each sanitized test program runs whole in one process, side by side, one per core: a process
-  # per test, as CTest runs them, pays the sanitizers' start-up a thousand times over.
-  run_sanitized() {
-    if (cd "$(dirname "$1")" && timeout 1800 "./$(basename "$1")") > "$1.log" 2>&1; then
-      echo "== $(basename "$1"): $(grep -E '^\[  PASSED  \]' "$1.log")"
-    else
-      echo "== $(basename "$1") FAILED"; grep -E "FAILED|ERROR|runtime error|SUMMARY|Tracer" "$1.log" | head -n 40; return 1
-    fi
-  }
-  export -f run_sanitized
-  # llvmpipe draws on the calling thread: its workers, still alive at exit, now and then crash
-  # the leak checker's thread tracer, and two cores gain nothing from them.
-  find build-fuzz -name "*_tests" -type f -perm -u+x | sort |
-    env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LP_NUM_THREADS=0 \
-      LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" \
-      xargs -r -P "$(nproc)" -I{} bash -c 'run_sanitized "$1"' _ {} | tee build-fuzz/sanitized.log
-  asan_tests=$(grep -oE "PASSED  \] [0-9]+" build-fuzz/sanitized.log | awk '{n += $3} END {print n + 0}')
-fi
-
+# The sanitized test programs and the fuzz targets then share one pool, one job per core, so that
+# a long sanitized program overlaps the fuzz runs instead of leaving a core idle at the end of a
+# stage of its own. The longest jobs start first: each job's time is kept in the build tree and
+# orders the next run (a first run starts the test programs first).
+# Each sanitized test program runs whole in one process: a process per test, as CTest runs them,
+# pays the sanitizers' start-up a thousand times over.
+run_sanitized() {
+  if (cd "$(dirname "$1")" && timeout 1800 "./$(basename "$1")") > "$1.log" 2>&1; then
+    echo "== $(basename "$1"): $(grep -E '^\[  PASSED  \]' "$1.log")"
+  else
+    echo "== $(basename "$1") FAILED"; grep -E "FAILED|ERROR|runtime error|SUMMARY|Tracer" "$1.log" | head -n 40; return 1
+  fi
+}
 # Each fuzz target runs for a bounded time.
 FUZZ_SECONDS=${VZ_FUZZ_SECONDS:-20}
-shopt -s nullglob
-targets=(build-fuzz/fuzz/fuzz_*)
-run_one() {
-  target=$1 seconds=$2
+run_fuzz() {
+  target=$1 seconds=$FUZZ_SECONDS
   name=$(basename "$target")
   corpus="fuzz/corpus/${name#fuzz_}"
   mkdir -p "build-fuzz/corpus/$name"
@@ -74,8 +67,38 @@ run_one() {
     echo "== $name FAILED"; tail -n 40 "build-fuzz/$name.log"; return 1
   fi
 }
-export -f run_one
-# The targets run side by side, one per core.
-printf '%s\n' "${targets[@]}" | xargs -r -P "$(nproc)" -I{} bash -c 'run_one "$1" "$2"' _ {} "$FUZZ_SECONDS"
+run_job() {
+  start=$SECONDS
+  if [ "$1" = test ]; then
+    # llvmpipe draws on the calling thread: its workers, still alive at exit, now and then crash
+    # the leak checker's thread tracer, and two cores gain nothing from them.
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LP_NUM_THREADS=0 \
+      LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" run_sanitized "$2" || return 1
+  else
+    run_fuzz "$2" || return 1
+  fi
+  echo "$(basename "$2") $((SECONDS - start))" >> build-fuzz/job-times.new
+}
+export -f run_sanitized run_fuzz run_job
+export FUZZ_SECONDS
+
+shopt -s nullglob
+targets=(build-fuzz/fuzz/fuzz_*)
+sanitized=()
+if [ "$SAN_TESTS" = ON ]; then
+  mapfile -t sanitized < <(find build-fuzz -name "*_tests" -type f -perm -u+x | sort)
+fi
+rm -f build-fuzz/job-times.new
+# "seconds kind path", by the last run's time, else test programs (9999) before fuzz targets.
+{
+  for t in "${sanitized[@]}"; do echo "test $t"; done
+  for t in "${targets[@]}"; do echo "fuzz $t"; done
+} | awk -v times=build-fuzz/job-times.txt 'BEGIN {while ((getline line < times) > 0) {split(line, t, " "); last[t[1]] = t[2]}}
+         {n = split($2, p, "/"); s = ($1 == "test") ? 9999 : 9998; if (p[n] in last) s = last[p[n]]
+          print s, $1, $2}' |
+  sort -k1,1nr -s | cut -d' ' -f2- |
+  xargs -r -P "$(nproc)" -L 1 bash -c 'run_job "$1" "$2"' _ | tee build-fuzz/sanitized.log
+mv build-fuzz/job-times.new build-fuzz/job-times.txt
+asan_tests=$(grep -oE "PASSED  \] [0-9]+" build-fuzz/sanitized.log | awk '{n += $3} END {print n + 0}')
 echo "fuzzing finished"
 echo "tests: $((unit_tests + asan_tests + ${#targets[@]})) passed, 0 failed"

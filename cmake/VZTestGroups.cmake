@@ -69,9 +69,12 @@ foreach(suite IN LISTS suites)
   else()
     list(JOIN grouped ":" filter)
   endif()
-  # A group's time limit is the default per test (600 s) given to each of its tests. Its cost
-  # (its size) starts the larger groups first in a run with no timings yet.
+  # A group's time limit is the default per test (600 s) given to each of its tests, up to half
+  # an hour. Its cost (its size) starts the larger groups first in a run with no timings yet.
   math(EXPR limit "600 * ${count}")
+  if(limit GREATER 1800)
+    set(limit 1800)
+  endif()
   add_entry("${suite}.*" "${filter}" " TIMEOUT ${limit} COST ${count}")
 endforeach()
 

@@ -307,8 +307,8 @@ TEST_F(SaveAndResume, ARoundSavedMidHoleResumesThroughLoad)
     EXPECT_EQ(resumed.strokesTaken, saved.strokesTaken);
     EXPECT_EQ(resumed.hudHole, saved.hudHole);
     EXPECT_EQ(resumed.hudShot, saved.hudShot);
-    EXPECT_TRUE(saved.flagstick);
-    EXPECT_TRUE(resumed.flagstick) << "the resumed hole's flagstick is drawn";
+    // The flagstick stands as it stood at the save: taken out with the ball on the green.
+    EXPECT_EQ(resumed.flagstick, saved.flagstick) << "the resumed hole's flagstick";
     EXPECT_TRUE(stickDrawn) << "the flagstick among what the first frame after the load drew";
     EXPECT_EQ(saved.pose, "");
     EXPECT_EQ(resumed.pose, "");

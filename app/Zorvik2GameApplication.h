@@ -19,6 +19,7 @@
 // Units: distances in metres, times in seconds. Main thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -203,11 +204,16 @@ public:
     HRESULT RenderCleanScreenshot();
     // The round's world, for its frames and the clean screenshot: the passes before the scene
     // (terrain texture, visibility), then the draw steps in their one order (inside a scene,
-    // while a round is under way).
+    // while a round is under way). The pause, when given, runs between two draw steps; it
+    // answers true when it drew and presented a frame of its own, and the world then goes on
+    // in a scene begun again.
     void PrepareRoundWorld();
-    void RenderCleanWorld();
+    void RenderCleanWorld(const std::function<bool()>& pause = {});
     // The round's first drawing, behind the loading screen before it goes.
     void DrawRoundBehindLoadingScreen();
+    // The shadow casters of that drawing: the pin given, the application's entities and one
+    // placed object of the course for each model (or kind, without a model).
+    std::vector<VZ_Entity*> WarmUpCasters(VZ_Entity* pin);
     // The round's scenery each frame of a round under way: the sky and the clouds, the trees'
     // wind, the sound listener at the camera, the course's panorama, the grass, the weather,
     // the particle systems.
@@ -673,6 +679,9 @@ private:
     INT64 m_iRecordingStart = 0;
     INT64 m_iSplashStart = 0;
     INT64 m_iRenderStamp = 0;
+    // While the round's first draw runs behind the loading screen: what casts into every shadow
+    // slice (null otherwise).
+    const std::vector<VZ_Entity*>* m_pxWarmUpCasters = nullptr;
     float m_fRenderInterval = 0.0f;
     float m_fDrawDistance = 1000.0f;
     float m_fDrawDistanceSquared = 1000.0f * 1000.0f;

@@ -17,9 +17,15 @@
 // a loop the input runs every frame, and a dialog on the modal stack takes it (the top one
 // alone); a top dialog that blocks the game, or the interface's pause flag, stops the update
 // after the input, so such a dialog can still be answered.
+#include <algorithm>
 #include <memory>
+#include <typeinfo>
+#include <unordered_set>
+#include <vector>
 
 #include "app/Zorvik2GameApplication.h"
+#include "features/VZ_PlacedEntity.h"
+#include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_Input.h"
@@ -130,33 +136,72 @@ void Zorvik2GameApplication::VRender()
 // that has just begun draws under the loading screen the mini map's picture and its world with
 // every figure, ball (with its marker column), pin and water surface of the round, a flagstick
 // and the aim marker, so the frames of the fly-by and the first address do not stop for it.
-// Nothing of the round moves: only the drawing runs, and the frame presented shows the finished
-// loading screen.
+// Nothing of the round moves: only the drawing runs, and the frames presented show the finished
+// loading screen. The programs take seconds to make when the driver has none stored: between
+// the draw's steps the loading screen shows a frame whenever a tenth of a second has passed.
 void Zorvik2GameApplication::DrawRoundBehindLoadingScreen()
 {
     IDirect3DDevice9* device = GetDevice();
     if (device == nullptr) return;
+    VZ_UI_LoadingScreen* screen = m_pxLoadingScreen.get();
+    if (screen)
+        screen->SetStillRedrawSeconds(
+            std::min(screen->GetStillRedrawSeconds(), VZ_UI_LoadingScreen::kMinRedrawSeconds));
+    const auto pause = [screen] {
+        if (!screen) return false;
+        const int redraws = screen->GetRedrawCount();
+        screen->KeepShowing();
+        return screen->GetRedrawCount() != redraws;
+    };
     VZ_HUD* hud = TGlobal<VZ_HUD>::Get();
     if (hud) hud->RenderMiniMapAhead();
-    if (m_pxLoadingScreen) m_pxLoadingScreen->KeepShowing();
+    pause();
     if (m_pxPlayView) m_pxPlayView->BeginDrawingEverything();
     PrepareRoundWorld();
+    pause();
     // No hole, golfer or line-up is under way yet: a throw-away pin and the aim marker's model in
     // front of the camera stand in for the flagstick and the aim, the pin's textures painted
     // before the scene begins.
     const VZ_SceneCamera& view = GetSceneCamera();
     const VZ_Vector3 ahead = view.vPosition + view.vForward * 10.0f;
     std::unique_ptr<VZ_Pin> pin = VZ_Pin::MakeForWarmUp(ahead);
-    VZ_Rendering::BeginFrame();
-    if (VZ_Camera* camera = VZ_Camera::GetCurrent()) camera->Apply();
-    RenderCleanWorld();
+    // Every kind of shadow caster the round may draw casts once: the stand-in pin, the figures
+    // and one placed object of each model.
+    const std::vector<VZ_Entity*> casters = WarmUpCasters(pin.get());
+    m_pxWarmUpCasters = &casters;
+    const auto begin = [] {
+        VZ_Rendering::BeginFrame();
+        if (VZ_Camera* camera = VZ_Camera::GetCurrent()) camera->Apply();
+    };
+    begin();
+    RenderCleanWorld(pause);
+    m_pxWarmUpCasters = nullptr;
     if (pin) pin->DrawForWarmUp();
+    if (pause()) begin();
     if (hud) hud->WarmUpAimMarker(ahead);
     if (m_pxPlayView) m_pxPlayView->EndDrawingEverything();
     m_xStateMachine.Render();
     GetUIManager().Draw();
     EndFrame();
     device->Present(nullptr, nullptr, nullptr, nullptr);
+}
+
+std::vector<VZ_Entity*> Zorvik2GameApplication::WarmUpCasters(VZ_Entity* pin)
+{
+    std::vector<VZ_Entity*> casters;
+    if (pin) casters.push_back(pin);
+    for (VZ_Entity* entity : m_xEntityRegistry.GetEntities()) casters.push_back(entity);
+    VZ_EntityRegistry* placed =
+        m_pxCourse ? m_pxCourse->GetRegistry()->GetTypeRegistry(VZ_ENTITY_TYPE_PLACED, false) : nullptr;
+    if (!placed) return casters;
+    std::unordered_set<const void*> kinds;
+    for (VZ_Entity* entity : placed->GetEntities()) {
+        auto* object = dynamic_cast<VZ_PlacedEntity*>(entity);
+        const void* kind = object && object->GetModel() ? static_cast<const void*>(object->GetModel())
+                                                        : static_cast<const void*>(&typeid(*entity));
+        if (kinds.insert(kind).second) casters.push_back(entity);
+    }
+    return casters;
 }
 
 // The end of a frame: the end-frame hook (the overlay), the queued 2D quads, the end of the

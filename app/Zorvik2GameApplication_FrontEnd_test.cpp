@@ -26,6 +26,7 @@
 #include "golfphysics/VZ_GolfBall.h"
 #include "golfphysics/VZ_Pin.h"
 #include "golfphysics/VZ_PlayLayer.h"
+#include "render/VZ_ShadowMapManager.h"
 #include "play/golfer/VZ_Character.h"
 #include "play/hud/VZ_HUD.h"
 #include "play/hud/VZ_HUDShow.h"
@@ -292,13 +293,15 @@ TEST_F(FrontEndInGameTest, RoundSetUpKeepsTheLoadingScreenDrawingAndDrawsTheGolf
     ASSERT_TRUE(ChooseSampleFirstHole(app));
 
     static bool s_drawnInPlayLayerStart = false, s_figureDrawn = false, s_hiddenAfter = false;
-    static int s_lastMark = -1, s_worldRenders = 0, s_pinDraws = 0, s_markerDraws = 0, s_columnDraws = 0;
+    static int s_lastMark = -1, s_worldRenders = 0, s_pinDraws = 0, s_markerDraws = 0, s_columnDraws = 0,
+               s_framesInWorldRender = 0, s_pinCasts = 0;
     static VZ_FrameHook s_overlay = nullptr;
     s_drawnInPlayLayerStart = s_figureDrawn = false;
     s_lastMark = -1;
-    s_worldRenders = 0;
+    s_worldRenders = s_framesInWorldRender = 0;
     const int pinDrawsBefore = VZ_Pin::GetWarmUpDraws(), columnDrawsBefore = VZ_GolfBall::GetMarkerColumnDraws(),
-              markerDrawsBefore = VZ_HUD::GetAimMarkerDraws();
+              markerDrawsBefore = VZ_HUD::GetAimMarkerDraws(), pinCastsBefore = VZ_Pin::GetWarmUpShadowCasts();
+    s_pinCasts = pinCastsBefore;
     s_pinDraws = pinDrawsBefore;
     s_columnDraws = columnDrawsBefore;
     s_markerDraws = markerDrawsBefore;
@@ -316,7 +319,10 @@ TEST_F(FrontEndInGameTest, RoundSetUpKeepsTheLoadingScreenDrawingAndDrawsTheGolf
         // Each world render runs the visibility pass once, which moves its mark.
         const int mark = round.GetVisibility().GetMark();
         if (s_lastMark >= 0 && mark != s_lastMark) ++s_worldRenders;
+        // The screen's frames shown between the steps of that render (its last frame included).
+        if (s_worldRenders > 0) ++s_framesInWorldRender;
         s_lastMark = mark;
+        s_pinCasts = VZ_Pin::GetWarmUpShadowCasts();
         // What the first address draws, counted while the screen still covers it.
         s_pinDraws = VZ_Pin::GetWarmUpDraws();
         s_columnDraws = VZ_GolfBall::GetMarkerColumnDraws();
@@ -339,7 +345,10 @@ TEST_F(FrontEndInGameTest, RoundSetUpKeepsTheLoadingScreenDrawingAndDrawsTheGolf
     EXPECT_TRUE(s_figureDrawn) << "the golfer was not drawn behind the loading screen";
     EXPECT_TRUE(s_hiddenAfter) << "the golfer hidden again after the draw";
     EXPECT_EQ(s_worldRenders, 1) << "loading-screen frames that drew the world";
+    EXPECT_GE(s_framesInWorldRender, 10) << "the loading screen shown between the steps of the world's render";
     EXPECT_EQ(s_pinDraws - pinDrawsBefore, 1) << "flagstick and flag drawn behind the loading screen";
+    if (VZ_PlayLayer::GetShadowMaps() != nullptr && VZ_PlayLayer::GetShadowMaps()->GetSliceCount() > 0)
+        EXPECT_GE(s_pinCasts - pinCastsBefore, 1) << "the flagstick's shadow cast behind the loading screen";
     EXPECT_EQ(s_markerDraws - markerDrawsBefore, 1) << "aim marker drawn behind the loading screen";
     EXPECT_GE(s_columnDraws - columnDrawsBefore, 1) << "ball's marker column drawn behind the loading screen";
     const VZ_UI_HudMiniMap& map = TGlobal<VZ_HUD>::Get()->GetShow().miniMap;

@@ -2,6 +2,8 @@
 // HUD, then presented and saved like the plain screenshot. The world is drawn only while a
 // round is under way, through the same scenery calls as the round's own render.
 #include <cstring>
+#include <functional>
+#include <optional>
 
 #include "app/Zorvik2GameApplication.h"
 #include "features/VZ_PlacedServices.h"
@@ -127,6 +129,7 @@ void Zorvik2GameApplication::RenderShadowMaps()
     request.pxApplicationRegistry = &m_xEntityRegistry;
     request.pxCourseRegistry = m_pxCourse ? m_pxCourse->GetRegistry() : nullptr;
     request.pxTrees = m_pxTreeEngine.get();
+    request.pxAlwaysCast = m_pxWarmUpCasters;
     shadows->Render(request);
     shadows->SetEffectTextures();
 }
@@ -135,56 +138,88 @@ void Zorvik2GameApplication::RenderShadowMaps()
 // the sun's shadow maps; the water's mirrors; the sky; the ground, the far hills and the grass;
 // the round's objects and markers, the trees, the balls with their shadows, the water; the
 // effects and the HUD's marks in the fog; the post-processing; what fades in front of the ball;
-// the rain.
-void Zorvik2GameApplication::RenderCleanWorld()
+// the rain. Between two steps a pause (when given) may show another frame: the steps after it
+// start again from the camera, the fog and the culling they had.
+void Zorvik2GameApplication::RenderCleanWorld(const std::function<bool()>& pause)
 {
     const VZ_SceneCamera& camera = GetSceneCamera();
+    // The fog and culling last set (none before the first: the steps find what the frame left).
+    std::optional<bool> fog;
+    std::optional<DWORD> cull;
+    const auto fogStates = [&](bool on) {
+        fog = on;
+        SetFogStates(m_pxWeather, on);
+    };
+    const auto depthStates = [&](DWORD mode) {
+        cull = mode;
+        SetWorldDepthStates(mode);
+    };
+    const auto between = [&] {
+        if (!pause || !pause()) return;
+        VZ_Rendering::BeginFrame();
+        if (m_pxCamera) m_pxCamera->Apply();
+        if (fog) SetFogStates(m_pxWeather, *fog);
+        if (cull) SetWorldDepthStates(*cull);
+    };
     RenderShadowMaps();
+    between();
     m_pxRound->VRenderWaterReflections();
     if (m_pxCamera) m_pxCamera->Apply();
+    between();
 
     m_xSky.RenderBackdrop(true);
+    between();
     // No option switches the fog off in this game: the weather's fog is always drawn.
-    const bool fog = true;
-    SetFogStates(m_pxWeather, fog);
+    fogStates(true);
 
-    SetWorldDepthStates(D3DCULL_NONE);
+    depthStates(D3DCULL_NONE);
     VZ_PlayLayer::RenderTerrain(1, 1, 0.0f);
     m_xPanorama.RenderAtFarPlane(false);
-    SetWorldDepthStates(D3DCULL_CCW);
+    between();
+    depthStates(D3DCULL_CCW);
     if (GetGameOptions().m_iGrass != 0)
         if (VZ_Grass* grass = TGlobal<VZ_Grass>::Get()) grass->Render();
+    between();
     m_pxRound->VRenderRoundObjects();
+    between();
     m_pxRound->VRenderMarkers();
     // The course's trees: the lists the round's visibility pass fills round the camera.
     if (m_pxTreeEngine) {
         m_pxTreeEngine->GetEffect().SelectTechniqueSet(1);
         m_pxTreeEngine->m_pxViewProjection = &camera.xViewProjection;
-        SetWorldDepthStates(D3DCULL_NONE);
+        depthStates(D3DCULL_NONE);
         m_pxTreeEngine->RenderInstanceListPlain(3);
         m_pxTreeEngine->RenderInstanceListPlain(5);
     }
-    SetWorldDepthStates(D3DCULL_CCW);
+    between();
+    depthStates(D3DCULL_CCW);
     m_pxRound->VRenderBallShadows();
     m_pxRound->VRenderGolfBalls();
+    between();
     m_xWaterManager.DrawWaterSurfaces();
+    between();
 
-    SetFogStates(m_pxWeather, fog);
+    fogStates(true);
     m_xSky.RenderLensFlares(true);
     VZ_ParticleSystemManager::Render();
+    between();
     if (m_pxHUD != nullptr) {
         if (m_pxHUD->VIsAimMarkerOnScreen()) m_pxHUD->VDrawAimMarker();
         m_pxHUD->VDrawGreenGrids();
     }
-    SetFogStates(m_pxWeather, false);
+    fogStates(false);
+    between();
 
     // The bloom when the option asks for it; the options' brightness and contrast always.
     const VZ_GameOptions& options = GetGameOptions();
     if (g_xPostProcessing.IsInitialised()) {
         if (options.m_iBloom != 0) g_xPostProcessing.Render();
+        between();
         g_xPostProcessing.AdjustBrightnessContrast(options.m_fContrast, options.m_fBrightness);
+        between();
     }
     m_pxRound->VRenderSpeedTrees();
+    between();
     RenderRoundRain();
 }
 

@@ -12,6 +12,11 @@
 // process that only makes the headless device and presents as many frames, with the same cache
 // folder. Pairs alternate; the medians are printed, and last the longest frames' per-pair ratio
 // (game over bare device).
+//
+// With VZ_BENCH_FRAME_TRACE naming a folder, each game run also writes there a line a frame
+// ("round-PID.txt": the steady clock at the frame's end in nanoseconds, the frame's time in
+// milliseconds, "load" or the round's phase number), so a profiler's samples on the same clock
+// (perf record -k CLOCK_MONOTONIC) can be told apart by frame.
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
@@ -19,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -41,6 +47,7 @@
 namespace {
 
 constexpr const char* kRole = "VZ_BENCH_ROUND_ROLE";
+constexpr const char* kTraceFolder = "VZ_BENCH_FRAME_TRACE";
 // Frames timed after the loading screen: the fly-by's first, then (after a click) those to the
 // first address and of the address itself; a bound on all.
 constexpr int kFlyByFrames = 60;
@@ -71,6 +78,14 @@ void Count(Report& report, int64_t frameNs)
 // The game, timing its loading screen and then each whole frame of its loop.
 class TimedRound : public VZR::Zorvik2GameApplication {
 public:
+    TimedRound()
+    {
+        if (const char* folder = std::getenv(kTraceFolder)) {
+            const std::string path = std::string(folder) + "/round-" + std::to_string(::getpid()) + ".txt";
+            m_trace = std::fopen(path.c_str(), "w");
+        }
+    }
+
     VZR::VZ_UI_BaseLoadingDlg* VShowLoading() override
     {
         if (m_loadStart == 0) m_loadStart = SteadyNow();
@@ -87,20 +102,24 @@ public:
             const int64_t now = SteadyNow();
             m_report.loadNs = now - m_loadStart;
             LoadGap(now);
+            // The first frame after the loading screen runs from here to the end of the drawing
+            // of the frame that hid it: the player waits through it on the finished bar.
+            m_lastFrameEnd = now;
         }
     }
 
     // Each frame's time is reckoned from the end of one frame's drawing to the next's: the whole
-    // loop (messages, update, drawing and the previous frame's present). The fly-by's first
+    // loop (messages, update, drawing and the previous frame's present); the first from the
+    // loading screen's hiding, in the update of the frame that draws the round first. The fly-by's first
     // frames are timed, then a click skips the rest as a player's does, and the frames go on
     // to the first address and some of it.
     void VRender() override
     {
         Zorvik2GameApplication::VRender();
         const int64_t now = SteadyNow();
+        Trace(now);
         // The loading screen's frames: each ends a wait the player sees the bar stand still.
         if (m_loadStart != 0 && m_report.loadNs == 0) LoadGap(now);
-        // The frame that hid the loading screen is the load's own.
         if (m_report.loadNs != 0 && m_lastFrameEnd != 0) {
             Count(m_report, now - m_lastFrameEnd);
             ++m_frames;
@@ -108,6 +127,7 @@ public:
                 VZR::Platform::SendSyntheticMouseButton(0, m_frames == kFlyByFrames, 400, 300);
             if (GetRoundController().GetPhase() == VZR::RoundPhase::LineUpShot) ++m_addressFrames;
             if (m_addressFrames == kAddressFrames || m_frames == kMostFrames) {
+                if (m_trace) std::fclose(m_trace);
                 if (m_addressFrames < kAddressFrames) ::_exit(4);  // never reached the address
                 VZR::Bench::SendReportAndExit(m_report);
             }
@@ -116,13 +136,25 @@ public:
     }
 
 private:
+    void Trace(int64_t now)
+    {
+        if (!m_trace) return;
+        const int64_t previous = m_lastTraced != 0 ? m_lastTraced : now;
+        m_lastTraced = now;
+        const bool loading = m_loadStart != 0 && m_report.loadNs == 0;
+        std::fprintf(m_trace, "%lld %.1f %s%d\n", static_cast<long long>(now),
+                     static_cast<double>(now - previous) / 1e6, loading ? "load " : "",
+                     static_cast<int>(GetRoundController().GetPhase()));
+    }
+
     void LoadGap(int64_t now)
     {
         m_report.loadGapNs = std::max(m_report.loadGapNs, now - (m_lastLoadFrame != 0 ? m_lastLoadFrame : m_loadStart));
         m_lastLoadFrame = now;
     }
 
-    int64_t m_loadStart = 0, m_lastFrameEnd = 0, m_lastLoadFrame = 0;
+    int64_t m_loadStart = 0, m_lastFrameEnd = 0, m_lastLoadFrame = 0, m_lastTraced = 0;
+    std::FILE* m_trace = nullptr;
     int m_frames = 0, m_addressFrames = 0;
     bool m_showing = false;
     Report m_report;
@@ -176,12 +208,14 @@ void TimeRoundStart(benchmark::State& state, bool cold)
         state.SkipWithError("no game folder or settings");
         return;
     }
-    const std::vector<std::string> base = {"VZ_HEADLESS=1",
-                                           "PATH=/usr/bin:/bin",
-                                           "HOME=" + root,
-                                           "VZ_CONFIG_DIR=" + root + "/config",
-                                           "XDG_RUNTIME_DIR=" + root + "/runtime",
-                                           "VZ_CUSTOM_PLAY=course=Sample Links;holes=1;players=1"};
+    const std::vector<std::string> environment = {"VZ_HEADLESS=1",
+                                                  "PATH=/usr/bin:/bin",
+                                                  "HOME=" + root,
+                                                  "VZ_CONFIG_DIR=" + root + "/config",
+                                                  "XDG_RUNTIME_DIR=" + root + "/runtime",
+                                                  "VZ_CUSTOM_PLAY=course=Sample Links;holes=1;players=1"};
+    std::vector<std::string> base = environment;
+    if (const char* trace = std::getenv(kTraceFolder)) base.push_back(std::string(kTraceFolder) + "=" + trace);
     // A fresh folder for each process when cold; one for all when warm, filled by a first run
     // not measured.
     int folders = 0;

@@ -97,8 +97,10 @@ public:
     // wait for the graphics driver. Nothing of the round changes. Null without the shared model.
     static std::unique_ptr<VZ_Pin> MakeForWarmUp(const VZ_Vector3& vAt);
     void DrawForWarmUp();
-    // How many warm-up draws have run in this process.
+    // How many warm-up draws have run in this process. The stand-in also casts into the shadow
+    // maps as a current pin does (RenderToShadowMap); its casts are counted too.
     static int GetWarmUpDraws() { return s_iWarmUpDraws; }
+    static int GetWarmUpShadowCasts() { return s_iWarmUpShadowCasts; }
 
     // Stripe rows of the stick texture as painted: each stripe's top row and height, texels.
     struct Stripe {
@@ -154,5 +156,7 @@ private:
     static inline VZ_Model* s_pxMarkerModel = nullptr;
     static inline PuttView s_ePuttView = PuttView::None;
     static inline int s_iWarmUpDraws = 0;
+    static inline int s_iWarmUpShadowCasts = 0;
+    bool m_bWarmUp = false;  // a stand-in of MakeForWarmUp: it casts as a current pin
 };
 }  // namespace VZR

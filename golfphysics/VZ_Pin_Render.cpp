@@ -148,8 +148,9 @@ void VZ_Pin::Render(DWORD dwFlags)
 
 INT VZ_Pin::RenderToShadowMap()
 {
-    if (!m_pxHole || !IsActive()) return 1;
+    if (!m_bWarmUp && (!m_pxHole || !IsActive())) return 1;
     if (IsHidden() || m_bAttended) return 0;
+    if (m_bWarmUp) ++s_iWarmUpShadowCasts;
     if (m_bRemoved) {
         DrawMarker();
         return 0;

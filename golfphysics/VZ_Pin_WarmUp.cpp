@@ -10,6 +10,8 @@ std::unique_ptr<VZ_Pin> VZ_Pin::MakeForWarmUp(const VZ_Vector3& vAt)
     if (!s_pxSharedModel || !VZ_Rendering::GetDevice()) return nullptr;
     // No registry: the entity lists, the object tree and the physics never see it.
     auto pxPin = std::make_unique<VZ_Pin>(nullptr, vAt, nullptr);
+    pxPin->m_bWarmUp = true;
+    pxPin->ClearFlags(VZ_ENTITY_HIDDEN);  // an entity starts hidden; a shown pin casts a shadow
     pxPin->PaintStickTexture();
     pxPin->CreateFlag();
     return pxPin;

@@ -60,8 +60,10 @@ public:
     static constexpr float kStillRedrawSeconds = 0.2f;
     // Tests redraw on every change of the percentage.
     void SetMinRedrawSeconds(float seconds) { m_fMinRedrawSeconds = seconds; }
-    // Tests keep it showing at every call.
+    // Tests keep it showing at every call; the round's first draw behind it, once a tenth of
+    // a second has passed.
     void SetStillRedrawSeconds(float seconds) { m_fStillRedrawSeconds = seconds; }
+    float GetStillRedrawSeconds() const { return m_fStillRedrawSeconds; }
 
 private:
     VZ_Texture* m_pxPicture = nullptr;

@@ -448,8 +448,9 @@ void VZ_ShadowMapManager::ClearStamps(const ShadowRenderRequest& request)
     auto clear = [](VZ_Entity* entity) {
         if (entity != nullptr) entity->SetQueryMark(VZ_QUERY_MARK_SHADOW, 0);
     };
-    if (request.pxEntities != nullptr)
-        for (VZ_Entity* entity : *request.pxEntities) clear(entity);
+    for (const std::vector<VZ_Entity*>* list : {request.pxEntities, request.pxAlwaysCast})
+        if (list != nullptr)
+            for (VZ_Entity* entity : *list) clear(entity);
     if (request.pxApplicationRegistry != nullptr)
         for (VZ_Entity* entity : request.pxApplicationRegistry->GetEntities()) clear(entity);
     if (request.pxCourseRegistry != nullptr)
@@ -481,6 +482,11 @@ void VZ_ShadowMapManager::GatherVisible(const ShadowRenderRequest& request, cons
     if (request.pxCourseRegistry != nullptr)
         if (VZ_EntityRegistry* moving = request.pxCourseRegistry->GetTypeRegistry(VZ_ENTITY_TYPE_MOVING, false))
             for (VZ_Entity* entity : moving->GetEntities()) grow(entity);
+    // What always casts is received too, so that a slice that sees no ground still draws it.
+    if (request.pxAlwaysCast != nullptr)
+        for (VZ_Entity* entity : *request.pxAlwaysCast)
+            if (entity != nullptr && !entity->IsHidden() && !entity->GetBounds().IsEmptyX())
+                box.AddBox(entity->GetBounds());
 }
 
 // --- Render ---------------------------------------------------------------------------------
@@ -528,6 +534,13 @@ bool VZ_ShadowMapManager::GatherCasters(const ShadowRenderRequest& request, Shad
     if (request.pxCourseRegistry != nullptr)
         if (VZ_EntityRegistry* moving = request.pxCourseRegistry->GetTypeRegistry(VZ_ENTITY_TYPE_MOVING, false))
             for (VZ_Entity* entity : moving->GetEntities()) StampEntity(entity, query, false);
+    if (request.pxAlwaysCast != nullptr)
+        for (VZ_Entity* entity : *request.pxAlwaysCast)
+            if (entity != nullptr && !entity->IsHidden() &&
+                entity->GetQueryMark(VZ_QUERY_MARK_SHADOW) != query.uStamp) {
+                entity->SetQueryMark(VZ_QUERY_MARK_SHADOW, query.uStamp);
+                query.pxCasters->Add(entity);
+            }
     return farthestFound;
 }
 

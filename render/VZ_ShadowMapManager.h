@@ -79,6 +79,9 @@ struct ShadowRenderRequest {
     VZ_EntityRegistry* pxApplicationRegistry = nullptr;   // all of its visible entities take part
     VZ_EntityRegistry* pxCourseRegistry = nullptr;        // its moving entities take part
     VZ_ShadowTreeHook* pxTrees = nullptr;
+    // Casters drawn into every slice, wherever they stand (the round's first draw, behind the
+    // loading screen, so that each kind of caster has been drawn once); hidden ones are not.
+    const std::vector<VZ_Entity*>* pxAlwaysCast = nullptr;
 };
 
 struct ShadowMapSlice {

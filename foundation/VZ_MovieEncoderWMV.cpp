@@ -26,9 +26,11 @@ INT64 VZ_MovieEncoderWMV::BitRate(float quality)
 
 bool VZ_MovieEncoderWMV::Initialise()
 {
-    m_bInitialised = Platform::IsMovieKindAvailable(Platform::MovieKind::WindowsMedia);
-    if (!m_bInitialised) LogMessage(u"[VZ_MovieEncoderWMV] Failed to create WM profile manager\n");
-    return m_bInitialised;
+    // Nothing is asked of FFmpeg until a movie is opened: its libraries (with their codecs'
+    // libraries and those libraries' start-up code) load at the first recording, not at every
+    // start of the game.
+    m_bInitialised = true;
+    return true;
 }
 
 void VZ_MovieEncoderWMV::Shutdown()

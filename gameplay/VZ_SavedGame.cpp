@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -12,6 +13,7 @@
 #include "foundation/VZ_PathUtils.h"
 #include "foundation/VZ_StringUtils.h"
 #include "foundation/VZ_XmlValues.h"
+#include "physics/VZ_Environment.h"
 #include "platform/VZPlatformText.h"
 #include "round/golfers/VZ_Golfer.h"
 #include "round/setup/VZ_BaseGameModeData.h"
@@ -145,6 +147,16 @@ bool ReadTemplate(VZ_BaseGameModeData& d, const TiXmlElement* pxRoot, const VZ_C
         LogMessage(u"Saved game names no course\n");
         return false;
     }
+    // The wind the round plays on, as the set-up makes it: a speed that is no number, blows
+    // backwards or beyond the strongest wind, or an angle that is no number, would carry into
+    // the ball's flight, the drifting clouds and the wind's sounds.
+    float afWind[2] = {d.WindSpeed, d.WindAngle};
+    for (size_t i = 0; i < 2; ++i) XmlGetFloat(kWind[i].name, &afWind[i], pxRoot);
+    if (!(afWind[0] >= 0.0f && afWind[0] <= VZ_Environment::kDefaultMaxWindSpeed) || !std::isfinite(afWind[1])) {
+        LogMessage(u"Saved game's wind (%f m/s towards %f) is not a wind a round plays\n",
+                   static_cast<double>(afWind[0]), static_cast<double>(afWind[1]));
+        return false;
+    }
     WCHAR bare[MAX_PATH] = {};
     if (!VZ_Course2::MakeCourseFileName(course, bare, MAX_PATH)) return false;
     const std::u16string path = xResolve ? xResolve(bare) : std::u16string(bare);
@@ -168,7 +180,7 @@ bool ReadTemplate(VZ_BaseGameModeData& d, const TiXmlElement* pxRoot, const VZ_C
     for (const IntSetting& f : kRules) XmlGetInt(f.name, &(d.*f.field), pxRoot);
     XmlGetFloat("Time", &d.Time, pxRoot);
     for (const IntSetting& f : kConditions) XmlGetInt(f.name, &(d.*f.field), pxRoot);
-    for (const FloatSetting& f : kWind) XmlGetFloat(f.name, &(d.*f.field), pxRoot);
+    for (size_t i = 0; i < 2; ++i) d.*kWind[i].field = afWind[i];
     XmlGetInt("HoleSkinValue", &d.HoleSkinValue, pxRoot);
     return true;
 }

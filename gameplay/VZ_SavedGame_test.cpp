@@ -7,6 +7,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -299,6 +300,34 @@ TEST_F(SavedGame, AnotherCourseOrAMissingOneIsRefusedAndChangesNothing)
     EXPECT_FALSE(ReadTemplate(loaded, doc.RootElement(), [](const WCHAR*) { return std::u16string(u"/no/such.VJP"); }));
     course->RemoveAttribute("UID");
     EXPECT_FALSE(ReadTemplate(loaded, doc.RootElement(), SampleResolver()));
+}
+
+// A damaged file's wind is refused: the resumed round would fly the ball, drift the clouds and
+// sound the wind with it.
+TEST_F(SavedGame, AWindNoRoundPlaysIsRefused)
+{
+    TiXmlDocument doc;
+    BuildRoundTemplate(data, VZ_SavedRoundState{}, &doc);
+    TiXmlElement* root = doc.RootElement();
+    const struct {
+        const char* speed;
+        const char* angle;
+        bool read;
+    } cases[] = {
+        {"0.000000", "0.000000", true}, {"10.728000", "6.283185", true}, {"3.5", "-20.0", true},
+        {"nan", "1.0", false},          {"inf", "1.0", false},           {"-0.5", "1.0", false},
+        {"10.75", "1.0", false},        {"1e30", "1.0", false},          {"5.0", "nan", false},
+        {"5.0", "-inf", false},
+    };
+    for (const auto& c : cases) {
+        root->FirstChildElement("WindSpeed")->FirstChild()->SetValue(c.speed);
+        root->FirstChildElement("WindAngle")->FirstChild()->SetValue(c.angle);
+        VZ_TarvennData loaded;
+        loaded.WindSpeed = 2.0f;
+        EXPECT_EQ(ReadTemplate(loaded, root, SampleResolver()), c.read) << c.speed << " " << c.angle;
+        if (c.read) EXPECT_EQ(loaded.WindSpeed, std::strtof(c.speed, nullptr)) << c.speed;
+        else EXPECT_EQ(loaded.WindSpeed, 2.0f) << c.speed;
+    }
 }
 
 TEST_F(SavedGame, TheCourseIsWrittenAsABareNameAndTheOldDeclarationIsRead)

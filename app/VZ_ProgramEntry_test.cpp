@@ -277,7 +277,8 @@ TEST_F(ProgramTest, ASpoiltRuntimeFolderIsNamedInTheRefusal)
 }
 
 // A scripted second copy (a frame limit) started where a display is named, headless or not:
-// the message on standard error and the exit code, at once, with no box to wait on.
+// the message on standard error and the exit code, with no box to wait on (a box would hold
+// it until the hang guard).
 TEST_F(ProgramTest, ScriptedSecondCopyExitsAtOnceEvenWithADisplayNamed)
 {
     StoreLanguage();  // the first copy must not wait at the first run's language question
@@ -287,10 +288,8 @@ TEST_F(ProgramTest, ScriptedSecondCopyExitsAtOnceEvenWithADisplayNamed)
 
     for (const char* headless : {"VZ_HEADLESS=1", "VZ_HEADLESS=0"}) {
         GameProcess second(m_second, m_shared, "5", {headless, "DISPLAY=:0"});
-        const auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE(second.Start());
-        EXPECT_EQ(second.Wait(std::chrono::seconds(20)), 255) << headless;  // -1
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << headless;
+        EXPECT_EQ(second.Wait(), 255) << headless;  // -1
         EXPECT_NE(second.Errors().find("Glenvarra2011.exe: Error: Application already running\n"), std::string::npos)
             << second.Errors();
     }

@@ -415,8 +415,8 @@ inline bool WaistOnScreen(const VZ_Golfer& golfer, int* x, int* y)
 // moment it comes down into the middle of the sweet spot. A person clicks at a moment, not in a
 // frame: each click is stamped with the time of the input clock at which the meter puts it on
 // its mark (the meter's forecast from where the last frame left it), once that moment is within
-// about two frames' time (the frames' own pace), so the same swing is played at any frame rate.
-// Only a frame far longer than the two before it can pass the mark unclicked; the player then
+// about three frames' time (the frames' own pace), so the same swing is played at any frame rate.
+// Only a frame far longer than the three before it can pass the mark unclicked; the player then
 // clicks at once, late, as a person would.
 class Player {
 public:
@@ -438,8 +438,9 @@ public:
         const DWORD now = Platform::GetInputTime();
         const DWORD frame = m_dwLastSeen != 0 ? now - m_dwLastSeen : 0;
         m_dwLastSeen = now;
-        // About two frames ahead, the frames' own pace (a slow frame may follow a quick one).
-        m_dwReach = std::max<DWORD>({2 * frame, m_dwReach / 2, 17});
+        // About three frames ahead at the frames' own pace, the slowest of late (a slow frame
+        // may follow a quick one).
+        m_dwReach = std::max<DWORD>({3 * frame, m_dwReach - m_dwReach / 4, 17});
         bool top = false;
         switch (m_eStep) {
         case Step::Address: {
@@ -455,7 +456,11 @@ public:
             // The guide's mark on the band (or the power asked for), as the meter draws it.
             const float x = m_fPower >= 0.0f ? m_fPower : meter.GetGuidePower();
             const int mark = VZ_ShotMeter::kPowerTop + static_cast<int>(205.0f * (1.0f - x));
-            if (!Due(*hud, meter.ForecastClickTime(mark), now, &m_fPowerClick)) break;
+            // A fill already past the mark (a frame far slower than those before it) is let go
+            // at once, late.
+            const float at = meter.ForecastClickTime(mark);
+            if (at < 0.0f) m_fPowerClick = -1.0f;
+            else if (!Due(*hud, at, now, &m_fPowerClick)) break;
             Button(false);
             m_eStep = Step::Downswing;
             top = true;
@@ -463,7 +468,9 @@ public:
         }
         case Step::Downswing: {
             const int sweet = VZ_ShotMeter::kPowerBottom - meter.GetSweetSpotWidth() / 2;
-            // Before the swing has read the power click, from the power click's time.
+            // Before the swing has read the power click, from the power click's time; after a
+            // late one, once the swing has read it.
+            if (m_fPowerClick < 0.0f && meter.GetState() == VZ_ShotMeter::kBackswing) break;
             const float at = meter.GetState() == VZ_ShotMeter::kBackswing
                                  ? meter.ForecastClickTime(sweet, m_fPowerClick)
                              : meter.GetState() == VZ_ShotMeter::kDownswing ? meter.ForecastClickTime(sweet)

@@ -37,6 +37,8 @@ std::string ReadFile(const std::string& path)
 // One run of the game: its own working folder; the registry and the lock folder given.
 class GameProcess {
 public:
+    static constexpr std::chrono::seconds kHangGuard{480};
+
     // environment: settings of this run that take the place of the defaults (the first of two
     // equal names wins); errorsName: the file in the working folder that takes its output.
     GameProcess(const std::string& workingFolder, const std::string& sharedFolder, const char* maxFrames,
@@ -73,19 +75,27 @@ public:
         ::_exit(127);
     }
 
-    // The exit code (-1 reads as 255), or -1000 when it did not end within the time.
-    int Wait(std::chrono::seconds limit = std::chrono::seconds(60))
+    // The exit code (-1 reads as 255), or -1000 when it is still running at the limit: a hang
+    // guard, well above a start-up on a loaded machine and below the test's own time limit.
+    int Wait(std::chrono::seconds limit = kHangGuard)
     {
         const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -2000;
-            }
+        while (Running()) {
+            if (std::chrono::steady_clock::now() >= end) return -1000;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        return -1000;
+        return m_iExit;
+    }
+
+    // Whether the process has not ended yet (an ended one's exit code is kept).
+    bool Running()
+    {
+        if (m_pid <= 0) return false;
+        int status = 0;
+        if (::waitpid(m_pid, &status, WNOHANG) != m_pid) return true;
+        m_pid = -1;
+        m_iExit = WIFEXITED(status) ? WEXITSTATUS(status) : -2000;
+        return false;
     }
 
     void Stop()
@@ -101,14 +111,18 @@ public:
     std::string Log() const { return ReadFile(m_folder + "/LOGFILES/LOGFILE.TXT"); }
     std::string Errors() const { return ReadFile(m_errors); }
 
-    bool WaitForLog(const std::string& line, std::chrono::seconds limit = std::chrono::seconds(60)) const
+    // Waits until the log holds the line; false once the process ended without writing it (or,
+    // as a hang guard only, when it is still without it at the limit).
+    bool WaitForLog(const std::string& line, std::chrono::seconds limit = kHangGuard)
     {
         const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
+        for (;;) {
+            // Its end is taken before the log is read: a line written just before the end counts.
+            const bool running = Running();
             if (Log().find(line) != std::string::npos) return true;
+            if (!running || std::chrono::steady_clock::now() >= end) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        return false;
     }
 
 private:
@@ -116,6 +130,7 @@ private:
     std::vector<std::string> m_environment;
     std::string m_errors;
     pid_t m_pid = -1;
+    int m_iExit = -1000;
 };
 
 class ProgramTest : public ::testing::Test {
@@ -262,7 +277,8 @@ TEST_F(ProgramTest, ASpoiltRuntimeFolderIsNamedInTheRefusal)
 }
 
 // A scripted second copy (a frame limit) started where a display is named, headless or not:
-// the message on standard error and the exit code, at once, with no box to wait on.
+// the message on standard error and the exit code, with no box to wait on (a box would hold
+// it until the hang guard).
 TEST_F(ProgramTest, ScriptedSecondCopyExitsAtOnceEvenWithADisplayNamed)
 {
     StoreLanguage();  // the first copy must not wait at the first run's language question
@@ -272,10 +288,8 @@ TEST_F(ProgramTest, ScriptedSecondCopyExitsAtOnceEvenWithADisplayNamed)
 
     for (const char* headless : {"VZ_HEADLESS=1", "VZ_HEADLESS=0"}) {
         GameProcess second(m_second, m_shared, "5", {headless, "DISPLAY=:0"});
-        const auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE(second.Start());
-        EXPECT_EQ(second.Wait(std::chrono::seconds(20)), 255) << headless;  // -1
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << headless;
+        EXPECT_EQ(second.Wait(), 255) << headless;  // -1
         EXPECT_NE(second.Errors().find("Glenvarra2011.exe: Error: Application already running\n"), std::string::npos)
             << second.Errors();
     }

@@ -438,6 +438,9 @@ public:
     static constexpr int kScriptFramesPerSecond = 60;
     void SetScriptedRun(uint32_t seed);
     bool IsScriptedRun() const { return m_bScripted; }
+    // The scripted run's frames from now on each run that many of its steps at once (1 by
+    // default, at least 1): a slow machine's frame rate on the same clock (tests).
+    void SetScriptedFrameSteps(UINT steps);
     // A saved game of the saved-games folder resumed at start-up (VZ_RESUME), as Load does.
     void SetResumeGame(const std::u16string& name) { m_sResumeGame = name; }
     Zorvik2GameModeController& GetRoundController() { return VGetController(); }
@@ -722,6 +725,7 @@ private:
     Zorvik2GameStatePlayMailMenu m_xPlayMailMenu;
     bool m_bScripted = false;
     uint32_t m_uScriptSeed = 0;
+    UINT m_uScriptFrameSteps = 1;
     std::u16string m_sResumeGame;
 };
 

@@ -1,6 +1,8 @@
 // The application as the round's host: the one round controller, its presentation over the
 // golf camera, the HUD and the golfer figures (VZ_PlayRoundView), the play states with their
 // loading screen and exits, and the developer's and tests' custom round (VZ_CUSTOM_PLAY).
+#include <algorithm>
+
 #include "app/VZ_AppFolders.h"
 #include "app/VZ_CustomPlaySetting.h"
 #include "app/Zorvik2GameApplication.h"
@@ -275,7 +277,7 @@ void Zorvik2GameApplication::StartScriptedClock()
 {
     if (!m_bScripted) return;
     g_uScriptFrames = 0;
-    VZ_GameClock::SetFixedStep(1.0f / static_cast<float>(kScriptFramesPerSecond));
+    VZ_GameClock::SetFixedStep(static_cast<float>(m_uScriptFrameSteps) / static_cast<float>(kScriptFramesPerSecond));
     Platform::SetInputTimeSource(&ScriptInputTime);
     m_xStateMachine.SetCounterSource(&ScriptCounter);
     // The course's ambient sounds end on the game clock, not when the output has played them.
@@ -289,7 +291,15 @@ void Zorvik2GameApplication::CountScriptedFrame()
     // speed gives: counted, they would shift the input's whole milliseconds (a 60th of a second
     // is no whole number of them) against the frames after the load, and a swing's click would
     // land a millisecond earlier or later, now and then on the meter's next step.
-    if (m_bScripted && !GetUIManager().IsInProgressFrame()) ++g_uScriptFrames;
+    if (m_bScripted && !GetUIManager().IsInProgressFrame()) g_uScriptFrames += m_uScriptFrameSteps;
+}
+
+void Zorvik2GameApplication::SetScriptedFrameSteps(UINT steps)
+{
+    m_uScriptFrameSteps = std::max(1u, steps);
+    if (m_bScripted && VZ_GameClock::IsFixedStep())
+        VZ_GameClock::SetFixedStep(static_cast<float>(m_uScriptFrameSteps) /
+                                   static_cast<float>(kScriptFramesPerSecond));
 }
 
 bool Zorvik2GameApplication::StartPendingResume()

@@ -397,8 +397,8 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
     }
 
     // The two-click swing as a player times it: power at the guide's mark, accuracy at the sweet
-    // spot, each read from the meter as drawn (the meter runs on the wall clock, so fixed frame
-    // counts would strike at whatever the machine's load makes of them).
+    // spot, each click made at its moment of the input clock (the meter runs on the wall clock
+    // here, and a slow machine's frame can pass both marks).
     auto wait = [](int frames) {
         for (int i = 0; i < frames; ++i) {
             Frame(false);
@@ -407,7 +407,7 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
     };
     {
         AppTest::Player player(app);
-        // Only the frame at the top of the swing is drawn: the meter is read, not looked at.
+        // Only the frame of the power click is drawn: the meter is read, not looked at.
         bool top = false;
         for (int i = 0; i < 3000 && round.GetPhase() != RoundPhase::Shot; ++i) {
             const bool atTop = player.Swing(*golfer) && !top;
@@ -455,8 +455,8 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
         RunFor((drop ? 20.0f : 120.0f) / 60.0f, true);
         SaveFrame(drop ? "round_drop_view.png" : "round_establishing.png");
     }
-    // The clicks are timed on the wall clock, so the power varies with the machine's load: any
-    // struck ball has left the tee.
+    // A click read just after a drawn frame takes what that frame showed, which on a slow
+    // machine is a long way along the band: any struck ball has left the tee.
     EXPECT_GT(std::hypot(flying.x - tee.x, flying.z - tee.z), 1.0f) << "the ball is on its way";
 }
 

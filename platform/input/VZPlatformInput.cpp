@@ -95,10 +95,26 @@ void OnSystemEvent(const SDL_SysWMEvent& event)
     ObserveServerTime(static_cast<DWORD>(made));
 }
 
-// The input-clock time of an SDL event: the server's time of it when known, else its own
-// millisecond stamp when it is recent, else now.
+// The time given to the next event by its sender (GiveNextEventTime).
+struct GivenTime {
+    bool pending = false;
+    DWORD time = 0;
+};
+
+GivenTime& Given()
+{
+    static GivenTime given;
+    return given;
+}
+
+// The input-clock time of an SDL event: the time its sender gave it, else the server's time of
+// it when known, else its own millisecond stamp when it is recent, else now.
 DWORD EventTime(Uint32 timestamp)
 {
+    if (GivenTime& given = Given(); given.pending) {
+        given.pending = false;
+        return given.time;
+    }
     const DWORD now = GetInputTime();
     ServerTime& server = Server();
     if (server.pending) {
@@ -485,6 +501,11 @@ void ObserveServerTime(DWORD serverMilliseconds)
 void ForgetServerTime()
 {
     Server() = ServerTime{};
+}
+
+void GiveNextEventTime(DWORD inputTime)
+{
+    Given() = GivenTime{true, inputTime};
 }
 
 }  // namespace VZR::Platform

@@ -23,5 +23,8 @@ void HandleInputEvent(const SDL_Event& event);
 void ObserveServerTime(DWORD serverMilliseconds);
 // Forgets what was learnt of the server's clock (tests).
 void ForgetServerTime();
+// The input-clock time of the next device event dispatched, as its sender made it (synthetic
+// input).
+void GiveNextEventTime(DWORD inputTime);
 
 }  // namespace VZR::Platform

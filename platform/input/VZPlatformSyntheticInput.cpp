@@ -79,4 +79,9 @@ void SendSyntheticFocus(bool gained)
     HandleInputEvent(event);
 }
 
+void SetNextSyntheticEventTime(DWORD inputTime)
+{
+    GiveNextEventTime(inputTime);
+}
+
 }  // namespace VZR::Platform

@@ -24,5 +24,9 @@ void SendSyntheticMouseWheel(int notches);
 void SendSyntheticText(const char* utf8);
 // The window gained or lost the keyboard focus.
 void SendSyntheticFocus(bool gained);
+// The next key, button, motion or wheel event sent is stamped as made at this time of the input
+// clock (GetInputTime), earlier or later than now, as a real event carries the time a person
+// made it: a click timed between two frames, where a frame-bound caller cannot act.
+void SetNextSyntheticEventTime(DWORD inputTime);
 
 }  // namespace VZR::Platform

@@ -188,14 +188,86 @@ int VZ_ShotMeter::PositionOfAnimationTime(float t) const
 void VZ_ShotMeter::SetSwingSpeed(float x)
 {
     m_fSpeed = x;
-    if (m_fAnimTime < m_xEvents.Top || m_iAccuracyPosition >= 0) {
-        m_fAnimRate = x;
-        return;
-    }
+    m_fAnimRate = AnimationRate(x, m_fAnimTime, m_fPower, m_iAccuracyPosition >= 0);
+}
+
+float VZ_ShotMeter::AnimationRate(float x, float animTime, float power, bool accuracyTaken) const
+{
+    if (animTime < m_xEvents.Top || accuracyTaken) return x;
     const float back = m_xEvents.Top - m_xEvents.BackswingStart;
     const float down = m_xEvents.Impact - m_xEvents.Top;
-    const float g = 0.7f + 0.3f * std::clamp((m_fPower - 0.25f) / 0.75f, 0.0f, 1.0f);
-    m_fAnimRate = back > 0.0f ? x * down / back * g : x;
+    const float g = 0.7f + 0.3f * std::clamp((power - 0.25f) / 0.75f, 0.0f, 1.0f);
+    return back > 0.0f ? x * down / back * g : x;
+}
+
+float VZ_ShotMeter::BackswingSpeed(int current, float strength)
+{
+    const float g = std::clamp(static_cast<float>(kStartPosition - current) / 255.0f, 0.35f, 0.65f);
+    return 0.8f * (0.8f + 0.2f * strength) * g;
+}
+
+float VZ_ShotMeter::ForecastClickTime(int position, float powerClick) const
+{
+    VZ_MeterGolfer golfer;
+    if ((m_iState != kBackswing && m_iState != kDownswing) || !m_xContext.VGetGolfer(&golfer)) return -1.0f;
+    // The steps StepClickSwing takes with no click but the power click given, from the same
+    // clock and in the same arithmetic, so that they place a click as the swing will.
+    bool back = m_iState == kBackswing;
+    const bool seekPower = back && powerClick < 0.0f;
+    float clock = m_fClock, time = m_fAnimTime, rate = m_fAnimRate, speed = m_fSpeed, power = m_fPower;
+    float jumpTime = m_fJumpTime;
+    bool jump = m_bJumpPending;
+    int current = m_iCurrent;
+    bool clickPending = !seekPower;
+    for (int step = 0; step < 2000; ++step) {
+        clock += kStep;
+        const float t0 = clock - kStep;
+        const int previous = current;
+        time += kStep * rate;
+        current = PositionOfAnimationTime(time);
+        const auto placed = [&](float t) {
+            const float f = std::clamp((t - t0) / kStep, 0.0f, 1.0f);
+            return static_cast<int>(static_cast<float>(previous) + static_cast<float>(current - previous) * f);
+        };
+        // The moment in the step at which a click is placed at the position.
+        const auto at = [&] {
+            const float f =
+                previous == current
+                    ? 1.0f
+                    : std::clamp(static_cast<float>(position - previous) / static_cast<float>(current - previous), 0.0f,
+                                 1.0f);
+            return t0 + kStep * f;
+        };
+        if (back) {
+            if (seekPower && current <= position) return at();
+            // A click taken before the band reached the power zone is dropped, as the swing
+            // drops it.
+            const bool clicked = clickPending && powerClick <= clock;
+            if (clicked) clickPending = false;
+            if (clicked && current <= kPowerBottom) {
+                const int placedPower = placed(powerClick);
+                power = placedPower > kPowerBottom ? 0.01f : PowerAtPosition(placedPower);
+                back = false;
+                if (time < m_xEvents.Top - 0.1f) {
+                    jump = true;
+                    jumpTime = time + 0.1f;
+                }
+                if (current < kPowerTop) rate = AnimationRate(speed = 0.9f, time, power, false);
+                continue;
+            }
+            rate = AnimationRate(speed = BackswingSpeed(current, golfer.Strength), time, power, false);
+        } else {
+            rate = AnimationRate(speed, time, power, false);
+            if (jump && time >= jumpTime) {
+                time = TimeAtPosition(m_axDown, PositionAtTime(m_axBack, time));
+                jump = false;
+                rate = AnimationRate(speed, time, power, false);
+            }
+            if (current >= position) return at();
+        }
+        if (time >= m_xEvents.Impact) return -1.0f;
+    }
+    return -1.0f;
 }
 
 void VZ_ShotMeter::StepClickSwing(const VZ_MeterGolfer& golfer, float t1)
@@ -228,8 +300,7 @@ void VZ_ShotMeter::StepClickSwing(const VZ_MeterGolfer& golfer, float t1)
             }
             if (reached < kPowerTop) SetSwingSpeed(0.9f);
         } else {
-            const float g = std::clamp(static_cast<float>(kStartPosition - m_iCurrent) / 255.0f, 0.35f, 0.65f);
-            SetSwingSpeed(0.8f * (0.8f + 0.2f * golfer.Strength) * g);
+            SetSwingSpeed(BackswingSpeed(m_iCurrent, golfer.Strength));
             if (m_fAnimTime >= m_xEvents.Impact && ScreenShowedImpact(t1)) AbandonClickSwing();
         }
         break;

@@ -134,6 +134,14 @@ public:
     // scale to the meter's power), so it is not divided by the scale again.
     float GetGuidePower() const;
 
+    // The time of the swing input's clock (seconds) at which a click would be placed at the
+    // position, the fill going on from where the last update left it: on the backswing, up the
+    // band to the power click's position, or with a power click at powerClick (the time of the
+    // swing input's clock a click is made at) down it to the accuracy click's; on the downswing,
+    // down the band. Negative when the swing ends first or none is under way. What a player
+    // watching the fill anticipates: a test's player times its clicks by it.
+    float ForecastClickTime(int position, float powerClick = -1.0f) const;
+
     // --- Lookups (pure).
     static int SweetSpotWidth(float strength, float powerScale);
     static float PowerAtPosition(int pos);
@@ -165,6 +173,11 @@ private:
     // a release); earlier events are dropped; -1 when none.
     float TakeClick(float t1, bool release);
     void SetSwingSpeed(float x);
+    // Animation seconds per input second at the speed factor x, that animation time and power,
+    // before or after the accuracy click.
+    float AnimationRate(float x, float animTime, float power, bool accuracyTaken) const;
+    // The backswing's speed factor with the fill at that position.
+    static float BackswingSpeed(int current, float strength);
     int PositionOfAnimationTime(float t) const;
     // Notes the frame the last draw put on screen, once it was presented; true when the meter
     // was drawn since the previous update (the screen follows the swing).

@@ -144,6 +144,12 @@ public:
     virtual bool VButtonHeld() const = 0;
     // The picking ray through the mouse pointer (unit direction); false without a camera.
     virtual bool VGetMouseRay(VZ_Vector3* pvOrigin, VZ_Vector3* pvDirection) const { return false; }
+    // The picking ray through where this frame's left press (or release) was made, else through
+    // the pointer: a slow frame can take the moves after a press.
+    virtual bool VGetPressRay(VZ_Vector3* pvOrigin, VZ_Vector3* pvDirection) const
+    {
+        return VGetMouseRay(pvOrigin, pvDirection);
+    }
     virtual bool VIsActionHeld(VZ_RoundAction eAction) const = 0;
     virtual void VSetTimeScale(float fScale) = 0;
     virtual void VSkipNextRender() = 0;

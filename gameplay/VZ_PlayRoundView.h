@@ -126,6 +126,10 @@ public:
     bool VButtonPressed() const override;
     bool VButtonHeld() const override;
     bool VGetMouseRay(VZ_Vector3* pvOrigin, VZ_Vector3* pvDirection) const override;
+    bool VGetPressRay(VZ_Vector3* pvOrigin, VZ_Vector3* pvDirection) const override
+    {
+        return MouseRay(pvOrigin, pvDirection);
+    }
     bool VIsActionHeld(VZ_RoundAction eAction) const override;
     void VSetTimeScale(float fScale) override;
     void VSkipNextRender() override;

@@ -245,6 +245,8 @@ public:
     bool leftClicked = false, pressed = false, held = false;
     bool hasRay = false;  // the pointer's ray below
     VZ_Vector3 rayOrigin, rayDirection;
+    bool hasPressRay = false;  // the press's own ray below; else the pointer's
+    VZ_Vector3 pressOrigin, pressDirection;
     std::map<VZ_RoundAction, bool> actions;
     std::deque<int> dialogAnswers;
     int dialogsShown = 0;
@@ -348,6 +350,13 @@ public:
         *pvOrigin = rayOrigin;
         *pvDirection = rayDirection;
         return hasRay;
+    }
+    bool VGetPressRay(VZ_Vector3* pvOrigin, VZ_Vector3* pvDirection) const override
+    {
+        if (!hasPressRay) return VGetMouseRay(pvOrigin, pvDirection);
+        *pvOrigin = pressOrigin;
+        *pvDirection = pressDirection;
+        return true;
     }
     bool VIsActionHeld(VZ_RoundAction a) const override
     {

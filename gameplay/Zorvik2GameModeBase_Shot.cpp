@@ -179,7 +179,8 @@ void Zorvik2GameModeBase::VUpdateLineUpShot()
     if (Data().Genre <= VZ_BaseGameModeData::kGenrePar3 && pxGolfer->GetType() == VZ_Golfer::kTypeHuman &&
         pxGolfer->ShotsTaken == 0 && View().VButtonPressed()) {
         VZ_Vector3 vTee, vOrigin, vDirection;
-        if (World().VGetTeeCentre(*pxGolfer, &vTee) && View().VGetMouseRay(&vOrigin, &vDirection) &&
+        // Where the press was made: the pointer may have moved on within the frame.
+        if (World().VGetTeeCentre(*pxGolfer, &vTee) && View().VGetPressRay(&vOrigin, &vDirection) &&
             World().VRayHitsBall(*pxGolfer, vOrigin, vDirection)) {
             m_pxController->PushPhase(RoundPhase::MoveGolfBall);
             return;

@@ -261,6 +261,30 @@ TEST_F(Round, APressOnTheTeedBallMovesItOnTheTeeBox)
     EXPECT_EQ(ctl.GetPhase(), RoundPhase::LineUpShot);
 }
 
+// A slow frame can take the press and the pointer's moves after it: the teed ball is picked up
+// when the press was made on it, and not when only the pointer ended on it.
+TEST_F(Round, APressOnTheTeedBallCountsWhereThePressWasMade)
+{
+    AddGolfer(VZ_Golfer::kTypeHuman)->Profile.Personal.SwingType = 0;
+    Begin();
+    autoSwing = false;
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    const VZ_Vector3 ball = world.VGetBallPosition(*ctl.GetCurrentGolfer());
+    const VZ_Vector3 on(ball.x + 0.02f, ball.y + 2.0f, ball.z), beside(ball.x + 0.5f, ball.y + 2.0f, ball.z);
+    view.hasRay = view.hasPressRay = true;
+    view.rayDirection = view.pressDirection = VZ_Vector3(0.0f, -1.0f, 0.0f);
+    for (const bool pressedOn : {false, true}) {
+        view.pressOrigin = pressedOn ? on : beside;
+        view.rayOrigin = pressedOn ? beside : on;
+        view.pressed = view.held = true;
+        Frame();
+        EXPECT_EQ(ctl.GetPhase(), pressedOn ? RoundPhase::MoveGolfBall : RoundPhase::LineUpShot) << pressedOn;
+        view.pressed = view.held = false;
+        Frame();
+        EXPECT_EQ(ctl.GetPhase(), RoundPhase::LineUpShot);
+    }
+}
+
 // The figure holds the strike from TakeShot and plays on (its follow-through) once the flight
 // runs; the last shot's result lines go when the next golfer lines up.
 TEST_F(Round, TheSwingPlaysOnThroughTheFlightAndTheLastResultGoesAtTheNextLineUp)

@@ -117,10 +117,10 @@ void VZ_UI_MovingEntityEditPathDlg::DeleteGizmo()
     m_pxGizmo.reset();
 }
 
-VZ_Entity* VZ_UI_MovingEntityEditPathDlg::PickUnderMouse() const
+VZ_Entity* VZ_UI_MovingEntityEditPathDlg::PickUnderMouse(bool bAtPress) const
 {
     VZ_Vector3 vOrigin, vDirection;
-    if (!m_xState.GetContext().MouseRay(vOrigin, vDirection)) return nullptr;
+    if (!m_xState.GetContext().MouseRay(vOrigin, vDirection, bAtPress)) return nullptr;
     float t = kPathFar;
     if (m_pxGizmo)
         if (VZ_Entity* pxHit = m_pxGizmo->RayIntersect(vOrigin, vDirection, &t, 0)) return pxHit;
@@ -149,9 +149,13 @@ int VZ_UI_MovingEntityEditPathDlg::VUpdateTool()
             return 0;
         }
         if (bPressed) {
-            VZ_Entity* pxPicked = PickUnderMouse();
-            m_vDragStart = q;
-            m_bDragStartValid = bGround;
+            // The press takes what lies where it was made, and the drag starts there: a slow
+            // frame can also take the moves after it.
+            VZ_Entity* pxPicked = PickUnderMouse(true);
+            VZ_Vector3 vPressOrigin, vPressDirection;
+            m_bDragStartValid = xContext.MouseRay(vPressOrigin, vPressDirection, true) &&
+                                IntersectRayGround(vPressOrigin, vPressDirection, m_vDragStart);
+            m_fLastMouseY = xContext.GetPressY();
             m_pxGrabbed = pxPicked;
             if (!pxPicked) {
                 m_xState.ClearGroup();

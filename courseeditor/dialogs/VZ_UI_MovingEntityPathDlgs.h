@@ -65,7 +65,8 @@ protected:
     int VUpdateTool() override;
 
 private:
-    VZ_Entity* PickUnderMouse() const;
+    // bAtPress: through where this frame's left press was made, not the cursor.
+    VZ_Entity* PickUnderMouse(bool bAtPress = false) const;
     void DeleteGizmo();
 
     VZ_MovingEntity& m_xEntity;

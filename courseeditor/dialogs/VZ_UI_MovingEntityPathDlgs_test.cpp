@@ -14,6 +14,7 @@
 #include "courseeditor/holes/VZ_PlanDialogTestSupport.h"
 #include "courseeditor/state/VZ_CreateStateSurfaceHeight.h"
 #include "foundation/VZ_EntityRegistry.h"
+#include "platform/input/VZPlatformSyntheticInput.h"
 
 namespace VZR {
 namespace {
@@ -227,6 +228,37 @@ TEST_F(MovingPathDialogsTest, AClickWithinOneFrameTakesAndLetsGoOfAPoint)
     EXPECT_NEAR(Points(*pxPath)[2].x, 26.0f, 0.6f) << "let go, it stays";
     m_xUser.Tap(DIK_ESCAPE);
     GetUIManager().Remove(&xDialog);
+}
+
+// A slow frame takes the press on a corner and the moves after it together: the corner under
+// the press is taken (with the gizmo) and follows the cursor from there.
+TEST_F(MovingPathDialogsTest, APressAndTheMovesAfterItInOneFrameStillTakeThePoint)
+{
+    SetSquarePath();
+    VZ_Hybrid* pxPath = m_pxMoving->GetPath();
+    VZ_UI_MovingEntityEditPathDlg xDialog(*m_pxMoving, m_xState);
+    GetUIManager().Push(&xDialog);
+    // Off the interface also when an assertion ends the test early.
+    struct Pushed {
+        VZ_UI_MovingEntityEditPathDlg* p;
+        ~Pushed() { GetUIManager().Remove(p); }
+    } xPushed{&xDialog};
+    MoveTo({20, 0, 20});
+    const auto [x0, y0] = Screen({20, 0, 20});
+    const auto [x1, y1] = Screen({30, 0, 25});
+    SendSyntheticMouseButton(0, true, x0, y0);
+    SendSyntheticMouseMotion(x1, y1, x1 - x0, y1 - y0);
+    m_xUser.fnFrame();
+    ASSERT_NE(xDialog.GetGrabbed(), nullptr) << "the corner under the press";
+    ASSERT_NE(xDialog.GetGizmo(), nullptr);
+    EXPECT_EQ(xDialog.GetGizmo()->GetTarget(), xDialog.GetGrabbed());
+    m_xUser.fnFrame();
+    m_xUser.Button(0, false, x1, y1);
+    const VZ_Vector3 c = Points(*pxPath)[2];
+    EXPECT_NEAR(c.x, 30.0f, 0.6f);
+    EXPECT_NEAR(c.z, 25.0f, 0.6f);
+    EXPECT_EQ(xDialog.GetGrabbed(), nullptr);
+    m_xUser.Tap(DIK_ESCAPE);
 }
 
 // The preview moves the object every frame; after Escape it stands at the path's start.

@@ -207,10 +207,13 @@ int VZ_UI_EditFlyByCamOriDlg::VUpdateTool()
     }
     VZ_Vector3 o, d;
     if (!m_xContext.MouseRay(o, d)) return 0;
+    // A press or release acts where it was made: a slow frame also takes the moves after it.
+    VZ_Vector3 po, pd;
+    m_xContext.MouseRay(po, pd, true);
     if (m_xContext.IsCtrlDown()) {
         // Ctrl and a click: the edited camera looks at the clicked ground point.
         VZ_Vector3 h;
-        if (LeftButtonReleased() && m_iEditedKey >= 0 && VZ_FlyByTargetDrag::Ground(o, d, h)) {
+        if (LeftButtonReleased() && m_iEditedKey >= 0 && VZ_FlyByTargetDrag::Ground(po, pd, h)) {
             m_xPath.m_xKeys[static_cast<size_t>(m_iEditedKey)].vPosition = h;
             m_xTarget.GetMarker().SetPosition(h);
         }
@@ -222,13 +225,13 @@ int VZ_UI_EditFlyByCamOriDlg::VUpdateTool()
         return 0;
     }
     if (LeftButtonPressed()) {
-        const Hit eHit = PickCamera(o, d);
+        const Hit eHit = PickCamera(po, pd);
         if (eHit == Hit::Key) {
             m_iEditedKey = m_iHoveredKey;
             m_bKeyGrabbed = true;
             m_xTarget.GetMarker().SetPosition(m_xPath.m_xKeys[static_cast<size_t>(m_iEditedKey)].vPosition);
         } else if (eHit == Hit::Target) {
-            m_xTarget.Grab(o, d);
+            m_xTarget.Grab(po, pd);
         } else {
             m_iEditedKey = -1;
         }
@@ -306,10 +309,12 @@ void VZ_UI_EditFlyByCamOriStaticTargetDlg::VOnEscape()
 
 int VZ_UI_EditFlyByCamOriStaticTargetDlg::VUpdateTool()
 {
-    VZ_Vector3 o, d;
+    VZ_Vector3 o, d, po, pd;
     if (!m_xContext.MouseRay(o, d)) return 0;
+    // The press takes the marker where it was made: a slow frame also takes the moves after it.
+    m_xContext.MouseRay(po, pd, true);
     if (LeftButtonReleased()) m_xTarget.Release();
-    else if (LeftButtonPressed() && m_xTarget.Hits(o, d)) m_xTarget.Grab(o, d);
+    else if (LeftButtonPressed() && m_xTarget.Hits(po, pd)) m_xTarget.Grab(po, pd);
     else if (LeftButtonDown()) m_xTarget.Drag(o, d);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "course/VZ_FlyByPath.h"
 #include "features/VZ_Hybrid.h"
 #include "courseeditor/holes/VZ_PlanDialogTestSupport.h"
+#include "platform/input/VZPlatformSyntheticInput.h"
 #include "play/camera/VZCameraStateFlyBy.h"
 #include "play/camera/VZ_GolfCam.h"
 #include "scenery/trees/Zorvik2SpeedTreeEngine.h"
@@ -118,6 +119,45 @@ TEST_F(FlyByDialogsTest, TheFixedTargetIsDraggedAndStoredOnEscape)
     EXPECT_NEAR(m_pxPath->m_vLookAt.x, 10.0f, 0.6f);
     EXPECT_NEAR(m_pxPath->m_vLookAt.z, 40.0f, 0.6f);
     EXPECT_EQ(m_pxPath->m_vLookAt.y, 0.0f);
+}
+
+// A slow frame takes the press and the moves after it together: the camera under the press, or
+// the fixed target's marker, is still taken and follows the cursor from there.
+TEST_F(FlyByDialogsTest, APressAndTheMovesAfterItInOneFrameStillTakeTheCameraOrTheTarget)
+{
+    const auto PressAndDrag = [this](const VZ_Vector3& a, const VZ_Vector3& b) {
+        const auto [x0, y0] = Screen(a);
+        const auto [x1, y1] = Screen(b);
+        m_xUser.Move(x0, y0);
+        SendSyntheticMouseButton(0, true, x0, y0);
+        SendSyntheticMouseMotion(x1, y1, x1 - x0, y1 - y0);
+        m_xUser.fnFrame();
+        m_xUser.fnFrame();
+        m_xUser.Button(0, false, x1, y1);
+    };
+    {
+        VZ_UI_EditFlyByCamOriDlg xDialog(*m_pxPath, *m_pxLine, nullptr);
+        GetUIManager().Push(&xDialog);
+        Click(1, {-20, 0, 0});
+        if (xDialog.GetPopup()) ClickPopupRow(*xDialog.GetPopup());
+        if (m_pxPath->m_xKeys.size() == 1u) {
+            PressAndDrag(FlyByKeyPoint(*m_pxLine, m_pxPath->m_xKeys[0].fTime), {20, 0, 9});
+            EXPECT_EQ(xDialog.GetEditedKey(), 0) << "the camera under the press";
+            EXPECT_NEAR(FlyByKeyPoint(*m_pxLine, m_pxPath->m_xKeys[0].fTime).x, 20.0f, 1.0f);
+        } else {
+            ADD_FAILURE() << "one camera added by the popup";
+        }
+        m_xUser.Tap(DIK_ESCAPE);
+        GetUIManager().Remove(&xDialog);
+    }
+    m_pxPath->m_iLookAtMode = 1;
+    VZ_UI_EditFlyByCamOriStaticTargetDlg xDialog(*m_pxPath);
+    GetUIManager().Push(&xDialog);
+    PressAndDrag({0, 0, 30}, {10, 0, 40});
+    m_xUser.Tap(DIK_ESCAPE);
+    GetUIManager().Remove(&xDialog);
+    EXPECT_NEAR(m_pxPath->m_vLookAt.x, 10.0f, 0.6f) << "the target under the press";
+    EXPECT_NEAR(m_pxPath->m_vLookAt.z, 40.0f, 0.6f);
 }
 
 // The preview flies the camera along the path's line and gives back the camera as it was.

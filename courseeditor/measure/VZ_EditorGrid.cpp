@@ -168,10 +168,11 @@ VZ_TapeMeasure::~VZ_TapeMeasure()
     delete m_pxLine;
 }
 
-bool VZ_TapeMeasure::MouseOnGround(VZ_Vector3& vPoint) const
+bool VZ_TapeMeasure::MouseOnGround(VZ_Vector3& vPoint, bool bAtPress) const
 {
     VZ_Vector3 vOrigin, vDirection;
-    return m_pxContext && m_pxContext->MouseRay(vOrigin, vDirection) && IntersectRayGround(vOrigin, vDirection, vPoint);
+    return m_pxContext && m_pxContext->MouseRay(vOrigin, vDirection, bAtPress) &&
+           IntersectRayGround(vOrigin, vDirection, vPoint);
 }
 
 int VZ_TapeMeasure::VUpdate()
@@ -180,23 +181,18 @@ int VZ_TapeMeasure::VUpdate()
     VZ_Mouse& xMouse = MouseOf(*m_pxContext);
     if (m_pxLine) {
         if (xMouse.DoesInterfaceHoldMouse() || !xMouse.IsLeftButtonDown()) {
+            // The tape ends where the button went up: a slow frame also takes the moves before it.
+            if (!xMouse.DoesInterfaceHoldMouse()) PlaceEnd(true);
             m_iArmed = 0;  // the measurement stays on screen
             return 0;
         }
-        VZ_Vector3 vHit;
-        m_iHaveHit = MouseOnGround(vHit) ? 1 : 0;
-        if (m_iHaveHit) {
-            m_vHit = vHit;
-            if (VZ_LineControlPt* pxFirst = m_pxLine->GetFirstControlPoint()) {
-                pxFirst->m_pxNext->SetPosition(vHit);
-                m_pxLine->Rebuild(1);
-            }
-        }
+        PlaceEnd(false);
         return 1;
     }
     if (!xMouse.WasLeftButtonPressed() || xMouse.DoesInterfaceHoldMouse()) return 0;
+    // The tape starts where the press was made: a slow frame can also take the moves after it.
     VZ_Vector3 vHit;
-    if (!MouseOnGround(vHit)) return 0;
+    if (!MouseOnGround(vHit, true)) return 0;
     m_iHaveHit = 1;
     m_vHit = vHit;
     VZ_HybridParams xParams;
@@ -207,7 +203,20 @@ int VZ_TapeMeasure::VUpdate()
     xParams.m_iRole = 6;
     m_pxLine = new VZ_Hybrid(m_pxContext->m_pxEditorRegistry, xParams);
     m_pxLine->AddFlags(4);
+    PlaceEnd(false);
     return 1;
+}
+
+void VZ_TapeMeasure::PlaceEnd(bool bAtRelease)
+{
+    VZ_Vector3 vHit;
+    m_iHaveHit = MouseOnGround(vHit, bAtRelease) ? 1 : 0;
+    if (!m_iHaveHit) return;
+    m_vHit = vHit;
+    if (VZ_LineControlPt* pxFirst = m_pxLine->GetFirstControlPoint()) {
+        pxFirst->m_pxNext->SetPosition(vHit);
+        m_pxLine->Rebuild(1);
+    }
 }
 
 float VZ_TapeMeasure::GetLength() const

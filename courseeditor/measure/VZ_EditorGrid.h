@@ -99,7 +99,10 @@ public:
     VZ_Vector3 m_vHit{0.0f, 0.0f, 0.0f};
 
 private:
-    bool MouseOnGround(VZ_Vector3& vPoint) const;
+    // bAtPress: through where this frame's left press or release was made, not the cursor.
+    bool MouseOnGround(VZ_Vector3& vPoint, bool bAtPress = false) const;
+    // The tape's second end at the mouse's ground point (or the release's); none when it misses.
+    void PlaceEnd(bool bAtRelease);
 
     const VZ_EditorContext* m_pxContext;
     VZ_Hybrid* m_pxLine = nullptr;  // owned

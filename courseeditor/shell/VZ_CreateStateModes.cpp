@@ -517,7 +517,7 @@ void VZ_CreateStateHeight::HandleMouse()
         VZ_Vector3 h;
         if (MouseGroundPoint(1, h)) m_pxStroke->AddStrokePoint(h, 0, 0, 1);
     } else if (xMouse.WasLeftButtonPressed()) {
-        VZ_Entity* p = PickUnderMouse(1, 1);
+        VZ_Entity* p = PickUnderMouse(1, 1, true);
         if (p && p->IsEditable()) StartDrag(1);
         else ClearGroup();
     } else if (!xMouse.DoesInterfaceHoldMouse() &&

@@ -11,6 +11,7 @@
 #include "course/VZ_Course2.h"
 #include "course/VZ_CourseEnvironment.h"
 #include "features/VZ_Hybrid.h"
+#include "features/VZ_HybridHeightSpline.h"
 #include "features/VZ_LineControlPt.h"
 #include "features/VZ_PlacedEntity.h"
 #include "features/VZ_PlacedServices.h"
@@ -21,15 +22,18 @@
 #include "courseeditor/file/VZ_EditorCourseCommands.h"
 #include "courseeditor/holes/VZ_HoleTestSupport.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
+#include "courseeditor/measure/VZ_EditorGrid.h"
 #include "courseeditor/state/VZ_EditorTestSupport.h"
 #include "courseeditor/undo/UndoActionsEntity.h"
 #include "courseeditor/undo/VZ_UndoStack.h"
 #include "foundation/VZ_Mouse.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "foundation/VZ_EntityRegistry.h"
+#include "foundation/VZ_Geometry.h"
 #include "foundation/VZ_Input.h"
 #include "platform/input/VZPlatformKeyCodes.h"
 #include "platform/input/VZPlatformSyntheticInput.h"
+#include "play/camera/VZCameraStatesEditor.h"
 #include "play/camera/VZ_GolfCam.h"
 #include "scenery/weather/VZ_CourseAmbiencePlayer.h"
 #include "terrain/VZ_HeightLayer.h"
@@ -169,6 +173,24 @@ protected:
         xLayer.AddSpline(Square(20), 0);
         xLayer.AddSpline(Square(40), 1);
         return {xLayer.GetSpline(0), xLayer.GetSpline(1)};
+    }
+    // Where the camera shows a world point (pixels).
+    std::pair<int, int> ScreenOf(const VZ_Vector3& p) const
+    {
+        VZ_Vector3 s;
+        EXPECT_TRUE(m_pxCamera->WorldToScreen(p, &s));
+        return {static_cast<int>(s.x), static_cast<int>(s.y)};
+    }
+    // The cursor over a, then one slow frame that takes the left press there and the moves on to b.
+    static void PressAndMoveInOneFrame(const EditorTest::SyntheticUser& xUser, std::pair<int, int> a,
+                                       std::pair<int, int> b)
+    {
+        xUser.Move(a.first, a.second);
+        SendSyntheticMouseButton(0, true, a.first, a.second);
+        for (int i = 1; i <= 4; ++i)
+            SendSyntheticMouseMotion(a.first + (b.first - a.first) * i / 4, a.second + (b.second - a.second) * i / 4,
+                                     (b.first - a.first) / 4, (b.second - a.second) / 4);
+        xUser.fnFrame();
     }
     bool Shown(int iCommand) const
     {
@@ -471,6 +493,113 @@ TEST_F(EditorStateTest, ScriptedDragUndoRedoAndPopupDelete)
     Chord(DIK_Z);
     ASSERT_EQ(m_pxCourse->GetLines().size(), 2u);
     EXPECT_EQ(m_pxCourse->GetLines().back(), pxArea);
+}
+
+// A slow frame takes the left press and the moves after it together: the press acts where it
+// was made (the object under it is taken, the sun set there, the tape started there) and what
+// follows goes on from there to the cursor.
+TEST_F(EditorStateTest, APressAndTheMovesAfterItInOneFrameActWhereThePressWasMade)
+{
+    const EditorTest::SyntheticUser xUser = PlanViewUser();
+    auto Screen = [this](const VZ_Vector3& p) { return ScreenOf(p); };
+    auto PressAndMove = [&](std::pair<int, int> a, std::pair<int, int> b) { PressAndMoveInOneFrame(xUser, a, b); };
+    auto Release = [&](std::pair<int, int> b) { xUser.Button(0, false, b.first, b.second); };
+    auto Ground = [this](std::pair<int, int> s) {
+        VZ_Vector3 o, d, v;
+        m_pxCamera->ScreenToWorldRay(static_cast<float>(s.first), static_cast<float>(s.second), &o, &d);
+        EXPECT_TRUE(IntersectRayGround(o, d, v));
+        return v;
+    };
+
+    // The Surface mode: pressed on the area, the cursor off it by the time the frame reads it.
+    VZ_Hybrid* pxArea = EditorTest::AddArea(*m_pxCourse, -20.0f, -20.0f, 20.0f, 20.0f);
+    const float fStartX = SnapshotControlPoints(*pxArea)[0].x;
+    const std::pair<int, int> xOn = Screen({0, 0, 0}), xOff = Screen({40, 0, 0});
+    PressAndMove(xOn, xOff);
+    EXPECT_EQ(m_xEditor.GetSurface().GetGrabbed(), pxArea) << "the area under the press is taken";
+    xUser.fnFrame();
+    Release(xOff);
+    EXPECT_NEAR(SnapshotControlPoints(*pxArea)[0].x - fStartX, Ground(xOff).x - Ground(xOn).x, 0.5f)
+        << "and follows the cursor from the press";
+    EXPECT_EQ(m_xStack.GetHistory(0).GetList(0).size(), 1u);
+
+    // The tape measure: from the press to the release, also when the moves between share the
+    // press's frame and the release's.
+    VZ_TapeMeasure& xTape = m_xEditor.GetSurface().GetTape();
+    m_xEditor.m_uFlags |= EDITOR_TAPE_MEASURE;
+    m_xEditor.VOnMenuCommand(EditorCmd::TapeMeasure);
+    ASSERT_EQ(xTape.m_iArmed, 1);
+    const std::pair<int, int> xFrom = Screen({-30, 0, 30}), xMid = Screen({0, 0, 30}), xTo = Screen({30, 0, 10});
+    PressAndMove(xFrom, xMid);
+    ASSERT_NE(xTape.GetLine(), nullptr);
+    SendSyntheticMouseMotion(xTo.first, xTo.second, xTo.first - xMid.first, xTo.second - xMid.second);
+    Release(xTo);
+    EXPECT_EQ(xTape.m_iArmed, 0);
+    EXPECT_NEAR((xTape.GetLine()->GetFirstControlPoint()->GetPosition() - Ground(xFrom)).Length(), 0.0f, 1e-3f);
+    EXPECT_NEAR(xTape.GetLength(), (Ground(xTo) - Ground(xFrom)).Length(), 1e-3f);
+    m_xEditor.m_uFlags &= ~static_cast<DWORD>(EDITOR_TAPE_MEASURE);
+    m_xEditor.VOnMenuCommand(EditorCmd::TapeMeasure);
+
+    // The Sky mode: the sun goes where the press met the sphere, not where the cursor went on to.
+    VZ_CourseEnvironment xEnvironment;
+    // The orbit moves the program's current camera, as in the running game.
+    struct CurrentCamera {
+        explicit CurrentCamera(VZ_Camera* p) { VZ_Camera::SetCurrent(p); }
+        ~CurrentCamera() { VZ_Camera::SetCurrent(pxPrevious); }
+        VZ_Camera* pxPrevious = VZ_Camera::GetCurrent();
+    } xCurrent(m_pxCamera.get());
+    m_xEditor.VOnMenuCommand(EditorCmd::Sky);
+    Frame();
+    ASSERT_EQ(m_xEditor.GetInnerMachine().GetTopState(), &m_xEditor.GetSky());
+    // Low over the course, so that the sky fills the top of the view.
+    VZCameraStateCreateSky& xOrbit = VZCameraStateCreateSky::Instance();
+    xOrbit.m_fOrbitDistance = 190.0f;
+    xOrbit.m_fOrbitPolar = 1.2f;
+    xOrbit.m_fOrbitAzimuth = -1.9f;
+    m_pxCamera->Update();
+    auto Sphere = [this](std::pair<int, int> s) {
+        VZ_Vector3 o, d, v(0, -1, 0);
+        m_pxCamera->ScreenToWorldRay(static_cast<float>(s.first), static_cast<float>(s.second), &o, &d);
+        EXPECT_TRUE(VZ_CreateStateSky::HitSphere(o, d, v));
+        return v;
+    };
+    // Two places high on the side of the sphere the camera looks at.
+    VZ_Vector3 u = m_pxCamera->GetPosition(), vSide;
+    u.Normalise();
+    VZ_Vector3::Cross(vSide, VZ_Vector3(0, 1, 0), u);
+    auto OnSphere = [](VZ_Vector3 v) {
+        v.Normalise();
+        return v * 100.0f;
+    };
+    const std::pair<int, int> xSunAt = Screen(OnSphere(u + VZ_Vector3(0, 0.6f, 0))),
+                              xSunOff = Screen(OnSphere(u + vSide * 0.6f + VZ_Vector3(0, 0.3f, 0)));
+    const VZ_Vector3 vPress = Sphere(xSunAt), vOff = Sphere(xSunOff);
+    ASSERT_GT(vPress.y, 0.0f);
+    ASSERT_GT((vPress - vOff).Length(), 20.0f) << "two places on the sphere well apart";
+    PressAndMove(xSunAt, xSunOff);
+    Release(xSunOff);
+    const VZ_Vector3 vSun = m_xEditor.GetSky().GetSunPoint();
+    EXPECT_NEAR((vSun - VZ_CreateStateSky::SetSunFromPoint(vPress)).Length(), 0.0f, 1e-2f);
+}
+
+// The Height mode's press takes the height spline under it, not what lies where the cursor went
+// on to in the same frame.
+TEST_F(EditorStateTest, APressAndTheMovesAfterItInOneFrameTakeTheHeightSplineUnderThePress)
+{
+    const EditorTest::SyntheticUser xUser = PlanViewUser();
+    NewCourseWithARaisedSquare();
+    m_xEditor.VOnMenuCommand(EditorCmd::Height);
+    xUser.fnFrame();
+    xUser.fnFrame();
+    VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
+    ASSERT_NE(pxLayer, nullptr);
+    auto* pxRed = dynamic_cast<VZ_HybridHeightSpline*>(AddRedAndYellowSquares(*pxLayer).first);
+    ASSERT_NE(pxRed, nullptr);
+    const std::pair<int, int> xInRed = ScreenOf({0, 6, 0}), xOutside = ScreenOf({60, 0, 0});
+    PressAndMoveInOneFrame(xUser, xInRed, xOutside);
+    EXPECT_EQ(m_xEditor.GetHeight().GetGrabbed(), &pxRed->GetLine()) << "the red spline under the press";
+    xUser.Button(0, false, xOutside.first, xOutside.second);
+    EXPECT_EQ(m_xEditor.GetHeight().GetGrabbed(), nullptr);
 }
 
 // Move Above from the popup: the pick-line panel runs modally, a left click on the other area

@@ -188,7 +188,8 @@ void VZ_CreateStateSky::HandleMouse()
     if (!IVZ_EditorShell::IsEditingUnlocked() || xMouse.DoesInterfaceHoldMouse()) return;
     if (xMouse.WasLeftButtonPressed()) {
         VZ_Vector3 vOrigin, vDirection, vPoint;
-        if (m_pxEditor->GetContext().MouseRay(vOrigin, vDirection) && HitSphere(vOrigin, vDirection, vPoint) &&
+        // Where the press was made: the moves after it in a slow frame would carry the sun along.
+        if (m_pxEditor->GetContext().MouseRay(vOrigin, vDirection, true) && HitSphere(vOrigin, vDirection, vPoint) &&
             vPoint.y > 0.0f)
             SetSunFromPoint(vPoint);
     } else if (xMouse.WasRightButtonReleased()) {

@@ -93,18 +93,18 @@ VZ_Entity* VZ_CreateStateSurfaceHeight::PickAlongRay(const VZ_Vector3& vOrigin, 
                                              m_xContext.m_pxEditorRegistry);
 }
 
-VZ_Entity* VZ_CreateStateSurfaceHeight::PickUnderMouse(int iSkipLocked, int iHeightRules)
+VZ_Entity* VZ_CreateStateSurfaceHeight::PickUnderMouse(int iSkipLocked, int iHeightRules, bool bAtPress)
 {
     VZ_Vector3 vOrigin, vDirection;
-    if (!m_xContext.m_pxCourse || !m_xContext.MouseRay(vOrigin, vDirection)) return nullptr;
+    if (!m_xContext.m_pxCourse || !m_xContext.MouseRay(vOrigin, vDirection, bAtPress)) return nullptr;
     return m_xContext.m_pxCourse->PickEntity(vOrigin, vDirection, iSkipLocked, iHeightRules, m_xContext.GetFlags(),
                                              m_xContext.m_pxEditorRegistry);
 }
 
-VZ_Entity* VZ_CreateStateSurfaceHeight::PickForDrag(int iSkipLocked, int iHeightRules)
+VZ_Entity* VZ_CreateStateSurfaceHeight::PickForDrag(int iSkipLocked, int iHeightRules, bool bAtPress)
 {
     VZ_Vector3 vOrigin, vDirection;
-    if (!m_xContext.MouseRay(vOrigin, vDirection)) return nullptr;
+    if (!m_xContext.MouseRay(vOrigin, vDirection, bAtPress)) return nullptr;
     float t = kHeightFar;
     if (m_pxGizmo && m_pxGizmo->RayIntersect(vOrigin, vDirection, &t, 0)) return m_pxGizmo.get();
     if (!m_xContext.m_pxCourse) return nullptr;
@@ -112,8 +112,9 @@ VZ_Entity* VZ_CreateStateSurfaceHeight::PickForDrag(int iSkipLocked, int iHeight
                                              m_xContext.m_pxEditorRegistry);
 }
 
-bool VZ_CreateStateSurfaceHeight::MouseGroundPoint(int iHeightRules, VZ_Vector3& vPoint) const
+bool VZ_CreateStateSurfaceHeight::MouseGroundPoint(int iHeightRules, VZ_Vector3& vPoint, bool bAtPress) const
 {
+    if (bAtPress) return GroundPointAt(m_xContext.GetPressX(), m_xContext.GetPressY(), iHeightRules, vPoint);
     return GroundPointAt(m_xContext.GetMouseX(), m_xContext.GetMouseY(), iHeightRules, vPoint);
 }
 
@@ -181,10 +182,12 @@ void VZ_CreateStateSurfaceHeight::StartDrag(int iHeightRules)
         if (m_pxGrabbed) DragUpdate(1, iHeightRules);
         return;
     }
-    VZ_Entity* p = PickForDrag(1, iHeightRules);
+    // The press takes what lies where it was made; the moves after it in the same frame are the
+    // drag's, which starts from there.
+    VZ_Entity* p = PickForDrag(1, iHeightRules, true);
     if (p && (p->GetType() == VZ_ENTITY_TYPE_HYBRID || p->GetType() == VZ_ENTITY_TYPE_BORDER) && p->IsLocked())
         p = nullptr;
-    m_bHaveLastPoint = MouseGroundPoint(iHeightRules, m_vLastGround);
+    m_bHaveLastPoint = MouseGroundPoint(iHeightRules, m_vLastGround, true);
     VZ_Entity* pxBefore = m_pxGrabbed;
     m_pxGrabbed = p;
     if (!p) {
@@ -202,7 +205,7 @@ void VZ_CreateStateSurfaceHeight::StartDrag(int iHeightRules)
     m_vGrabbedStart = p->GetPosition();
     m_xGrabbedPoints.clear();
     if (IsSpline(p)) m_xGrabbedPoints = SnapshotControlPoints(*static_cast<VZ_InteractiveLine*>(p));
-    m_fLastMouseY = m_xContext.GetMouseY();
+    m_fLastMouseY = m_xContext.GetPressY();
 }
 
 void VZ_CreateStateSurfaceHeight::DragUpdate(int iMoveGroup, int iHeightRules)

@@ -53,9 +53,11 @@ public:
     VZ_Entity* Select(VZ_Entity* pxEntity);
     void ClearSelection();
     VZ_Entity* GetSelected() const { return m_pxSelected; }
-    VZ_Entity* PickUnderMouse(int iSkipLocked, int iHeightRules);
+    // bAtPress: through where this frame's left press was made (the editor context's press), not
+    // the cursor.
+    VZ_Entity* PickUnderMouse(int iSkipLocked, int iHeightRules, bool bAtPress = false);
     // The gizmo when the mouse ray meets it, else the course's pick.
-    VZ_Entity* PickForDrag(int iSkipLocked, int iHeightRules);
+    VZ_Entity* PickForDrag(int iSkipLocked, int iHeightRules, bool bAtPress = false);
     VZ_Entity* PickAlongRay(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection);
 
     // ---- Dragging ---------------------------------------------------------------------------
@@ -94,8 +96,9 @@ public:
     void SelectInStroke(VZ_Freehand& xStroke);
     // The line settings of each kind of editor line (width for the open shape and cart path).
     static VZ_HybridParams LineSettingsFor(LineKind eKind, float fWidth);
-    // The mouse ray against the ground plane (Surface) or the terrain (height rules).
-    bool MouseGroundPoint(int iHeightRules, VZ_Vector3& vPoint) const;
+    // The mouse ray (or the press's, bAtPress) against the ground plane (Surface) or the terrain
+    // (height rules).
+    bool MouseGroundPoint(int iHeightRules, VZ_Vector3& vPoint, bool bAtPress = false) const;
     // The same through a place on the screen (pixels).
     bool GroundPointAt(float fX, float fY, int iHeightRules, VZ_Vector3& vPoint) const;
 

@@ -21,11 +21,21 @@ float VZ_EditorContext::GetMouseY() const
     return static_cast<float>((m_pxMouse ? *m_pxMouse : GetMouse()).GetY());
 }
 
-bool VZ_EditorContext::MouseRay(VZ_Vector3& vOrigin, VZ_Vector3& vDirection) const
+float VZ_EditorContext::GetPressX() const
+{
+    return static_cast<float>((m_pxMouse ? *m_pxMouse : GetMouse()).GetLeftChangeX());
+}
+float VZ_EditorContext::GetPressY() const
+{
+    return static_cast<float>((m_pxMouse ? *m_pxMouse : GetMouse()).GetLeftChangeY());
+}
+
+bool VZ_EditorContext::MouseRay(VZ_Vector3& vOrigin, VZ_Vector3& vDirection, bool bAtPress) const
 {
     const VZ_Camera* pxCamera = GetCamera();
     if (!pxCamera) return false;
-    pxCamera->ScreenToWorldRay(GetMouseX(), GetMouseY(), &vOrigin, &vDirection);
+    pxCamera->ScreenToWorldRay(bAtPress ? GetPressX() : GetMouseX(), bAtPress ? GetPressY() : GetMouseY(), &vOrigin,
+                               &vDirection);
     return true;
 }
 

@@ -52,8 +52,13 @@ struct VZ_EditorContext {
     // The mouse position in screen pixels.
     float GetMouseX() const;
     float GetMouseY() const;
-    // The camera's picking ray through the mouse; false without a camera.
-    bool MouseRay(VZ_Vector3& vOrigin, VZ_Vector3& vDirection) const;
+    // Where this frame's left press or release was made, else the mouse: a slow frame can take
+    // the press and the moves after it, and a press acts where it was made.
+    float GetPressX() const;
+    float GetPressY() const;
+    // The camera's picking ray through the mouse, or through the press (bAtPress); false without
+    // a camera.
+    bool MouseRay(VZ_Vector3& vOrigin, VZ_Vector3& vDirection, bool bAtPress = false) const;
     bool IsKeyDown(int iCode) const;
     bool WasKeyDown(int iCode) const;
     DWORD GetKeyTime(int iCode) const;  // when the key took its present state (input clock, ms)

@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "foundation/VZ_Input.h"
+#include "foundation/VZ_Mouse.h"
 #include "ui/VZ_UITestSupport.h"
 #include "ui/core/IVZ_UI_Host.h"
 #include "ui/core/VZ_UI_Cursor.h"
 #include "ui/core/VZ_UI_Item.h"
 #include "ui/core/VZ_UI_SkinHooks.h"
+#include "ui/widgets/VZ_UI_Button.h"
 #include "ui/widgets/VZ_UI_Menu.h"
 
 namespace VZR {
@@ -328,6 +331,64 @@ TEST_F(ManagerTest, CursorClampsAndCaptureRoundTrip)
     OnMouseMove(300, 300);
     EXPECT_FLOAT_EQ(cursor.uiX, 110.0f) << "an inactive window moves nothing";
     SetUIHost(nullptr);
+}
+
+int CountFire(int, void* data, int argument)
+{
+    *static_cast<int*>(data) += argument;
+    return 1;
+}
+
+// The input update hands the interface a left press where it was made: a slow frame that takes
+// the press on a button and the moves off it still presses the button, one that takes a press
+// off it and the moves onto it does not, and the next frame takes the cursor on. A captured
+// mouse still counts every move.
+TEST_F(ManagerTest, APressIsHandedToTheInterfaceWhereItWasMade)
+{
+    ASSERT_TRUE(InitialiseInput(nullptr, 0));
+    SetInputClient(&GetUIManager());
+    struct InputOff {
+        ~InputOff()
+        {
+            SetInputClient(nullptr);
+            ShutdownInput();
+        }
+    } inputOff;
+    int fired = 0;
+    GetUIManager().AddItem(new VZ_UI_Button(100.0f, 100.0f, 120.0f, 30.0f, u"Go", &CountFire, 0, &fired, 1));
+    VZ_Mouse& mouse = GetMouse();
+    VZ_UI_CursorState& cursor = GetUICursor();
+    const struct {
+        const char* name;
+        int x0, y0, x1, y1;
+        int fired;
+    } cases[] = {{"pressed on it, moved off", 150, 110, 400, 400, 1},
+                 {"pressed off it, moved on", 400, 400, 150, 110, 0}};
+    for (const auto& c : cases) {
+        fired = 0;
+        mouse.OnMouseMessage(false, false, false, 0, c.x0, c.y0);
+        UpdateInputIdleTimers();
+        mouse.OnMouseMessage(true, false, false, 0, c.x0, c.y0);
+        mouse.OnMouseMessage(true, false, false, 0, (c.x0 + c.x1) / 2, (c.y0 + c.y1) / 2);
+        mouse.OnMouseMessage(true, false, false, 0, c.x1, c.y1);
+        UpdateInputIdleTimers();
+        EXPECT_EQ(cursor.uiX, static_cast<float>(c.x0)) << c.name;
+        UpdateInputIdleTimers();
+        EXPECT_EQ(cursor.uiX, static_cast<float>(c.x1)) << c.name << ": the cursor goes on";
+        mouse.OnMouseMessage(false, false, false, 0, c.x1, c.y1);
+        UpdateInputIdleTimers();
+        EXPECT_EQ(fired, c.fired) << c.name;
+    }
+
+    EnterCapturedMouse();
+    OnMouseMove(512, 384);
+    mouse.OnMouseMessage(true, false, false, 0, 512, 384);
+    mouse.OnMouseMessage(true, false, false, 0, 512 + 64, 384);
+    UpdateInputIdleTimers();
+    EXPECT_FLOAT_EQ(cursor.scaledDeltaX, cursor.mouseSensitivity * 64.0f / 512.0f) << "every move of a captured mouse";
+    mouse.OnMouseMessage(false, false, false, 0, 512, 384);
+    UpdateInputIdleTimers();
+    LeaveCapturedMouse();
 }
 
 TEST_F(ManagerTest, HardwareCursorMadeOncePerImage)

@@ -54,6 +54,15 @@ bool StartsLandWhereRecorded()
 
         DirectSoundTakeStarts();
         for (int play = 0; play < 3; ++play) {
+            // The last play has ended in the mix first: on a busy machine the mixer may lag far
+            // behind the wall clock, and a Play while the sound still plays starts nothing. The
+            // bound only guards against a hang.
+            DWORD status = DSBSTATUS_PLAYING;
+            for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                 (status & DSBSTATUS_PLAYING) != 0 && std::chrono::steady_clock::now() < until;) {
+                buffer->GetStatus(&status);
+                if (status & DSBSTATUS_PLAYING) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(150 + 70 * play));
             buffer->Play(0, 0, 0);
             buffer->Play(0, 0, 0);  // already playing: no second start

@@ -1,5 +1,6 @@
 #include "app/VZ_CustomPlaySetting.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -116,6 +117,31 @@ void FillCustomPlay(const VZ_CustomPlaySetting& setting, const std::u16string& d
     }
     data.ComputerPlayersEnabled = setting.computers > 0 ? 1 : 0;
     if (setting.computers > 0) data.Flags |= VZ_BaseGameModeData::kFlagComputerPlayers;
+}
+
+bool FitCustomPlayHoles(const VZ_CustomPlaySetting& setting, const std::vector<int>& courseHoles,
+                        std::vector<int>* holes, std::string* error)
+{
+    const auto onCourse = [&courseHoles](int hole) {
+        return std::find(courseHoles.begin(), courseHoles.end(), hole) != courseHoles.end();
+    };
+    holes->clear();
+    for (int hole : setting.holes) {
+        if (!onCourse(hole)) {
+            *error = "VZ_CUSTOM_PLAY: hole " + std::to_string(hole) + " is not on the course " +
+                     Platform::ToUtf8(setting.course);
+            return false;
+        }
+        holes->push_back(hole);
+    }
+    if (setting.holes.empty())
+        for (int hole = 1; hole <= 18; ++hole)
+            if (onCourse(hole)) holes->push_back(hole);
+    if (holes->empty()) {
+        *error = "VZ_CUSTOM_PLAY: the course " + Platform::ToUtf8(setting.course) + " has none of the holes 1 to 18";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace VZR

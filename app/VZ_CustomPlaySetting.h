@@ -38,4 +38,10 @@ bool ReadCustomPlaySetting(const char* text, VZ_CustomPlaySetting* out, std::str
 void FillCustomPlay(const VZ_CustomPlaySetting& setting, const std::u16string& defaultPlayer,
                     VZ_BaseGameModeData& data);
 
+// The holes to play on a course with courseHoles: the setting's holes when the course has each of
+// them, or by default those of 1 to 18 it has. False, with the reason, when a named hole is not on
+// the course or the course has none of 1 to 18 (such a round would play on no hole).
+bool FitCustomPlayHoles(const VZ_CustomPlaySetting& setting, const std::vector<int>& courseHoles,
+                        std::vector<int>* holes, std::string* error);
+
 }  // namespace VZR

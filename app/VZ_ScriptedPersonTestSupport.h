@@ -567,9 +567,9 @@ inline bool SavePlayerOne(const std::string& folder, int swingType)
 
 // Starts the game in the folder as a scripted run and runs it until the person is done: the
 // person acts in every frame, modal dialogs' too, and most frames are not drawn (drawNext asks
-// for the next one). Past the frame budget the run says where the person waited and ends, since a
-// step never done inside a modal dialog would never end that dialog's loop. False when the game
-// did not start.
+// for the next one; one in drawEvery is drawn besides, none with 0). Past the frame budget the run says where the
+// person waited and ends, since a step never done inside a modal dialog would never end that dialog's loop. False when
+// the game did not start.
 inline bool RunEditing(std::unique_ptr<Zorvik2GameApplication>& app, Zorvik2GameApplication*& game, Person& person,
                        bool& drawNext, int& frames, const std::string& folder, uint32_t seed, int maxFrames,
                        int drawEvery)
@@ -595,7 +595,7 @@ inline bool RunEditing(std::unique_ptr<Zorvik2GameApplication>& app, Zorvik2Game
                 g.GetFramework()->Shutdown(0);
             }
             who->Act();
-            if (!*draw && *count % drawEvery != 0) g.SkipNextRender();
+            if (!*draw && (drawEvery == 0 || *count % drawEvery != 0)) g.SkipNextRender();
         });
     });
     if (!started) return false;

@@ -64,7 +64,9 @@ using AppTest::ScreenSpot;
 
 constexpr uint32_t kSeed = 20261215u;
 constexpr int kMaxFrames = 60 * 60 * 3;
-constexpr int kDrawEvery = 8;
+// Only the frames the person looks at are drawn: a scripted run plays and shows the same however
+// often it draws.
+constexpr int kDrawEvery = 0;
 
 // The sample course's first hole: the tee at the west, the pond, the green at the east; the
 // second hole's fairway to the north-east.

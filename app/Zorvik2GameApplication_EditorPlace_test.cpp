@@ -56,7 +56,9 @@ using AppTest::ScreenSpot;
 
 constexpr uint32_t kSeed = 20261216u;
 constexpr int kMaxFrames = 60 * 60;
-constexpr int kDrawEvery = 8;
+// Only the frames the person looks at are drawn: a scripted run plays the same however often
+// it draws, and none of these frames shows the shot meter, which fades in over drawn frames.
+constexpr int kDrawEvery = 0;
 constexpr const char* kCourse = "Sample Links";
 constexpr const char* kTree = "Trees\\PINE.VZM";
 constexpr const char* kTreeFile = "PINE.VZM";

@@ -65,7 +65,9 @@ using AppTest::TopDialog;
 
 constexpr uint32_t kSeed = 20261216u;
 constexpr int kMaxFrames = 60 * 60 * 2;
-constexpr int kDrawEvery = 8;
+// Only the frames the person looks at are drawn: a scripted run plays the same however often
+// it draws, and none of these frames shows the shot meter, which fades in over drawn frames.
+constexpr int kDrawEvery = 0;
 
 // The tape's ends on the flat new course (metres).
 const VZ_Vector3 kTapeFrom{-150.0f, 0.0f, -60.0f};

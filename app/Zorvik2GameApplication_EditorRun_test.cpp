@@ -72,7 +72,9 @@ using AppTest::TopDialog;
 
 constexpr uint32_t kSeed = 20261215u;
 constexpr int kMaxFrames = 60 * 60 * 2;
-constexpr int kDrawEvery = 8;
+// Only the frames the person looks at are drawn: a scripted run plays and shows the same however
+// often it draws.
+constexpr int kDrawEvery = 0;
 constexpr int kMostStrokes = 3;
 constexpr int kQuitQuestion = 1000512;  // "Are you sure you want to quit?"
 

@@ -34,6 +34,10 @@
 #include "foundation/VZ_MainThreadPosts.h"
 #include "foundation/VZ_SoundManager.h"
 #include "gameplay/VZ_PlayRoundView.h"
+#include "gameplay/Zorvik2GameModeController.h"
+#include "round/golfers/VZ_Golfer.h"
+#include "round/setup/VZ_BaseGameModeData.h"
+#include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 #include "round/IVZ_RoundRenderer.h"
 #include "golfphysics/VZ_Pin.h"
 #include "golfphysics/VZ_PlayLayer.h"
@@ -134,8 +138,9 @@ void Zorvik2GameApplication::VRender()
 
 // The graphics driver makes a program for each way the round draws at its first draw: a round
 // that has just begun draws under the loading screen the mini map's picture and its world with
-// every figure, ball (with its marker column), pin and water surface of the round, a flagstick
-// and the aim marker, so the frames of the fly-by and the first address do not stop for it.
+// every figure, ball (with its marker column), pin and water surface of the round, a flagstick,
+// the aim marker and the shot meter, so the frames of the fly-by and the first address do not
+// stop for it.
 // Nothing of the round moves: only the drawing runs, and the frames presented show the finished
 // loading screen. The programs take seconds to make when the driver has none stored: between
 // the draw's steps the loading screen shows a frame whenever a tenth of a second has passed.
@@ -154,7 +159,10 @@ void Zorvik2GameApplication::DrawRoundBehindLoadingScreen()
         return screen->GetRedrawCount() != redraws;
     };
     VZ_HUD* hud = TGlobal<VZ_HUD>::Get();
-    if (hud) hud->RenderMiniMapAhead();
+    if (hud) hud->RenderMiniMapAhead(pause);
+    // The player panel's pictures, made at their first showing otherwise.
+    if (const VZ_BaseGameModeData* data = GetRoundController().GetModeData(); data && m_pxPlayView)
+        for (const auto& golfer : data->Players) m_pxPlayView->GetGolferPicture(golfer.get());
     pause();
     if (m_pxPlayView) m_pxPlayView->BeginDrawingEverything();
     PrepareRoundWorld();
@@ -169,6 +177,7 @@ void Zorvik2GameApplication::DrawRoundBehindLoadingScreen()
     // and one placed object of each model.
     const std::vector<VZ_Entity*> casters = WarmUpCasters(pin.get());
     m_pxWarmUpCasters = &casters;
+    if (m_pxTreeEngine) m_pxTreeEngine->SetShadowStandIns(&ahead);
     const auto begin = [] {
         VZ_Rendering::BeginFrame();
         if (VZ_Camera* camera = VZ_Camera::GetCurrent()) camera->Apply();
@@ -176,9 +185,13 @@ void Zorvik2GameApplication::DrawRoundBehindLoadingScreen()
     begin();
     RenderCleanWorld(pause);
     m_pxWarmUpCasters = nullptr;
+    if (m_pxTreeEngine) m_pxTreeEngine->SetShadowStandIns(nullptr);
     if (pin) pin->DrawForWarmUp();
     if (pause()) begin();
-    if (hud) hud->WarmUpAimMarker(ahead);
+    if (hud) {
+        hud->WarmUpAimMarker(ahead);
+        hud->GetMeter().DrawForWarmUp();
+    }
     if (m_pxPlayView) m_pxPlayView->EndDrawingEverything();
     m_xStateMachine.Render();
     GetUIManager().Draw();

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -280,8 +281,8 @@ TEST_F(FrontEndInGameTest, RoundLoadsUnderTheLoadingScreenAndLeavesToTheMenu)
     EXPECT_EQ(g_xMainMenuState.GetDialog()->GetPageList().GetPage(), VZ_MainMenuPage::Play);
 }
 
-// A round's set-up keeps the loading screen drawing between the long parts of the play layer's
-// start (the ground's texture made, the layer not yet active), and the load's last frame draws
+// A round's set-up keeps the loading screen drawing, its bar moving on, between the long parts of
+// the play layer's start (the ground's texture made, the layer not yet active), and the load's last frame draws
 // the golfer's figure, which the fly-by does not show, behind the screen with the mini map's
 // picture, a flagstick with its flag, the aim marker and the ball's marker column, so that none
 // waits for the graphics driver at the first address; the figure is hidden again after it. That
@@ -297,6 +298,8 @@ TEST_F(FrontEndInGameTest, RoundSetUpKeepsTheLoadingScreenDrawingAndDrawsTheGolf
                s_framesInWorldRender = 0, s_pinCasts = 0;
     static VZ_FrameHook s_overlay = nullptr;
     s_drawnInPlayLayerStart = s_figureDrawn = false;
+    static std::set<float> s_layerProgress;
+    s_layerProgress.clear();
     s_lastMark = -1;
     s_worldRenders = s_framesInWorldRender = 0;
     const int pinDrawsBefore = VZ_Pin::GetWarmUpDraws(), columnDrawsBefore = VZ_GolfBall::GetMarkerColumnDraws(),
@@ -314,7 +317,10 @@ TEST_F(FrontEndInGameTest, RoundSetUpKeepsTheLoadingScreenDrawingAndDrawsTheGolf
         // Every chance to draw taken, as on a slow machine.
         screen->SetMinRedrawSeconds(0.0f);
         screen->SetStillRedrawSeconds(0.0f);
-        if (VZ_PlayLayer::GetTerrainTexture() != nullptr && !VZ_PlayLayer::IsActive()) s_drawnInPlayLayerStart = true;
+        if (VZ_PlayLayer::GetTerrainTexture() != nullptr && !VZ_PlayLayer::IsActive()) {
+            s_drawnInPlayLayerStart = true;
+            s_layerProgress.insert(screen->GetProgress());
+        }
         const Zorvik2GameModeController& round = game.GetRoundController();
         // Each world render runs the visibility pass once, which moves its mark.
         const int mark = round.GetVisibility().GetMark();
@@ -342,6 +348,8 @@ TEST_F(FrontEndInGameTest, RoundSetUpKeepsTheLoadingScreenDrawingAndDrawsTheGolf
     ASSERT_TRUE(app.GetRoundController().IsBegun());
     EXPECT_EQ(app.GetLoadingScreen(), nullptr);
     EXPECT_TRUE(s_drawnInPlayLayerStart) << "no frame of the loading screen while the play layer started";
+    // The bar moves on after each of the layer's parts that follow the ground's texture.
+    EXPECT_GE(s_layerProgress.size(), 6u) << "bar positions shown while the play layer started";
     EXPECT_TRUE(s_figureDrawn) << "the golfer was not drawn behind the loading screen";
     EXPECT_TRUE(s_hiddenAfter) << "the golfer hidden again after the draw";
     EXPECT_EQ(s_worldRenders, 1) << "loading-screen frames that drew the world";

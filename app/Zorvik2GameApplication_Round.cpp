@@ -6,6 +6,8 @@
 #include "app/VZ_AppFolders.h"
 #include "app/VZ_CustomPlaySetting.h"
 #include "app/Zorvik2GameApplication.h"
+#include "course/VZ_CourseInfo.h"
+#include "foundation/VZ_FileStream.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_Language.h"
 #include "foundation/VZ_Log.h"
@@ -18,6 +20,7 @@
 #include "menus/VZ_NewMainMenuDlg.h"
 #include "menus/VZ_SavedGameLoader.h"
 #include "menus/players/Zorvik2GameStateViewPlayers.h"
+#include "platform/VZPlatformText.h"
 #include "platform/input/VZPlatformInput.h"
 #include "menus/VZ_UI_LoadingScreen.h"
 #include "menus/setup/VZ_UI_SelectHole.h"
@@ -79,7 +82,8 @@ public:
         VZ_Grass* pxGrass = TGlobal<VZ_Grass>::Get();
         WCHAR szArchive[MAX_PATH] = {};
         if (pxGrass == nullptr || !JoinFolder(szArchive, m_pszDataRoot, u"Weeds.QXV")) return;
-        pxGrass->Initialise(szArchive, VZ_PlayLayer::GetSurfaceTree(), m_xCourse.GetTerrain());
+        pxGrass->Initialise(szArchive, VZ_PlayLayer::GetSurfaceTree(), m_xCourse.GetTerrain(),
+                            [this] { m_xCourse.KeepShowingProgress(); });
     }
 
     void VEndRound() override
@@ -321,6 +325,20 @@ bool Zorvik2GameApplication::StartPendingCustomPlay()
     if (!m_pxCustomSetting) return false;
     VZ_TarvennData& data = GetCustomPlayState().GetData();
     FillCustomPlay(*m_pxCustomSetting, VGetDefaultPlayer(), data);
+    // Holes the course lacks would start a round on no hole that never ends. A course that does
+    // not read here is refused by the round's own load.
+    WCHAR bare[MAX_PATH];
+    VZ_FileStream stream;
+    VZ_CourseInfo info;
+    if (VZ_Course2::MakeCourseFileName(data.CoursePath, bare, MAX_PATH) &&
+        stream.OpenRead((std::u16string(m_szCoursesFolder) + u"\\" + bare).c_str()) &&
+        ReadCourseInfo(&stream, kCourseKindAny, false, &info)) {
+        std::string error;
+        if (!FitCustomPlayHoles(*m_pxCustomSetting, info.xHoles, &data.SelectedHoles, &error)) {
+            LogMessage(u"%s\n", Platform::ToUtf16(error).c_str());
+            return false;
+        }
+    }
     LogMessage(u"Custom play pending: %s, %d player(s), %d computer golfer(s)\n", data.CoursePath,
                static_cast<int>(data.ProfilePaths.size()), static_cast<int>(data.ComputerPlayers.size()));
     m_xStateMachine.SetPendingState(m_pxCustomPlay.get());

@@ -203,6 +203,39 @@ TEST_F(RoundInGameTest, ReadsTheCustomPlaySetting)
     }
 }
 
+// The holes to play on a course of holes 1 to 3 (and a practice area): any hole the course
+// lacks refuses the setting, which would otherwise play on no hole and never end.
+TEST_F(RoundInGameTest, FitsTheCustomPlayHolesToTheCourse)
+{
+    const std::vector<int> course = {1, 2, 3, -1};
+    const struct {
+        const char* text;
+        std::vector<int> holes;  // empty: refused
+    } cases[] = {
+        {"course=A;holes=3,1", {3, 1}}, {"course=A", {1, 2, 3}},    {"course=A;holes=7", {}},
+        {"course=A;holes=5,6", {}},     {"course=A;holes=1,4", {}},
+    };
+    for (const auto& c : cases) {
+        VZ_CustomPlaySetting s;
+        std::string error;
+        ASSERT_TRUE(ReadCustomPlaySetting(c.text, &s, &error)) << c.text;
+        std::vector<int> holes = {9};
+        EXPECT_EQ(FitCustomPlayHoles(s, course, &holes, &error), !c.holes.empty()) << c.text;
+        if (c.holes.empty()) {
+            EXPECT_NE(error.find("is not on the course A"), std::string::npos) << error;
+        } else {
+            EXPECT_EQ(holes, c.holes) << c.text;
+        }
+    }
+    // A course with none of 1 to 18 leaves the default nothing to play.
+    VZ_CustomPlaySetting s;
+    std::string error;
+    std::vector<int> holes;
+    ASSERT_TRUE(ReadCustomPlaySetting("course=A", &s, &error));
+    EXPECT_FALSE(FitCustomPlayHoles(s, {19, -1}, &holes, &error));
+    EXPECT_NE(error.find("has none of the holes"), std::string::npos) << error;
+}
+
 // The set-up as the wizard makes it: a second human without a file gets one with the default
 // profile; the computer golfers are switched on.
 TEST_F(RoundInGameTest, FillsTheSetUpAndMakesMissingPlayers)
@@ -283,14 +316,16 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
         const VZ_Vector3 position = camera->GetPosition();
         const float pitch = camera->m_fPitch, yaw = camera->m_fYaw, roll = camera->m_fRoll;
         const VZ_Vector3 ballAt = ball->GetPositionMetres();
-        // Low, 0.3 m from the ball, looking at the peg from eight sides in turn, up to six times
-        // round: the golfer's club waits across the ball and hides the peg from most sides but
-        // for a moment of its waggle, which a slow machine's frames catch more rarely. The looks
-        // end once one shows the peg plainly; the frame kept is the look that shows most of it.
+        // Low, 0.3 m from the ball, looking at the peg from eight sides in turn. The golfer is
+        // hidden for the looks: his club waits across the ball, and how much of the peg its
+        // waggle leaves clear would hang on the frame times. The frame kept shows most of it.
         camera->SetState(&VZCameraStateFixed::Instance());
         const BOOL cursorShown = app.GetDevice()->ShowCursor(FALSE);
+        VZ_Character* figure = VZ_Character::Of(*golfer);
+        ASSERT_NE(figure, nullptr);
+        figure->AddFlags(VZ_ENTITY_HIDDEN);
         int woodDrawn = 0;
-        for (int look = 0; look < 48 && woodDrawn < 60; ++look) {
+        for (int look = 0; look < 8; ++look) {
             const float from = 0.785398f * static_cast<float>(look % 8);
             const VZ_Vector3 eye = ballAt + VZ_Vector3(std::sin(from) * 0.3f, -0.01f, std::cos(from) * 0.3f);
             const VZ_Vector3 at = ballAt - VZ_Vector3(0.0f, 0.03f, 0.0f) - eye;
@@ -305,8 +340,6 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
             woodDrawn = wood;
             SaveFrame("round_tee_peg.png");
         }
-        // How much of the peg the club leaves clear depends on where its waggle is at each look:
-        // at a busy machine's frame times the best of the looks has shown as few as 37 pixels.
         EXPECT_GT(woodDrawn, 20) << "the peg shows in its wood colour under the ball";
         {
             // Without the round's answer the peg is never drawn.
@@ -315,6 +348,7 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
             Frame(true);
             EXPECT_EQ(WoodPixels(), 0) << "no peg without the round's answer";
         }
+        figure->ClearFlags(VZ_ENTITY_HIDDEN);
         app.GetDevice()->ShowCursor(cursorShown);
         camera->SetState(view);
         camera->SetPosition(position);

@@ -29,6 +29,7 @@
 #include "foundation/VZ_KeyBindings.h"
 #include "foundation/VZ_Language.h"
 #include "foundation/VZ_Log.h"
+#include "foundation/VZ_Random.h"
 #include "foundation/VZ_SoundEffectTable.h"
 #include "foundation/VZ_SoundWrapper.h"
 #include "gameplay/VZ_UI_DropOrRehitDlg.h"
@@ -273,9 +274,13 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, int drawEvery, const std
             phaseFrames = 0;
             if (phase == RoundPhase::Shot && golfer != nullptr && golfer->GetBall() != nullptr) {
                 const VZ_Vector3 at = golfer->GetBall()->GetPosition();
+                // With the program's random sequence as the stroke finds it: a run is a function
+                // of its seed and input, whatever ran before it in the process.
+                char sequence[16];
+                std::snprintf(sequence, sizeof sequence, "%08x", GetRandomSeed());
                 result.shots += "golfer " + std::to_string(golfer->LocalID) + " stroke " +
                                 std::to_string(golfer->ShotsTaken) + " from " + Hex(at.x) + " " + Hex(at.y) + " " +
-                                Hex(at.z) + "\n";
+                                Hex(at.z) + " sequence " + sequence + "\n";
                 ++tally[{golfer->LocalID, holeIndex}].struck;
                 if (struck < 0 && human) {
                     struck = frame;

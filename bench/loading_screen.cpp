@@ -1,12 +1,16 @@
 // Loading the sample course under the loading screen, beside the same load bare: the screen's
 // redraws (one whole UI frame, drawn and presented on the headless device, when the shown
 // percentage changed, at most ten a second) must cost at most a tenth of the load.
-// BM_LoadingScreenRedrawShare measures that rule: the two loads in alternating pairs, and last
-// "redraw_share", the median pair's extra time over the bare load (the rule: at most 0.1).
+// BM_LoadingScreenRedrawShare measures that rule: the two loads in alternating pairs, and
+// "redraw_share", the time the screen spent in its redraws (its step and keep-showing calls,
+// timed where the loaders make them) over the rest of that load's time, the median of the loads
+// under the screen (the rule: at most 0.1). "ratio" is the whole load's over the bare one,
+// which also holds what a load with a progress does besides drawing it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "bench/VZBenchCourse.h"
 #include "bench/VZBenchPairing.h"
@@ -52,13 +56,35 @@ void BM_BareLoad(benchmark::State& state)
 }
 BENCHMARK(BM_BareLoad)->Unit(benchmark::kMillisecond);
 
+// The loading screen timing the calls through which it may redraw.
+class TimedScreen : public VZ_UI_LoadingScreen {
+public:
+    using VZ_UI_LoadingScreen::VZ_UI_LoadingScreen;
+    void VDrawProgress(int done, int steps) override
+    {
+        const auto start = std::chrono::steady_clock::now();
+        VZ_UI_LoadingScreen::VDrawProgress(done, steps);
+        m_drawingNs += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    }
+    void KeepShowing() override
+    {
+        const auto start = std::chrono::steady_clock::now();
+        VZ_UI_LoadingScreen::KeepShowing();
+        m_drawingNs += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    }
+    double DrawingNs() const { return m_drawingNs; }
+
+private:
+    double m_drawingNs = 0.0;
+};
+
 // One load under a loading screen shown just before it (the screen's first frame is the play
-// state's, before its load starts, and is not timed); the nanoseconds of the load and the
-// screen's redraws during it.
-double LoadUnderScreen(Setup& s, int& redraws)
+// state's, before its load starts, and is not timed); the nanoseconds of the load, of the
+// screen's redraws during it, and their count.
+double LoadUnderScreen(Setup& s, int& redraws, double* drawingNs = nullptr)
 {
     const std::string interface = (Bench::GameDataRoot() / "Interface").string();
-    VZ_UI_LoadingScreen screen(Platform::ToUtf16(interface).c_str());
+    TimedScreen screen(Platform::ToUtf16(interface).c_str());
     GetUIManager().Push(&screen);
     screen.ShowNow();
     Bench::WaitForGpu(s.source.device, 1280, 720);
@@ -70,7 +96,8 @@ double LoadUnderScreen(Setup& s, int& redraws)
     s.sample.course.SetLoadProgress(nullptr);
     const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
     GetUIManager().Remove(&screen);
-    redraws = screen.GetRedrawCount();
+    redraws = screen.GetRedrawCount() - 1;  // less the first frame
+    if (drawingNs) *drawingNs = screen.DrawingNs();
     return ns;
 }
 
@@ -95,26 +122,28 @@ void BM_LoadingScreenRedrawShare(benchmark::State& state)
     SetUIHost(&host);
     Bench::Pairing pairing(1.0);
     int redraws = 0;
+    std::vector<double> shares;
     for (auto _ : state) {
-        double underScreen = 0.0, bare = 0.0;
+        double underScreen = 0.0, bare = 0.0, drawing = 0.0;
         auto timeBare = [&] {
             const auto start = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(s.sample.course.LoadFile(s.sample.path.c_str(), COURSE_KIND_PUBLISHED, false));
             bare = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
         };
         if (pairing.PathFirst()) {
-            underScreen = LoadUnderScreen(s, redraws);
+            underScreen = LoadUnderScreen(s, redraws, &drawing);
             timeBare();
         } else {
             timeBare();
-            underScreen = LoadUnderScreen(s, redraws);
+            underScreen = LoadUnderScreen(s, redraws, &drawing);
         }
         pairing.Add(underScreen, bare);
+        shares.push_back(underScreen > drawing ? drawing / (underScreen - drawing) : 0.0);
     }
     SetUIHost(nullptr);
     state.counters["redraws"] = redraws;
     pairing.Report(state, "under_screen", "bare");
-    state.counters["redraw_share"] = state.counters["ratio"] - 1.0;
+    state.counters["redraw_share"] = Bench::Pairing::Median(shares);
 }
 BENCHMARK(BM_LoadingScreenRedrawShare)->Unit(benchmark::kMillisecond)->Iterations(VZR::Bench::Iterations(8));
 

@@ -77,6 +77,7 @@ public:
     const VZ_UniqueID& GetWorldID() const { return m_xWorldID; }
     void SetWorldID(const VZ_UniqueID& xID) { m_xWorldID = xID; }
     void SetLoadProgress(VZ_LoadProgress* pxProgress) { m_pxProgress = pxProgress; }
+    VZ_LoadProgress* GetLoadProgress() const { return m_pxProgress; }
     // Between the parts of a long step of a load or a round's set-up.
     void KeepShowingProgress();
 

@@ -456,6 +456,9 @@ bool VZ_Course2::ReadResourcesChunk(VZ_FileStream* pxStream, DWORD dwEnd)
             break;
         }
         dwPos = dwSubEnd;
+        // A picture or model is decoded whole; its tenth of the stage may not move the shown
+        // percentage, so the screen keeps showing between records.
+        if (m_pxProgress) m_pxProgress->KeepShowing();
     }
     if (m_pxProgress) m_pxProgress->EndStage();
     return bOk;

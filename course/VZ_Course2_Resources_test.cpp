@@ -16,6 +16,7 @@
 #include "foundation/VZ_LanguageTable.h"
 #include "foundation/VZ_Log.h"
 #include "platform/VZPlatformResources.h"
+#include "platform/VZPlatformText.h"
 #include "foundation/VZ_ResourceList.h"
 #include "foundation/VZ_ZipTestSupport.h"
 #include "resources/VZ_TestLanguage.h"
@@ -94,6 +95,43 @@ TEST_F(CourseResources, AnAmbientSoundTravelsAsAnOtherFile)
     EXPECT_EQ(std::string(acData), "ambient");
     EXPECT_EQ(loaded.OpenEmbeddedFile(u"Birds.wav", &dwSize), nullptr);
     EXPECT_EQ(dwSize, 0u);
+}
+
+// Each record of the Resources section is decoded whole and may take long (a tree's pictures);
+// the ten steps of its stage need not move the shown percentage, so the load's progress is kept
+// showing after every record.
+TEST_F(CourseResources, TheLoadKeepsItsProgressShowingAfterEachResource)
+{
+    const char* const apszNames[] = {"Birds.wav", "Wind.wav", "Sea.wav", "Crowd.wav"};
+    CourseSettingsPayload& d = course.m_xSettings.m_xData;
+    d.iAmbientCount = 4;
+    for (int i = 0; i < 4; ++i) {
+        WriteBytes(Path(std::string("res/Sounds/") + apszNames[i]), {'s', 'o', 'u', 'n', 'd'});
+        Platform::WideCopy(d.axAmbient[i].acFile, 260, Platform::ToUtf16(apszNames[i]).c_str());
+    }
+    DWORD dwResources = 0;
+    const std::vector<BYTE> xBytes = Published(&dwResources);
+    ASSERT_NE(dwResources, 0u);
+    ASSERT_EQ(GetWord(xBytes, dwResources + 16), 4u);
+
+    // The calls counted inside the Resources section's stage of ten steps.
+    struct Recorder : VZ_LoadProgress {
+        std::vector<int> xStages;
+        int iInResources = 0;
+        void BeginStage(int iSteps) override { xStages.push_back(iSteps); }
+        void SetMessage(const char*) override {}
+        void EndStage() override { xStages.pop_back(); }
+        void KeepShowing() override
+        {
+            if (!xStages.empty() && xStages.back() == 10) ++iInResources;
+        }
+    } xProgress;
+    VZ_Course2 loaded;
+    loaded.SetLoadProgress(&xProgress);
+    ASSERT_EQ(loaded.LoadFile(WidePath("r.VJP").c_str(), COURSE_KIND_PUBLISHED, false), CourseLoadResult::Ok);
+    loaded.SetLoadProgress(nullptr);
+    EXPECT_EQ(loaded.GetOtherResources().size(), 4u);
+    EXPECT_GE(xProgress.iInResources, 4);
 }
 
 // A texture file that does not load is logged once as not loaded and left out; the save goes on.

@@ -61,7 +61,7 @@ void VZ_Mouse::ResetState()
     m_fTimeSinceLastEvent = 0.0f;
     m_fLeftReleaseInterval = kNoRelease;
     m_bReleaseHeldOver = false;
-    m_bLeftChanged = false;
+    m_bLeftChanged = m_bRightChanged = false;
     m_axPath.clear();
 }
 
@@ -121,10 +121,12 @@ void VZ_Mouse::ApplyQueue(int* piLeftEvents, int* piMiddleEvents, int* piRightEv
         case kInputRightDown:
             m_bRight = true;
             ++*piRightEvents;
+            m_iRightChangeX = xEvent.iX, m_iRightChangeY = xEvent.iY;
             break;
         case kInputRightUp:
             m_bRight = false;
             ++*piRightEvents;
+            m_iRightChangeX = xEvent.iX, m_iRightChangeY = xEvent.iY;
             break;
         case kInputWheelBackwards:
             m_bWheelBackwards = true;
@@ -155,7 +157,7 @@ bool VZ_Mouse::Poll(int* piX, int* piY)
     m_bLeftClick = m_bMiddleClick = m_bRightClick = false;
     m_bWheelForwards = m_bWheelBackwards = false;
     m_bPrevLeft = m_bLeft;
-    m_bLeftChanged = false;
+    m_bLeftChanged = m_bRightChanged = false;
     m_axPath.clear();
 
     bool bEvents = m_iQueued > 0;
@@ -166,6 +168,7 @@ bool VZ_Mouse::Poll(int* piX, int* piY)
         const DWORD dwPreviousRelease = m_dwLeftReleaseTime;
         ApplyQueue(&iLeft, &iMiddle, &iRight);
         m_bLeftChanged = iLeft > 0;
+        m_bRightChanged = iRight > 0;
         // Down and up again within the frame: a click.
         m_bLeftClick = !m_bPrevLeft && !m_bLeft && iLeft > 0;
         m_bMiddleClick = !m_bPrevMiddle && !m_bMiddle && iMiddle > 0;

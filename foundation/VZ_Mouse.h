@@ -65,6 +65,12 @@ public:
     // made.
     int GetLeftChangeX() const { return m_bLeftChanged ? m_iLeftChangeX : m_iX; }
     int GetLeftChangeY() const { return m_bLeftChanged ? m_iLeftChangeY : m_iY; }
+    // The same for the right button.
+    int GetRightChangeX() const { return m_bRightChanged ? m_iRightChangeX : m_iX; }
+    int GetRightChangeY() const { return m_bRightChanged ? m_iRightChangeY : m_iY; }
+    // Where this frame's button change was made, the left button's first, else the cursor.
+    int GetButtonChangeX() const { return m_bLeftChanged ? m_iLeftChangeX : GetRightChangeX(); }
+    int GetButtonChangeY() const { return m_bLeftChanged ? m_iLeftChangeY : GetRightChangeY(); }
     float GetTimeSinceLeftRelease() const { return m_fTimeSinceLeftRelease; }
     float GetLeftReleaseInterval() const { return m_fLeftReleaseInterval; }
     float GetTimeSinceLastEvent() const { return m_fTimeSinceLastEvent; }
@@ -109,6 +115,8 @@ private:
     int m_iX = 0, m_iY = 0;
     int m_iLeftChangeX = 0, m_iLeftChangeY = 0;  // place of this frame's last left press or release
     bool m_bLeftChanged = false;                 // this frame's messages pressed or released the left button
+    int m_iRightChangeX = 0, m_iRightChangeY = 0;
+    bool m_bRightChanged = false;
     float m_fTimeSinceLeftRelease = 0.0f;
     float m_fLeftReleaseInterval = kNoRelease;
     float m_fTimeSinceLastEvent = 0.0f;

@@ -950,8 +950,8 @@ bool VZ_PlayRoundView::MouseRay(VZ_Vector3* pvOrigin, VZ_Vector3* pvDirection) c
 {
     if (!m_xScreen.camera) return false;
     const VZ_Mouse& xMouse = GetMouse();
-    m_xScreen.camera->ScreenToWorldRay(static_cast<float>(xMouse.GetLeftChangeX()),
-                                       static_cast<float>(xMouse.GetLeftChangeY()), pvOrigin, pvDirection);
+    m_xScreen.camera->ScreenToWorldRay(static_cast<float>(xMouse.GetButtonChangeX()),
+                                       static_cast<float>(xMouse.GetButtonChangeY()), pvOrigin, pvDirection);
     return true;
 }
 

@@ -157,6 +157,19 @@ bool ReadTemplate(VZ_BaseGameModeData& d, const TiXmlElement* pxRoot, const VZ_C
                    static_cast<double>(afWind[0]), static_cast<double>(afWind[1]));
         return false;
     }
+    // Stroke counts no round reaches: the HUD's shot number and the scores add to them.
+    for (const TiXmlElement* pxPlayer = pxRoot->FirstChildElement("Player"); pxPlayer;
+         pxPlayer = pxPlayer->NextSiblingElement("Player")) {
+        int iHole = 0, iRound = 0;
+        XmlGetInt("ShotsTaken", &iHole, pxPlayer);
+        XmlGetInt("TotalShotsTaken", &iRound, pxPlayer);
+        if (iHole < 0 || iHole > VZ_Golfer::kMaxHoleStrokes || iRound < 0 ||
+            iRound > VZ_Golfer::kMaxHoleStrokes * VZ_Golfer::kMaxRoundHoles) {
+            LogMessage(u"Saved game's stroke counts (%d on the hole, %d in the round) are not counts a round reaches\n",
+                       iHole, iRound);
+            return false;
+        }
+    }
     WCHAR bare[MAX_PATH] = {};
     if (!VZ_Course2::MakeCourseFileName(course, bare, MAX_PATH)) return false;
     const std::u16string path = xResolve ? xResolve(bare) : std::u16string(bare);

@@ -330,6 +330,31 @@ TEST_F(SavedGame, AWindNoRoundPlaysIsRefused)
     }
 }
 
+// A damaged golfer's stroke counts are refused: the HUD shows the next shot's number and the
+// scores add the hole's strokes.
+TEST_F(SavedGame, StrokeCountsNoRoundReachesAreRefused)
+{
+    AddGolfer(1, u"Ann");
+    AddGolfer(2, u"Bob");
+    TiXmlDocument doc;
+    BuildRoundTemplate(data, VZ_SavedRoundState{}, &doc);
+    TiXmlElement* second = doc.RootElement()->FirstChildElement("Player")->NextSiblingElement("Player");
+    const struct {
+        const char* hole;
+        const char* round;
+        bool read;
+    } cases[] = {
+        {"0", "0", true},           {"12", "80", true}, {"32767", "884709", true}, {"32768", "40000", false},
+        {"2147483647", "5", false}, {"-1", "5", false}, {"3", "884710", false},    {"3", "-2", false},
+    };
+    for (const auto& c : cases) {
+        second->FirstChildElement("ShotsTaken")->FirstChild()->SetValue(c.hole);
+        second->FirstChildElement("TotalShotsTaken")->FirstChild()->SetValue(c.round);
+        VZ_TarvennData loaded;
+        EXPECT_EQ(ReadTemplate(loaded, doc.RootElement(), SampleResolver()), c.read) << c.hole << " " << c.round;
+    }
+}
+
 TEST_F(SavedGame, TheCourseIsWrittenAsABareNameAndTheOldDeclarationIsRead)
 {
     TiXmlDocument doc;

@@ -177,7 +177,7 @@ bool Zorvik2GameModeController::OnBegin(const TiXmlElement* pxSavedGame)
     StepLoading("Setting up wind");
     // A network round plays the host's wind, given to the set-up by the network mode.
     // A saved game plays on in the wind it was saved in.
-    if (pxSavedGame) {
+    if (pxSavedGame || m_bNetworkRound) {
         VZ_Environment::Get().SetWindSpeed(m_pxData->WindSpeed);
         VZ_Environment::Get().SetWindAngle(m_pxData->WindAngle);
     } else if (!m_bNetworkRound) {

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 
 #include "course/VZ_Hole.h"
+#include "features/VZ_Obj3D.h"
 #include "features/VZ_PlacedServices.h"
 #include "features/VZ_ViewCulling.h"
 #include "features/VZ_WaterMarker.h"
@@ -17,6 +19,7 @@
 #include "gameplay/Zorvik2GameModeController.h"
 #include "golfphysics/VZ_GolfBall.h"
 #include "golfphysics/VZ_PlayLayer.h"
+#include "render/GeometryBuffer.h"
 #include "render/VZ_Model.h"
 #include "render/VZ_RenderBallTrail.h"
 #include "render/VZ_StandardEffects.h"
@@ -63,6 +66,21 @@ void ShadeStencilMarks()
     VZ_Rendering::DrawStencilShadowQuad();
     VZ_Rendering::SetBlendMode(0);
     ClearDevice(D3DCLEAR_STENCIL, 0, 1.0f, 0);
+}
+
+// Draws the first placed object of each model among the entities, wherever it stands.
+void DrawOneObjectOfEachModel(const std::vector<VZ_Entity*>& xEntities)
+{
+    std::unordered_set<const VZ_Model*> xModels;
+    for (VZ_Entity* pxEntity : xEntities) {
+        auto* pxObject = dynamic_cast<VZ_Obj3D*>(pxEntity);
+        VZ_Model* pxModel = pxObject ? pxObject->GetModel() : nullptr;
+        if (!pxModel || !xModels.insert(pxModel).second) continue;
+        VZ_RenderInstance xInstance;
+        pxObject->FillInstance(xInstance, 0);
+        GeometryBuffer::RefreshRotation(xInstance);
+        pxModel->Render(xInstance);
+    }
 }
 
 const std::vector<VZ_Entity*> kNoEntities;
@@ -235,6 +253,9 @@ int Zorvik2GameModeController::RenderBallShadows()
             VZ_ViewCulling::ClassifySphere(vOnGround, VZ_GolfBall::kRadius * 4.0f) == VZ_CullResult::Outside)
             continue;
         if (iCast == 0) {
+            // No texture: the marks take no colour, and a texture left bound by an earlier draw
+            // would make the device another program for them.
+            VZ_Rendering::SetTexture(0, nullptr);
             VZ_Rendering::SetColourWrite(0);
             VZ_Rendering::SetZWrite(FALSE);
             VZ_Rendering::SetZEnable(TRUE);
@@ -286,6 +307,9 @@ void Zorvik2GameModeController::RenderSpeedTrees()
 {
     if (Zorvik2SpeedTreeEngine* pxTrees = Zorvik2SpeedTreeEngine::Get()) pxTrees->GetEffect().SelectTechniqueSet(1);
     for (VZ_Entity* e : m_xVisibility.GetLate()) e->RenderSecondary(0);
+    // Drawing everything (behind the loading screen), one object of each model draws too, seen or
+    // not, so that each model's techniques have drawn once.
+    if (m_bDrawEverything) DrawOneObjectOfEachModel(TypeOf(m_xRender.pxCourse, VZ_ENTITY_TYPE_PLACED));
 }
 
 }  // namespace VZR

@@ -16,6 +16,7 @@
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_Log.h"
 #include "foundation/VZ_Random.h"
+#include "physics/VZ_Environment.h"
 #include "gameplay/VZ_RoundTestSupport.h"
 #include "gameplay/Zorvik2GameModeTarvenn.h"
 #include "platform/VZTestFolders.h"
@@ -622,6 +623,26 @@ TEST_F(Round, ShutdownEndsTheRoundAndLeavesNoSetUp)
     EXPECT_TRUE(data.Players.empty());
     EXPECT_TRUE(world.balls.empty());
     EXPECT_EQ(ctl.GetModeData(), nullptr);
+}
+
+// A network round flies in the host's wind on every machine; any other new round draws its own.
+TEST_F(Round, ANetworkRoundPlaysTheHostsWind)
+{
+    AddGolfer(VZ_Golfer::kTypeComputer);
+    data.Wind = 0;  // a drawn wind is calm
+    data.WindSpeed = 6.5f;
+    data.WindAngle = 2.0f;
+    ctl.SetNetworkRound(true);
+    Begin();
+    EXPECT_EQ(VZ_Environment::Get().m_fWindSpeed, 6.5f);
+    EXPECT_EQ(VZ_Environment::Get().m_fWindAngle, 2.0f);
+    ctl.Shutdown();
+
+    AddGolfer(VZ_Golfer::kTypeComputer);
+    data.WindSpeed = 6.5f;
+    ctl.SetNetworkRound(false);
+    Begin();
+    EXPECT_EQ(VZ_Environment::Get().m_fWindSpeed, 0.0f);
 }
 
 // An entity that counts its updates.

@@ -95,7 +95,12 @@ bool Zorvik2GameStateBasePlay::StartRound(VZ_BaseGameModeData& xData, Zorvik2Gam
         xLoaded = VZ_Course2::ReadCourseID(pxCourse->GetPath().c_str());
     if (!xLoaded.IsNull()) xData.CourseID = xLoaded;
     m_pxWorld = m_xHost.VMakeWorld(xData);
-    m_pxWorld->VSetCurrentHole(VChooseFirstHole(xData));
+    if (const int iFirst = VChooseFirstHole(xData); !m_pxWorld->VSetCurrentHole(iFirst)) {
+        LogMessage(u"The round's first hole (%d) is not on the course\n", iFirst);
+        if (pxLoading) pxLoading->EndStage();
+        ErrorExit();
+        return false;
+    }
     xData.CreatePlayers();
     VBeforeBegin();
     return BeginRound(xData, xMode, pxLoading, nullptr);

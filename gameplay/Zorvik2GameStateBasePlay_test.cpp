@@ -123,19 +123,30 @@ TEST_F(PlayStates, StatisticsThatCannotReachThePlayerFileAreSaidAtTheRoundsEnd)
     }
 }
 
-TEST_F(PlayStates, AMissingCourseEndsInErrorWithFile)
+// A missing course, or a first hole the course lacks (the round would play on no hole).
+TEST_F(PlayStates, AMissingCourseOrHoleEndsInErrorWithFile)
 {
-    Zorvik2GameStateTarvenn state(host);
-    SetPath(state.GetData(), host.fixture.Path("Nowhere.VJP"));
-    state.Enter(nullptr);
-    EXPECT_FALSE(state.IsRoundRunning());
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].first, Zorvik2GameStateBasePlay::kErrorWithFileText);
-    EXPECT_EQ(host.messages[0].second, Zorvik2GameStateBasePlay::kErrorTitle);
-    ASSERT_EQ(host.exits.size(), 1u);
-    EXPECT_EQ(host.exits[0], RoundExit::MainMenu);
-    EXPECT_EQ(host.hides, host.shows) << "the loading screen goes before the main menu";
-    EXPECT_EQ(host.loading.GetStageDepth(), 0u);
+    const struct {
+        std::string course;
+        std::vector<int> holes;
+    } cases[] = {{host.fixture.Path("Nowhere.VJP"), {1}}, {VZ_SAMPLE_COURSE, {27, 1}}};
+    for (const auto& c : cases) {
+        host.messages.clear();
+        host.exits.clear();
+        Zorvik2GameStateTarvenn state(host);
+        SetPath(state.GetData(), c.course);
+        state.GetData().SelectedHoles = c.holes;
+        state.Enter(nullptr);
+        EXPECT_FALSE(state.IsRoundRunning()) << c.course;
+        ASSERT_EQ(host.messages.size(), 1u) << c.course;
+        EXPECT_EQ(host.messages[0].first, Zorvik2GameStateBasePlay::kErrorWithFileText);
+        EXPECT_EQ(host.messages[0].second, Zorvik2GameStateBasePlay::kErrorTitle);
+        ASSERT_EQ(host.exits.size(), 1u) << c.course;
+        EXPECT_EQ(host.exits[0], RoundExit::MainMenu);
+        EXPECT_EQ(host.hides, host.shows) << "the loading screen goes before the main menu";
+        EXPECT_EQ(host.loading.GetStageDepth(), 0u);
+        state.Exit();
+    }
 }
 
 // A saved round handed over by the menus is used on the next entry, once; one whose set-up

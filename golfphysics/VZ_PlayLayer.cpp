@@ -30,6 +30,7 @@
 #include "render/VZ_SceneView.h"
 #include "render/VZ_ShadowMapManager.h"
 #include "render/VZ_TriMeshRenderer.h"
+#include "terrain/VZ_LoadProgress.h"
 #include "terrain/VZ_MegaTexture.h"
 #include "terrain/VZ_QTNode.h"
 
@@ -41,6 +42,9 @@ PlayLayerState& PlayLayer()
 }
 
 namespace {
+// The parts of the layer's start, one step of the load's progress each.
+constexpr int kStartParts = 8;
+
 void ClearHoleState(PlayLayerState& s)
 {
     s.bHoleSetUp = false;
@@ -87,6 +91,7 @@ void BuildDrawingTree(PlayLayerState& s)
         else if (iKind != PLACED_CAMERA_MARKER && iKind != PLACED_TEST_START && iKind != PLACED_SHOT_MARKER)
             s.pxDrawingTree->AddMain(pxEntity);
     }
+    xCourse.KeepShowingProgress();
     s.pxDrawingTree->Subdivide(VZ_PlayLayer::kQuadTreeLeafSize);
     s.pxDrawingTree->RecalculateBounds();
 }
@@ -103,6 +108,7 @@ void BuildSurfaceTree(PlayLayerState& s)
             if (pxPlaced->GetKind() == PLACED_OBJ2D || pxPlaced->GetKind() == 8) continue;
         s.pxSurfaceTree->AddMain(pxEntity);
     }
+    xCourse.KeepShowingProgress();
     s.pxSurfaceTree->Subdivide(VZ_PlayLayer::kQuadTreeLeafSize);
 }
 
@@ -242,31 +248,40 @@ void VZ_PlayLayer::Initialise(VZ_Course2& xCourse)
     s.iPhysicsActivations = 0;
     PlayLoadingMusic();
 
-    // Each part may take a while: the loading screen keeps showing between them.
+    // Each part may take a while: the bar moves a step after each, and the loading screen keeps
+    // showing inside the longest.
+    VZ_LoadProgress* pxProgress = xCourse.GetLoadProgress();
+    if (pxProgress) pxProgress->BeginStage(kStartParts);
+    const auto fnDone = [pxProgress] {
+        if (!pxProgress) return;
+        pxProgress->SetMessage("");
+        pxProgress->KeepShowing();
+    };
     xCourse.UpdateWorldBounds();
     CreateTerrainTexture(s);
-    xCourse.KeepShowingProgress();
+    fnDone();
     CreateMeshRenderer(s);
-    xCourse.KeepShowingProgress();
+    fnDone();
     if (VZ_QTNode* pxTerrain = xCourse.GetTerrain()) pxTerrain->RecomputeMinMax();
     if (xCourse.GetTerrain()) {
         s.xMainRoot.ResetAsRoot(xCourse.GetTerrain());
         s.xReflectionRoot.ResetAsRoot(xCourse.GetTerrain());
         RefineRootsAtStart(s);
     }
-    xCourse.KeepShowingProgress();
+    fnDone();
     BuildDrawingTree(s);
-    xCourse.KeepShowingProgress();
+    fnDone();
     BuildSurfaceTree(s);
-    xCourse.KeepShowingProgress();
+    fnDone();
     CreateTerrainBody(s);
     AddWaterBodies(s);
-    xCourse.KeepShowingProgress();
+    fnDone();
     CreateShadowMap();
-    xCourse.KeepShowingProgress();
+    fnDone();
     StartPlayScenery(s);
-    xCourse.KeepShowingProgress();
+    fnDone();
     BuildHoleOutline(s);
+    if (pxProgress) pxProgress->EndStage();
     s.bActive = true;
 }
 

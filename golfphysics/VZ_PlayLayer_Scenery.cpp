@@ -154,6 +154,7 @@ const D3DXMATRIX& VZ_PlayLayer::GetCompositeMatrix()
 void StartPlayScenery(PlayLayerState& s)
 {
     VZ_NormalMappedWater::LoadTextures(MakeDataPath(u"Water.QXV"));
+    s.pxCourse->KeepShowingProgress();
     BuildCompositeMap(s);
     if (VZ_CourseAmbiencePlayer* pxAmbience = VZ_CourseAmbiencePlayer::Get()) pxAmbience->Start();
     if (Zorvik2SpeedTreeEngine* pxTrees = Zorvik2SpeedTreeEngine::Get()) pxTrees->ResetFrameLists();

@@ -9,7 +9,8 @@
 // from the UI manager and delete it. A step redraws the screen (one modal frame) only when the
 // shown percentage has changed and a tenth of a second has passed since the last frame, so a
 // load of thousands of steps costs at most ten frames a second and a hundred in all; a long step
-// keeps it showing (KeepShowing) with a frame once a fifth of a second has passed. Its frames
+// keeps it showing (KeepShowing) with a frame once a tenth of a second has passed, so that a part
+// of up to 0.15 s between two calls leaves the bar standing at most a quarter of a second. Its frames
 // hold the game still (VZ_UI_Manager::ProgressFrame): how many there are depends on the
 // machine's speed, and a round whose phases ran in one would start before it was set up.
 //
@@ -57,7 +58,7 @@ public:
     static int FillRightLevel(float value);
     int GetRedrawCount() const { return m_iRedraws; }
     static constexpr float kMinRedrawSeconds = 0.1f;
-    static constexpr float kStillRedrawSeconds = 0.2f;
+    static constexpr float kStillRedrawSeconds = 0.1f;
     // Tests redraw on every change of the percentage.
     void SetMinRedrawSeconds(float seconds) { m_fMinRedrawSeconds = seconds; }
     // Tests keep it showing at every call; the round's first draw behind it, once a tenth of

@@ -42,8 +42,10 @@ float LayerDepth(int layer)
 }
 
 // The flush's walk through the vertex buffer: one block at a time, each drawn when full or
-// when the state changes, then the next block (block 0 with DISCARD, the others with
-// NOOVERWRITE, so no block the device may still read is written).
+// when the state changes, then the next block (the first written after block 0 is opened with
+// DISCARD, the others with NOOVERWRITE, so no block the device may still read is written). A
+// batch is gathered in memory and only the vertices it used are copied into the buffer: a lock
+// of the whole block would send all of it to the device for every batch.
 class QuadWriter {
 public:
     explicit QuadWriter(IDirect3DVertexBuffer9* buffer) : m_buffer(buffer) {}
@@ -51,25 +53,39 @@ public:
     bool OpenFirst()
     {
         Queue().uBlockFirstVertex = 0;
-        return Lock(D3DLOCK_DISCARD);
+        m_discard = true;
+        return true;
     }
 
-    // Draws what is pending and opens the next block; false when that lock failed.
+    // Draws what is pending and opens the next block; false when the buffer could not be locked.
     bool DrawAndAdvance()
     {
-        DrawPending();
+        if (!DrawPending()) return false;
         VZ_QuadQueueState& q = Queue();
         q.uBlockFirstVertex += kQuadBlockVertices;
-        if (q.uBlockFirstVertex >= kQuadBufferVertices) q.uBlockFirstVertex = 0;
-        return Lock(q.uBlockFirstVertex == 0 ? D3DLOCK_DISCARD : D3DLOCK_NOOVERWRITE);
+        if (q.uBlockFirstVertex >= kQuadBufferVertices) {
+            q.uBlockFirstVertex = 0;
+            m_discard = true;
+        }
+        return true;
     }
 
-    void DrawPending()
+    bool DrawPending()
     {
-        if (m_vertices != nullptr) m_buffer->Unlock();
-        m_vertices = nullptr;
-        if (m_pending >= 3) DrawPrims(D3DPT_TRIANGLELIST, Queue().uBlockFirstVertex, m_pending / 3);
+        const UINT count = m_pending;
         m_pending = 0;
+        if (count < 3) return true;
+        void* bytes = nullptr;
+        const UINT offset = Queue().uBlockFirstVertex * kQuadVertexStride;
+        if (FAILED(m_buffer->Lock(offset, count * kQuadVertexStride, &bytes,
+                                  m_discard ? D3DLOCK_DISCARD : D3DLOCK_NOOVERWRITE)) ||
+            bytes == nullptr)
+            return false;
+        m_discard = false;
+        std::memcpy(bytes, Batch(), count * kQuadVertexStride);
+        m_buffer->Unlock();
+        DrawPrims(D3DPT_TRIANGLELIST, Queue().uBlockFirstVertex, count / 3);
+        return true;
     }
 
     UINT Pending() const { return m_pending; }
@@ -79,8 +95,9 @@ public:
     {
         const float z = (quad.dwFlags & VZ_Quad2D::kOwnDepth) ? quad.fDepth : layerDepth;
         static const int kOrder[6] = {0, 1, 2, 0, 2, 3};
+        QuadVertex* vertices = Batch();
         for (int corner : kOrder) {
-            m_vertices[m_pending++] =
+            vertices[m_pending++] =
                 QuadVertex{quad.axCorners[corner].x, quad.axCorners[corner].y, z, 1.0f, quad.adwColours[corner],
                            quad.axUVs[corner].x,     quad.axUVs[corner].y};
         }
@@ -89,19 +106,16 @@ public:
     }
 
 private:
-    bool Lock(DWORD flags)
+    // One block's vertices, gathered before they are copied; the main thread's flush only.
+    static QuadVertex* Batch()
     {
-        void* bytes = nullptr;
-        const UINT offset = Queue().uBlockFirstVertex * kQuadVertexStride;
-        if (FAILED(m_buffer->Lock(offset, kQuadBlockVertices * kQuadVertexStride, &bytes, flags)) || bytes == nullptr)
-            return false;
-        m_vertices = static_cast<QuadVertex*>(bytes);
-        return true;
+        static QuadVertex s_axBatch[kQuadBlockVertices];
+        return s_axBatch;
     }
 
     IDirect3DVertexBuffer9* m_buffer;
-    QuadVertex* m_vertices = nullptr;
     UINT m_pending = 0;
+    bool m_discard = true;
 };
 
 void SetAddress(DWORD mode)

@@ -75,6 +75,8 @@ void DrawStencilShadowQuad()
     SetZEnable(FALSE);
     SetStencilEnable(TRUE);
     SetBlendMode(1);
+    // The colour is the factor alone: no texture left bound by an earlier draw counts in it.
+    SetTexture(0, nullptr);
     SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
     SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_TFACTOR);
     SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);

@@ -77,6 +77,21 @@ inline std::vector<BYTE> LanguageContainer(const std::vector<BYTE>& table)
     return out;
 }
 
+// The program's input with the UI manager as its client, as the running game has it: a test's
+// mouse messages then reach the interface through the per-frame input update. Both go at the end
+// of the scope; ok says whether the input started.
+struct ScopedUIInput {
+    bool ok = InitialiseInput(nullptr, 0);
+    ScopedUIInput() { SetInputClient(&GetUIManager()); }
+    ~ScopedUIInput()
+    {
+        SetInputClient(nullptr);
+        ShutdownInput();
+    }
+    ScopedUIInput(const ScopedUIInput&) = delete;
+    ScopedUIInput& operator=(const ScopedUIInput&) = delete;
+};
+
 // The UI of a test: the rendering module on the headless device at the screen size, the fonts,
 // the toolkit's captions, the framework's skin values (and, when asked, the game's start-up
 // values, the atlas and the game skin), the cursor in the middle and the mouse released.

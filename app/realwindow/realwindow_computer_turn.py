@@ -80,10 +80,11 @@ def watch_turn(game, start):
 
 
 def player_tee_shot(game, after):
-    """The player's short tee shot: a small mouse swing over the golfer."""
+    """The player's short tee shot: a small mouse swing over the golfer, at once after the look
+    (saved after the click: the golfer's idles move him)."""
     picture = rw.settled(game)
-    game.keep("c01_player_first", picture)
     rw.mouse_swing(game, GOLFER, 48)
+    game.keep("c01_player_first", picture)
     return game.wait_log("->Zorvik2GameModeBase::VBeginTakeShot", 60.0, after)
 
 

@@ -578,7 +578,8 @@ class HudReader:
             return ""
         height = max(y1 - y0 for _, y0, y1, _ in glyphs[:3])
         text, end = "", glyphs[0][0][0]
-        for run, y0, y1, grid in glyphs:
+        while glyphs:
+            run, y0, y1, grid = glyphs.pop(0)
             if y1 - y0 > 1.2 * height or run[0] - end > 1.2 * height:
                 break  # the arrow, or what stands beyond it: the height follows
             end = run[1]
@@ -586,9 +587,34 @@ class HudReader:
                 text += '"' if run[1] - run[0] >= 0.32 * height else "'"
                 continue
             score, char = self.classify(grid, (run[1] - run[0]) / (y1 - y0))
+            cut = self.mark_cut(picture, run, top, bottom, paper) if score <= 0.5 else None
+            if cut is not None:
+                # The feet's mark touching the digit before it: the two read apart.
+                pieces = []
+                for piece in ((run[0], cut), (cut, run[1])):
+                    piece_grid, piece_y0, piece_y1 = self.glyph(picture, piece, top, bottom, paper)
+                    pieces.append((piece, piece_y0, piece_y1, piece_grid))
+                glyphs[:0] = pieces
+                end = run[0]
+                continue
             text += char if score > 0.5 else "?"
         # The two strokes of a double quote may stand apart.
         return text.replace("''", '"')
+
+    def mark_cut(self, picture, run, top, bottom, paper):
+        """Where a run that reads as no glyph splits into a glyph that reads and a mark at its
+        right that stands in the top half alone (an apostrophe or a quote touching the digit
+        before it, as a tight pair draws them); None when it does not."""
+        middle = top + (bottom - top) // 2
+        best = None
+        for cut in range(run[1] - 1, run[0] + 1, -1):
+            if any(lum(picture, cut, y) < paper - 30 for y in range(middle, bottom)):
+                break  # the glyph's body: the mark lies right of it
+            grid, y0, y1 = self.glyph(picture, (run[0], cut), top, bottom, paper)
+            score, _ = self.classify(grid, (cut - run[0]) / (y1 - y0))
+            if score > 0.5 and (best is None or score > best[0]):
+                best = (score, cut)
+        return best[1] if best else None
 
     def distance(self, picture):
         """The Hole widget's distance to the pin in metres (yards, or feet and inches below 20
@@ -739,6 +765,9 @@ def to_address(game, after):
     game.click(0.5, 0.08)
     game.wait_log("->Zorvik2GameModeBase::VBeginLineUpShot", STEP_TIMEOUT, after)
     game.move(0.9, 0.5)
+    # The line-up's first frames may not be drawn yet on a busy machine, and a window that shows
+    # no new frame looks settled: the address is what a person sees once the round's bar shows.
+    wait_for("the round's bar at the address", lambda: bar_shown(game.capture()), STEP_TIMEOUT)
     return settled(game)
 
 
@@ -920,11 +949,13 @@ def custom_round_address(game):
 
 
 def water_drop_and_screen(game):
-    game.keep("w01_address", custom_round_address(game))
-    # A tee shot of a fifth of a swing: into the water beside the tee.
+    address = custom_round_address(game)
+    # A tee shot of a fifth of a swing: into the water beside the tee. The look is saved after
+    # the click: the golfer's idles move him, and a click follows the look at once.
     step("tee shot")
     size = game.log_size()
     mouse_swing(game, GOLFER_PLACES[0], 240)
+    game.keep("w01_address", address)
     game.wait_log("->Zorvik2GameModeBase::VBeginTakeShot", STEP_TIMEOUT, size)
     game.wait_log("->Zorvik2GameModeBase::VBeginShotOver", STEP_TIMEOUT, size)
     wait_for("the penalty question", lambda: penalty_question(game.capture()), STEP_TIMEOUT)

@@ -121,6 +121,20 @@ void VZ_UI_HeightSliderDlg::EndDrag()
     m_xRecord.clear();
 }
 
+void VZ_UI_HeightSliderDlg::MoveKnob(const Geometry& g, float my)
+{
+    float p;
+    if (my < y) p = 1.0f;
+    else if (my > y + h) p = -1.0f;
+    else p = std::clamp(-(my - m_fGrabOffset - g.fMiddle) / (g.fBottom - g.fMiddle), -1.0f, 1.0f);
+    if (p == m_fKnob) return;
+    // The change still to make for the knob's new place, so that the steps add up to it.
+    const float d = p * GetRangeMetres() - m_fAccumulated;
+    ApplyHeightChange(d, 0);
+    m_fAccumulated += d;
+    m_fKnob = p;
+}
+
 int VZ_UI_HeightSliderDlg::VUpdate()
 {
     if (!HasSpline(0)) {
@@ -129,10 +143,13 @@ int VZ_UI_HeightSliderDlg::VUpdate()
     }
     VZ_Mouse& xMouse = GetMouse();
     const Geometry g = ComputeGeometry();
-    const float mx = static_cast<float>(xMouse.GetX()), my = static_cast<float>(xMouse.GetY());
+    const float my = static_cast<float>(xMouse.GetY());
     if (!m_iDragging) {
         m_fAccumulated = 0.0f;
-        const bool bOver = mx >= x && mx <= x + w && my >= y && my <= y + h;
+        // A right click counts where the button went up.
+        const float rx = static_cast<float>(xMouse.GetRightChangeX()),
+                    ry = static_cast<float>(xMouse.GetRightChangeY());
+        const bool bOver = rx >= x && rx <= x + w && ry >= y && ry <= y + h;
         // The press counts where it was made: a slow frame can also take the moves after it,
         // which would carry the cursor off the knob before the press is seen.
         const float px = static_cast<float>(xMouse.GetLeftChangeX()), py = static_cast<float>(xMouse.GetLeftChangeY());
@@ -148,21 +165,11 @@ int VZ_UI_HeightSliderDlg::VUpdate()
         }
     }
     if (m_iDragging) {
-        if (xMouse.DoesInterfaceHoldMouse() || !xMouse.IsLeftButtonDown()) {
-            EndDrag();
-        } else {
-            float p;
-            if (my < y) p = 1.0f;
-            else if (my > y + h) p = -1.0f;
-            else p = std::clamp(-(my - m_fGrabOffset - g.fMiddle) / (g.fBottom - g.fMiddle), -1.0f, 1.0f);
-            if (p != m_fKnob) {
-                // The change still to make for the knob's new place, so that the steps add up to it.
-                const float d = p * GetRangeMetres() - m_fAccumulated;
-                ApplyHeightChange(d, 0);
-                m_fAccumulated += d;
-                m_fKnob = p;
-            }
-        }
+        const bool bHeld = !xMouse.DoesInterfaceHoldMouse() && xMouse.IsLeftButtonDown();
+        // The drag ends where the button went up: a slow frame takes the last moves with it.
+        if (bHeld || xMouse.WasLeftButtonReleased())
+            MoveKnob(g, bHeld ? my : static_cast<float>(xMouse.GetLeftChangeY()));
+        if (!bHeld) EndDrag();
     }
     return 1;
 }

@@ -49,6 +49,8 @@ private:
     bool MouseOnKnob(const Geometry& g) const;
     bool OnKnob(const Geometry& g, float fX, float fY) const;
     void EndDrag();
+    // The knob to the mouse height my (screen pixels), the heights changed to match.
+    void MoveKnob(const Geometry& g, float my);
     void DrawLabel(float fY, float fMetres, int iFlags, int iLayer) const;
 
     const VZ_EditorHooks* m_pxHooks;

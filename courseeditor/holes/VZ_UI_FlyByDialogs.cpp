@@ -199,6 +199,20 @@ void VZ_UI_EditFlyByCamOriDlg::UpdatePopup()
     if (m_bPopupDone) m_pxPopup.reset();
 }
 
+void VZ_UI_EditFlyByCamOriDlg::DragTo(const VZ_Vector3& o, const VZ_Vector3& d)
+{
+    if (m_bKeyGrabbed) {
+        // The camera slides along its line, never off it.
+        VZ_Vector3 h;
+        if (VZ_FlyByTargetDrag::Ground(o, d, h)) SetKeyTime(m_iEditedKey, CurveTime(m_xLine, h));
+        return;
+    }
+    if (!m_xTarget.IsGrabbed()) return;
+    m_xTarget.Drag(o, d);
+    if (m_iEditedKey >= 0)
+        m_xPath.m_xKeys[static_cast<size_t>(m_iEditedKey)].vPosition = m_xTarget.GetMarker().GetPosition();
+}
+
 int VZ_UI_EditFlyByCamOriDlg::VUpdateTool()
 {
     if (m_pxPopup) {
@@ -220,6 +234,8 @@ int VZ_UI_EditFlyByCamOriDlg::VUpdateTool()
         return 0;
     }
     if (LeftButtonReleased() && (m_bKeyGrabbed || m_xTarget.IsGrabbed())) {
+        // The drag ends where the button went up.
+        DragTo(po, pd);
         m_bKeyGrabbed = false;
         m_xTarget.Release();
         return 0;
@@ -237,20 +253,12 @@ int VZ_UI_EditFlyByCamOriDlg::VUpdateTool()
         }
         return 0;
     }
-    if (m_bKeyGrabbed && LeftButtonDown()) {
-        // The camera slides along its line, never off it.
-        VZ_Vector3 h;
-        if (VZ_FlyByTargetDrag::Ground(o, d, h)) SetKeyTime(m_iEditedKey, CurveTime(m_xLine, h));
-        return 0;
-    }
-    if (m_xTarget.IsGrabbed() && LeftButtonDown()) {
-        m_xTarget.Drag(o, d);
-        if (m_iEditedKey >= 0)
-            m_xPath.m_xKeys[static_cast<size_t>(m_iEditedKey)].vPosition = m_xTarget.GetMarker().GetPosition();
+    if ((m_bKeyGrabbed || m_xTarget.IsGrabbed()) && LeftButtonDown()) {
+        DragTo(o, d);
         return 0;
     }
     if (GetMouse().WasRightButtonReleased()) {
-        const Hit eHit = PickCamera(o, d);
+        const Hit eHit = PickCamera(po, pd);
         if (eHit == Hit::Line || eHit == Hit::Key) OpenPopup(eHit);
         return 0;
     }

@@ -74,6 +74,8 @@ public:
 private:
     enum class Hit { None, Line, Key, Target };
     Hit PickCamera(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection);
+    // The grabbed key or target to where the ray (o, d) meets the ground.
+    void DragTo(const VZ_Vector3& o, const VZ_Vector3& d);
     void OpenPopup(Hit eHit);
     void UpdatePopup();
     static void OnPopupItem(int iId, void* pData);

@@ -175,6 +175,8 @@ void VZ_CreateStateSurface::HandleMouse()
     // While the interface holds the mouse (a menu under it) its buttons are not the editor's.
     const bool bInterface = xMouse.DoesInterfaceHoldMouse();
     if (xMouse.WasLeftButtonReleased() && m_pxGrabbed) {
+        // The drag ends where the button went up: a slow frame takes the last moves with it.
+        if (m_pxGrabbed->IsEditable()) DragUpdate(1, 0, true);
         m_bCarrying = false;
         FinishDrag();
     } else if (!bInterface && xMouse.WasLeftButtonPressed()) {
@@ -194,12 +196,13 @@ void VZ_CreateStateSurface::OpenSurfacePopupMenu()
 {
     ShowMouseCursor();
     LeaveCapturedMouse();
+    // Where the button went up: a slow frame can also take the moves after it.
     VZ_Vector3 vOrigin, vDirection;
-    if (!m_xContext.MouseRay(vOrigin, vDirection)) return;
+    if (!m_xContext.MouseRay(vOrigin, vDirection, true)) return;
     VZ_Entity* pxEntity = PickAlongRay(vOrigin, vDirection);
     // Where the click meets the ground: the commands and the application's hooks act there.
     VZ_Vector3 vPick;
-    const bool bPick = MouseGroundPoint(0, vPick);
+    const bool bPick = MouseGroundPoint(0, vPick, true);
     GetCommands().SetPick(bPick, vPick);
     const VZ_EditorHooks& xHooks = m_pxEditor->GetHooks();
     if (xHooks.pfnPopupOpened) xHooks.pfnPopupOpened(bPick ? &GetCommands().GetPickPosition() : nullptr);
@@ -208,7 +211,7 @@ void VZ_CreateStateSurface::OpenSurfacePopupMenu()
     ShowOnlyItemsWithCommands(*pxPopup, &HasSurfaceCommand);
     if (xHooks.pfnBuildSurfacePopup) xHooks.pfnBuildSurfacePopup(pxPopup, &OnPopupItem, this);
     if (xHooks.pfnShowSurfacePopupItems) xHooks.pfnShowSurfacePopupItems(pxPopup, pxEntity);
-    if (OpenPopupAt(pxPopup, m_xContext.GetMouseX(), m_xContext.GetMouseY())) m_pxPopupEntity = pxEntity;
+    if (OpenPopupAt(pxPopup, m_xContext.GetPressX(), m_xContext.GetPressY())) m_pxPopupEntity = pxEntity;
 }
 
 void VZ_CreateStateSurface::OnPopupItem(int iCommand, void* pData)
@@ -507,6 +510,7 @@ void VZ_CreateStateHeight::HandleMouse()
     }
     VZ_Mouse& xMouse = ModesMouseOf(m_xContext);
     if (xMouse.WasLeftButtonReleased() && m_pxGrabbed) {
+        if (m_pxGrabbed->IsEditable()) DragUpdate(1, 1, true);
         FinishDrag();
     } else if (m_pxGrabbed && m_pxGrabbed->IsEditable()) {
         DragUpdate(1, 1);
@@ -532,12 +536,14 @@ void VZ_CreateStateHeight::HandleMouse()
 
 void VZ_CreateStateHeight::OpenHeightPopupMenu()
 {
+    // Where the button went up: a slow frame can also take the moves after it.
     VZ_Vector3 vPoint;
-    const bool bHit = MouseGroundPoint(1, vPoint);
+    const bool bHit = MouseGroundPoint(1, vPoint, true);
     VZ_Vector3 vOrigin, vDirection;
-    VZ_Entity* pxMarker =
-        m_xContext.MouseRay(vOrigin, vDirection) ? m_xTools.GetCommands().PickMarker(vOrigin, vDirection) : nullptr;
-    OpenHeightPopupMenu(pxMarker ? pxMarker : PickUnderMouse(0, 1), bHit ? &vPoint : nullptr);
+    VZ_Entity* pxMarker = m_xContext.MouseRay(vOrigin, vDirection, true)
+                              ? m_xTools.GetCommands().PickMarker(vOrigin, vDirection)
+                              : nullptr;
+    OpenHeightPopupMenu(pxMarker ? pxMarker : PickUnderMouse(0, 1, true), bHit ? &vPoint : nullptr);
 }
 
 void VZ_CreateStateHeight::OpenHeightPopupMenu(VZ_Entity* pxEntity, const VZ_Vector3* pvPoint)
@@ -548,7 +554,7 @@ void VZ_CreateStateHeight::OpenHeightPopupMenu(VZ_Entity* pxEntity, const VZ_Vec
     auto* pxPopup =
         new VZ_CreateHeightPopupMenu(pxEntity, pvPoint, xCommands.GetMarker() != nullptr, &OnPopupItem, this);
     ShowOnlyItemsWithCommands(*pxPopup, &HasHeightCommand);
-    if (OpenPopupAt(pxPopup, m_xContext.GetMouseX(), m_xContext.GetMouseY())) m_pxPopupEntity = pxEntity;
+    if (OpenPopupAt(pxPopup, m_xContext.GetPressX(), m_xContext.GetPressY())) m_pxPopupEntity = pxEntity;
 }
 
 void VZ_CreateStateHeight::OnPopupItem(int iCommand, void* pData)

@@ -181,6 +181,14 @@ protected:
         EXPECT_TRUE(m_pxCamera->WorldToScreen(p, &s));
         return {static_cast<int>(s.x), static_cast<int>(s.y)};
     }
+    // Where the ground shows at a screen point (pixels).
+    VZ_Vector3 GroundOf(std::pair<int, int> s) const
+    {
+        VZ_Vector3 o, d, v;
+        m_pxCamera->ScreenToWorldRay(static_cast<float>(s.first), static_cast<float>(s.second), &o, &d);
+        EXPECT_TRUE(IntersectRayGround(o, d, v));
+        return v;
+    }
     // The cursor over a, then one slow frame that takes the left press there and the moves on to b.
     static void PressAndMoveInOneFrame(const EditorTest::SyntheticUser& xUser, std::pair<int, int> a,
                                        std::pair<int, int> b)
@@ -504,12 +512,7 @@ TEST_F(EditorStateTest, APressAndTheMovesAfterItInOneFrameActWhereThePressWasMad
     auto Screen = [this](const VZ_Vector3& p) { return ScreenOf(p); };
     auto PressAndMove = [&](std::pair<int, int> a, std::pair<int, int> b) { PressAndMoveInOneFrame(xUser, a, b); };
     auto Release = [&](std::pair<int, int> b) { xUser.Button(0, false, b.first, b.second); };
-    auto Ground = [this](std::pair<int, int> s) {
-        VZ_Vector3 o, d, v;
-        m_pxCamera->ScreenToWorldRay(static_cast<float>(s.first), static_cast<float>(s.second), &o, &d);
-        EXPECT_TRUE(IntersectRayGround(o, d, v));
-        return v;
-    };
+    auto Ground = [this](std::pair<int, int> s) { return GroundOf(s); };
 
     // The Surface mode: pressed on the area, the cursor off it by the time the frame reads it.
     VZ_Hybrid* pxArea = EditorTest::AddArea(*m_pxCourse, -20.0f, -20.0f, 20.0f, 20.0f);
@@ -600,6 +603,51 @@ TEST_F(EditorStateTest, APressAndTheMovesAfterItInOneFrameTakeTheHeightSplineUnd
     EXPECT_EQ(m_xEditor.GetHeight().GetGrabbed(), &pxRed->GetLine()) << "the red spline under the press";
     xUser.Button(0, false, xOutside.first, xOutside.second);
     EXPECT_EQ(m_xEditor.GetHeight().GetGrabbed(), nullptr);
+}
+
+// A slow frame that takes the last moves of a drag with the release ends the drag where the
+// button went up: the area follows to there, and its one undo step moves it as far.
+TEST_F(EditorStateTest, ADragWhoseLastMovesShareTheReleasesFrameEndsWhereTheButtonWentUp)
+{
+    const EditorTest::SyntheticUser xUser = PlanViewUser();
+    auto Ground = [this](std::pair<int, int> s) { return GroundOf(s); };
+    VZ_Hybrid* pxArea = EditorTest::AddArea(*m_pxCourse, -20.0f, -20.0f, 20.0f, 20.0f);
+    const float fStartX = SnapshotControlPoints(*pxArea)[0].x;
+    const std::pair<int, int> xOn = ScreenOf({0, 0, 0}), xOff = ScreenOf({40, 0, 0});
+    xUser.Move(xOn.first, xOn.second);
+    xUser.Button(0, true, xOn.first, xOn.second);
+    ASSERT_EQ(m_xEditor.GetSurface().GetGrabbed(), pxArea);
+    const int iStep = (xOff.first - xOn.first) / 4;
+    for (int i = 1; i <= 4; ++i) SendSyntheticMouseMotion(xOn.first + iStep * i, xOn.second, iStep, 0);
+    SendSyntheticMouseButton(0, false, xOn.first + iStep * 4, xOn.second);
+    xUser.fnFrame();
+    EXPECT_EQ(m_xEditor.GetSurface().GetGrabbed(), nullptr);
+    const float fMoved = Ground({xOn.first + iStep * 4, xOn.second}).x - Ground(xOn).x;
+    ASSERT_GT(fMoved, 30.0f);
+    EXPECT_NEAR(SnapshotControlPoints(*pxArea)[0].x - fStartX, fMoved, 0.5f);
+    ASSERT_EQ(m_xStack.GetHistory(0).GetList(0).size(), 1u);
+    xUser.Chord(Platform::DIK_Z);
+    EXPECT_EQ(SnapshotControlPoints(*pxArea)[0].x, fStartX) << "Undo gives the exact start back";
+}
+
+// A slow frame that takes a right click and the moves after it: the Surface popup is for the
+// area where the button went up, and opens there.
+TEST_F(EditorStateTest, ARightClickAndTheMovesAfterItInOneFrameOpenThePopupWhereTheButtonWentUp)
+{
+    const EditorTest::SyntheticUser xUser = PlanViewUser();
+    EditorTest::AddArea(*m_pxCourse, -20.0f, -20.0f, 20.0f, 20.0f);
+    const std::pair<int, int> xOn = ScreenOf({0, 0, 0}), xOff = ScreenOf({80, 0, 0});
+    xUser.Move(xOn.first, xOn.second);
+    xUser.Button(1, true, xOn.first, xOn.second);
+    SendSyntheticMouseButton(1, false, xOn.first, xOn.second);
+    SendSyntheticMouseMotion(xOff.first, xOff.second, xOff.first - xOn.first, 0);
+    xUser.fnFrame();
+    VZ_UI_Menu* pxPopup = GetUIManager().GetPopup();
+    ASSERT_NE(pxPopup, nullptr) << "the area under the release has a popup";
+    VZ_UI_MenuItem* pxDelete = pxPopup->FindItem(PopupCmd::Delete);
+    ASSERT_TRUE(pxDelete && pxDelete->IsVisible());
+    EXPECT_NEAR(pxPopup->x, static_cast<float>(xOn.first), 1.0f);
+    EXPECT_NEAR(pxPopup->y, static_cast<float>(xOn.second), 1.0f);
 }
 
 // Move Above from the popup: the pick-line panel runs modally, a left click on the other area

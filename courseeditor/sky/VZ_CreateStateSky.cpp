@@ -204,7 +204,7 @@ void VZ_CreateStateSky::OpenSkyPopupMenu()
     auto* pxPopup = new VZ_UI_Menu(kSkyPopupTable, &OnPopupItem, this);
     ShowOnlyItemsWithCommands(
         *pxPopup, [this](int iCommand) { return m_pxEditor->HasPopupCommand(EditorMenu::SkyPopup, iCommand); });
-    OpenPopupAt(pxPopup, m_pxEditor->GetContext().GetMouseX(), m_pxEditor->GetContext().GetMouseY());
+    OpenPopupAt(pxPopup, m_pxEditor->GetContext().GetPressX(), m_pxEditor->GetContext().GetPressY());
 }
 
 const VZ_UI_MenuDescription& VZ_CreateStateSky::PopupDescription()

@@ -208,12 +208,14 @@ void VZ_CreateStateSurfaceHeight::StartDrag(int iHeightRules)
     m_fLastMouseY = m_xContext.GetPressY();
 }
 
-void VZ_CreateStateSurfaceHeight::DragUpdate(int iMoveGroup, int iHeightRules)
+void VZ_CreateStateSurfaceHeight::DragUpdate(int iMoveGroup, int iHeightRules, bool bAtRelease)
 {
     if (!m_pxGrabbed) return;
     if (iHeightRules) {
         VZ_Vector3 h;
-        if (!MouseGroundPoint(1, h)) return;
+        if (!MouseGroundPoint(1, h, bAtRelease)) return;
+        // A click without a move leaves the point where it was taken.
+        if (bAtRelease && m_bHaveLastPoint && (h - m_vLastGround).LengthSquared() == 0.0f) return;
         m_pxGrabbed->SetPosition(h);
         const VZ_Vector3 d = h - m_vLastGround;
         m_vLastGround = h;
@@ -227,8 +229,8 @@ void VZ_CreateStateSurfaceHeight::DragUpdate(int iMoveGroup, int iHeightRules)
     }
     if (m_pxGizmo && m_pxGrabbed == m_pxGizmo.get()) {
         VZ_Vector3 vOrigin, vDirection;
-        if (!m_xContext.MouseRay(vOrigin, vDirection)) return;
-        const float fMouseY = m_xContext.GetMouseY();
+        if (!m_xContext.MouseRay(vOrigin, vDirection, bAtRelease)) return;
+        const float fMouseY = bAtRelease ? m_xContext.GetPressY() : m_xContext.GetMouseY();
         // Vertical movement as a fraction of the screen height.
         const float fHeight = std::max(1.0f, static_cast<float>(VZ_Rendering::GetBackBufferDesc().Height));
         m_pxGizmo->DragArrowsTarget((fMouseY - m_fLastMouseY) / fHeight, vOrigin, vDirection);
@@ -236,7 +238,7 @@ void VZ_CreateStateSurfaceHeight::DragUpdate(int iMoveGroup, int iHeightRules)
         return;
     }
     VZ_Vector3 h;
-    if (!MouseGroundPoint(0, h)) return;
+    if (!MouseGroundPoint(0, h, bAtRelease)) return;
     const VZ_Vector3 d = m_bHaveLastPoint ? h - m_vLastGround : h - m_pxGrabbed->GetPosition();
     if (iMoveGroup && !m_xGroup.empty()) MoveGroup(d);
     else m_pxGrabbed->Move(d);

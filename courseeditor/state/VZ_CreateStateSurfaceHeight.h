@@ -62,7 +62,8 @@ public:
 
     // ---- Dragging ---------------------------------------------------------------------------
     void StartDrag(int iHeightRules);
-    void DragUpdate(int iMoveGroup, int iHeightRules);
+    // bAtRelease: to where this frame's left release was made (the editor context's press).
+    void DragUpdate(int iMoveGroup, int iHeightRules, bool bAtRelease = false);
     void EndDrag();
     void FinishDrag();
     void AddToGroup(VZ_Entity* pxEntity, int iAllowGizmo);

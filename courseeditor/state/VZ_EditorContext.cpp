@@ -23,11 +23,11 @@ float VZ_EditorContext::GetMouseY() const
 
 float VZ_EditorContext::GetPressX() const
 {
-    return static_cast<float>((m_pxMouse ? *m_pxMouse : GetMouse()).GetLeftChangeX());
+    return static_cast<float>((m_pxMouse ? *m_pxMouse : GetMouse()).GetButtonChangeX());
 }
 float VZ_EditorContext::GetPressY() const
 {
-    return static_cast<float>((m_pxMouse ? *m_pxMouse : GetMouse()).GetLeftChangeY());
+    return static_cast<float>((m_pxMouse ? *m_pxMouse : GetMouse()).GetButtonChangeY());
 }
 
 bool VZ_EditorContext::MouseRay(VZ_Vector3& vOrigin, VZ_Vector3& vDirection, bool bAtPress) const

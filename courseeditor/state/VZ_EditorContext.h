@@ -52,8 +52,9 @@ struct VZ_EditorContext {
     // The mouse position in screen pixels.
     float GetMouseX() const;
     float GetMouseY() const;
-    // Where this frame's left press or release was made, else the mouse: a slow frame can take
-    // the press and the moves after it, and a press acts where it was made.
+    // Where this frame's left press or release was made, else the right button's, else the
+    // mouse: a slow frame can take the press and the moves after it, and a press acts where it
+    // was made.
     float GetPressX() const;
     float GetPressY() const;
     // The camera's picking ray through the mouse, or through the press (bAtPress); false without

@@ -9,6 +9,7 @@
 #include "foundation/VZ_Log.h"
 #include "foundation/VZ_StringUtils.h"
 #include "net/game/VZ_Zorvik2Client.h"
+#include "physics/VZ_Environment.h"
 #include "platform/VZPlatformText.h"
 #include "round/golfers/VZ_Golfer.h"
 #include "round/setup/VZ_ModeDataCourseInfo.h"
@@ -81,6 +82,13 @@ bool ApplyGameSetup(VZ_NetworkPlayData& d, const VZ_NetServerInfo& r, const WCHA
         return false;
     }
     xStream.Close();
+    // A hole the course lacks would play a round on no hole. None at all plays hole 1, as the
+    // host does; the round's start refuses a course without it.
+    const std::vector<int> xHoles = HolesFromMask(r.m_uHoleMask);
+    if (!std::all_of(xHoles.begin(), xHoles.end(), [&xRead](int n) { return xRead.HasCourseHole(n); })) {
+        LogMessage(u"   The joined game's holes are not on its course (%s)\n", szFound);
+        return false;
+    }
     d.MaxPlayers = int(std::min<DWORD>(r.m_uMaxPlayers, VZ_Zorvik2Client::kMaxPlayers));
     Platform::WideCopy(d.CoursePath, MAX_PATH, szFound);
     std::copy(std::begin(xRead.CourseName), std::end(xRead.CourseName), d.CourseName);
@@ -89,7 +97,7 @@ bool ApplyGameSetup(VZ_NetworkPlayData& d, const VZ_NetServerInfo& r, const WCHA
     d.CourseID = xRead.CourseID;
     d.CourseHoles = xRead.CourseHoles;
     d.TeeList = xRead.TeeList;
-    d.SelectedHoles = HolesFromMask(r.m_uHoleMask);
+    d.SelectedHoles = xHoles;
     d.Tee = r.m_iTee;
     d.Pin = r.m_iPin;
     d.PinRand = r.m_iPinRand;
@@ -101,8 +109,16 @@ bool ApplyGameSetup(VZ_NetworkPlayData& d, const VZ_NetServerInfo& r, const WCHA
     d.Time = r.m_fTime;
     d.Weather = r.m_iWeather;
     d.Wind = r.m_iWind;
-    d.WindSpeed = r.m_fWindSpeed;
-    d.WindAngle = r.m_fWindAngle;
+    // The host's wind is given to this machine's flight, clouds and wind sounds: one that is no
+    // number, blows backwards or beyond the strongest wind is not taken.
+    if (r.m_fWindSpeed >= 0.0f && r.m_fWindSpeed <= VZ_Environment::kDefaultMaxWindSpeed &&
+        std::isfinite(r.m_fWindAngle)) {
+        d.WindSpeed = r.m_fWindSpeed;
+        d.WindAngle = r.m_fWindAngle;
+    } else {
+        LogMessage(u"   The joined game's wind (%f m/s towards %f) is not a wind a round plays; it is ignored\n",
+                   static_cast<double>(r.m_fWindSpeed), static_cast<double>(r.m_fWindAngle));
+    }
     d.LeaderboardOffered = 1;
     return true;
 }

@@ -31,6 +31,7 @@ VZ_NetServerInfo RecordFor(const char16_t* course)
 {
     VZ_NetServerInfo r;
     Platform::WideCopy(r.m_szCourseFile, MAX_PATH, course);
+    r.m_uHoleMask = 1;
     return r;
 }
 
@@ -39,6 +40,23 @@ TEST(NetworkSetup, HolesOneToTwentySevenComeFromTheMask)
     EXPECT_EQ(HolesFromMask(0), std::vector<int>{});
     EXPECT_EQ(HolesFromMask(0b1011), (std::vector<int>{1, 2, 4}));
     EXPECT_EQ(HolesFromMask((QWORD(1) << 26) | (QWORD(1) << 30) | (QWORD(1) << 63)), std::vector<int>{27});
+}
+
+// The sample course has holes 1 to 3: a host's mask naming one the course lacks would play on
+// no hole; nothing changes.
+TEST(NetworkSetup, TheJoinedGamesSetUpIsRefusedWithHolesTheCourseLacks)
+{
+    for (const QWORD mask : {QWORD(1) << 6, QWORD(0b11) | (QWORD(1) << 26)}) {
+        VZ_NetworkPlayData d;
+        d.SelectedHoles = {5};
+        VZ_NetServerInfo r = RecordFor(u"Sample Links.VJP");
+        r.m_uHoleMask = mask;
+        r.m_iScoring = 3;
+        EXPECT_FALSE(ApplyGameSetup(d, r, kCourses.c_str())) << mask;
+        EXPECT_EQ(d.SelectedHoles, std::vector<int>{5}) << mask;
+        EXPECT_NE(d.Scoring, 3) << mask;
+        EXPECT_EQ(d.CoursePath[0], 0) << mask;
+    }
 }
 
 TEST(NetworkSetup, TheJoinedGamesSetUpAppliesOnlyWithItsCourseHere)
@@ -89,6 +107,36 @@ TEST(NetworkSetup, TheJoinedGamesSetUpAppliesOnlyWithItsCourseHere)
     EXPECT_EQ(std::u16string(back.m_szCourseFile).find(u'\\'), std::u16string::npos);
 }
 
+// The host's wind reaches this machine's flight and sky: one no round plays is not taken, and
+// the rest of the set-up still is.
+TEST(NetworkSetup, AHostsWindNoRoundPlaysIsIgnored)
+{
+    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const float kInf = std::numeric_limits<float>::infinity();
+    const struct {
+        float speed;
+        float angle;
+        bool taken;
+    } cases[] = {
+        {0.0f, 0.0f, true},  {10.728f, 6.2831855f, true}, {3.5f, -20.0f, true},  {kNaN, 1.0f, false},
+        {kInf, 1.0f, false}, {-0.5f, 1.0f, false},        {10.75f, 1.0f, false}, {1e30f, 1.0f, false},
+        {5.0f, kNaN, false}, {5.0f, -kInf, false},
+    };
+    for (const auto& c : cases) {
+        VZ_NetworkPlayData d;
+        d.WindSpeed = 2.0f;
+        d.WindAngle = 1.25f;
+        VZ_NetServerInfo r = RecordFor(u"Sample Links.VJP");
+        r.m_fWindSpeed = c.speed;
+        r.m_fWindAngle = c.angle;
+        r.m_iScoring = 3;
+        ASSERT_TRUE(ApplyGameSetup(d, r, kCourses.c_str()));
+        EXPECT_EQ(d.Scoring, 3);
+        EXPECT_EQ(d.WindSpeed, c.taken ? c.speed : 2.0f) << c.speed << " " << c.angle;
+        EXPECT_EQ(d.WindAngle, c.taken ? c.angle : 1.25f) << c.speed << " " << c.angle;
+    }
+}
+
 TEST(NetworkSetup, AnotherPlayersGolferIsMadeFromHisRecordAlone)
 {
     VZ_NetPlayerInfo x;
@@ -118,14 +166,14 @@ protected:
         return fn();
     }
 
-    // The host's own state: the set-up of the sample course, no hole selected, the server and
-    // the host's client on loopback.
-    void Host(Zorvik2GameStateNetworkPlay& state)
+    // The host's own state: the set-up of the sample course with those holes (none by default),
+    // the server and the host's client on loopback.
+    void Host(Zorvik2GameStateNetworkPlay& state, const std::vector<int>& holes = {})
     {
         state.SetCoursesFolder(kCourses.c_str());
         state.SetPorts(0, 0);
         ASSERT_TRUE(ApplyGameSetup(state.GetData(), RecordFor(u"Sample Links.VJP"), kCourses.c_str()));
-        state.GetData().SelectedHoles.clear();
+        state.GetData().SelectedHoles = holes;
         state.GetData().MaxPlayers = 2;
         ASSERT_TRUE(state.CreateServer());
         state.SetLocalServerAddress();
@@ -182,6 +230,20 @@ TEST_F(NetworkPlayState, TheHostPlaysHisOwnServerFromHoleOneAndALostServerEndsTh
     EXPECT_EQ(host.exits.back(), RoundExit::MainMenu);
     state.Exit();
     EXPECT_EQ(state.GetClient(), nullptr);
+}
+
+// The server's set-up names a hole the course lacks: the client refuses it as it refuses a
+// course that is not here, and no round starts.
+TEST_F(NetworkPlayState, ASetUpWithAHoleTheCourseLacksIsRefusedWithErrorWithFile)
+{
+    Zorvik2GameStateNetworkPlay state(host);
+    Host(state, {2, 7});
+    state.Enter(nullptr);
+    EXPECT_FALSE(state.IsRoundRunning());
+    EXPECT_EQ(host.messages, (std::vector<std::pair<int, int>>{{Zorvik2GameStateBasePlay::kErrorWithFileText,
+                                                                Zorvik2GameStateBasePlay::kErrorTitle}}));
+    EXPECT_EQ(host.exits, std::vector<RoundExit>{RoundExit::MainMenu});
+    state.Exit();
 }
 
 TEST_F(NetworkPlayState, TheHostsRoundOverShowsTheResultsAndLeavesForTheMainMenu)

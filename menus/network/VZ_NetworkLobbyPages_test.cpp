@@ -71,6 +71,7 @@ protected:
         VZ_NetServerInfo record;
         record.Clear();
         Platform::WideCopy(record.m_szCourseFile, MAX_PATH, u"Sample Links.VJP");
+        record.m_uHoleMask = 1;
         ASSERT_TRUE(ApplyGameSetup(hostPlay.GetData(), record, kGameCourses.c_str()));
         hostPlay.GetData().SelectedHoles = {1};
         hostPlay.GetData().MaxPlayers = 4;

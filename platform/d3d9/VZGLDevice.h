@@ -20,6 +20,7 @@
 #include "platform/d3d9/VZDeviceState.h"
 #include "platform/d3d9/VZFVFLayout.h"
 #include "platform/d3d9/VZFixedFunctionKey.h"
+#include "platform/d3d9/VZGLDrawPipelines.h"
 #include "platform/d3d9/VZGLPipeline.h"
 #include "platform/d3d9/VZGLProgramCache.h"
 #include "platform/d3d9/VZGLTargets.h"
@@ -144,6 +145,8 @@ public:
     // An effect pass's program for the next draws in place of the fixed-function one (null:
     // back to fixed function); see VZGLEffectHooks.h.
     void SetProgramOverride(VZGLProgramOverride* override);
+    // An effect's program about to be deleted (VZGLEffectHooks.h).
+    void ForgetPipelinesOf(GLuint program) { m_drawPipelines.Forget(program); }
     // The programs made so far (for the benchmark and tests).
     size_t ProgramCount() const { return m_programs->Count(); }
     VZGLDirect3D& Direct3D() { return *m_d3d; }
@@ -181,6 +184,7 @@ private:
     // Direct3D leaves no stream or index buffer set after a UP draw.
     void UnbindStreamsAfterUserDraw();
     void ApplyStages(UINT stageCount);
+    void NotePipeline(GLuint program, UINT sampledUnits, bool points);
     bool HasStencil() const;
     void MarkRenderStateDirty(D3DRENDERSTATETYPE state);
 
@@ -216,6 +220,8 @@ private:
     bool m_lastPoints = false;
     VZFixedFunctionKey m_key{};
     bool m_keyValid = false;
+    GLuint m_program = 0;  // of m_key
+    VZGLDrawPipelines m_drawPipelines;
     VZGLProgramOverride* m_override = nullptr;
 
     void DrawSoftwareCursor(std::vector<BYTE>& screen, UINT width, UINT height, int left, int top) const;

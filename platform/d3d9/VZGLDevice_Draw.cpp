@@ -82,6 +82,59 @@ void VZGLDevice::ApplyStages(UINT stageCount)
     }
 }
 
+// The state a driver builds into its code for the draw (VZGLDrawPipelines.h), with the program,
+// the texture units it samples, whether points are drawn and whether an occlusion query counts;
+// a pipeline not drawn before is counted.
+void VZGLDevice::NotePipeline(GLuint program, UINT sampledUnits, bool points)
+{
+    const DWORD* rs = m_state.renderStates;
+    VZDrawPipelineKey key;
+    auto& w = key.words;
+    w[0] = program;
+    w[1] = m_state.fvf;
+    for (UINT i = 0; i < kMaxRenderTargets && i < 4; ++i)
+        w[2 + i] = m_renderTargets[i] != nullptr ? static_cast<uint32_t>(m_renderTargets[i]->Format().format) : 0;
+    w[6] = rs[D3DRS_COLORWRITEENABLE] & 0xF;
+    if (m_depthStencil != nullptr) {
+        w[7] = static_cast<uint32_t>(m_depthStencil->Format().format);
+        if (rs[D3DRS_ZENABLE] != D3DZB_FALSE) {
+            w[8] = 1 + (rs[D3DRS_ZWRITEENABLE] != 0 ? 1 : 0);
+            w[9] = rs[D3DRS_ZFUNC];
+        }
+    }
+    if (rs[D3DRS_STENCILENABLE] != 0 && HasStencil()) {
+        w[10] = rs[D3DRS_STENCILFUNC];
+        w[11] = rs[D3DRS_STENCILFAIL];
+        w[12] = rs[D3DRS_STENCILZFAIL];
+        w[13] = rs[D3DRS_STENCILPASS];
+        w[14] = rs[D3DRS_STENCILMASK] & 0xFF;
+        w[15] = (rs[D3DRS_STENCILWRITEMASK] & 0xFF) | 0x100;
+    }
+    if (rs[D3DRS_ALPHABLENDENABLE] != 0) {
+        w[16] = rs[D3DRS_SRCBLEND];
+        w[17] = rs[D3DRS_DESTBLEND];
+        w[18] = rs[D3DRS_BLENDOP] | 0x100;
+    }
+    w[19] = sampledUnits | (points ? 0x100 : 0) | (m_activeQuery != nullptr ? 0x200 : 0);
+    for (UINT unit = 0; unit < sampledUnits && unit < kMaxStages; ++unit) {
+        const VZGLTexture* texture = m_textures[unit];
+        if (texture == nullptr) continue;
+        uint32_t* u = &w[VZDrawPipelineKey::kUnitsAt + unit * VZDrawPipelineKey::kUnitWords];
+        const DWORD* ss = m_state.samplerStates[unit];
+        const bool mipmapped = texture->SampledLevelCount() > 1;
+        u[0] = static_cast<uint32_t>(texture->Format().format);
+        u[1] = 1 + (texture->IsDepth() ? 2 : 0) + (mipmapped ? 4 : 0) + (texture->IsPowerOfTwo() ? 8 : 0);
+        u[2] = ss[D3DSAMP_ADDRESSU];
+        u[3] = ss[D3DSAMP_ADDRESSV];
+        u[4] = ss[D3DSAMP_ADDRESSW];
+        u[5] = ss[D3DSAMP_MINFILTER];
+        u[6] = ss[D3DSAMP_MAGFILTER];
+        u[7] = mipmapped ? ss[D3DSAMP_MIPFILTER] : 0;
+        u[8] = ss[D3DSAMP_MINFILTER] == D3DTEXF_ANISOTROPIC ? ss[D3DSAMP_MAXANISOTROPY] : 0;
+    }
+    if (m_drawPipelines.Note(key)) m_pipeline->CountMade(0, 0, 1);
+}
+
 // Checks the draw's common arguments and sends the state; false with the result in vertexCount
 // unused when nothing may be drawn.
 HRESULT VZGLDevice::PrepareDraw(D3DPRIMITIVETYPE type, UINT primitiveCount, UINT& vertexCount)
@@ -107,6 +160,7 @@ HRESULT VZGLDevice::PrepareDraw(D3DPRIMITIVETYPE type, UINT primitiveCount, UINT
     if (m_override != nullptr) {
         // An effect pass draws with its own program; every stage's texture may be read.
         m_pipeline->UseProgram(m_override->Program());
+        NotePipeline(m_override->Program(), m_override->SampledUnits(), points);
         if (m_stageDirty != 0) ApplyStages(kMaxStages);
         // Viewport and raster state are sent; the fixed-function uniforms wait for its draws.
         m_dirty &= kDirtyKey | kDirtyMatrices | kDirtyParams;
@@ -122,14 +176,18 @@ HRESULT VZGLDevice::PrepareDraw(D3DPRIMITIVETYPE type, UINT primitiveCount, UINT
                                                                  : VZTextureKind::Colour;
         const VZFixedFunctionKey key = BuildFixedFunctionKey(m_state, m_layout, points, kinds);
         if (!m_keyValid || !(key == m_key)) {
+            const size_t made = m_programs->Count();
             const GLuint program = m_programs->Get(key);
+            m_pipeline->CountMade(m_programs->Count() - made, 0, 0);
             if (program == 0) return D3DERR_DRIVERINTERNALERROR;
             m_pipeline->UseProgram(program);
             m_key = key;
             m_keyValid = true;
+            m_program = program;
         }
         m_lastPoints = points;
     }
+    NotePipeline(m_program, m_key.stageCount, points);
     if (m_stageDirty != 0) ApplyStages(m_key.stageCount);
     if (m_dirty & (kDirtyMatrices | kDirtyParams))
         m_pipeline->ApplyUniforms(m_state, (m_dirty & kDirtyMatrices) != 0, (m_dirty & kDirtyParams) != 0);

@@ -29,6 +29,7 @@ HRESULT VZGLDevice::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Us
     HRESULT result = D3D_OK;
     VZGLTexture* texture = VZGLTexture::Create(this, Width, Height, Levels, Usage, Format, Pool, result);
     if (texture == nullptr) return result;
+    if (Pool != D3DPOOL_SYSTEMMEM && Pool != D3DPOOL_SCRATCH) m_pipeline->CountMade(0, 1, 0);
     *ppTexture = texture;
     return D3D_OK;
 }
@@ -98,6 +99,7 @@ HRESULT VZGLDevice::CreateRenderbufferSurface(UINT width, UINT height, D3DFORMAT
                                   samples, multisampleQuality, width, height};
     VZGLSurface* surface = VZGLSurface::CreateRenderbuffer(this, desc, lockable, false);
     if (surface == nullptr) return D3DERR_OUTOFVIDEOMEMORY;
+    m_pipeline->CountMade(0, 1, 0);
     *ppSurface = surface;
     return D3D_OK;
 }

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <thread>
+#include <vector>
 
 #include "platform/d3d9/VZD3D9TestDevice.h"
 #include "platform/d3d9/VZDeviceLoss.h"
@@ -219,6 +221,77 @@ TEST_F(DeviceTest, BypassingTheStateCacheGivesTheSamePixels)
     EXPECT_GT(without.stateChanges, withCache.stateChanges);
     EXPECT_GE(without.textureBinds, withCache.textureBinds);
     EXPECT_GE(withCache.textureBinds, 6u);  // a texture on every other draw, none between
+}
+
+// What the device made, which a frame would wait for: GL textures and surfaces, programs, and
+// each pipeline (program, targets, depth, stencil, blend, layout, sampled textures' formats and
+// filtering) at its first draw; what a draw only reads makes nothing. The states are of this test
+// alone, since the shared device remembers the other tests' pipelines.
+TEST_F(DeviceTest, CountsWhatItMakesAndEachPipelineAtItsFirstDraw)
+{
+    VZDeviceStateCounters start;
+    ASSERT_TRUE(GetDeviceStateCounters(device, start));
+    const auto made = [&] {
+        VZDeviceStateCounters now;
+        GetDeviceStateCounters(device, now);
+        return std::vector<uint64_t>{now.programsMade - start.programsMade, now.texturesMade - start.texturesMade,
+                                     now.pipelinesMade - start.pipelinesMade};
+    };
+    Held<IDirect3DTexture9> texture, same, inMemory;
+    MakeTexture(texture, [](int x, int y) -> DWORD { return 0xFF000000u | (x * 60) << 8 | y * 60; });
+    MakeTexture(same, [](int, int) -> DWORD { return 0xFF808080u; });
+    ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, inMemory.Out(), nullptr), D3D_OK);
+    Held<IDirect3DSurface9> target;
+    ASSERT_EQ(device->CreateRenderTarget(8, 8, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE, target.Out(), nullptr),
+              D3D_OK);
+    EXPECT_EQ(made(), (std::vector<uint64_t>{0, 3, 0})) << "two managed textures and a target; memory makes none";
+
+    device->SetTexture(0, texture.Get());
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_ADDSIGNED2X);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_MIRROR);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_DESTCOLOR);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVDESTCOLOR);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::vector<uint64_t> made;  // programs, textures, pipelines since the start
+    } steps[] = {
+        {"first draw", [] {}, {1, 3, 1}},
+        {"the same draw", [] {}, {1, 3, 1}},
+        {"another colour, place and reference",
+         [&] {
+             device->SetRenderState(D3DRS_TEXTUREFACTOR, 0xFF123456);
+             device->SetRenderState(D3DRS_ALPHAREF, 0x21);
+             device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+         },
+         {1, 3, 1}},
+        {"another texture of the same format", [&] { device->SetTexture(0, same.Get()); }, {1, 3, 1}},
+        {"another blend", [&] { device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_SRCCOLOR); }, {1, 3, 2}},
+        {"another filter", [&] { device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR); }, {1, 3, 3}},
+        {"the first blend and filter again",
+         [&] {
+             device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVDESTCOLOR);
+             device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+         },
+         {1, 3, 3}},
+        {"the texture on an unsampled stage", [&] { device->SetTexture(3, texture.Get()); }, {1, 3, 3}},
+        {"another stage operation",
+         [&] { device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_ADDSMOOTH); },
+         {2, 3, 4}},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        Fill(0.0f, 0.0f, 8.0f, 8.0f, 0xFF402010u);
+        EXPECT_EQ(made(), step.made) << step.what;
+    }
+    device->SetTexture(0, nullptr);
+    device->SetTexture(3, nullptr);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
 }
 
 TEST_F(DeviceTest, AlphaTestComparesTheEightBitAlphaWithTheReference)

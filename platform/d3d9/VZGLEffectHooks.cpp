@@ -19,6 +19,16 @@ bool DeviceUsesClipControl(IDirect3DDevice9* device)
     return ours != nullptr && ours->Direct3D().Capabilities().clipControl;
 }
 
+void CountEffectPrograms(IDirect3DDevice9* device, UINT programs)
+{
+    if (VZGLDevice* ours = dynamic_cast<VZGLDevice*>(device)) ours->Pipeline().CountMade(programs, 0, 0);
+}
+
+void ForgetEffectProgram(IDirect3DDevice9* device, GLuint program)
+{
+    if (VZGLDevice* ours = dynamic_cast<VZGLDevice*>(device)) ours->ForgetPipelinesOf(program);
+}
+
 bool SetDeviceProgramOverride(IDirect3DDevice9* device, VZGLProgramOverride* override)
 {
     VZGLDevice* ours = dynamic_cast<VZGLDevice*>(device);

@@ -27,6 +27,8 @@ public:
     virtual GLuint Program() const = 0;
     // Called before each draw with the program current and the stages applied.
     virtual void BeforeDraw(IDirect3DDevice9* device) = 0;
+    // Texture units the program samples: units 0 to this count less one.
+    virtual UINT SampledUnits() const = 0;
 
 protected:
     ~VZGLProgramOverride() = default;
@@ -38,6 +40,11 @@ bool MakeEffectContextCurrent(IDirect3DDevice9* device);
 // Whether the device's context turns clip space with clip control (depth 0..1 as Direct3D);
 // without it shaders map depth to -1..1 themselves.
 bool DeviceUsesClipControl(IDirect3DDevice9* device);
+
+// Counts programs an effect made for the device (its counters, VZDeviceStateCache.h); before an
+// effect deletes a program, the device forgets the pipelines it drew with it.
+void CountEffectPrograms(IDirect3DDevice9* device, UINT programs);
+void ForgetEffectProgram(IDirect3DDevice9* device, GLuint program);
 
 // Sets (or with null clears) the program override of the device's next draws. False when the
 // device is not this platform's.

@@ -37,6 +37,12 @@ public:
     void SetCacheBypass(bool bypass) { m_bypass = bypass; }
     bool IsCacheBypassed() const { return m_bypass; }
     void CountDraw() { ++m_counters.draws; }
+    void CountMade(uint64_t programs, uint64_t textures, uint64_t pipelines)
+    {
+        m_counters.programsMade += programs;
+        m_counters.texturesMade += textures;
+        m_counters.pipelinesMade += pipelines;
+    }
     const VZDeviceStateCounters& Counters() const { return m_counters; }
     void ResetCounters() { m_counters = VZDeviceStateCounters(); }
 

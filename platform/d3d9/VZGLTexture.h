@@ -48,6 +48,12 @@ public:
     bool HasMemory() const { return m_hasMemory; }
     bool MayLock() const;
     const VZFormatInfo& Format() const { return *m_format; }
+    // Both sides of level 0 powers of two (a driver samples such a texture with other code).
+    bool IsPowerOfTwo() const
+    {
+        const UINT w = m_levels.empty() ? 0 : m_levels[0].width, h = m_levels.empty() ? 0 : m_levels[0].height;
+        return w != 0 && h != 0 && (w & (w - 1)) == 0 && (h & (h - 1)) == 0;
+    }
     VZGLSurface* Level(UINT level) const { return m_levels[level].surface.get(); }
 
     // Memory copy of a level (null without one) and its pitch.

@@ -36,6 +36,7 @@ HRESULT VZD3DXEffect::Create(IDirect3DDevice9* device, VZEffectDescription&& des
     const bool clipControl = DeviceUsesClipControl(device);
     VZD3DXEffect* created = new VZD3DXEffect(device, std::move(description));
     bool ok = true;
+    UINT made = 0;
     for (const VZEffectTechniqueDesc& technique : created->m_description.techniques) {
         created->m_programs.emplace_back();
         for (const VZEffectPassDesc& pass : technique.passes) {
@@ -44,9 +45,11 @@ HRESULT VZD3DXEffect::Create(IDirect3DDevice9* device, VZEffectDescription&& des
                 errors += "technique " + technique.name + " failed\n";
                 ok = false;
             }
+            if (program.program != 0) ++made;
             created->m_programs.back().push_back(program);
         }
     }
+    CountEffectPrograms(device, made);
     if (!ok) {
         created->Release();
         return E_FAIL;
@@ -74,7 +77,10 @@ VZD3DXEffect::~VZD3DXEffect()
     ReleaseTextures(false);
     MakeEffectContextCurrent(m_device);
     for (auto& technique : m_programs)
-        for (VZEffectPassProgram& program : technique) DeleteEffectPassProgram(program);
+        for (VZEffectPassProgram& program : technique) {
+            ForgetEffectProgram(m_device, program.program);
+            DeleteEffectPassProgram(program);
+        }
     m_device->Release();
 }
 
@@ -409,6 +415,15 @@ GLuint VZD3DXEffect::Program() const
 {
     if (m_pass < 0) return 0;
     return m_programs[static_cast<size_t>(m_technique)][static_cast<size_t>(m_pass)].program;
+}
+
+UINT VZD3DXEffect::SampledUnits() const
+{
+    if (m_pass < 0) return 0;
+    int units = 0;
+    for (int unit : m_programs[static_cast<size_t>(m_technique)][static_cast<size_t>(m_pass)].samplerUnits)
+        units = std::max(units, unit + 1);
+    return static_cast<UINT>(units);
 }
 
 void VZD3DXEffect::BeforeDraw(IDirect3DDevice9* device)

@@ -65,6 +65,7 @@ public:
 
     GLuint Program() const override;
     void BeforeDraw(IDirect3DDevice9* device) override;
+    UINT SampledUnits() const override;
 
 private:
     struct SavedState {

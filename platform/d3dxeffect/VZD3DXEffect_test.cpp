@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/d3d9/VZD3D9TestDevice.h"
+#include "platform/d3d9/VZDeviceStateCache.h"
 #include "platform/d3d9/VZGLEffectHooks.h"
 
 namespace VZR::Platform {
@@ -169,6 +170,32 @@ void DrawQuad(IDirect3DDevice9* device, ID3DXEffect* effect, const char* techniq
     Platform::Test::DrawRect(device, 0.0f, 0.0f, 32.0f, 32.0f, 0xFF00FF00);
     effect->EndPass();
     effect->End();
+}
+
+// The device counts an effect's pass programs when the effect is made, and a pass's pipeline at
+// its first draw; a texture on a unit the pass does not sample makes no other pipeline. The same
+// effect made again after the first was released has programs of its own: they count again.
+TEST_F(EffectTest, TheDeviceCountsItsProgramsAndThePipelinesOfItsFirstDraws)
+{
+    Held<IDirect3DTexture9> texture;
+    ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, texture.Out(), nullptr), D3D_OK);
+    for (int made = 0; made < 2; ++made) {
+        VZDeviceStateCounters start, now;
+        ASSERT_TRUE(GetDeviceStateCounters(device, start));
+        Held<ID3DXEffect> effect;
+        ASSERT_EQ(Create(kSource, effect.Out()), D3D_OK);
+        GetDeviceStateCounters(device, now);
+        EXPECT_EQ(now.programsMade - start.programsMade, 3u) << "three passes";
+        device->BeginScene();
+        for (int draw = 0; draw < 3; ++draw) {
+            if (draw == 2) device->SetTexture(5, texture.Get());
+            DrawQuad(device, effect.Get(), "Flat");
+            GetDeviceStateCounters(device, now);
+            EXPECT_EQ(now.pipelinesMade - start.pipelinesMade, 1u) << "effect " << made << ", draw " << draw;
+        }
+        device->SetTexture(5, nullptr);
+        device->EndScene();
+    }
 }
 
 TEST_F(EffectTest, DrawsThroughThePassProgram)

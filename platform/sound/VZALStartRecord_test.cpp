@@ -86,7 +86,9 @@ bool StartsLandWhereRecorded()
         std::fprintf(stderr, "recorded %lld found %lld match %.3f\n", recorded, found.frame, found.match);
         if (found.match < 0.95 || found.frame < recorded || found.frame > recorded + SoundCapture::kPeriodFrames + 64)
             return false;
-        if (found.frame <= previous + mix.rate / 10) return std::fprintf(stderr, "starts out of order\n"), false;
+        // The first start may land at the mix's very beginning when the mixer lagged.
+        if (previous >= 0 && found.frame <= previous + mix.rate / 10)
+            return std::fprintf(stderr, "starts out of order\n"), false;
         previous = found.frame;
     }
     return true;

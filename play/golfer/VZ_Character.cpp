@@ -342,6 +342,25 @@ bool VZ_Character::IsHitByRay(const VZ_Vector3& origin, const VZ_Vector3& direct
     return m_xBounds.IntersectRay(origin, direction);
 }
 
+bool VZ_Character::IsHitByRayAsShown(const VZ_Vector3& origin, const VZ_Vector3& direction) const
+{
+    if (IsHitByRay(origin, direction)) return true;
+    // Only the boxes of the two frames before this one: a box drawn longer ago is no longer
+    // what the screen shows.
+    const UINT frame = VZ_GameClock::GetFrameCount();
+    for (const ShownBounds& shown : m_axShown)
+        if (shown.drawn && frame - shown.frame <= 2 && shown.box.IntersectRay(origin, direction)) return true;
+    return false;
+}
+
+void VZ_Character::NoteShownBounds()
+{
+    // Drawn more than once in a frame (a reflection): one box for the frame.
+    const UINT frame = VZ_GameClock::GetFrameCount();
+    if (!m_axShown[1].drawn || m_axShown[1].frame != frame) m_axShown[0] = m_axShown[1];
+    m_axShown[1] = {m_xBounds, frame, true};
+}
+
 // --- Animation -------------------------------------------------------------------------------
 
 bool FreezesAtImpact(bool computer, int swingType, bool replaying)
@@ -579,6 +598,7 @@ void VZ_Character::FillInstance(VZ_RenderInstance& instance, bool mirror, bool t
 void VZ_Character::Render(DWORD flags)
 {
     if (IsHidden()) return;
+    NoteShownBounds();
     VZ_RenderInstance instance;
     FillInstance(instance, true, true);
     if (IsSeeThrough()) {

@@ -97,6 +97,9 @@ public:
     void AttachPoints();
     // The box hit by the ray (the caller makes it from the camera and the cursor).
     bool IsHitByRay(const VZ_Vector3& origin, const VZ_Vector3& direction) const;
+    // The box now, or as either of the last two frames drew it: one of them was on the screen
+    // when the click now read was made, and a slow frame can take the figure away from it.
+    bool IsHitByRayAsShown(const VZ_Vector3& origin, const VZ_Vector3& direction) const;
     // Advances the controller by dt and takes the yaw (not the position) from the root motion.
     void ApplyRootYaw(float dt);
     // Plays table row n from the character's position and yaw; clears the impact freeze.
@@ -152,6 +155,14 @@ private:
     void FillInstance(VZ_RenderInstance& instance, bool mirror, bool textures) const;
     void RenderClub(bool shadow);
     bool IsSeeThrough() const;
+    void NoteShownBounds();
+
+    // The box as drawn by a frame, with the game clock's frame count of that frame.
+    struct ShownBounds {
+        VZ_AABB box;
+        UINT frame = 0;
+        bool drawn = false;
+    };
 
     std::unique_ptr<VZ_AnimationController> m_pxController;
     std::array<VZ_Model*, kClubCount> m_apxClubModels{};  // one reference each
@@ -168,6 +179,7 @@ private:
     std::array<VZ_Texture*, 3> m_apxTextures{};  // diffuse, normal, specular; one reference each
     VZ_Matrix m_xRotation;                       // about y by the yaw
     IVZ_CharacterRound* m_pxRound = nullptr;     // borrowed; null outside a round
+    std::array<ShownBounds, 2> m_axShown{};      // the last two frames' boxes, oldest first
 };
 
 // Whether a golfer's swing stops at its impact until the shot is struck: a computer golfer's

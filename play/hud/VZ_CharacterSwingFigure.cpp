@@ -124,7 +124,7 @@ void VZ_CharacterSwingFigure::VPlayAddressLoop()
 bool VZ_CharacterSwingFigure::VIsMouseOver() const
 {
     VZ_Vector3 origin, direction;
-    return m_xRound.MouseRay(&origin, &direction) && m_xCharacter.IsHitByRay(origin, direction);
+    return m_xRound.MouseRay(&origin, &direction) && m_xCharacter.IsHitByRayAsShown(origin, direction);
 }
 
 bool VZ_CharacterSwingFigure::VIsHidden() const

@@ -281,8 +281,9 @@ public:
     // The mini map's picture of the current hole made again (a hole begins, a resume, a new wind):
     // the one rendered ahead is taken when it still holds.
     void RenderMiniMap();
-    // The mini map's picture rendered ahead of the hole's start, behind the loading screen.
-    void RenderMiniMapAhead();
+    // The mini map's picture rendered ahead of the hole's start, behind the loading screen
+    // (which may show a frame at each pause).
+    void RenderMiniMapAhead(const std::function<void()>& pause = {});
     // The aim marker's model drawn once at that point, as the aim marker is drawn, with no
     // golfer or hole needed: the round's warm-up draw behind the loading screen, so that the
     // first line-up does not wait for the graphics driver. Inside a scene.

@@ -29,6 +29,7 @@
 #include "golfphysics/VZ_PlayFrameSupport.h"
 #include "golfphysics/VZ_PlayLayer.h"
 #include "golfphysics/VZ_PlayTestSupport.h"
+#include "platform/d3d9/VZD3D9HeadlessDevice.h"
 #include "play/camera/VZCameraStatesFixed.h"
 #include "play/camera/VZ_CameraTestSupport.h"
 #include "play/camera/VZ_GolfCam.h"
@@ -445,6 +446,54 @@ TEST_F(HUDShowFrames, TheHolesStartTakesTheMiniMapRenderedAheadWhileItStillHolds
         m_pxHUD->RenderMiniMap();
         EXPECT_EQ(VZ_UI_HudMiniMap::GetRenders() - again, 1);
     }
+}
+
+// The mini map's picture rendered ahead takes long (shadows, ground, water, trees): it pauses
+// between its parts for the loading screen, each time outside any scene with the back buffer as
+// the target, and a loading frame drawn there (the back buffer cleared, the render states left
+// as a frame of the interface leaves them) does not change the picture.
+TEST_F(HUDShowFrames, TheMiniMapRenderedAheadPausesForTheLoadingScreen)
+{
+    VZ_UI_HudMiniMap& map = m_pxHUD->GetShow().miniMap;
+    const auto picture = [&] {
+        IDirect3DSurface9* level = nullptr;
+        std::vector<DWORD> pixels;
+        if (map.GetTexture() && SUCCEEDED(map.GetTexture()->GetSurfaceLevel(0, &level))) {
+            pixels = Platform::Test::ReadSurfacePixels(real, level);
+            level->Release();
+        }
+        return pixels;
+    };
+    m_pxHUD->RenderMiniMapAhead();
+    ASSERT_NE(map.GetFlags() & VZ_UI_HudMiniMap::kBuilt, 0u);
+    const std::vector<DWORD> plain = picture();
+    ASSERT_FALSE(plain.empty());
+
+    int pauses = 0, drawable = 0;
+    m_pxHUD->RenderMiniMapAhead([&] {
+        ++pauses;
+        IDirect3DSurface9 *target = nullptr, *back = nullptr;
+        real->GetRenderTarget(0, &target);
+        real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+        if (target != nullptr && target == back && SUCCEEDED(real->BeginScene())) {
+            ++drawable;
+            real->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xffff00ffu, 1.0f, 0);
+            VZ_Rendering::SetZEnable(FALSE);
+            VZ_Rendering::SetBlendMode(1);
+            VZ_Rendering::SetCullMode(D3DCULL_NONE);
+            real->EndScene();
+        }
+        if (target) target->Release();
+        if (back) back->Release();
+    });
+    ASSERT_NE(map.GetFlags() & VZ_UI_HudMiniMap::kBuilt, 0u);
+    EXPECT_GE(pauses, 2);
+    EXPECT_EQ(drawable, pauses) << "paused inside a scene or with another target";
+    const std::vector<DWORD> paused = picture();
+    ASSERT_EQ(paused.size(), plain.size());
+    int differing = 0;
+    for (size_t i = 0; i < plain.size(); ++i) differing += (paused[i] & 0x00ffffffu) != (plain[i] & 0x00ffffffu);
+    EXPECT_EQ(differing, 0) << "of " << plain.size() << " pixels";
 }
 
 TEST_F(HUDShowFrames, TheFirstTeeAPuttAnApproachTheSwingPanelAndAResult)

@@ -131,9 +131,9 @@ void VZ_HUD::RenderMiniMap()
     m_pxShow->miniMap.RenderMapForHole();
 }
 
-void VZ_HUD::RenderMiniMapAhead()
+void VZ_HUD::RenderMiniMapAhead(const std::function<void()>& pause)
 {
-    m_pxShow->miniMap.RenderMapAhead();
+    m_pxShow->miniMap.RenderMapAhead(pause);
 }
 
 void VZ_HUD::PreUpdate()

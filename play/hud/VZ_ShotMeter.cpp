@@ -34,7 +34,7 @@ VZ_ShotMeter::~VZ_ShotMeter()
 
 void VZ_ShotMeter::Reset()
 {
-    m_iState = kIdle;
+    m_xSwing.state = kIdle;
     m_bActive = false;
 }
 
@@ -70,25 +70,27 @@ int VZ_ShotMeter::VUpdate()
 int VZ_ShotMeter::UpdateClickSwing(const VZ_MeterGolfer& golfer)
 {
     VZ_SwingInput& input = m_xContext.VGetInput();
-    if (m_iState == kIdle) return TryStartClickSwing(golfer) ? 1 : 0;
-    if (m_iState == kDone) return 1;
+    if (m_xSwing.state == kIdle) return TryStartClickSwing(golfer) ? 1 : 0;
+    if (m_xSwing.state == kDone) return 1;
 
     m_xContext.VGetInput().VDrain(m_axEvents, m_bindingIsMouse, m_iBindingCode);
     const float now = input.VNow();
     m_bFollowScreen = NoteShownFrame(now);
     // Fixed steps of input time: the swing's course depends on the recorded times alone.
-    while (m_iState != kIdle && m_iState != kDone && m_fClock + kStep <= now + 1e-6f) {
+    while (m_xSwing.state != kIdle && m_xSwing.state != kDone && m_fClock + kStep <= now + 1e-6f) {
         m_fClock += kStep;
         StepClickSwing(golfer, m_fClock);
     }
     // Only a swing under way sets the clip's time: from the impact on (kDone) the clip plays
     // through its follow-through by itself, and a time set now would hold it at the strike.
     // While the swing waits for the screen to show its bottom the figure holds there.
-    const float pose =
-        m_iState == kBackswing || m_iState == kDownswing ? std::min(m_fAnimTime, m_xEvents.Impact) : m_fAnimTime;
-    if (VZ_SwingFigure* figure = m_xContext.VGetFigure();
-        figure != nullptr && m_iState != kIdle && m_iState != kDone && figure->VIsPlaying(m_iSwingAnimation))
-        figure->VSetAnimationTime(pose, m_fPendingCrossFade), m_fPendingCrossFade = 0.0f;
+    const float pose = m_xSwing.state == kBackswing || m_xSwing.state == kDownswing
+                           ? std::min(m_xSwing.animTime, m_xEvents.Impact)
+                           : m_xSwing.animTime;
+    if (VZ_SwingFigure* figure = m_xContext.VGetFigure(); figure != nullptr && m_xSwing.state != kIdle &&
+                                                          m_xSwing.state != kDone &&
+                                                          figure->VIsPlaying(m_iSwingAnimation))
+        figure->VSetAnimationTime(pose, m_xSwing.crossFade), m_xSwing.crossFade = 0.0f;
     return 1;
 }
 
@@ -144,21 +146,21 @@ bool VZ_ShotMeter::TryStartClickSwing(const VZ_MeterGolfer& golfer)
     UpdatePlacement(golfer);
     m_xEvents = figure->VGetEvents(m_iSwingAnimation);
     figure->VStartSwing(m_iSwingAnimation);
-    m_fAnimTime = m_xEvents.BackswingStart;
-    m_iCurrent = m_iPrevious = kStartPosition;
+    m_xSwing.animTime = m_xEvents.BackswingStart;
+    m_xSwing.current = m_xSwing.previous = kStartPosition;
     m_bActive = true;
-    m_iPowerPosition = m_iAccuracyPosition = -1;
-    m_iState = kBackswing;
-    m_fPower = m_fSpin = m_fSwingPath = 0.0f;
-    m_bJumpPending = false;
-    SetSwingSpeed(0.5f);
+    m_xSwing.powerPosition = m_xSwing.accuracyPosition = -1;
+    m_xSwing.state = kBackswing;
+    m_xSwing.power = m_xSwing.spin = m_fSwingPath = 0.0f;
+    m_xSwing.jumpPending = false;
+    SetSwingSpeed(m_xSwing, 0.5f);
     m_axEvents.clear();
     m_axShown.clear();
     m_bDrawn = m_bFollowScreen = false;
     input.VStart(128);
     m_xContext.VSetTerrainRefresh(false);
     m_fClock = input.VNow();
-    figure->VSetAnimationTime(m_fAnimTime, 0.0f);
+    figure->VSetAnimationTime(m_xSwing.animTime, 0.0f);
     return true;
 }
 
@@ -185,10 +187,10 @@ int VZ_ShotMeter::PositionOfAnimationTime(float t) const
     return PositionAtTime(m_axDown, t);
 }
 
-void VZ_ShotMeter::SetSwingSpeed(float x)
+void VZ_ShotMeter::SetSwingSpeed(ClickSwing& s, float x) const
 {
-    m_fSpeed = x;
-    m_fAnimRate = AnimationRate(x, m_fAnimTime, m_fPower, m_iAccuracyPosition >= 0);
+    s.speed = x;
+    s.animRate = AnimationRate(x, s.animTime, s.power, s.accuracyPosition >= 0);
 }
 
 float VZ_ShotMeter::AnimationRate(float x, float animTime, float power, bool accuracyTaken) const
@@ -206,134 +208,135 @@ float VZ_ShotMeter::BackswingSpeed(int current, float strength)
     return 0.8f * (0.8f + 0.2f * strength) * g;
 }
 
+class VZ_ShotMeter::OwnClicks : public ClickSource {
+public:
+    explicit OwnClicks(VZ_ShotMeter& meter) : m_xMeter(meter) {}
+    float Take(float t1, bool release) override { return m_xMeter.TakeClick(t1, release); }
+    int Shown(float t) const override { return m_xMeter.ShownAt(t); }
+    bool ImpactShown(float t) const override { return m_xMeter.ScreenShowedImpact(t); }
+
+private:
+    VZ_ShotMeter& m_xMeter;
+};
+
+class VZ_ShotMeter::ForecastClicks : public ClickSource {
+public:
+    explicit ForecastClicks(float click) : m_fClick(click) {}
+    float Take(float t1, bool) override
+    {
+        if (m_fClick < 0.0f || m_fClick > t1) return -1.0f;
+        const float click = m_fClick;
+        m_fClick = -1.0f;
+        return click;
+    }
+    int Shown(float) const override { return -1; }
+    bool ImpactShown(float) const override { return true; }
+
+private:
+    float m_fClick;  // -1 once taken, or when none is made
+};
+
 float VZ_ShotMeter::ForecastClickTime(int position, float powerClick) const
 {
     VZ_MeterGolfer golfer;
-    if ((m_iState != kBackswing && m_iState != kDownswing) || !m_xContext.VGetGolfer(&golfer)) return -1.0f;
-    // The steps StepClickSwing takes with no click but the power click given, from the same
-    // clock and in the same arithmetic, so that they place a click as the swing will.
-    bool back = m_iState == kBackswing;
-    const bool seekPower = back && powerClick < 0.0f;
-    float clock = m_fClock, time = m_fAnimTime, rate = m_fAnimRate, speed = m_fSpeed, power = m_fPower;
-    float jumpTime = m_fJumpTime;
-    bool jump = m_bJumpPending;
-    int current = m_iCurrent;
-    bool clickPending = !seekPower;
+    if ((m_xSwing.state != kBackswing && m_xSwing.state != kDownswing) || !m_xContext.VGetGolfer(&golfer)) return -1.0f;
+    // A copy of the swing stepped on as the swing will be, from the same clock, with no click
+    // but the power click given.
+    const bool seekPower = m_xSwing.state == kBackswing && powerClick < 0.0f;
+    ClickSwing s = m_xSwing;
+    ForecastClicks clicks(m_xSwing.state == kBackswing ? powerClick : -1.0f);
+    float clock = m_fClock;
     for (int step = 0; step < 2000; ++step) {
         clock += kStep;
-        const float t0 = clock - kStep;
-        const int previous = current;
-        time += kStep * rate;
-        current = PositionOfAnimationTime(time);
-        const auto placed = [&](float t) {
-            const float f = std::clamp((t - t0) / kStep, 0.0f, 1.0f);
-            return static_cast<int>(static_cast<float>(previous) + static_cast<float>(current - previous) * f);
-        };
-        // The moment in the step at which a click is placed at the position.
-        const auto at = [&] {
-            const float f =
-                previous == current
-                    ? 1.0f
-                    : std::clamp(static_cast<float>(position - previous) / static_cast<float>(current - previous), 0.0f,
-                                 1.0f);
-            return t0 + kStep * f;
-        };
-        if (back) {
-            if (seekPower && current <= position) return at();
-            // A click taken before the band reached the power zone is dropped, as the swing
-            // drops it.
-            const bool clicked = clickPending && powerClick <= clock;
-            if (clicked) clickPending = false;
-            if (clicked && current <= kPowerBottom) {
-                const int placedPower = placed(powerClick);
-                power = placedPower > kPowerBottom ? 0.01f : PowerAtPosition(placedPower);
-                back = false;
-                if (time < m_xEvents.Top - 0.1f) {
-                    jump = true;
-                    jumpTime = time + 0.1f;
-                }
-                if (current < kPowerTop) rate = AnimationRate(speed = 0.9f, time, power, false);
-                continue;
-            }
-            rate = AnimationRate(speed = BackswingSpeed(current, golfer.Strength), time, power, false);
-        } else {
-            rate = AnimationRate(speed, time, power, false);
-            if (jump && time >= jumpTime) {
-                time = TimeAtPosition(m_axDown, PositionAtTime(m_axBack, time));
-                jump = false;
-                rate = AnimationRate(speed, time, power, false);
-            }
-            if (current >= position) return at();
-        }
-        if (time >= m_xEvents.Impact) return -1.0f;
+        const int state = s.state;
+        const StepEnd end = StepClick(s, golfer, clock, clicks);
+        // The moment in the step at which the fill passed the position.
+        const float f =
+            s.previous == s.current
+                ? 1.0f
+                : std::clamp(static_cast<float>(position - s.previous) / static_cast<float>(s.current - s.previous),
+                             0.0f, 1.0f);
+        if (state == kBackswing ? seekPower && s.current <= position : s.current >= position)
+            return clock - kStep + kStep * f;
+        if (end != StepEnd::kGoOn || (s.state != kBackswing && s.state != kDownswing)) return -1.0f;
     }
     return -1.0f;
 }
 
 void VZ_ShotMeter::StepClickSwing(const VZ_MeterGolfer& golfer, float t1)
 {
+    OwnClicks clicks(*this);
+    const StepEnd end = StepClick(m_xSwing, golfer, t1, clicks);
+    if (end == StepEnd::kAbandon) AbandonClickSwing();
+    if (end == StepEnd::kStrike) EndClickSwing();
+}
+
+VZ_ShotMeter::StepEnd VZ_ShotMeter::StepClick(ClickSwing& s, const VZ_MeterGolfer& golfer, float t1,
+                                              ClickSource& clicks) const
+{
     const float t0 = t1 - kStep;
-    m_iPrevious = m_iCurrent;
-    m_fAnimTime += kStep * m_fAnimRate;
-    m_iCurrent = PositionOfAnimationTime(m_fAnimTime);
+    s.previous = s.current;
+    s.animTime += kStep * s.animRate;
+    s.current = PositionOfAnimationTime(s.animTime);
     // Where a click at time t falls: the fill on screen then, or, while the meter is not
     // drawn, between the step's two positions.
     auto placeClick = [&](float t) {
-        const int shown = ShownAt(t);
+        const int shown = clicks.Shown(t);
         if (shown >= 0) return shown;
         const float f = std::clamp((t - t0) / kStep, 0.0f, 1.0f);
-        return static_cast<int>(static_cast<float>(m_iPrevious) + static_cast<float>(m_iCurrent - m_iPrevious) * f);
+        return static_cast<int>(static_cast<float>(s.previous) + static_cast<float>(s.current - s.previous) * f);
     };
 
-    switch (m_iState) {
+    switch (s.state) {
     case kBackswing: {
-        const float click = TakeClick(t1, golfer.SwingType == 0);
+        const float click = clicks.Take(t1, golfer.SwingType == 0);
         // The band must have passed the power zone's bottom, on screen when it is drawn.
-        const int reached = click >= 0.0f && ShownAt(click) >= 0 ? ShownAt(click) : m_iCurrent;
+        const int reached = click >= 0.0f && clicks.Shown(click) >= 0 ? clicks.Shown(click) : s.current;
         if (click >= 0.0f && reached <= kPowerBottom) {
-            m_iPowerPosition = placeClick(click);
-            m_iState = kDownswing;
-            m_fPower = m_iPowerPosition > kPowerBottom ? 0.01f : PowerAtPosition(m_iPowerPosition);
-            if (m_fAnimTime < m_xEvents.Top - 0.1f) {
-                m_bJumpPending = true;
-                m_fJumpTime = m_fAnimTime + 0.1f;
+            s.powerPosition = placeClick(click);
+            s.state = kDownswing;
+            s.power = s.powerPosition > kPowerBottom ? 0.01f : PowerAtPosition(s.powerPosition);
+            if (s.animTime < m_xEvents.Top - 0.1f) {
+                s.jumpPending = true;
+                s.jumpTime = s.animTime + 0.1f;
             }
-            if (reached < kPowerTop) SetSwingSpeed(0.9f);
+            if (reached < kPowerTop) SetSwingSpeed(s, 0.9f);
         } else {
-            SetSwingSpeed(BackswingSpeed(m_iCurrent, golfer.Strength));
-            if (m_fAnimTime >= m_xEvents.Impact && ScreenShowedImpact(t1)) AbandonClickSwing();
+            SetSwingSpeed(s, BackswingSpeed(s.current, golfer.Strength));
+            if (s.animTime >= m_xEvents.Impact && clicks.ImpactShown(t1)) return StepEnd::kAbandon;
         }
         break;
     }
     case kDownswing: {
-        SetSwingSpeed(m_fSpeed);
-        if (m_bJumpPending && m_fAnimTime >= m_fJumpTime) {
-            const int pos = PositionAtTime(m_axBack, m_fAnimTime);
-            m_fAnimTime = TimeAtPosition(m_axDown, pos);
-            m_fPendingCrossFade = 0.1f;
-            m_bJumpPending = false;
-            SetSwingSpeed(m_fSpeed);
+        SetSwingSpeed(s, s.speed);
+        if (s.jumpPending && s.animTime >= s.jumpTime) {
+            const int pos = PositionAtTime(m_axBack, s.animTime);
+            s.animTime = TimeAtPosition(m_axDown, pos);
+            s.crossFade = 0.1f;
+            s.jumpPending = false;
+            SetSwingSpeed(s, s.speed);
         }
-        const float click = TakeClick(t1, false);
+        const float click = clicks.Take(t1, false);
         if (click >= 0.0f) {
-            m_iAccuracyPosition = placeClick(click);
-            m_iState = kFinishing;
-            const float m = SpinAtPosition(m_iAccuracyPosition, m_iSweetSpotWidth);
-            m_fSpin = m * (m < 0.0f ? -m : m);
-        } else if (m_fAnimTime >= m_xEvents.Impact && ScreenShowedImpact(t1)) {
-            m_fSpin = 1.0f;
-            m_iAccuracyPosition = m_iCurrent;
-            m_iState = kFinishing;
+            s.accuracyPosition = placeClick(click);
+            s.state = kFinishing;
+            const float m = SpinAtPosition(s.accuracyPosition, m_iSweetSpotWidth);
+            s.spin = m * (m < 0.0f ? -m : m);
+        } else if (s.animTime >= m_xEvents.Impact && clicks.ImpactShown(t1)) {
+            s.spin = 1.0f;
+            s.accuracyPosition = s.current;
+            s.state = kFinishing;
         }
         break;
     }
     case kFinishing:
-        SetSwingSpeed(1.0f);
-        if (m_fAnimTime >= m_xEvents.Impact) EndClickSwing();
+        SetSwingSpeed(s, 1.0f);
+        if (s.animTime >= m_xEvents.Impact) return StepEnd::kStrike;
         break;
     default:
         break;
     }
+    return StepEnd::kGoOn;
 }
 
 void VZ_ShotMeter::AbandonClickSwing()
@@ -342,7 +345,7 @@ void VZ_ShotMeter::AbandonClickSwing()
     if (VZ_SwingFigure* figure = m_xContext.VGetFigure()) figure->VPlayAddressLoop();
     m_xContext.VPlaceCharacterAtBall();
     m_bActive = false;
-    m_iState = kIdle;
+    m_xSwing.state = kIdle;
     // The meter fades out and in again: the swing was dropped, not taken.
     m_fFade = 0.0f;
 }
@@ -354,7 +357,7 @@ void VZ_ShotMeter::EndClickSwing()
         figure->VQueueSwingEnd(m_iSwingAnimation);
     }
     m_xContext.VSetPendingPhase(VZ_ShotMeterContext::kPhaseTakeShot);
-    m_iState = kDone;
+    m_xSwing.state = kDone;
     m_xContext.VGetInput().VStop();
     m_xContext.VSetTerrainRefresh(true);
     m_xContext.VCaptureMouse(false);

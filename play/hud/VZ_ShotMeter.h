@@ -83,6 +83,9 @@ public:
 
     // --- UI item slots.
     void VDraw(int active, int layer) override;
+    // Each of the draws VDraw makes, unseen (no alpha), so that the device has made what they
+    // need before the first address.
+    void DrawForWarmUp();
     // 1 when the meter used this frame's mouse input.
     int VUpdate() override;
 
@@ -91,7 +94,7 @@ public:
     void BuildArc();
     // Sweet-spot width from the golfer's power/accuracy and the HUD's power scale.
     void UpdateSweetSpot();
-    bool IsSwinging() const { return m_iState != kIdle || m_bMouseSwing; }
+    bool IsSwinging() const { return m_xSwing.state != kIdle || m_bMouseSwing; }
     // The round engine at every line-up.
     void Reset();
 
@@ -100,24 +103,24 @@ public:
     void RestoreDeviceObjects();
 
     // --- Results (the HUD's launch reads them).
-    float GetPower() const { return m_fPower; }
-    float GetSpin() const { return m_fSpin; }
+    float GetPower() const { return m_xSwing.power; }
+    float GetSpin() const { return m_xSwing.spin; }
     float GetSwingPath() const { return m_fSwingPath; }
     // A swing's results as the meter gives them, for a swing played outside the meter (tests).
     void SetResult(float power, float spin, float swingPath)
     {
-        m_fPower = power;
-        m_fSpin = spin;
+        m_xSwing.power = power;
+        m_xSwing.spin = spin;
         m_fSwingPath = swingPath;
     }
-    int GetState() const { return m_iState; }
-    int GetPowerPosition() const { return m_iPowerPosition; }
-    int GetAccuracyPosition() const { return m_iAccuracyPosition; }
+    int GetState() const { return m_xSwing.state; }
+    int GetPowerPosition() const { return m_xSwing.powerPosition; }
+    int GetAccuracyPosition() const { return m_xSwing.accuracyPosition; }
     int GetSweetSpotWidth() const { return m_iSweetSpotWidth; }
     int GetSwingAnimation() const { return m_iSwingAnimation; }
-    int GetCurrentPosition() const { return m_iCurrent; }
-    float GetSpeed() const { return m_fSpeed; }
-    float GetAnimationTime() const { return m_fAnimTime; }
+    int GetCurrentPosition() const { return m_xSwing.current; }
+    float GetSpeed() const { return m_xSwing.speed; }
+    float GetAnimationTime() const { return m_xSwing.animTime; }
     // The fade-in state, 0..0.25 seconds.
     float GetFade() const { return m_fFade; }
     bool IsMouseSwing() const { return m_bMouseSwing; }
@@ -164,15 +167,44 @@ public:
                                         bool vertical, MouseResult* out);
 
 private:
+    // What a click-swing step reads and changes: the meter's own swing, or a forecast's copy.
+    struct ClickSwing {
+        int state = kIdle;
+        int current = kStartPosition, previous = kStartPosition;
+        int powerPosition = -1, accuracyPosition = -1;
+        float power = 0.0f, spin = 0.0f;
+        float speed = 1.0f;     // last swing speed factor set
+        float animRate = 1.0f;  // animation seconds per input second
+        float animTime = 0.0f;  // the swing animation's time
+        bool jumpPending = false;
+        float jumpTime = 0.0f;
+        float crossFade = 0.0f;  // the jump to the downswing blends at the next pose
+    };
+    // Where a step's clicks come from, and what the screen showed of the swing.
+    class ClickSource {
+    public:
+        virtual ~ClickSource() = default;
+        // As TakeClick, ShownAt and ScreenShowedImpact.
+        virtual float Take(float t1, bool release) = 0;
+        virtual int Shown(float t) const = 0;
+        virtual bool ImpactShown(float t) const = 0;
+    };
+    class OwnClicks;       // the recorded events and the frames shown
+    class ForecastClicks;  // at most a power click at a given time, the screen not followed
+    enum class StepEnd { kGoOn, kAbandon, kStrike };
+
     // Click swing.
     int UpdateClickSwing(const VZ_MeterGolfer& golfer);
     bool TryStartClickSwing(const VZ_MeterGolfer& golfer);
     // One step of kStep input seconds ending at t1.
     void StepClickSwing(const VZ_MeterGolfer& golfer, float t1);
+    // The step itself, on the swing s with its clicks from clicks: the caller abandons or ends
+    // the swing as the result says. The swing and its forecast share it.
+    StepEnd StepClick(ClickSwing& s, const VZ_MeterGolfer& golfer, float t1, ClickSource& clicks) const;
     // The first event in the list at or before t1 that is a press (or, for a type 0 power click,
     // a release); earlier events are dropped; -1 when none.
     float TakeClick(float t1, bool release);
-    void SetSwingSpeed(float x);
+    void SetSwingSpeed(ClickSwing& s, float x) const;
     // Animation seconds per input second at the speed factor x, that animation time and power,
     // before or after the accuracy click.
     float AnimationRate(float x, float animTime, float power, bool accuracyTaken) const;
@@ -202,6 +234,13 @@ private:
     // Drawing.
     void UpdatePlacement(const VZ_MeterGolfer& golfer);
     void CreateBuffers();
+    // The band's draw state, and the previous states to put back.
+    struct MeterState {
+        DWORD alphaTest = 0, cull = 0, zFunc = 0;
+    };
+    MeterState BeginMeterState(DWORD factorAlpha);
+    void SetClickStages();
+    void EndMeterState(const MeterState& saved);
     void WriteVertices();
     void DrawClickMarker(int pos);
     void DrawPowerGuide(const VZ_MeterGolfer& golfer);
@@ -209,26 +248,19 @@ private:
 
     VZ_ShotMeterContext& m_xContext;
 
-    int m_iState = kIdle;
     bool m_bMouseSwing = false;
     int m_iSwingAnimation = kNoAnimation;
     int m_iSwingClub = 19;
     bool m_bActive = false;
-    int m_iCurrent = kStartPosition, m_iPrevious = kStartPosition;
-    int m_iPowerPosition = -1, m_iAccuracyPosition = -1;
     int m_iSweetSpotWidth = 1;
-    float m_fPower = 0.0f, m_fSpin = 0.0f, m_fSwingPath = 0.0f;
-    float m_fSpeed = 1.0f;     // last swing speed factor set
-    float m_fAnimRate = 1.0f;  // animation seconds per input second
-    float m_fAnimTime = 0.0f;  // the swing animation's time
+    ClickSwing m_xSwing;
+    float m_fSwingPath = 0.0f;
     VZ_SwingEvents m_xEvents;  // of the swing animation
-    bool m_bJumpPending = false;
-    float m_fJumpTime = 0.0f;
     float m_fFade = 0.0f;
-    float m_fClock = 0.0f;             // input time the click swing has been stepped to
-    float m_fPowerScale = 1.0f;        // the band's colours were built for this
-    float m_fPendingCrossFade = 0.0f;  // the jump to the downswing blends at the next pose
-    bool m_bindingIsMouse = true;      // the swing button, read at the swing's start
+    UINT m_uFadeFrame = 0;         // the game clock's frame of the last draw
+    float m_fClock = 0.0f;         // input time the click swing has been stepped to
+    float m_fPowerScale = 1.0f;    // the band's colours were built for this
+    bool m_bindingIsMouse = true;  // the swing button, read at the swing's start
     int m_iBindingCode = 1;
     std::vector<SwingEvent> m_axEvents;
     // The click swing as the screen showed it: each presented frame's fill from its present.

@@ -11,6 +11,7 @@
 #include "render/VZ_Texture.h"
 #include "render/VZ_TextureManager.h"
 #include "foundation/TGlobal.h"
+#include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_PathUtils.h"
 #include "platform/VZPlatformText.h"
 
@@ -132,9 +133,14 @@ void VZ_ShotMeter::VDraw(int active, int layer)
     VZ_SwingFigure* figure = m_xContext.VGetFigure();
     if (!m_xContext.VGetGolfer(&golfer) || figure == nullptr || golfer.SwingType == 2 || golfer.SwingType == 3) return;
 
-    const float dt = m_xContext.VGetFrameTime();
+    // The fade follows the game's time, drawn or not: the frames since the last draw each add
+    // their time (a run that draws one frame in many shows the meter as faded in as any other).
+    const UINT frame = VZ_GameClock::GetFrameCount();
+    const UINT passed = frame > m_uFadeFrame && m_uFadeFrame != 0 ? frame - m_uFadeFrame : 1;
+    m_uFadeFrame = frame;
+    const float dt = m_xContext.VGetFrameTime() * static_cast<float>(passed);
     const bool wanted =
-        (active != 0 && figure->VIsMouseOver() && !figure->VIsHidden()) || m_iState != kIdle || m_bMouseSwing;
+        (active != 0 && figure->VIsMouseOver() && !figure->VIsHidden()) || m_xSwing.state != kIdle || m_bMouseSwing;
     if (wanted) {
         if (m_fFade < kFadeTime) m_fFade = std::clamp(m_fFade + dt, 0.0f, kFadeTime);
     } else if (m_fFade > 0.0f) {
@@ -145,10 +151,43 @@ void VZ_ShotMeter::VDraw(int active, int layer)
 
     UpdatePlacement(golfer);
     const DWORD factorAlpha = static_cast<DWORD>(static_cast<float>(alpha) * golfer.MeterOpacity);
+    const MeterState saved = BeginMeterState(factorAlpha);
+    DrawIndexedPrims(D3DPT_TRIANGLESTRIP, 0, 0, kVertexCount, 0, kStripTriangles);
+
+    if (m_xSwing.state != kIdle || m_bMouseSwing) {
+        int current = m_xSwing.current;
+        if (figure->VIsPlaying(m_iSwingAnimation)) current = PositionOfAnimationTime(m_xSwing.animTime);
+        if (!m_bMouseSwing) {
+            // What this frame puts on screen, noted once it is presented (NoteShownFrame).
+            m_xDrawn = ShownFrame{m_xContext.VGetInput().VNow(), current, m_xSwing.animTime >= m_xEvents.Impact};
+            m_bDrawn = true;
+        }
+        const int start = current < kStartPosition ? current : kStartPosition;
+        const int triangles = (kStartPosition - start) * 2 - 2;
+        if (triangles > 0 && start >= 0)
+            DrawIndexedPrims(D3DPT_TRIANGLESTRIP, 510 + 2 * start, 0, kVertexCount - 510 - 2 * start, 0,
+                             triangles > kStripTriangles - 2 * start ? kStripTriangles - 2 * start : triangles);
+        // The clicks: the band's quad darkened, a disc on screen.
+        SetClickStages();
+        for (int pos : {m_xSwing.powerPosition, m_xSwing.accuracyPosition}) {
+            if (pos < 0) continue;
+            // The band's last quad starts at 253: one further on would take the fill's vertices.
+            if (pos > 253) pos = 253;
+            DrawIndexedPrims(D3DPT_TRIANGLESTRIP, 2 * pos, 0, 4, 0, 2);
+            DrawClickMarker(pos);
+        }
+    }
+    if (golfer.PowerGuide) DrawPowerGuide(golfer);
+    EndMeterState(saved);
+}
+
+VZ_ShotMeter::MeterState VZ_ShotMeter::BeginMeterState(DWORD factorAlpha)
+{
     VZ_Rendering::SetTransform(D3DTS_WORLD, reinterpret_cast<const D3DMATRIX*>(&m_xWorld));
-    const DWORD savedAlphaTest = VZ_Rendering::SetAlphaTest(FALSE);
-    const DWORD savedCull = VZ_Rendering::SetCullMode(D3DCULL_NONE);
-    const DWORD savedZ = VZ_Rendering::SetZFunc(D3DCMP_ALWAYS);
+    MeterState saved;
+    saved.alphaTest = VZ_Rendering::SetAlphaTest(FALSE);
+    saved.cull = VZ_Rendering::SetCullMode(D3DCULL_NONE);
+    saved.zFunc = VZ_Rendering::SetZFunc(D3DCMP_ALWAYS);
     VZ_Rendering::SetFVF(kFVF);
     VZ_Rendering::SetTexture(0, nullptr);
     VZ_Rendering::SetTextureFactor(factorAlpha << 24);
@@ -162,41 +201,38 @@ void VZ_ShotMeter::VDraw(int active, int layer)
     VZ_Rendering::SetBlendMode(1);
     VZ_Rendering::SetIndices(m_pxIndices);
     VZ_Rendering::SetStreamSource(m_pxVertices, 0, kStride);
-    DrawIndexedPrims(D3DPT_TRIANGLESTRIP, 0, 0, kVertexCount, 0, kStripTriangles);
+    return saved;
+}
 
-    if (m_iState != kIdle || m_bMouseSwing) {
-        int current = m_iCurrent;
-        if (figure->VIsPlaying(m_iSwingAnimation)) current = PositionOfAnimationTime(m_fAnimTime);
-        if (!m_bMouseSwing) {
-            // What this frame puts on screen, noted once it is presented (NoteShownFrame).
-            m_xDrawn = ShownFrame{m_xContext.VGetInput().VNow(), current, m_fAnimTime >= m_xEvents.Impact};
-            m_bDrawn = true;
-        }
-        const int start = current < kStartPosition ? current : kStartPosition;
-        const int triangles = (kStartPosition - start) * 2 - 2;
-        if (triangles > 0 && start >= 0)
-            DrawIndexedPrims(D3DPT_TRIANGLESTRIP, 510 + 2 * start, 0, kVertexCount - 510 - 2 * start, 0,
-                             triangles > kStripTriangles - 2 * start ? kStripTriangles - 2 * start : triangles);
-        // The clicks: the band's quad darkened, a disc on screen.
-        VZ_Rendering::SetTextureFactor(kClickColour);
-        VZ_Rendering::SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TFACTOR);
-        VZ_Rendering::SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_ADD);
-        for (int pos : {m_iPowerPosition, m_iAccuracyPosition}) {
-            if (pos < 0) continue;
-            // The band's last quad starts at 253: one further on would take the fill's vertices.
-            if (pos > 253) pos = 253;
-            DrawIndexedPrims(D3DPT_TRIANGLESTRIP, 2 * pos, 0, 4, 0, 2);
-            DrawClickMarker(pos);
-        }
-    }
-    if (golfer.PowerGuide) DrawPowerGuide(golfer);
+void VZ_ShotMeter::SetClickStages()
+{
+    VZ_Rendering::SetTextureFactor(kClickColour);
+    VZ_Rendering::SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TFACTOR);
+    VZ_Rendering::SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_ADD);
+}
 
+void VZ_ShotMeter::EndMeterState(const MeterState& saved)
+{
     SetQuadStageStates();
     VZ_Rendering::SetBlendMode(0);
-    VZ_Rendering::SetZFunc(savedZ);
-    VZ_Rendering::SetCullMode(savedCull);
-    VZ_Rendering::SetAlphaTest(savedAlphaTest);
+    VZ_Rendering::SetZFunc(saved.zFunc);
+    VZ_Rendering::SetCullMode(saved.cull);
+    VZ_Rendering::SetAlphaTest(saved.alphaTest);
     VZ_Rendering::SetWorldIdentity();
+}
+
+void VZ_ShotMeter::DrawForWarmUp()
+{
+    if (m_pxVertices == nullptr || m_pxIndices == nullptr) return;
+    const MeterState saved = BeginMeterState(0);
+    DrawIndexedPrims(D3DPT_TRIANGLESTRIP, 0, 0, 4, 0, 2);
+    SetClickStages();
+    VZ_Rendering::SetTextureFactor(0);
+    DrawIndexedPrims(D3DPT_TRIANGLESTRIP, 0, 0, 4, 0, 2);
+    EndMeterState(saved);
+    // The click disc and the power guide's marker, queued with the interface's quads.
+    QueueSquare(8.0f, 8.0f, 8.0f, 0, m_pxDisc, 96);
+    QueueSquare(8.0f, 8.0f, 8.0f, 0, m_pxMarker, 96);
 }
 
 void VZ_ShotMeter::DrawClickMarker(int pos)

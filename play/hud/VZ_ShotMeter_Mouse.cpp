@@ -72,8 +72,8 @@ void VZ_ShotMeter::UpdateMouseSwing(const VZ_MeterGolfer& golfer)
         CancelMouseSwing();
         return;
     }
-    m_fPower = result.power;
-    m_fSpin = result.spin;
+    m_xSwing.power = result.power;
+    m_xSwing.spin = result.spin;
     m_fSwingPath = result.swingPath;
     FinishMouseSwing();
 }
@@ -154,11 +154,11 @@ void VZ_ShotMeter::PoseMouseSwing()
 {
     const float top = m_xEvents.Top, impact = m_xEvents.Impact;
     const float p = m_fClubPos;
-    m_fAnimTime = p >= 0.0f ? impact - (impact - top) * p : top + (impact - top) * (p + 1.0f);
+    m_xSwing.animTime = p >= 0.0f ? impact - (impact - top) * p : top + (impact - top) * (p + 1.0f);
     if (VZ_SwingFigure* figure = m_xContext.VGetFigure()) {
         // The swing stays the figure's clip: started again when another took its place.
         if (!figure->VIsPlaying(VZ_SwingFigure::kMouseSwing)) figure->VStartSwing(VZ_SwingFigure::kMouseSwing);
-        figure->VSetAnimationTime(m_fAnimTime, 0.0f);
+        figure->VSetAnimationTime(m_xSwing.animTime, 0.0f);
     }
     m_bFirstFrame = false;
 }
@@ -174,8 +174,8 @@ void VZ_ShotMeter::EndMouseCapture()
 void VZ_ShotMeter::FinishMouseSwing()
 {
     EndMouseCapture();
-    m_fAnimTime = m_xEvents.Impact;
-    if (VZ_SwingFigure* figure = m_xContext.VGetFigure()) figure->VSetAnimationTime(m_fAnimTime, 0.0f);
+    m_xSwing.animTime = m_xEvents.Impact;
+    if (VZ_SwingFigure* figure = m_xContext.VGetFigure()) figure->VSetAnimationTime(m_xSwing.animTime, 0.0f);
     m_xContext.VSetPendingPhase(VZ_ShotMeterContext::kPhaseAnimateTakingShot);
 }
 

@@ -357,9 +357,11 @@ VZ_UI_HudMiniMap::Subject VZ_UI_HudMiniMap::CurrentSubject()
     return subject;
 }
 
-void VZ_UI_HudMiniMap::RenderMapAhead()
+void VZ_UI_HudMiniMap::RenderMapAhead(const std::function<void()>& pause)
 {
+    m_pxPause = pause ? &pause : nullptr;
     RenderMap();
+    m_pxPause = nullptr;
     m_bAhead = (m_uFlags & kBuilt) != 0;
     m_xAheadSubject = CurrentSubject();
 }
@@ -400,16 +402,26 @@ void VZ_UI_HudMiniMap::RenderMap()
         VZ_PlayLayer::RenderScene(&whole);
         const float radius = 0.5f * std::sqrt(m_fExtentX * m_fExtentX + m_fExtentZ * m_fExtentZ) + 20.0f;
         GatherMapTrees(m_vViewCentre, radius);
+        if (m_pxPause) (*m_pxPause)();
         if (SUCCEEDED(device->BeginScene())) {
             ShadowRenderRequest request;
             request.pxQuadTree = VZ_PlayLayer::GetDrawingTree();
             request.pxTrees = Zorvik2SpeedTreeEngine::Get();
             shadows->Render(request);
+            // The shadow maps keep their pictures; the map's own is drawn after the pause.
+            if (m_pxPause) {
+                device->EndScene();
+                device->SetRenderTarget(0, target);
+                (*m_pxPause)();
+                device->BeginScene();
+            }
             BuildMapView();
             const bool stencil = VZ_Rendering::GetDepthStencilDesc().Format == D3DFMT_D24S8;
             device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | (stencil ? D3DCLEAR_STENCIL : 0), 0x00000000,
                           1.0f, 0);
             shadows->SetEffectTextures();
+            // Depth-tested, whatever the frame before (a loading frame at the pause) left.
+            VZ_Rendering::SetZEnable(TRUE);
             VZ_Rendering::SetCullMode(D3DCULL_CCW);
             VZ_PlayLayer::RenderTerrain(0, 1, 0.0f);
             BuildMapView();

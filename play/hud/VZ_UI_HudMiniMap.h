@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "foundation/VZ_Vector2.h"
 #include "foundation/VZ_Vector3.h"
@@ -37,8 +38,10 @@ public:
     // map unbuilt without a texture, shadow maps or a focus band.
     virtual void RenderMap();
     // Renders the picture ahead of the hole's start, behind a round's loading screen, so that
-    // the frame where the course's fly-by ends does not render it.
-    void RenderMapAhead();
+    // the frame where the course's fly-by ends does not render it. The render calls pause
+    // between its long parts, outside any scene with the back buffer as the target, so that the
+    // loading screen can show a frame there.
+    void RenderMapAhead(const std::function<void()>& pause = {});
     // A hole begins (or a saved game resumes): takes the picture rendered ahead when it was made
     // for this hole, pin and screen and the device kept it, else renders it. The picture shows
     // only the ground, the water and the trees under a fixed light, none of which the round
@@ -120,6 +123,7 @@ private:
     bool m_bRenderPending = false;
     // The picture rendered ahead and not yet taken by a hole's start.
     bool m_bAhead = false;
+    const std::function<void()>* m_pxPause = nullptr;  // set while rendering ahead
     Subject m_xAheadSubject;
     static inline int s_iRenders = 0;
     // The framed area's extent in the map's frame, for the projection.

@@ -98,6 +98,8 @@ int VZ_UI_HudStanceControl::VUpdate()
     if (m_bDragging) {
         float cx = cursor.uiX, cy = cursor.uiY;
         m_bDragging = DragFrame(&cx, &cy, MouseHeld(), GetMouse().IsLeftButtonDown());
+        // The drag ends where the button went up: a slow frame takes the last moves with it.
+        if (!m_bDragging && !MouseHeld() && GetMouse().WasLeftButtonReleased()) Drag(&cx, &cy);
         cursor.uiX = cx;
         cursor.uiY = cy;
         return 0;

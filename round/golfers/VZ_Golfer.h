@@ -61,6 +61,10 @@ public:
     static constexpr int kClubGapWedge = 18;
     static constexpr int kNoClub = 19;
     static constexpr int kBagSlots = 14;
+    // The most strokes a hole's card holds (a 16-bit count), over the most holes a round plays:
+    // a saved count beyond them is damage, and the HUD and the scores would add to it.
+    static constexpr int kMaxHoleStrokes = 32767;
+    static constexpr int kMaxRoundHoles = 27;
     static constexpr int kClubOrderCount = 19;
     // The order in which NextClub and PreviousClub step through the bag: the gap wedge
     // between pitching and sand wedge, the putter last.

@@ -15,15 +15,23 @@ VZ_Grass::~VZ_Grass()
     Release();
 }
 
-void VZ_Grass::Initialise(const WCHAR* pszArchivePath, VZ_EntityQuadTree* pxLines, VZ_QTNode* pxTerrain)
+void VZ_Grass::Initialise(const WCHAR* pszArchivePath, VZ_EntityQuadTree* pxLines, VZ_QTNode* pxTerrain,
+                          const std::function<void()>& fnBetween)
 {
+    const auto between = [&fnBetween] {
+        if (fnBetween) fnBetween();
+    };
     if (m_bInitialised) Release();
     LogMessage(u"Loading Grass Blades\n");
     LoadBlades(pszArchivePath);
     BuildBladeMesh();
+    between();
     LoadTextures(pszArchivePath);
+    between();
     m_xEffect.LoadFromArchive(u"Grass.fx", 0);
+    between();
     if (m_xCells.empty() && pxLines != nullptr && pxTerrain != nullptr) BuildGrid(pxLines, pxTerrain);
+    between();
     CreatePool();
     CreateSliceDynamicVertexBuffer();
     CreateSliceIndexBuffer();

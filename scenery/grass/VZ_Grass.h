@@ -21,6 +21,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -68,8 +69,10 @@ public:
     // --- Lifetime (VZ_Grass.cpp) -------------------------------------------------------------
     // Loads the blades, mesh, textures and effect from the archive, builds the grid from the
     // line tree over the terrain when none was read from the course, and makes the slice pool
-    // and buffers. The line tree may be null (then no grid is built).
-    void Initialise(const WCHAR* pszArchivePath, VZ_EntityQuadTree* pxLines, VZ_QTNode* pxTerrain);
+    // and buffers. The line tree may be null (then no grid is built). Between its long parts it
+    // calls fnBetween (outside any scene), so that a loading screen can show a frame.
+    void Initialise(const WCHAR* pszArchivePath, VZ_EntityQuadTree* pxLines, VZ_QTNode* pxTerrain,
+                    const std::function<void()>& fnBetween = {});
     bool IsInitialised() const { return m_bInitialised; }
     // Frees everything Initialise made and the grid.
     void Release() override;

@@ -123,6 +123,32 @@ protected:
     VZ_Grass grass;
 };
 
+// A round's set-up makes the grass under its loading screen: between the long parts of the
+// making (the blades and their mesh, the textures, the effect, the grid) the caller is given a
+// turn outside any scene, so that a loading frame can be drawn, and the grass still comes out whole.
+TEST_F(GrassDrawTest, InitialisingLetsALoadingFrameDrawBetweenItsLongParts)
+{
+    if (!Prepare(false)) {
+        if (real != nullptr) FAIL() << "grass did not initialise";
+        return;
+    }
+    const size_t cells = static_cast<size_t>(grass.GetCellsAcross());
+    grass.Release();
+    int turns = 0, sceneFree = 0;
+    grass.Initialise(Platform::ToUtf16(VZ_WEEDS_ARCHIVE).c_str(), tree->Get(), course.GetTerrain(), [&] {
+        ++turns;
+        if (SUCCEEDED(real->BeginScene())) {
+            ++sceneFree;
+            real->EndScene();
+        }
+    });
+    EXPECT_GE(turns, 4);
+    EXPECT_EQ(sceneFree, turns);
+    EXPECT_TRUE(grass.IsInitialised());
+    EXPECT_TRUE(grass.HasGrid());
+    EXPECT_EQ(static_cast<size_t>(grass.GetCellsAcross()), cells);
+}
+
 TEST_F(GrassDrawTest, PoolBuffersFollowTheWindowAndCellsDecodeAgainOnReturn)
 {
     if (!Prepare(false)) {

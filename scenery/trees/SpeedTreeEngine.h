@@ -78,6 +78,11 @@ public:
                              const VZ_Vector3& cameraPosition, const VZ_Vector3& lightDirection,
                              float epsilon) override;
 
+    // The round's draw behind the loading screen: while set, each shadow map's trees take two
+    // stand-ins of every model at the point, one in full detail and one as its billboard, so
+    // that every kind of tree geometry has cast once before the round shows. Null clears them.
+    void SetShadowStandIns(const VZ_Vector3* pvAt);
+
     SpeedTreeRenderEffect& GetEffect() { return m_xEffect; }
     IDirect3DVertexBuffer9* GetBillboardVertexBuffer() const { return m_pxBillboardVertices; }
     // Draw calls of the last batched billboard pass (for tests and benches).
@@ -135,6 +140,7 @@ protected:
     void BatchedBillboards(SpeedTreeObject& xModel, int n, bool bFilter);
 
     SpeedTreeRenderEffect m_xEffect;
+    std::vector<std::unique_ptr<SpeedTreeInstance>> m_vShadowStandIns;
     IDirect3DVertexBuffer9* m_pxBillboardVertices = nullptr;
     IDirect3DIndexBuffer9* m_pxBillboardIndices = nullptr;
     int m_iBillboardDraws = 0;

@@ -6,6 +6,7 @@
 #include "features/VZ_Obj3D.h"
 #include "features/VZ_PlacedServices.h"
 #include "foundation/VZ_Log.h"
+#include "foundation/VZ_Random.h"
 #include "platform/d3dx/VZD3DXMath.h"
 #include "render/VZ_RenderInstance.h"
 #include "render/VZ_Rendering.h"
@@ -266,10 +267,34 @@ void SpeedTreeEngine::DrawShadowInstances(VZ_ShadowMapEffect& /*effect*/, const 
                                           const VZ_Vector3& cameraPosition, const VZ_Vector3& lightDirection,
                                           float epsilon)
 {
+    for (const auto& standIn : m_vShadowStandIns) standIn->AddToList(2);
     // Leaf cards face the light in the map, so their shadows have the crown's shape.
     const float pos[3] = {cameraPosition.x, cameraPosition.y, cameraPosition.z};
     const float dir[3] = {lightDirection.x, lightDirection.y, lightDirection.z};
     RenderFromCamera(lightMatrix, pos, dir, epsilon);
+}
+
+void SpeedTreeEngine::SetShadowStandIns(const VZ_Vector3* pvAt)
+{
+    ClearInstanceList(2);  // holds the stand-ins until the next map's query
+    m_vShadowStandIns.clear();
+    if (!pvAt) return;
+    // A stand-in takes a wind phase from the game's random numbers: a scripted run's stay as
+    // they were.
+    const uint32_t uSeed = GetRandomSeed();
+    const float afAt[3] = {pvAt->x, pvAt->y, pvAt->z};
+    for (auto& m : m_xModels) {
+        if (!m.second) continue;
+        for (const float fLod : {1.0f, 0.0f}) {
+            auto pxStandIn = std::make_unique<SpeedTreeInstance>(this, afAt);
+            // Lent, not joined: the model's own lists never hold it.
+            pxStandIn->SetModel(m.second.get(), -1);
+            pxStandIn->SetLod(fLod);
+            pxStandIn->UpdateBounds();
+            m_vShadowStandIns.push_back(std::move(pxStandIn));
+        }
+    }
+    SeedRandom(uSeed);
 }
 
 bool SpeedTreeEngine::Skip(const SpeedTreeInstance& t, bool bEditor, bool bFilter) const

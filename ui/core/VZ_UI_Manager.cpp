@@ -187,13 +187,14 @@ void VZ_UI_Manager::DrawTint(int layer)
 
 void VZ_UI_Manager::VOnMouseMove(int x, int y)
 {
-    // The free cursor meets a left press or release where it was made: a slow frame can take the
-    // moves after it, which would carry the cursor off a button before the press is seen. The
-    // next frame takes it on to (x, y). A captured mouse counts every move from the centre.
+    // The free cursor meets a press or release (the left button's first) where it was made: a
+    // slow frame can take the moves after it, which would carry the cursor off a button before
+    // the press is seen. The next frame takes it on to (x, y). A captured mouse counts every
+    // move from the centre.
     const VZ_Mouse& xMouse = GetMouse();
     if (GetUICursor().uiCursorMode == 1 && x == xMouse.GetX() && y == xMouse.GetY()) {
-        x = xMouse.GetLeftChangeX();
-        y = xMouse.GetLeftChangeY();
+        x = xMouse.GetButtonChangeX();
+        y = xMouse.GetButtonChangeY();
     }
     OnMouseMove(x, y);
 }

@@ -345,15 +345,8 @@ int CountFire(int, void* data, int argument)
 // mouse still counts every move.
 TEST_F(ManagerTest, APressIsHandedToTheInterfaceWhereItWasMade)
 {
-    ASSERT_TRUE(InitialiseInput(nullptr, 0));
-    SetInputClient(&GetUIManager());
-    struct InputOff {
-        ~InputOff()
-        {
-            SetInputClient(nullptr);
-            ShutdownInput();
-        }
-    } inputOff;
+    UITest::ScopedUIInput input;
+    ASSERT_TRUE(input.ok);
     int fired = 0;
     GetUIManager().AddItem(new VZ_UI_Button(100.0f, 100.0f, 120.0f, 30.0f, u"Go", &CountFire, 0, &fired, 1));
     VZ_Mouse& mouse = GetMouse();

@@ -168,6 +168,11 @@ int VZ_UI_ScrollBar::VUpdate()
 {
     if (!IsVisible() || model == nullptr) return 0;
     const bool down = LeftButtonDown();
+    // The drag ends where the button went up: a slow frame takes the last moves with the release.
+    if ((barState & kDragging) != 0 && !down && LeftButtonReleased()) {
+        const VZ_UI_CursorState& cursor = GetUICursor();
+        model->ScrollByPixels(IsHorizontal() ? cursor.uiDeltaX : cursor.uiDeltaY);
+    }
     if (!down) barState &= ~kDragging;
     if ((barState & kDragging) != 0) {
         const VZ_UI_CursorState& cursor = GetUICursor();

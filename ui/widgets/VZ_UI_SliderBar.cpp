@@ -204,22 +204,30 @@ int VZ_UI_SliderBar::UpdateArrow(uint32_t bit, bool back)
     return 1;
 }
 
+void VZ_UI_SliderBar::DragTo(float cursorX)
+{
+    float range[4];
+    VGetDragRange(range);
+    const float t = range[2] > 0.0f ? std::clamp((cursorX - grabX - range[0]) / range[2], 0.0f, 1.0f) : 0.0f;
+    bound->value = bound->minimum + (bound->maximum - bound->minimum) * t;
+}
+
 int VZ_UI_SliderBar::VUpdate()
 {
     if (!IsVisible()) return 0;
     sliderState &= ~kStepped;
     const bool down = LeftButtonDown();
+    const VZ_UI_CursorState& cursor = GetUICursor();
+    // The drag ends where the button went up (the cursor is there): a slow frame takes the last
+    // moves with the release.
+    if ((sliderState & kDragging) != 0 && IsEnabled() && !MouseHeld() && LeftButtonReleased()) DragTo(cursor.uiX);
     if (MouseHeld() || !down) sliderState &= ~(kDragging | kStepped);
     if (!IsEnabled()) {
         sliderState &= ~kDragging;
         return 0;
     }
-    const VZ_UI_CursorState& cursor = GetUICursor();
     if ((sliderState & kDragging) != 0) {
-        float range[4];
-        VGetDragRange(range);
-        const float t = range[2] > 0.0f ? std::clamp((cursor.uiX - grabX - range[0]) / range[2], 0.0f, 1.0f) : 0.0f;
-        bound->value = bound->minimum + (bound->maximum - bound->minimum) * t;
+        DragTo(cursor.uiX);
         return 0;
     }
     float back[4], forward[4], thumb[4];

@@ -63,6 +63,8 @@ public:
 private:
     void ForceHeight();
     int UpdateArrow(uint32_t bit, bool back);
+    // The value for the thumb dragged to the cursor's x (screen pixels).
+    void DragTo(float cursorX);
 };
 
 }  // namespace VZR

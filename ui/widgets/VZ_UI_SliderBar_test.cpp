@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "foundation/VZ_GameClock.h"
+#include "foundation/VZ_Mouse.h"
+#include "ui/core/VZ_UI_Manager.h"
 #include "ui/VZ_UITestSupport.h"
 
 namespace VZR {
@@ -97,6 +100,37 @@ TEST_F(SliderTest, ArrowsClampTrackStepsAndDrag)
     Press(slider, back[0] + back[2] / 2, back[1] + back[3] / 2);
     Release(slider, back[0] + back[2] / 2, back[1] + back[3] / 2);
     EXPECT_FLOAT_EQ(value.value, before);
+}
+
+// A slow frame that takes the last moves of a drag with the release ends the drag where the
+// button went up, also when the moves go on after it; the next frame changes nothing.
+TEST_F(SliderTest, ADragEndsWhereTheButtonWentUp)
+{
+    UITest::ScopedUIInput input;
+    ASSERT_TRUE(input.ok);
+    VZ_UI_SliderValue value{0.0f, 10.0f, 0.0f, 1.0f, 3.0f};
+    auto* slider = new VZ_UI_SliderBar(100, 100, 400, 20, &value, 0);
+    GetUIManager().AddItem(slider);
+    float thumb[4], range[4];
+    slider->VGetThumbRect(thumb);
+    slider->VGetDragRange(range);
+    const int cx = static_cast<int>(thumb[0] + thumb[2] / 2.0f), cy = static_cast<int>(thumb[1] + thumb[3] / 2.0f);
+    VZ_Mouse& mouse = GetMouse();
+    mouse.OnMouseMessage(false, false, false, 0, cx, cy);
+    UpdateInputIdleTimers();
+    mouse.OnMouseMessage(true, false, false, 0, cx, cy);
+    UpdateInputIdleTimers();
+    ASSERT_NE(slider->sliderState & VZ_UI_SliderBar::kDragging, 0u);
+    const int half = static_cast<int>(std::lround(slider->grabX + range[0] + range[2] / 2.0f));
+    mouse.OnMouseMessage(true, false, false, 0, cx + 20, cy);
+    mouse.OnMouseMessage(true, false, false, 0, half, cy);
+    mouse.OnMouseMessage(false, false, false, 0, half, cy);
+    mouse.OnMouseMessage(false, false, false, 0, half + 90, cy);
+    UpdateInputIdleTimers();
+    EXPECT_EQ(slider->sliderState & VZ_UI_SliderBar::kDragging, 0u);
+    EXPECT_NEAR(value.value, 5.0f, 0.05f);
+    UpdateInputIdleTimers();
+    EXPECT_NEAR(value.value, 5.0f, 0.05f) << "the moves after the release drag nothing";
 }
 
 TEST_F(SliderTest, EmptyRangeKeepsTheThumbAtTheStart)

@@ -1,6 +1,7 @@
 #include "platform/framework/VZSDLGLContext.h"
 
 #include <algorithm>
+#include <thread>
 
 // Last: the X11 headers define words (None, Status, Bool) that nothing after them may use.
 #include <SDL_syswm.h>
@@ -70,11 +71,16 @@ void VZSDLGLContext::GetScreenPosition(int& x, int& y) const
 void VZSDLGLContext::SwapWindow()
 {
     SDL_GL_SwapWindow(m_window);
+    const VZSwapPacer::Clock::duration wait = m_pacer.WaitAfterSwap(VZSwapPacer::Clock::now());
+    if (wait > VZSwapPacer::Clock::duration::zero()) std::this_thread::sleep_for(wait);
 }
 
+// A window system that cannot wait for the vertical blank (an X server with no display, such as
+// Xvfb) refuses the interval: the swap then waits out the display's refresh itself.
 void VZSDLGLContext::SetSwapInterval(int interval)
 {
-    SDL_GL_SetSwapInterval(interval);
+    const bool driverWaits = SDL_GL_SetSwapInterval(interval) == 0;
+    m_pacer.Set(driverWaits ? 0 : interval, GetCurrentMode().RefreshRate);
 }
 
 D3DDISPLAYMODE VZSDLGLContext::GetCurrentMode() const

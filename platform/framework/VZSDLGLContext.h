@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/d3d9/VZGLContext.h"
+#include "platform/framework/VZSwapPacer.h"
 
 namespace VZR::Platform {
 
@@ -35,6 +36,7 @@ private:
     SDL_GLContext m_context = nullptr;
     SDL_Cursor* m_cursor = nullptr;
     bool m_cursorShown = false;
+    VZSwapPacer m_pacer;  // waits only where the window system refused the swap interval
     // The X server's last answer on the window's size, and SDL's size and the time (SDL
     // ticks) when it was asked: a round trip to the server every frame costs the window's
     // frame a millisecond.

@@ -126,15 +126,24 @@ public:
         Wait(2);
     }
 
-    // One frame's input (the application's scripted input).
+    // One frame's input (the application's scripted input). A progress screen's frames are not
+    // the person's: how many come follows the machine's speed and the scripted clock stands in
+    // them, so a step counted or a click sent in them would fall at another moment of the game
+    // on each machine.
     void Act()
     {
+        if (GetUIManager().IsInProgressFrame()) return;
         ++m_iFrames;
+        ++m_iActed;
         if (!m_xSteps.empty() && m_xSteps.front().second()) {
+            m_xDone << m_iActed << ' ' << m_xSteps.front().first << '\n';
             m_xSteps.pop_front();
             m_iFrames = 0;
         }
     }
+    // Each step done so far with the frame it was done in, a line each: two runs of one script
+    // that went the same way read the same.
+    std::string Log() const { return m_xDone.str(); }
     bool Done() const { return m_xSteps.empty(); }
     // The step the person waits on, for a failure's message.
     std::string Waiting() const
@@ -149,6 +158,8 @@ private:
 
     std::deque<std::pair<std::string, Step>> m_xSteps;
     int m_iFrames = 0;
+    int m_iActed = 0;  // the frames acted in
+    std::ostringstream m_xDone;
 };
 
 // The game's log opened in the folder's own LOGFILES, as the program keeps it: never the
@@ -209,14 +220,14 @@ inline void OpenFromPlayPage(Person& person, Zorvik2GameApplication*& game, cons
 }
 
 // A frame for eyes: the next frame is drawn (the runs skip most), then saved from the front
-// buffer into the frames folder.
-inline void Look(Person& person, Zorvik2GameApplication*& game, bool& drawNext, const char* frame)
+// buffer into the frames folder (unless keep is false: a run that repeats another keeps none).
+inline void Look(Person& person, Zorvik2GameApplication*& game, bool& drawNext, const char* frame, bool keep = true)
 {
     person.Then(frame, [&drawNext] { return drawNext = true; });
     person.Wait(1);
-    person.Then(frame, [&game, &drawNext, frame] {
+    person.Then(frame, [&game, &drawNext, frame, keep] {
         drawNext = false;
-        return SaveFrontBuffer(*game, frame);
+        return !keep || SaveFrontBuffer(*game, frame);
     });
 }
 
@@ -585,6 +596,7 @@ inline bool RunEditing(std::unique_ptr<Zorvik2GameApplication>& app, Zorvik2Game
         a.SetScriptedRun(seed);
         a.SetScriptedInput([=] {
             Zorvik2GameApplication& g = **shown;
+            if (GetUIManager().IsInProgressFrame()) return;
             if (++*count == maxFrames && g.GetFramework() != nullptr) {
                 VZ_UI_Item* top = GetUIManager().GetTopDialog();
                 auto* dialog = dynamic_cast<VZ_UI_Dialog*>(top);

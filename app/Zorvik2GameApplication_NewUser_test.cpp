@@ -6,7 +6,8 @@
 //   the sample course with holes 1 and 2; a player created in the player editor (a typed name,
 //   its four pages) and taken into the round with a computer player; stroke play and the
 //   default conditions; the loading screen; clicks through the fly-bys until the new player
-//   stands at address under the HUD.
+//   stands at address under the HUD. The same person again, on fresh settings, with one frame
+//   in 240 drawn: every step is done in the same frame as before.
 // - A longest-drive challenge from "Challenges": its first line-up offers the hole choice with
 //   only the holes the challenge allows; the hole picked is played.
 // - A quick round's save picked in Load's requester resumes on its hole.
@@ -75,6 +76,7 @@ constexpr int kMaxFrames = 60 * 60 * 3;  // three minutes of game time
 // clicks stands in the interface's items, and a scripted run's game clock steps the same
 // whether a frame is drawn or not.
 constexpr int kDrawEvery = 8;
+constexpr int kDrawSeldom = 240;  // the new user's run again, drawn far less
 
 // A state's screen with that page number, shown and settled.
 VZ_BaseMenuScreen* ScreenOn(Zorvik2GameApplication& app, BaseGameState* state, int page)
@@ -98,13 +100,14 @@ struct LoadingWatch {
     static inline VZ_FrameHook s_overlay = nullptr;
     static inline int s_highest = -1;
     static inline bool s_saved = false;
+    static inline bool s_keep = true;  // the frame is kept for eyes
     static void Hook()
     {
         if (s_overlay) s_overlay();
         VZ_UI_LoadingScreen* screen = Zorvik2GameApplication::Get()->GetLoadingScreen();
         if (screen == nullptr) return;
         screen->SetMinRedrawSeconds(0.0f);
-        if (!s_saved && s_highest >= 40)
+        if (s_keep && !s_saved && s_highest >= 40)
             s_saved = AppTest::SaveFrontBuffer(*Zorvik2GameApplication::Get(), "newuser_loading.png");
         s_highest = std::max(s_highest, screen->GetShownPercent());
     }
@@ -112,15 +115,18 @@ struct LoadingWatch {
 
 class ScriptedPerson : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { Prepare(scratch); }
+    // The folder over the content, with no player yet.
+    static void Prepare(const TestSupport::ScopedTempFolder& folder)
     {
-        ASSERT_TRUE(scratch.IsMade());
+        ASSERT_TRUE(folder.IsMade());
         // The built-in courses where the course list opens ("Courses/Golf", linked as it is).
-        AppTest::LinkTree(VZ_GAME_DIR, scratch.Path(), {"Sys", "Courses"});
-        const fs::path players = fs::path(scratch.Path()) / "Sys" / "Players";
+        AppTest::LinkTree(VZ_GAME_DIR, folder.Path(), {"Sys", "Courses"});
+        const fs::path players = fs::path(folder.Path()) / "Sys" / "Players";
         ASSERT_TRUE(!fs::exists(players) || fs::is_empty(players)) << "no player yet";
         LoadingWatch::s_highest = -1;
         LoadingWatch::s_saved = false;
+        LoadingWatch::s_keep = true;
     }
     void TearDown() override
     {
@@ -129,24 +135,32 @@ protected:
         Platform::SetHeadlessScreen({});
     }
 
-    // Starts the game with the person at the screen (afterStart runs between start-up and the
-    // first frame) and runs frames until the person is done; false when start-up failed.
-    bool Run(bool languageChosen, const std::function<void()>& afterStart = {})
+    // Starts the game in the folder with the person at the screen (afterStart runs between
+    // start-up and the first frame) and runs frames until the person is done, one frame in
+    // drawEvery drawn besides those the person looks at; past the frame budget the run fails
+    // with the step waited on and ends (also inside a modal dialog's loop). False when start-up
+    // failed.
+    bool Run(bool languageChosen, const std::function<void()>& afterStart = {}, int drawEvery = kDrawEvery,
+             const TestSupport::ScopedTempFolder* folder = nullptr)
     {
         bool started = false;
-        app = AppTest::StartApplication(
-            scratch.Path(), started,
-            [this](Zorvik2GameApplication& a) {
-                game = &a;
-                a.SetScriptedRun(kSeed);
-                // A question at start-up waits no longer than the run may last.
-                a.SetStartupQuestionFrames(600);
-                a.SetScriptedInput([this] {
-                    person.Act();
-                    if (!drawNext && ++frames % kDrawEvery != 0) game->SkipNextRender();
-                });
-            },
-            languageChosen);
+        const auto setUp = [this, drawEvery](Zorvik2GameApplication& a) {
+            game = &a;
+            a.SetScriptedRun(kSeed);
+            // A question at start-up waits no longer than the run may last.
+            a.SetStartupQuestionFrames(600);
+            a.SetScriptedInput([this, drawEvery] {
+                // The person's frames: a progress screen's (as many as the machine gives) are drawn.
+                if (GetUIManager().IsInProgressFrame()) return;
+                if (++frames == kMaxFrames && game->GetFramework() != nullptr) {
+                    ADD_FAILURE() << "still waiting on " << person.Waiting();
+                    game->GetFramework()->Shutdown(0);
+                }
+                person.Act();
+                if (!drawNext && frames % drawEvery != 0) game->SkipNextRender();
+            });
+        };
+        app = AppTest::StartApplication((folder != nullptr ? *folder : scratch).Path(), started, setUp, languageChosen);
         if (!started) return false;
         if (afterStart) afterStart();
         LoadingWatch::s_overlay = VZ_Rendering::GetGrabFrameHook();
@@ -187,7 +201,9 @@ protected:
     {
         Platform::WideCopy(GetGameOptions().m_szDefaultPlayer, VZ_GameOptions::kTextLength, u"PLAYER1_00000.PLR");
     }
-    void Look(const char* frame) { AppTest::Look(person, game, drawNext, frame); }
+    void Look(const char* frame) { AppTest::Look(person, game, drawNext, frame, keepFrames); }
+    // The new user's first run, from the language question to the first address.
+    void NewUserScript();
     // The frames from here to the end of the run are drawn.
     void DrawToTheEnd()
     {
@@ -195,14 +211,18 @@ protected:
     }
 
     TestSupport::ScopedTempFolder scratch{"vz-app-person"};
+    std::unique_ptr<TestSupport::ScopedTempFolder> again;  // a second run's (gone after TearDown)
     std::unique_ptr<Zorvik2GameApplication> app;
     Zorvik2GameApplication* game = nullptr;  // set before the first frame the person acts in
     Person person;
-    bool drawNext = false;  // the frame is drawn: the person looks at it next
+    bool drawNext = false;   // the frame is drawn: the person looks at it next
+    bool keepFrames = true;  // the frames looked at are saved for eyes
     int frames = 0;
 };
 
-TEST_F(ScriptedPerson, NewUserFromFreshSettingsToTheFirstAddress)
+// English at the first run's question, Custom Play with holes 1 and 2, a player made in the
+// player editor and a computer player, stroke play, and the clicks through the fly-bys.
+void ScriptedPerson::NewUserScript()
 {
     constexpr VZ_FrontEndState kWizard = VZ_FrontEndState::TarvennMenu;
     auto editorPage = [this](int page) { return ScreenOn(*game, &g_xCreateEditPlayerState, page); };
@@ -237,20 +257,20 @@ TEST_F(ScriptedPerson, NewUserFromFreshSettingsToTheFirstAddress)
     person.Click("Next", NextOn(kWizard, 0));
 
     // No player yet: Create Player, a name typed, the editor's four pages.
-    person.WaitFor("the players page", [&] { return playerPanel() != nullptr; });
-    person.Click("Create Player", [&]() -> const VZ_UI_Item* {
+    person.WaitFor("the players page", [=, this] { return playerPanel() != nullptr; });
+    person.Click("Create Player", [=, this]() -> const VZ_UI_Item* {
         return playerPanel() != nullptr ? playerPanel()->m_pxCreateButton : nullptr;
     });
-    person.WaitFor("the player editor", [&] { return editorPage(VZ_PlayerPage::kPersonal) != nullptr; });
-    person.Click("the name box", [&]() -> const VZ_UI_Item* {
+    person.WaitFor("the player editor", [=, this] { return editorPage(VZ_PlayerPage::kPersonal) != nullptr; });
+    person.Click("the name box", [=, this]() -> const VZ_UI_Item* {
         auto* page = static_cast<VZ_UI_PlayerPersonalInfo*>(editorPage(VZ_PlayerPage::kPersonal));
         return page != nullptr ? page->GetNameBox() : nullptr;
     });
     person.Type("Alex");
     Look("newuser_create_player.png");
     for (int page = VZ_PlayerPage::kPersonal; page <= VZ_PlayerPage::kCameras; ++page) {
-        person.WaitFor("player editor page " + std::to_string(page), [&, page] { return editorPage(page) != nullptr; });
-        person.Click("Next", [&, page]() -> const VZ_UI_Item* {
+        person.WaitFor("player editor page " + std::to_string(page), [=, this] { return editorPage(page) != nullptr; });
+        person.Click("Next", [=, this]() -> const VZ_UI_Item* {
             VZ_BaseMenuScreen* screen = editorPage(page);
             return screen != nullptr ? screen->GetNextButton() : nullptr;
         });
@@ -258,19 +278,19 @@ TEST_F(ScriptedPerson, NewUserFromFreshSettingsToTheFirstAddress)
 
     // Back on the players page: the new player taken across, a computer player added.
     person.WaitFor("the players page again",
-                   [&] { return playerPanel() != nullptr && playerPanel()->m_pxPlayerList->GetRowCount() == 1; });
+                   [=, this] { return playerPanel() != nullptr && playerPanel()->m_pxPlayerList->GetRowCount() == 1; });
     // The list's first row, where the list draws it.
     auto firstRow = std::make_shared<ScreenSpot>();
     person.Click(
         "the new player",
-        [&, firstRow]() -> const ScreenSpot* {
+        [=, this]() -> const ScreenSpot* {
             VZ_UI_PlayerSelect* panel = playerPanel();
             if (panel == nullptr || panel->m_pxPlayerList->GetRowCount() == 0) return nullptr;
             *firstRow = FirstRow(*panel->m_pxPlayerList);
             return firstRow.get();
         },
         2);
-    person.Click("Add CPU Player", [&]() -> const VZ_UI_Item* {
+    person.Click("Add CPU Player", [=, this]() -> const VZ_UI_Item* {
         return playerPanel() != nullptr ? playerPanel()->m_pxAddComputerButton : nullptr;
     });
     Look("newuser_players.png");
@@ -287,7 +307,11 @@ TEST_F(ScriptedPerson, NewUserFromFreshSettingsToTheFirstAddress)
     person.WaitFor("a look at the golfer", [this] { return HumanAtAddress(*game); });
     DrawToTheEnd();
     person.Wait(30);
+}
 
+TEST_F(ScriptedPerson, NewUserFromFreshSettingsToTheFirstAddress)
+{
+    NewUserScript();
     // The desktop a new player has: larger than the first start's 800 x 600 and offering no other
     // mode (as a virtual X server is). The game fills it at its own size, so the picture is sharp
     // and every click above lands where the person aimed.
@@ -319,6 +343,26 @@ TEST_F(ScriptedPerson, NewUserFromFreshSettingsToTheFirstAddress)
     EXPECT_TRUE(fs::exists(fs::path(scratch.Path()) / "data" / "Players" / "ALEX_00000.PLR"));
     EXPECT_FALSE(fs::exists(fs::path(scratch.Path()) / "Sys" / "Players" / "ALEX_00000.PLR"));
     EXPECT_EQ(std::u16string(GetGameOptions().m_szDefaultPlayer), u"ALEX_00000.PLR");
+
+    // Again from fresh settings, drawn far less (the frames looked at drawn, none kept): the
+    // typed name, the editor's pages, the loading and the fly-bys go as before, frame for frame.
+    const std::string steps = person.Log();
+    const int took = frames;
+    AppTest::StopApplication(app);
+    again = std::make_unique<TestSupport::ScopedTempFolder>("vz-app-person");
+    Prepare(*again);
+    person = Person();
+    frames = 0;
+    keepFrames = LoadingWatch::s_keep = false;
+    NewUserScript();
+    ASSERT_TRUE(Run(false, {}, kDrawSeldom, again.get()));
+    ASSERT_TRUE(person.Done()) << "waiting on " << person.Waiting();
+    EXPECT_EQ(person.Log(), steps);
+    EXPECT_EQ(frames, took);
+    EXPECT_EQ(std::u16string(app->GetRoundController().GetCurrentGolfer()->GetName()), u"Alex");
+    EXPECT_TRUE(fs::exists(fs::path(again->Path()) / "data" / "Players" / "ALEX_00000.PLR"));
+    EXPECT_GE(LoadingWatch::s_highest, 90);
+    EXPECT_EQ(VZ_Rendering::GetBackBufferDesc().Width, 1280u);
 }
 
 const VZ_UI_SelectHole* HoleChoice()

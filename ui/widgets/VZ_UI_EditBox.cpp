@@ -192,6 +192,7 @@ int VZ_UI_EditBox::VHandleKeys()
     const int pressed = returnPressed;
     returnPressed = 0;
     if (!IsVisible() || (style & kReadOnly) != 0 || !IsEnabled() || !HasFocus()) return 0;
+    HoldInput();
     if (pressed != 0 && callback.fn != nullptr) {
         if (callback.fn(0, callback.data, callback.argument) == 1) return 1;
     }
@@ -209,10 +210,18 @@ int VZ_UI_EditBox::VUpdate()
             caretOn = 0;
             caretTimer = 0.0f;
         }
+        HoldInput();
     } else if ((style & kKeepFocus) == 0) {
         VSetFocus(0);
     }
     return 0;
+}
+
+// Held only on drawn frames, the hooks would stay with the box clicked before (or with none)
+// until a frame is drawn, and whatever was typed in between would be lost.
+void VZ_UI_EditBox::HoldInput()
+{
+    if (HasFocus() && (GetTextInputContext() != this || GetKeyInputContext() != this)) TakeInput();
 }
 
 void VZ_UI_EditBox::UpdateCaret()
@@ -251,7 +260,7 @@ void VZ_UI_EditBox::VDraw(int active, int layer)
 {
     if (!IsVisible()) return;
     UpdateCaret();
-    if (HasFocus() && (GetTextInputContext() != this || GetKeyInputContext() != this)) TakeInput();
+    HoldInput();
     // A skin that draws the box draws its text too.
     if (GetUISkinHooks().VDrawUIEditBox(*this, active, layer) != 0) return;
     DrawUISolid(x, y, x + w, y + h, 0x64000000u, layer + 4);

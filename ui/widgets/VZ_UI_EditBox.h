@@ -2,7 +2,9 @@
 // of its creator in place: typed characters arrive through the program's text-input hook
 // (so any keyboard layout and dead key works), editing keys (Backspace, Return and, in a
 // numeric box, the digit keys) through the key hook. The box that holds both hooks gets the
-// input; a focused box takes them again every frame it is drawn. Return reports through the
+// input; a focused box takes them when a click focuses it and again in every frame's key
+// handling and every frame it is drawn, so what is typed after the click reaches it whether a
+// frame was drawn in between or not. Return reports through the
 // callback (code 0). The caret blinks once a second.
 //
 // The buffer is borrowed and must outlive the box; the text never grows past capacity - 1
@@ -87,6 +89,7 @@ private:
     void Append(WCHAR c);
     void WrapLastLine();
     void UpdateCaret();
+    void HoldInput();
 };
 
 }  // namespace VZR

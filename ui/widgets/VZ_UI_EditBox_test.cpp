@@ -152,9 +152,20 @@ TEST_F(EditBoxTest, ClickFocusesAndDestructionReleasesTheHooks)
     second.VUpdate();
     EXPECT_TRUE(first->HasFocus());
     EXPECT_FALSE(second.HasFocus()) << "a click elsewhere takes the focus away";
-    first->VDraw(1, 10);
+    // No frame drawn since: what is typed goes where the person clicked, not to the box before.
     Type("x");
-    EXPECT_EQ(std::u16string(a), u"x") << "the focused box took the input when drawn";
+    EXPECT_EQ(std::u16string(a), u"x") << "the clicked box took the input with the click";
+    EXPECT_EQ(std::u16string(b), u"");
+    // A requester's box held the input and is gone: the focused box takes it back in the next
+    // frame's key handling, drawn or not.
+    {
+        WCHAR c[16] = {};
+        VZ_UI_EditBox requester(100, 300, 300, 24, c, 16, 0xFFFFFFFFu, VZ_UI_EditBox::kTakeFocus, nullptr, nullptr, 0);
+    }
+    EXPECT_EQ(DispatchCharacter(u'y', 1), 0);
+    first->VHandleKeys();
+    Type("z");
+    EXPECT_EQ(std::u16string(a), u"xz");
     delete first;
     EXPECT_EQ(GetTextInputContext(), nullptr);
     EXPECT_EQ(DispatchCharacter(u'y', 1), 0);

@@ -167,9 +167,9 @@ public:
     VZ_Rain& GetRain() { return m_xRain; }
     // The round's weather (null between rounds): begun at the round's weather step with the
     // set-up's type, stepped in each round frame after the sound listener, its rain drawn last
-    // in the round's world, released when the round ends.
+    // in the round's world, released when the round ends. between: as VZ_Weather::Begin's.
     VZ_Weather* GetWeather() const { return m_pxWeather; }
-    void BeginRoundWeather(int type);
+    void BeginRoundWeather(int type, const std::function<void()>& between = {});
     void UpdateRoundWeather();
     void RenderRoundRain();
     void EndRoundWeather();

@@ -67,7 +67,7 @@ public:
             m_xApp.BeginRoundSky(xData.Time);
             return;
         case VZ_RoundStartStep::Weather:
-            m_xApp.BeginRoundWeather(xData.Weather);
+            m_xApp.BeginRoundWeather(xData.Weather, [this] { m_xCourse.KeepShowingProgress(); });
             return;
         case VZ_RoundStartStep::Music:
             m_xApp.StopRoundMusic();

@@ -8,10 +8,10 @@
 
 namespace VZR {
 
-void Zorvik2GameApplication::BeginRoundWeather(int type)
+void Zorvik2GameApplication::BeginRoundWeather(int type, const std::function<void()>& between)
 {
     EndRoundWeather();  // a round that never reached its end gives its weather back first
-    m_xWeather.Begin(type);
+    m_xWeather.Begin(type, between);
     m_pxWeather = &m_xWeather;
 }
 

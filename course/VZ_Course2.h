@@ -68,8 +68,9 @@ enum class PasswordChange {
 // installs it. Without it tree files are neither packed nor read, and the preview has no trees.
 struct TreeResourceHooks {
     // Reads one tree record and its data (dwAvailable bytes of the sub-section from the
-    // stream's position) and registers the tree; false when the record is refused.
-    bool (*read)(VZ_FileStream* pxStream, DWORD dwAvailable) = nullptr;
+    // stream's position) and registers the tree; false when the record is refused. Calls
+    // fnBetween between the pictures it decodes, so that a load's progress keeps showing.
+    bool (*read)(VZ_FileStream* pxStream, DWORD dwAvailable, const std::function<void()>& fnBetween) = nullptr;
     // Writes one tree record and the file (repacked with its textures limited to iLimit and
     // without its composite maps and billboards when iLimit is not 0); false when nothing was
     // written.

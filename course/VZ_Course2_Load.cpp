@@ -168,6 +168,9 @@ CourseLoadResult VZ_Course2::ReadChunks(VZ_FileStream* pxStream, DWORD dwExpecte
             }
         if (!bOk) return Fail(CourseLoadResult::ReaderFailed);
         dwPos = dwEnd;
+        // A section's share of the bar may not move the shown percentage, however long it took
+        // (a tree mesh, the grass, the composite picture).
+        KeepShowingProgress();
     }
     if (m_pxProgress) m_pxProgress->EndStage();
     AfterLoadPasses();

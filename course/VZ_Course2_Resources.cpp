@@ -514,7 +514,8 @@ bool VZ_Course2::ReadTreeResources(VZ_FileStream* pxStream, DWORD dwSubEnd)
     // Without a tree engine the trees are not drawn: their files are not needed.
     if (!s_xTreeHooks.read) return true;
     const DWORD dwPos = pxStream->Tell();
-    return dwSubEnd > dwPos && s_xTreeHooks.read(pxStream, dwSubEnd - dwPos);
+    // A tree carries several pictures, each decoded whole.
+    return dwSubEnd > dwPos && s_xTreeHooks.read(pxStream, dwSubEnd - dwPos, [this] { KeepShowingProgress(); });
 }
 
 bool VZ_Course2::ReadOtherResources(VZ_FileStream* pxStream, DWORD dwSubEnd)

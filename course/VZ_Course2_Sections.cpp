@@ -267,7 +267,10 @@ void VZ_Course2::RefreshWaterMarkers()
 
 void VZ_Course2::AfterLoadPasses()
 {
+    // Each pass, and each line's rebuild, may take a while on a large course: the load's
+    // progress keeps showing between them.
     if (VZ_WaterManager* pxWater = TGlobal<VZ_WaterManager>::Get()) pxWater->FinishMesh();
+    KeepShowingProgress();
     if (m_pxProgress) m_pxProgress->SetMessage("Retrieving Pointers");
     VZ_GolfTemplateLibrary* pxLibrary = TGlobal<VZ_GolfTemplateLibrary>::Get();
     for (VZ_Line* pxLine : m_xLines) {
@@ -278,6 +281,7 @@ void VZ_Course2::AfterLoadPasses()
             if (pxTemplate) pxLine->SetTemplate(pxTemplate);
         }
     }
+    KeepShowingProgress();
     if (m_pxProgress) m_pxProgress->SetMessage("Updating line render data");
     // A blend line listed after its source would be built twice: on the source's rebuild notice,
     // then on its own turn, which keeps the second. It hears nothing from its source until its
@@ -300,12 +304,14 @@ void VZ_Course2::AfterLoadPasses()
         pxLine->Rebuild(1);
         if (pxLine->m_iClosed && (pxLine->m_iRole == 0 || pxLine->m_iRole == 1) && pxLine->GetWinding() == 2)
             pxLine->Reverse();
+        KeepShowingProgress();
     }
     UpdateWorldBounds();
     if (m_pxProgress) m_pxProgress->SetMessage("Updating Water Markers");
     // Every terrain a load installs (read or made empty) has had its height ranges computed, and
     // nothing in the load moves a vertex after that: the markers trace without a second pass.
     if (GetTerrain()) TraceWaterMarkers(*this);
+    KeepShowingProgress();
     UpdateEditLock();
 }
 

@@ -253,6 +253,46 @@ TEST_F(CourseFileTest, PublishLogsEachStepsSizeAndTheSpatialReference)
     EXPECT_GT(gps, named);
 }
 
+// A section's share of the bar, or a pass after the sections, may not move the shown percentage
+// however long it takes: the load keeps its progress showing after every section, after each
+// pass and after each line's rebuild.
+TEST_F(CourseFileTest, TheLoadKeepsItsProgressShowingAfterEachSectionAndPass)
+{
+    struct Log : VZ_LoadProgress {
+        std::vector<std::string> events;
+        void BeginStage(int) override {}
+        void SetMessage(const char* text) override { events.emplace_back(text); }
+        void EndStage() override {}
+        void KeepShowing() override { events.emplace_back("keep"); }
+    } progress;
+    Fill(course);
+    const auto path = WidePath("kept.VJP");
+    ASSERT_TRUE(course.PublishFile(path.c_str(), 512, 0));
+    VZ_Course2 loaded;
+    loaded.SetLoadProgress(&progress);
+    ASSERT_EQ(loaded.LoadFile(path.c_str(), COURSE_KIND_PUBLISHED, false), CourseLoadResult::Ok);
+    loaded.SetLoadProgress(nullptr);
+    const std::vector<std::string>& e = progress.events;
+    // The keeps from an event to the next of the given text (or the end).
+    const auto keepsAfter = [&e](size_t from, const char* until) {
+        size_t n = 0;
+        for (size_t i = from + 1; i < e.size() && e[i] != until; ++i) n += e[i] == "keep" ? 1 : 0;
+        return n;
+    };
+    size_t sections = 0;
+    for (size_t i = 0; i < e.size(); ++i)
+        if (e[i] == "Chunk") {
+            ++sections;
+            EXPECT_GE(keepsAfter(i, "Chunk"), 1u) << "section " << sections;
+        }
+    EXPECT_GT(sections, 5u);
+    const auto at = [&e](const char* text) { return std::find(e.begin(), e.end(), text) - e.begin(); };
+    ASSERT_LT(static_cast<size_t>(at("Updating Water Markers")), e.size());
+    EXPECT_GE(keepsAfter(at("Retrieving Pointers"), "Updating line render data"), 1u);
+    EXPECT_GE(keepsAfter(at("Updating line render data"), "Updating Water Markers"), loaded.GetLines().size());
+    EXPECT_GE(keepsAfter(at("Updating Water Markers"), ""), 1u);
+}
+
 TEST_F(CourseFileTest, ContainerCountsTheSectionsPresent)
 {
     Fill(course);

@@ -255,7 +255,9 @@ bool VZ_CourseRoundWorld::VGetTeeCentre(const VZ_Golfer& xGolfer, VZ_Vector3* pv
 
 void VZ_CourseRoundWorld::VCreateBall(VZ_Golfer& xGolfer)
 {
-    xGolfer.CreateBall(m_xCourse.GetRegistry());
+    // Each painting of the ball's texture is a long part of a round's start.
+    xGolfer.CreateBall(m_xCourse.GetRegistry(), [this] { m_xCourse.KeepShowingProgress(); });
+    m_xCourse.KeepShowingProgress();
 }
 
 void VZ_CourseRoundWorld::VDeleteBall(VZ_Golfer& xGolfer)

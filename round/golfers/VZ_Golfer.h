@@ -12,6 +12,7 @@
 // the green) comes in as plain inputs, so the record keeps score without a loaded course.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -143,7 +144,9 @@ public:
     // --- Ball and tee ---
     // A new ball in the course world's registry (256-texel texture, all levels), its first
     // entity flag set and painted from the profile's ball record; replaces any earlier one.
-    VZ_GolfBall* CreateBall(VZ_EntityRegistry* registry);
+    // between is called between the two paintings of its texture (the ball's own, then the
+    // profile's), outside any scene, so that a loading screen can show a frame there.
+    VZ_GolfBall* CreateBall(VZ_EntityRegistry* registry, const std::function<void()>& between = {});
     VZ_GolfBall* GetBall() const { return Ball.get(); }
     // The ball leaves the course (the round's end, before the physics world goes).
     void DeleteBall();

@@ -10,10 +10,11 @@ constexpr INT kBallTextureSize = 256;
 constexpr DWORD kBallEntityFlag = 1;
 }  // namespace
 
-VZ_GolfBall* VZ_Golfer::CreateBall(VZ_EntityRegistry* registry)
+VZ_GolfBall* VZ_Golfer::CreateBall(VZ_EntityRegistry* registry, const std::function<void()>& between)
 {
     Ball = std::make_unique<VZ_GolfBall>(registry, kBallTextureSize, 0);
     Ball->AddFlags(kBallEntityFlag);
+    if (between) between();
     const VZ_PlayerDataBall& look = Profile.BallData;
     Ball->SetLogoTextures(static_cast<DWORD>(look.BallColour), look.LogoTextures[0], look.LogoTextures[1],
                           look.LogoTextures[2]);

@@ -3,6 +3,8 @@
 
 #include <tinyxml.h>
 
+#include <vector>
+
 #include "course/VZ_Hole.h"
 #include "golfphysics/VZ_GolfBall.h"
 #include "round/golfers/VZ_Golfer.h"
@@ -51,8 +53,13 @@ TEST(GolferBall, CreateBallPaintsItFromTheProfileAndSavesIt)
     golfer.Profile.BallData.BallColour = static_cast<INT>(0xFFFF8000);
     golfer.Profile.BallData.LogoTextures[1][0] = u'Q';
     golfer.Profile.BallData.LogoTextures[1][1] = 0;
-    VZ_GolfBall* ball = golfer.CreateBall(nullptr);
+    // A round's start makes it under the loading screen: the caller is given one turn, between
+    // the ball's own painting and the profile's.
+    std::vector<DWORD> coloursAtTurns;
+    VZ_GolfBall* ball = golfer.CreateBall(
+        nullptr, [&] { coloursAtTurns.push_back(golfer.GetBall() ? golfer.GetBall()->GetBallColour() : 0u); });
     ASSERT_NE(ball, nullptr);
+    EXPECT_EQ(coloursAtTurns, std::vector<DWORD>{0xFFFFFFFFu});
     EXPECT_EQ(golfer.GetBall(), ball);
     EXPECT_TRUE(ball->HasFlags(1));
     EXPECT_EQ(ball->GetBallColour(), 0xFFFF8000u);

@@ -33,6 +33,7 @@ void VZ_Grass::Initialise(const WCHAR* pszArchivePath, VZ_EntityQuadTree* pxLine
     if (m_xCells.empty() && pxLines != nullptr && pxTerrain != nullptr) BuildGrid(pxLines, pxTerrain);
     between();
     CreatePool();
+    between();
     CreateSliceDynamicVertexBuffer();
     CreateSliceIndexBuffer();
     m_bInitialised = true;

@@ -124,7 +124,7 @@ protected:
 };
 
 // A round's set-up makes the grass under its loading screen: between the long parts of the
-// making (the blades and their mesh, the textures, the effect, the grid) the caller is given a
+// making (the blades and their mesh, the textures, the effect, the grid, the pool) the caller is given a
 // turn outside any scene, so that a loading frame can be drawn, and the grass still comes out whole.
 TEST_F(GrassDrawTest, InitialisingLetsALoadingFrameDrawBetweenItsLongParts)
 {
@@ -142,7 +142,7 @@ TEST_F(GrassDrawTest, InitialisingLetsALoadingFrameDrawBetweenItsLongParts)
             real->EndScene();
         }
     });
-    EXPECT_GE(turns, 4);
+    EXPECT_GE(turns, 5);
     EXPECT_EQ(sceneFree, turns);
     EXPECT_TRUE(grass.IsInitialised());
     EXPECT_TRUE(grass.HasGrid());

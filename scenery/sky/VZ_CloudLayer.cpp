@@ -16,14 +16,17 @@ namespace VZR {
 
 BYTE VZ_CloudLayer::s_abLookup[kLookupSize * kLookupSize] = {};
 
-void VZ_CloudLayer::LoadTexture(const WCHAR* archivePath, const WCHAR* name)
+void VZ_CloudLayer::LoadTexture(const WCHAR* archivePath, const WCHAR* name, const std::function<void()>& between)
 {
     ReleaseTexture();
     VZ_TextureManager* manager = TGlobal<VZ_TextureManager>::Get();
     if (manager == nullptr) return;
     s_pxTexture = manager->GetFromArchive(archivePath, name, 0);
     if (s_pxTexture != nullptr && s_pxTexture->GetTexture() == nullptr) ReleaseTextureRef(s_pxTexture);
-    if (s_pxTexture != nullptr) CreateLookupTexture();
+    if (s_pxTexture == nullptr) return;
+    // The picture and its density lookup are each a long part of a round's start.
+    if (between) between();
+    CreateLookupTexture();
 }
 
 void VZ_CloudLayer::ReleaseTexture()

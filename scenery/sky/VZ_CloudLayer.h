@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "VZTypes.h"
 #include "foundation/VZ_Vector3.h"
@@ -21,8 +22,9 @@ public:
     static constexpr int kLookupSize = 1024;
 
     // Releases the current texture, loads the named archive member and, when it loaded,
-    // rebuilds the lookup. A failed load leaves no texture and the old lookup.
-    static void LoadTexture(const WCHAR* archivePath, const WCHAR* name);
+    // rebuilds the lookup, calling between after the picture (outside any scene). A failed
+    // load leaves no texture and the old lookup.
+    static void LoadTexture(const WCHAR* archivePath, const WCHAR* name, const std::function<void()>& between = {});
     static void ReleaseTexture();
     // Turns the layer with the wind and scrolls it by the frame time (seconds).
     static void Scroll(float dt);

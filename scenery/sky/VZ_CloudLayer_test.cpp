@@ -59,7 +59,19 @@ TEST_F(CloudLayer, DensityComesFromAlphaAndTilesEvery2000Units)
     if (real == nullptr) return;
     VZ_CloudLayer::SetScroll(0.0f, 0.0f);
     const std::u16string archive = MakeArchive();
-    VZ_CloudLayer::LoadTexture(archive.c_str(), u"Bands.png");
+    // A round's start loads it under the loading screen: between the picture and its lookup the
+    // caller is given a turn outside any scene, so that a loading frame can be drawn.
+    int turns = 0, sceneFree = 0;
+    VZ_CloudLayer::LoadTexture(archive.c_str(), u"Bands.png", [&] {
+        ++turns;
+        EXPECT_NE(VZ_CloudLayer::GetTexture(), nullptr);
+        if (SUCCEEDED(real->BeginScene())) {
+            ++sceneFree;
+            real->EndScene();
+        }
+    });
+    EXPECT_EQ(turns, 1);
+    EXPECT_EQ(sceneFree, 1);
     ASSERT_NE(VZ_CloudLayer::GetTexture(), nullptr);
     for (int k = 0; k < 8; ++k) {
         EXPECT_EQ(DensityAbove(10.0f, BandZ(k)), kDensity[k]) << k;
@@ -74,8 +86,9 @@ TEST_F(CloudLayer, DensityComesFromAlphaAndTilesEvery2000Units)
 
     // A missing member leaves no texture and the old lookup.
     VZ_CloudLayer::SetScroll(0.0f, 0.0f);
-    VZ_CloudLayer::LoadTexture(archive.c_str(), u"Missing.png");
+    VZ_CloudLayer::LoadTexture(archive.c_str(), u"Missing.png", [&] { ++turns; });
     EXPECT_EQ(VZ_CloudLayer::GetTexture(), nullptr);
+    EXPECT_EQ(turns, 1) << "nothing to split";
     EXPECT_EQ(DensityAbove(0.0f, BandZ(2)), kDensity[2]);
 }
 

@@ -62,16 +62,18 @@ bool SpeedTreeEngine::LoadPackedFile(SpeedTreeObject* pxModel, const std::u16str
     return archive.Open(strPath.c_str()) && archive.LoadDirectory() && LoadFromArchive(pxModel, archive);
 }
 
-bool SpeedTreeEngine::LoadPackedMemory(SpeedTreeObject* pxModel, const uint8_t* pData, size_t uiSize)
+bool SpeedTreeEngine::LoadPackedMemory(SpeedTreeObject* pxModel, const uint8_t* pData, size_t uiSize,
+                                       const std::function<void()>& fnBetween)
 {
     if (uiSize > 0xffffffffu) return false;
     // The archive reader only reads the block; it takes a writable pointer for its other uses.
     std::vector<uint8_t> copy(pData, pData + uiSize);
     VZ_PellweaveFile archive;
-    return archive.OpenMemory(copy.data(), DWORD(copy.size())) && LoadFromArchive(pxModel, archive);
+    return archive.OpenMemory(copy.data(), DWORD(copy.size())) && LoadFromArchive(pxModel, archive, fnBetween);
 }
 
-bool SpeedTreeEngine::LoadFromArchive(SpeedTreeObject* pxModel, VZ_PellweaveFile& xArchive)
+bool SpeedTreeEngine::LoadFromArchive(SpeedTreeObject* pxModel, VZ_PellweaveFile& xArchive,
+                                      const std::function<void()>& fnBetween)
 {
     if (xArchive.GetEntryCount() == 0) return false;
     const PellweaveEntry* first = xArchive.GetEntry(0);
@@ -81,7 +83,8 @@ bool SpeedTreeEngine::LoadFromArchive(SpeedTreeObject* pxModel, VZ_PellweaveFile
     xArchive.ReadEntry(0, &data, &size);
     std::unique_ptr<BYTE[]> owned(data);
     if (!data || !pxModel->LoadFromMemory(data, size, m_pxVertexStream)) return false;
-    pxModel->LoadTexturesFromArchive(xArchive);
+    if (fnBetween) fnBetween();
+    pxModel->LoadTexturesFromArchive(xArchive, fnBetween);
     return true;
 }
 

@@ -152,8 +152,10 @@ protected:
     bool LoadSptFile(SpeedTreeObject* pxModel, const std::u16string& strPath);
     // The packed archive file, or the block of a course's tree resource.
     bool LoadPackedFile(SpeedTreeObject* pxModel, const std::u16string& strPath);
-    bool LoadPackedMemory(SpeedTreeObject* pxModel, const uint8_t* pData, size_t uiSize) override;
-    bool LoadFromArchive(SpeedTreeObject* pxModel, class VZ_PellweaveFile& xArchive);
+    bool LoadPackedMemory(SpeedTreeObject* pxModel, const uint8_t* pData, size_t uiSize,
+                          const std::function<void()>& fnBetween) override;
+    bool LoadFromArchive(SpeedTreeObject* pxModel, class VZ_PellweaveFile& xArchive,
+                         const std::function<void()>& fnBetween = {});
 
     std::deque<uint32_t> m_xFailedNames;
     std::map<uint32_t, std::unique_ptr<InstanceRecord>> m_xMissing;

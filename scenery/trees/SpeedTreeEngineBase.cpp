@@ -99,7 +99,8 @@ bool SpeedTreeEngineBase::LoadFile(SpeedTreeObject* pxModel, const std::u16strin
     return pxModel->LoadFromFile(Platform::ToNativePath(strPath.c_str()));
 }
 
-bool SpeedTreeEngineBase::LoadPackedMemory(SpeedTreeObject* pxModel, const uint8_t* pData, size_t uiSize)
+bool SpeedTreeEngineBase::LoadPackedMemory(SpeedTreeObject* pxModel, const uint8_t* pData, size_t uiSize,
+                                           const std::function<void()>&)
 {
     return pxModel->LoadFromMemory(pData, unsigned(uiSize));
 }
@@ -124,7 +125,8 @@ SpeedTreeObject* SpeedTreeEngineBase::FindOrLoadModel(const std::u16string& strN
     return model;
 }
 
-SpeedTreeObject* SpeedTreeEngineBase::LoadModelFromResource(const VZ_ResSpeedTreeHeader& xRecord)
+SpeedTreeObject* SpeedTreeEngineBase::LoadModelFromResource(const VZ_ResSpeedTreeHeader& xRecord,
+                                                            const std::function<void()>& fnBetween)
 {
     std::u16string name(xRecord.m_xData.acName);
     const uint32_t key = KeyOf(name);
@@ -132,7 +134,7 @@ SpeedTreeObject* SpeedTreeEngineBase::LoadModelFromResource(const VZ_ResSpeedTre
     if (it != m_xModels.end()) return it->second.get();
     std::unique_ptr<SpeedTreeObject> model(CreateTreeObject());
     if (!model || xRecord.m_vData.empty() ||
-        !LoadPackedMemory(model.get(), xRecord.m_vData.data(), xRecord.m_vData.size()))
+        !LoadPackedMemory(model.get(), xRecord.m_vData.data(), xRecord.m_vData.size(), fnBetween))
         return nullptr;
     model->m_strName = name;
     SpeedTreeObject* p = model.get();

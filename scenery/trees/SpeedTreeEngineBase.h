@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,7 +58,10 @@ public:
     // Model cache.
     SpeedTreeObject* FindModel(const std::u16string& strPath);
     virtual SpeedTreeObject* FindOrLoadModel(const std::u16string& strName);
-    SpeedTreeObject* LoadModelFromResource(const VZ_ResSpeedTreeHeader& xRecord);
+    // A course's tree record; fnBetween is called between the parts of a long load (each
+    // picture of a packed tree).
+    SpeedTreeObject* LoadModelFromResource(const VZ_ResSpeedTreeHeader& xRecord,
+                                           const std::function<void()>& fnBetween = {});
     // Frees the models with no course tree, grass tree or preview instance that nothing holds
     // (SpeedTreeModelHold).
     void PurgeUnusedModels();
@@ -99,7 +103,8 @@ public:
 
 protected:
     virtual bool LoadFile(SpeedTreeObject* pxModel, const std::u16string& strPath);
-    virtual bool LoadPackedMemory(SpeedTreeObject* pxModel, const uint8_t* pData, size_t uiSize);
+    virtual bool LoadPackedMemory(SpeedTreeObject* pxModel, const uint8_t* pData, size_t uiSize,
+                                  const std::function<void()>& fnBetween);
     std::map<uint32_t, std::unique_ptr<SpeedTreeObject>> m_xModels;
     int m_iLodLevelCap = 10;
 };

@@ -13,6 +13,8 @@
 #include "foundation/VZ_PellweaveFile.h"
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
+#include "platform/d3dx/VZImageFile.h"
+#include "render/VZ_TextureManager.h"
 #include "scenery/trees/JXMPlacedSPT.h"
 #include "scenery/trees/SpeedTreeInstance.h"
 #include "scenery/trees/SpeedTreeObject.h"
@@ -179,6 +181,44 @@ TEST_F(TreeEngineTest, PackedArchivesAndResourcesLoadFromTheirFirstEntry)
     std::fill(std::begin(res.m_xData.acName), std::end(res.m_xData.acName), 0);
     std::copy(other.begin(), other.end(), res.m_xData.acName);
     EXPECT_EQ(engine->LoadModelFromResource(res), nullptr);
+}
+
+// A course's tree record is read under the loading screen: its pictures are decoded one by one,
+// and the caller is given a turn after the tree's shape and after each picture, so that a
+// loading frame can be drawn between them; every picture still reaches its slot.
+TEST_F(TreeEngineTest, AResourceTreeLetsALoadingFrameDrawBetweenItsPictures)
+{
+    VZ_TextureManager textures;
+    Write("ELM.SPT", Description(30.0f) + "branchmap BARK.PNG\ncomposite LEAVES.PNG\nbillboardmap FAR.PNG\n");
+    Platform::VZImage picture;
+    ASSERT_TRUE(picture.Allocate(4, 4));
+    const std::vector<BYTE> png = Platform::WriteImageFile(picture, D3DXIFF_PNG);
+    ASSERT_FALSE(png.empty());
+    VZ_PellweaveFile out;
+    ASSERT_TRUE(out.AddFile((folder.WidePath() + u"/ELM.SPT").c_str(), u"ELM.SPT"));
+    for (const char* name : {"BARK.PNG", "LEAVES.PNG", "FAR.PNG"}) {
+        Write(name, std::string(png.begin(), png.end()));
+        ASSERT_TRUE(
+            out.AddFile((folder.WidePath() + u"/" + Platform::ToUtf16(name)).c_str(), Platform::ToUtf16(name).c_str()));
+    }
+    out.SetOutputPath((folder.WidePath() + u"/ELM.VZM").c_str());
+    ASSERT_TRUE(out.Write());
+    std::ifstream in(folder.Join("ELM.VZM"), std::ios::binary);
+    VZ_ResSpeedTreeHeader res;
+    res.m_vData.assign(std::istreambuf_iterator<char>(in), {});
+    const std::u16string name = u"Trees\\Elm.vzm";
+    std::copy(name.begin(), name.end(), res.m_xData.acName);
+
+    // The pictures made when each turn came.
+    const size_t before = textures.GetEntryCount();
+    std::vector<size_t> madeAtTurn;
+    SpeedTreeObject* model =
+        engine->LoadModelFromResource(res, [&] { madeAtTurn.push_back(textures.GetEntryCount() - before); });
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(madeAtTurn, (std::vector<size_t>{0, 1, 2, 3})) << "a turn after the shape and after each picture";
+    EXPECT_NE(model->GetTexture(0), nullptr);
+    EXPECT_NE(model->GetTexture(SpeedTreeObject::kSlotComposite), nullptr);
+    EXPECT_NE(model->GetTexture(SpeedTreeObject::kSlotBillboard), nullptr);
 }
 
 TEST_F(TreeEngineTest, SetLodHonoursTheLevelCapAndBillboards)

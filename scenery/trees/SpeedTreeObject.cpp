@@ -91,7 +91,7 @@ void SpeedTreeObject::LoadTexturesFromFolder(const std::u16string& strFolder)
     for (int i = 0; i < 7; ++i) load(kSlotBillboard + i, maps.astrBillboardMaps[i]);
 }
 
-void SpeedTreeObject::LoadTexturesFromArchive(VZ_PellweaveFile& xArchive)
+void SpeedTreeObject::LoadTexturesFromArchive(VZ_PellweaveFile& xArchive, const std::function<void()>& fnBetween)
 {
     VZ_TextureManager* manager = TGlobal<VZ_TextureManager>::Get();
     if (!manager) return;
@@ -111,6 +111,7 @@ void SpeedTreeObject::LoadTexturesFromArchive(VZ_PellweaveFile& xArchive)
         if (!data) return false;
         std::unique_ptr<BYTE[]> owned(data);
         m_apxTextures[slot] = manager->CreateFromMemory(Platform::ToUtf16(bare).c_str(), data, size, 0);
+        if (fnBetween) fnBetween();
         return true;
     };
     for (int i = 0; i < 7; ++i) load(i, maps.astrBranchMaps[i]);

@@ -8,6 +8,7 @@
 // Owned by the engine's model map; main thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,8 +57,9 @@ public:
     bool LoadFromMemory(const unsigned char* pData, unsigned int uiSize, SpeedTreeVertexStream* pxStream = nullptr);
     // Textures named by the map bank, from files beside the tree (folder ends in a separator).
     void LoadTexturesFromFolder(const std::u16string& strFolder);
-    // Textures named by the map bank, from the archive the tree came in.
-    void LoadTexturesFromArchive(VZ_PellweaveFile& xArchive);
+    // Textures named by the map bank, from the archive the tree came in; fnBetween is called
+    // after each picture is decoded.
+    void LoadTexturesFromArchive(VZ_PellweaveFile& xArchive, const std::function<void()>& fnBetween = {});
     void ReleaseTextures();
     VZ_Texture* GetTexture(int iSlot) const
     {

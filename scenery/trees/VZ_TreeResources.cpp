@@ -49,11 +49,12 @@ bool ContainsNoCase(const char* text, const char* part)
            }) != whole.end();
 }
 
-bool ReadTree(VZ_FileStream* stream, DWORD available)
+bool ReadTree(VZ_FileStream* stream, DWORD available, const std::function<void()>& between)
 {
     VZ_ResSpeedTreeHeader record;
     if (!record.ReadWithData(stream, available) || record.m_vData.empty()) return false;
-    if (Zorvik2SpeedTreeEngine* engine = TGlobal<Zorvik2SpeedTreeEngine>::Get()) engine->LoadModelFromResource(record);
+    if (Zorvik2SpeedTreeEngine* engine = TGlobal<Zorvik2SpeedTreeEngine>::Get())
+        engine->LoadModelFromResource(record, between);
     return true;
 }
 

@@ -66,12 +66,13 @@ void VZ_Weather::RangeOf(int type, float& minimum, float& maximum)
     }
 }
 
-void VZ_Weather::Begin(int type)
+void VZ_Weather::Begin(int type, const std::function<void()>& between)
 {
     m_nType = type;
     SetType(type);
     StartSounds(type);
-    LoadClouds(type);
+    if (between) between();
+    LoadClouds(type, between);
     m_fFogDensity = 0.00075f;
     m_vFogColour[0] = 0.5f;
     m_vFogColour[1] = 0.56f;
@@ -111,14 +112,14 @@ void VZ_Weather::StartSounds(int type)
     UpdateWindVolume(m_pLeavesSound, wind + 0.1f * std::cos(time + 1.5707964f), true);
 }
 
-void VZ_Weather::LoadClouds(int type)
+void VZ_Weather::LoadClouds(int type, const std::function<void()>& between)
 {
     WCHAR archive[MAX_PATH];
     const std::u16string path = std::u16string(GetDataRootFolder()) + u"\\Sky.QXV";
     const size_t n = std::min(path.size(), static_cast<size_t>(MAX_PATH - 1));
     path.copy(archive, n);
     archive[n] = 0;
-    VZ_CloudLayer::LoadTexture(archive, CloudTextureOf(type));
+    VZ_CloudLayer::LoadTexture(archive, CloudTextureOf(type), between);
 }
 
 void VZ_Weather::Update()

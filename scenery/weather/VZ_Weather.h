@@ -9,6 +9,8 @@
 // (-10000 silent, 0 full). Main thread.
 #pragma once
 
+#include <functional>
+
 #include "VZTypes.h"
 #include "platform/sound/IDirectSoundBuffer8.h"
 
@@ -32,10 +34,12 @@ public:
     static const WCHAR* CloudTextureOf(int type);
     static void RangeOf(int type, float& minimum, float& maximum);
 
-    void Begin(int type);
+    // between is called between its long parts (the sounds, the cloud picture, its lookup),
+    // outside any scene, so that a loading screen can show a frame there.
+    void Begin(int type, const std::function<void()>& between = {});
     void SetType(int type);
     void StartSounds(int type);
-    void LoadClouds(int type);
+    void LoadClouds(int type, const std::function<void()>& between = {});
     // The per-frame step with the game clock's frame time and running time.
     void Update();
     void UpdateIntensity(float dt);

@@ -118,9 +118,14 @@ void VZ_ServerConnection::ReceiveUpload(const VZ_NetMessage& first)
         if (frame.GetID() != MSGID_UPDN_UPLOAD || data.size() + frame.GetLength() > size) return;
         data.insert(data.end(), frame.GetPayload(), frame.GetPayload() + frame.GetLength());
     }
-    QueueDataWithRetry(ValueMessage(MSGID_UPDN_UPLOAD, DWORD(data.size())));
-    VZ_CriticalSection::Scoped lock(m_Lock);
-    m_Picture = std::move(data);
+    // Stored before it is acknowledged: the uploader's player may be asked for his picture the
+    // moment the acknowledgement arrives, and must not be told there is none (or the old one).
+    const DWORD received = DWORD(data.size());
+    {
+        VZ_CriticalSection::Scoped lock(m_Lock);
+        m_Picture = std::move(data);
+    }
+    QueueDataWithRetry(ValueMessage(MSGID_UPDN_UPLOAD, received));
 }
 
 void VZ_ServerConnection::SendDownload(const VZ_NetMessage& request)

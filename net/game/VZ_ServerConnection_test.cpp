@@ -2,6 +2,7 @@
 #include "net/game/VZ_ServerConnection.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <memory>
 #include <vector>
@@ -38,6 +39,29 @@ protected:
         return data.Expect(MSGID_UPDN_UID, message) && message.GetLength() == 0 ? id : 0;
     }
 
+    // Two players with data channels; the first one's id, 0 on failure.
+    DWORD JoinTwoWithData(TestPeer& gameA, TestPeer& dataA, TestPeer& gameB, TestPeer& dataB)
+    {
+        const DWORD idA = JoinWithData(gameA, dataA);
+        return idA && JoinWithData(gameB, dataB) ? idA : 0;
+    }
+
+    // Asks for a player's picture and acknowledges what came; *announced is the size the
+    // server announced (0 when it answered nothing).
+    static std::vector<BYTE> Download(TestPeer& data, DWORD playerID, DWORD* announced)
+    {
+        *announced = 0;
+        std::vector<BYTE> received;
+        VZ_NetMessage message;
+        data.Send(ValueMessage(MSGID_UPDN_DOWNLOAD, playerID));
+        if (!data.Expect(MSGID_UPDN_DOWNLOAD, message)) return received;
+        *announced = PayloadU32(message, 0);
+        while (received.size() < *announced && data.Expect(MSGID_UPDN_DOWNLOAD, message))
+            received.insert(received.end(), message.GetPayload(), message.GetPayload() + message.GetLength());
+        if (*announced) data.Send(ValueMessage(MSGID_UPDN_DOWNLOAD, DWORD(received.size())));
+        return received;
+    }
+
     static bool SendUpload(TestPeer& data, const std::vector<BYTE>& bytes, size_t announced)
     {
         if (!data.Send(ValueMessage(MSGID_UPDN_UPLOAD, DWORD(announced)))) return false;
@@ -57,9 +81,8 @@ protected:
 TEST_F(DataChannelTest, UploadedPictureIsDownloadedByAnotherPlayer)
 {
     TestPeer gameA, dataA, gameB, dataB;
-    const DWORD idA = JoinWithData(gameA, dataA);
+    const DWORD idA = JoinTwoWithData(gameA, dataA, gameB, dataB);
     ASSERT_NE(idA, 0u);
-    ASSERT_NE(JoinWithData(gameB, dataB), 0u);
 
     std::vector<BYTE> picture(10000);
     for (size_t i = 0; i < picture.size(); ++i) picture[i] = BYTE(i * 7);
@@ -68,14 +91,10 @@ TEST_F(DataChannelTest, UploadedPictureIsDownloadedByAnotherPlayer)
     ASSERT_TRUE(dataA.Expect(MSGID_UPDN_UPLOAD, message));
     EXPECT_EQ(PayloadU32(message, 0), 10000u);
 
-    dataB.Send(ValueMessage(MSGID_UPDN_DOWNLOAD, idA));
-    ASSERT_TRUE(dataB.Expect(MSGID_UPDN_DOWNLOAD, message));
-    ASSERT_EQ(PayloadU32(message, 0), 10000u);
-    std::vector<BYTE> received;
-    while (received.size() < picture.size() && dataB.Expect(MSGID_UPDN_DOWNLOAD, message))
-        received.insert(received.end(), message.GetPayload(), message.GetPayload() + message.GetLength());
+    DWORD announced = 0;
+    const std::vector<BYTE> received = Download(dataB, idA, &announced);
+    ASSERT_EQ(announced, 10000u);
     EXPECT_EQ(received, picture);
-    dataB.Send(ValueMessage(MSGID_UPDN_DOWNLOAD, DWORD(received.size())));
 
     // No such player, or no picture: size 0 at once.
     dataB.Send(ValueMessage(MSGID_UPDN_DOWNLOAD, 0x7fffffff));
@@ -138,6 +157,73 @@ TEST_F(DataChannelTest, UnknownIdentifierIsClosed)
     ASSERT_TRUE(first.Expect(MSGID_UPDN_UID, message));
     second.Send(right);
     EXPECT_TRUE(second.WaitClosed());
+}
+
+// Keeps the calling thread, and the threads it starts meanwhile, on the processor it runs on.
+class OnOneProcessor {
+public:
+    OnOneProcessor()
+    {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        const int processor = sched_getcpu();
+        if (processor < 0 || sched_getaffinity(0, sizeof(m_Original), &m_Original) != 0) return;
+        CPU_SET(processor, &one);
+        m_bPinned = sched_setaffinity(0, sizeof(one), &one) == 0;
+    }
+    ~OnOneProcessor()
+    {
+        if (m_bPinned) sched_setaffinity(0, sizeof(m_Original), &m_Original);
+    }
+    OnOneProcessor(const OnOneProcessor&) = delete;
+    OnOneProcessor& operator=(const OnOneProcessor&) = delete;
+    bool IsPinned() const { return m_bPinned; }
+
+private:
+    cpu_set_t m_Original;
+    bool m_bPinned = false;
+};
+
+// The server and the test share one processor: a test thread woken by a frame takes it from
+// the server's thread that sent the frame, and looks before that thread's next step.
+class DataChannelOnOneProcessor : public DataChannelTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Pin.IsPinned());
+        DataChannelTest::SetUp();
+    }
+
+    OnOneProcessor m_Pin;
+};
+
+TEST_F(DataChannelOnOneProcessor, AnAcknowledgedUploadIsThePictureOthersGet)
+{
+    TestPeer gameA, dataA, gameB, dataB;
+    const DWORD idA = JoinTwoWithData(gameA, dataA, gameB, dataB);
+    ASSERT_NE(idA, 0u);
+
+    // Each upload replaces the last: the moment it is acknowledged, the server hands out the
+    // new picture, not the old one nor none.
+    std::vector<BYTE> picture;
+    for (int round = 1; round <= 20; ++round) {
+        picture.assign(100 + round, BYTE(round));
+        ASSERT_TRUE(SendUpload(dataA, picture, picture.size()));
+        VZ_NetMessage message;
+        ASSERT_TRUE(dataA.ReceiveOnArrival(message));
+        ASSERT_EQ(message.GetID(), MSGID_UPDN_UPLOAD);
+        VZ_ServerConnection* owner = m_Server.FindConnection(idA);
+        ASSERT_NE(owner, nullptr);
+        const std::vector<BYTE> stored = owner->CopyPicture();
+        m_Server.ReleaseConnection(owner);
+        ASSERT_EQ(stored.size(), picture.size()) << "round " << round;
+        ASSERT_EQ(stored, picture) << "round " << round;
+    }
+
+    // Another player gets the last one too.
+    DWORD announced = 0;
+    EXPECT_EQ(Download(dataB, idA, &announced), picture);
+    EXPECT_EQ(announced, picture.size());
 }
 
 }  // namespace

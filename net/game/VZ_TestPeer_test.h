@@ -46,6 +46,22 @@ public:
         return WaitUntil([&] { return m_Socket.ReceiveMessage(message); }, milliseconds);
     }
 
+    // As Receive, but asleep in the system's wait on the socket instead of between looks: the
+    // thread wakes the moment a frame arrives.
+    bool ReceiveOnArrival(VZ_NetMessage& message, int milliseconds = kGenerousMs)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (!m_Socket.ReceiveMessage(message)) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+            if (left <= 0 || m_Socket.GetState() != VZ_SOCKET_CONNECTED) return false;
+            Platform::SocketPollEntry entry;
+            entry.socket = m_Socket.GetHandle();
+            Platform::SocketPollMany(&entry, 1, int(left));
+        }
+        return true;
+    }
+
     // The next message must have this id; returns it.
     bool Expect(WORD id, VZ_NetMessage& message, int milliseconds = kGenerousMs)
     {

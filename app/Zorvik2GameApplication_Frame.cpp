@@ -139,8 +139,8 @@ void Zorvik2GameApplication::VRender()
 // The graphics driver makes a program for each way the round draws at its first draw: a round
 // that has just begun draws under the loading screen the mini map's picture and its world with
 // every figure, ball (with its marker column), pin and water surface of the round, a flagstick,
-// the aim marker and the shot meter, so the frames of the fly-by and the first address do not
-// stop for it.
+// the aim marker, the shot meter and the line-up's panel pictures, so the frames of the fly-by
+// and the first address do not stop for it.
 // Nothing of the round moves: only the drawing runs, and the frames presented show the finished
 // loading screen. The programs take seconds to make when the driver has none stored: between
 // the draw's steps the loading screen shows a frame whenever a tenth of a second has passed.
@@ -191,6 +191,7 @@ void Zorvik2GameApplication::DrawRoundBehindLoadingScreen()
     if (hud) {
         hud->WarmUpAimMarker(ahead);
         hud->GetMeter().DrawForWarmUp();
+        hud->QueueWarmUpQuads();
     }
     if (m_pxPlayView) m_pxPlayView->EndDrawingEverything();
     m_xStateMachine.Render();

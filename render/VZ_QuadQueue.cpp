@@ -233,6 +233,19 @@ void AddAlphaQuad(VZ_Quad2D& quad)
     Enqueue(quad, Queue().apxAlpha, 2, 0);
 }
 
+void AddWarmUpQuad(IDirect3DBaseTexture9* texture, int preset)
+{
+    // Above the screen's top edge: drawn with the queue's states, nothing of it shown.
+    VZ_Quad2D quad;
+    quad.Initialise();
+    quad.SetRect(0.0f, -16.0f, 8.0f, 8.0f);
+    quad.SetUVCorners(0.0f, 0.0f, 1.0f, 1.0f);
+    quad.SetColour(0);
+    quad.pxTexture = texture;
+    quad.iLayer = VZ_Quad2D::kLayerCount - 1;
+    AddQuad(quad, preset);
+}
+
 void SetClipRect(float x, float y, float width, float height)
 {
     VZ_QuadQueueState& q = Queue();

@@ -194,6 +194,9 @@ void LoadStandardEffect(int which, const VZ_StandardEffectFiles* effectFiles);
 void AddOpaqueQuad(VZ_Quad2D& quad, DWORD flags);
 void AddQuad(VZ_Quad2D& quad, int preset);
 void AddAlphaQuad(VZ_Quad2D& quad);
+// Queues an unseen quad in the blended list with the texture (null: untextured) and preset, so
+// that a pipeline a later frame draws is made in this one.
+void AddWarmUpQuad(IDirect3DBaseTexture9* texture, int preset);
 void SetClipRect(float x, float y, float width, float height);
 void ClearClip();
 // Clips the quad against the clip rectangle in place; false when it lies wholly outside.

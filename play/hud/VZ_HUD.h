@@ -288,6 +288,10 @@ public:
     // golfer or hole needed: the round's warm-up draw behind the loading screen, so that the
     // first line-up does not wait for the graphics driver. Inside a scene.
     void WarmUpAimMarker(const VZ_Vector3& at);
+    // The panels' pictures a human's line-up shows, queued once unseen with the quads' states:
+    // each golfer's picture in the player panel, the mini map's picture and its marks. The
+    // round's warm-up draw behind the loading screen.
+    void QueueWarmUpQuads();
     // How many times an aim marker's model has been drawn.
     static int GetAimMarkerDraws() { return s_iAimMarkerDraws; }
     // Text of the HUD's own, with the unit setting.

@@ -26,6 +26,7 @@
 #include "render/VZ_Rendering.h"
 #include "render/VZ_RenderingText.h"
 #include "render/VZ_SceneView.h"
+#include "render/VZ_Texture.h"
 #include "round/golfers/VZ_Golfer.h"
 #include "round/setup/VZ_BaseGameModeData.h"
 #include "terrain/VZ_QTNode.h"
@@ -296,6 +297,15 @@ void VZ_HUD::WarmUpAimMarker(const VZ_Vector3& at)
 {
     const float distance = (at - GetSceneCamera().vPosition).Length();
     DrawAimMarkerModel(at, MarkerSize(GetMarkerNearSize(), GetMarkerFarSize(), distance), 1.0f);
+}
+
+void VZ_HUD::QueueWarmUpQuads()
+{
+    if (const VZ_BaseGameModeData* mode = m_xRound.GetModeData())
+        for (const auto& golfer : mode->Players)
+            if (const VZ_Texture* picture = m_xRound.GetGolferPicture(golfer.get()))
+                VZ_Rendering::AddWarmUpQuad(picture->GetTexture(), 1);
+    m_pxShow->miniMap.QueueWarmUpQuads();
 }
 
 // --- The green grids ---------------------------------------------------------------------------------

@@ -366,6 +366,12 @@ void VZ_UI_HudMiniMap::RenderMapAhead(const std::function<void()>& pause)
     m_xAheadSubject = CurrentSubject();
 }
 
+void VZ_UI_HudMiniMap::QueueWarmUpQuads() const
+{
+    if (m_pxTexture != nullptr) VZ_Rendering::AddWarmUpQuad(m_pxTexture, 0);
+    VZ_Rendering::AddWarmUpQuad(nullptr, 0);
+}
+
 void VZ_UI_HudMiniMap::RenderMapForHole()
 {
     const bool taken =

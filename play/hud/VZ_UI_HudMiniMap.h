@@ -42,6 +42,8 @@ public:
     // between its long parts, outside any scene with the back buffer as the target, so that the
     // loading screen can show a frame there.
     void RenderMapAhead(const std::function<void()>& pause = {});
+    // The picture and the marks queued once unseen, as VDraw queues them (the round's warm-up).
+    void QueueWarmUpQuads() const;
     // A hole begins (or a saved game resumes): takes the picture rendered ahead when it was made
     // for this hole, pin and screen and the device kept it, else renders it. The picture shows
     // only the ground, the water and the trees under a fixed light, none of which the round

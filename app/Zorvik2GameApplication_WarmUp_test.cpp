@@ -1,11 +1,12 @@
 // A round's first moments after the loading screen, as a player meets them: the course fly-by
 // watched a while and clicked away, the views up to the first address, the address looked at
-// and the tee shot swung. The game is a scripted run (fixed steps, seeded), so each run draws
-// the same frames. What the device makes in those frames is what a frame waits for: a program
-// compiled, a texture created, or the code a graphics driver makes at a pipeline's first draw
-// (the software renderer: tens to hundreds of milliseconds each, seconds with an empty shader
-// cache). The round's draw behind the loading screen makes all of it first, so after the screen
-// goes nothing is made.
+// and the tee shot swung, its flight watched to the ball's rest and the second address looked
+// at. The game is a scripted run (fixed steps, seeded), so each run draws the same frames. What
+// the device makes in those frames is what a frame waits for: a program compiled, a texture
+// created, or the code a graphics driver makes at a pipeline's first draw (the software
+// renderer: tens to hundreds of milliseconds each, seconds with an empty shader cache). The
+// round's draw behind the loading screen makes all of it first, so after the screen goes
+// nothing is made.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -59,10 +60,11 @@ void NoteLoadingFrame()
 // Starts the round the setting describes for one human with the two-click meter and follows it
 // as a player does: each fly-by and view watched a while (the fly-by longer, most of its frames
 // drawn) and clicked on, a press always let go in the next frame; at the first address a moment
-// to look, then the tee shot swung up to the strike. Returns what the device made after the
-// loading screen, by phase ("CourseFlyBy: 0 programs, 0 textures, 2 pipelines, the first in
-// frame 31"); reached tells how far the run came.
-std::string MadeUpToTheTeeShot(const char* customPlay, std::string& reached)
+// to look, then the tee shot swung; its flight watched to the second address, looked at a
+// moment. Returns what the device made after the loading screen, by phase ("CourseFlyBy: 0
+// programs, 0 textures, 2 pipelines, the first in frame 31"); reached tells how far the run
+// came.
+std::string MadeUpToTheSecondAddress(const char* customPlay, std::string& reached)
 {
     TestSupport::ScopedTempFolder scratch("vz-app-warmup");
     if (!scratch.IsMade()) return "no scratch folder";
@@ -83,12 +85,13 @@ std::string MadeUpToTheTeeShot(const char* customPlay, std::string& reached)
     std::map<RoundPhase, std::pair<Made, int>> madeIn;  // by phase: what was made, the first frame
     RoundPhase last = RoundPhase::Count;
     int phaseFrames = 0;
-    bool held = false;
+    bool held = false, shot = false;
     reached = "the round's start";
     for (int frame = 0; frame < 20000; ++frame) {
         const bool begun = round.IsBegun();
         const RoundPhase phase = begun ? round.GetPhase() : RoundPhase::Count;
-        if (phase == RoundPhase::Shot) break;
+        shot = shot || phase == RoundPhase::Shot;
+        if (shot && phase == RoundPhase::LineUpShot && phaseFrames >= 30) break;  // a moment to look
         if (phase != last) {
             phaseFrames = 0;
             last = phase;
@@ -100,7 +103,7 @@ std::string MadeUpToTheTeeShot(const char* customPlay, std::string& reached)
             Platform::SendSyntheticMouseButton(0, false, cx, cy);
             held = false;
         } else if (AppTest::HumanAtAddress(*app)) {
-            player.Swing(*round.GetCurrentGolfer());
+            if (!shot) player.Swing(*round.GetCurrentGolfer());
         } else if (begun && phase != RoundPhase::LineUpShot) {
             const int watch = flyBy ? 240 : 40;
             if (phaseFrames % watch == 0) Platform::SendSyntheticMouseMotion(cx, cy, 0, 0);
@@ -114,7 +117,7 @@ std::string MadeUpToTheTeeShot(const char* customPlay, std::string& reached)
         app->RunFrame();
         // The frame that began the round drew its first frame after the loading screen went.
         if (!begun && round.IsBegun()) before = s_atLastLoadingFrame;
-        if (!round.IsBegun() || round.GetPhase() == RoundPhase::Shot) continue;
+        if (!round.IsBegun()) continue;
         const Made now = DeviceMade(app->GetDevice());
         if (now == before) continue;
         Made& made = madeIn.emplace(round.GetPhase(), std::make_pair(Made{}, frame)).first->second.first;
@@ -123,8 +126,8 @@ std::string MadeUpToTheTeeShot(const char* customPlay, std::string& reached)
         made.pipelines += now.pipelines - before.pipelines;
     }
     VZ_Rendering::SetGrabFrameHook(s_previousHook);
+    if (shot && AppTest::HumanAtAddress(*app)) reached = "the second address";
     if (!s_loadingSeen) reached += ", no loading screen seen";
-    if (round.IsBegun() && round.GetPhase() == RoundPhase::Shot) reached = "the tee shot";
     AppTest::StopApplication(app);
     std::ostringstream out;
     for (const auto& [phase, record] : madeIn)
@@ -136,13 +139,13 @@ std::string MadeUpToTheTeeShot(const char* customPlay, std::string& reached)
 // The sample course's first hole, whose fly-by passes the pond, the trees (near, far, and in
 // the shadow maps) and the clubhouse's objects; the parkland course's, with its own trees and
 // objects.
-TEST(RoundWarmUp, NothingIsMadeAfterTheLoadingScreenUpToTheTeeShot)
+TEST(RoundWarmUp, NothingIsMadeAfterTheLoadingScreenUpToTheSecondAddress)
 {
     for (const char* customPlay : {"course=Sample Links;holes=1;players=1;computers=0",
                                    "course=Thornfield Park;holes=1;players=1;computers=0;weather=1"}) {
         std::string reached;
-        EXPECT_EQ(MadeUpToTheTeeShot(customPlay, reached), "") << customPlay;
-        EXPECT_EQ(reached, "the tee shot") << customPlay;
+        EXPECT_EQ(MadeUpToTheSecondAddress(customPlay, reached), "") << customPlay;
+        EXPECT_EQ(reached, "the second address") << customPlay;
     }
 }
 

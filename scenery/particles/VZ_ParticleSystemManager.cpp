@@ -169,9 +169,12 @@ void VZ_ParticleSystemManager::Render()
     VZ_Rendering::SetTransform(D3DTS_PROJECTION, &xProjection);
     VZ_Rendering::SetStreamSource(s_pxBuffer, 0, kStride);
     VZ_Rendering::SetFVF(kFVF);
-    VZ_Rendering::SetAlphaTest(TRUE);
+    // The alpha test is put back after the pass: the draws after it find it as in frames
+    // without particles (and as the draws behind the loading screen did), or each of them
+    // needs a program of its own.
+    const DWORD dwAlphaTest = VZ_Rendering::SetAlphaTest(TRUE);
     VZ_Rendering::SetAlphaRef(1);
-    VZ_Rendering::SetAlphaFunc(D3DCMP_GREATEREQUAL);
+    const DWORD dwAlphaFunc = VZ_Rendering::SetAlphaFunc(D3DCMP_GREATEREQUAL);
     SetTextureTimesDiffuseStages();
     VZ_Rendering::SetZWrite(FALSE);
 
@@ -224,7 +227,8 @@ void VZ_ParticleSystemManager::Render()
     }
     VZ_Rendering::SetZWrite(TRUE);
     VZ_Rendering::SetBlendMode(0);
-    VZ_Rendering::SetAlphaTest(FALSE);
+    VZ_Rendering::SetAlphaTest(dwAlphaTest);
+    VZ_Rendering::SetAlphaFunc(dwAlphaFunc);
     VZ_Rendering::SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
     VZ_Rendering::SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
     if (fLastOffset != 0.0f) {

@@ -11,6 +11,7 @@
 #include "foundation/VZ_Random.h"
 #include "physics/VZ_Environment.h"
 #include "render/VZ_RenderTestSupport.h"
+#include "render/VZ_Rendering.h"
 #include "scenery/particles/VZ_ParticleSystem.h"
 #include "scenery/particles/VZ_ParticleSystemManager.h"
 
@@ -343,6 +344,23 @@ TEST_F(ParticleBatches, BlocksOfThreeHundredVerticesWrapAfterTheBuffer)
     EXPECT_TRUE(Draws().empty());
     VZ_ParticleSystemManager::RestoreDeviceObjects();
     EXPECT_NE(VZ_ParticleSystemManager::GetVertexBuffer(), nullptr);
+}
+
+// The particles test alpha in their own way; the draws after them find the alpha test as it was
+// before particles were drawn.
+TEST_F(ParticleBatches, TheAlphaTestIsPutBack)
+{
+    SetUpModule(true, 64, 64);
+    if (real == nullptr) return;
+    VZ_ParticleSystemManager::Initialise();
+    Make(3);
+    VZ_Rendering::SetAlphaTest(TRUE);
+    VZ_Rendering::SetAlphaFunc(D3DCMP_GREATER);
+    real->BeginScene();
+    VZ_ParticleSystemManager::Render();
+    real->EndScene();
+    EXPECT_EQ(VZ_Rendering::SetAlphaTest(TRUE), DWORD(TRUE));
+    EXPECT_EQ(VZ_Rendering::SetAlphaFunc(D3DCMP_GREATER), DWORD(D3DCMP_GREATER));
 }
 
 }  // namespace

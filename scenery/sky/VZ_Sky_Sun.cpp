@@ -97,14 +97,19 @@ void VZ_Sky::RenderSun(bool issue)
             if (m_bTotalPending && FetchQuery(query, m_dwTotalPixels)) m_bTotalPending = false;
             if (!m_bTotalPending) {
                 // Every pixel the sun would cover, whatever stands in front of it.
+                // The alpha test counts the sprite's shape whatever an earlier draw left
+                // (as the device starts), so the count does not change with the draws before it
+                // and the draw keeps the one program.
                 VZ_Rendering::SetColourWrite(0);
                 const DWORD oldFunc = VZ_Rendering::SetZFunc(D3DCMP_ALWAYS);
+                const DWORD oldAlphaTest = VZ_Rendering::SetAlphaTest(TRUE);
                 query->Issue(D3DISSUE_BEGIN);
                 m_pxSun->Render(1);
                 query->Issue(D3DISSUE_END);
                 VZ_Rendering::SetColourWrite(D3DCOLORWRITEENABLE_RED | D3DCOLORWRITEENABLE_GREEN |
                                              D3DCOLORWRITEENABLE_BLUE | D3DCOLORWRITEENABLE_ALPHA);
                 VZ_Rendering::SetZFunc(oldFunc);
+                VZ_Rendering::SetAlphaTest(oldAlphaTest);
                 m_bTotalPending = true;
             }
         }

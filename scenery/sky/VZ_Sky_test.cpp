@@ -179,7 +179,29 @@ TEST(VZ_Sky, SunCoverIsTheCloudDensityTowardsTheSun)
     VZ_Sky::ResetSunGlobals();
 }
 
-class SkyDrawing : public SkyTest::SkyDeviceFixture {};
+class SkyDrawing : public SkyTest::SkyDeviceFixture {
+protected:
+    // The game's sky at the hour; returns the direction to the sun.
+    static VZ_Vector3 SkyAt(VZ_Sky& sky, VZ_SkySettings& settings, float hours)
+    {
+        sky.SetSettings(&settings);
+        EXPECT_TRUE(sky.Initialise(SkyTest::GameSkyDesc()));
+        sky.SetTimeOfDay(hours);
+        sky.Update(0.0f);
+        VZ_Vector3 sun;
+        SphericalToVector(sun, 1.0f, settings.vSunPosition.y, settings.vSunPosition.z);
+        return sun;
+    }
+    // The camera at the eye, looking along the direction to the sun, for the scene and the device.
+    static void LookTowardsTheSun(const VZ_Vector3& eye, const VZ_Vector3& sun, UINT width, UINT height)
+    {
+        const VZ_SceneCamera camera =
+            VZ_SceneCamera::LookAt(eye, eye + sun, 1.1f, static_cast<float>(width) / height, 0.5f, 3000.0f);
+        SetSceneCamera(camera);
+        VZ_Rendering::SetTransform(D3DTS_VIEW, &camera.xView);
+        VZ_Rendering::SetTransform(D3DTS_PROJECTION, &camera.xProjection);
+    }
+};
 
 TEST_F(SkyDrawing, FlareIntensityFollowsVisibilityCentreAndCloud)
 {
@@ -306,20 +328,11 @@ TEST_F(SkyDrawing, TheGlowSurroundsTheSunSeenFromHighUp)
     if (real == nullptr) return;
     VZ_SkySettings settings;
     VZ_Sky sky;
-    sky.SetSettings(&settings);
-    ASSERT_TRUE(sky.Initialise(SkyTest::GameSkyDesc()));
-    sky.SetTimeOfDay(8.5f);
-    sky.Update(0.0f);
-    VZ_Vector3 sun;
-    SphericalToVector(sun, 1.0f, settings.vSunPosition.y, settings.vSunPosition.z);
+    const VZ_Vector3 sun = SkyAt(sky, settings, 8.5f);
+    ASSERT_NE(sky.GetSunSprite(), nullptr);
     ASSERT_GT(sun.y, 0.2f);
     for (const float height : {2.0f, 250.0f}) {
-        const VZ_Vector3 eye{0.0f, height, 0.0f};
-        const VZ_SceneCamera camera =
-            VZ_SceneCamera::LookAt(eye, eye + sun, 1.1f, static_cast<float>(W) / H, 0.5f, 3000.0f);
-        SetSceneCamera(camera);
-        VZ_Rendering::SetTransform(D3DTS_VIEW, &camera.xView);
-        VZ_Rendering::SetTransform(D3DTS_PROJECTION, &camera.xProjection);
+        LookTowardsTheSun({0.0f, height, 0.0f}, sun, W, H);
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
         sky.RenderSkyDome();
         // The glow's white core, before the sprite is drawn over it.
@@ -343,6 +356,33 @@ TEST_F(SkyDrawing, TheGlowSurroundsTheSunSeenFromHighUp)
         EXPECT_NEAR(sx / count, sky.GetSunScreenX(), 6.0) << height;
         EXPECT_NEAR(sy / count, sky.GetSunScreenY(), 6.0) << height;
     }
+    sky.Release();
+}
+
+// The sun's total pixel count is its sprite's shape, whether the draw before it left the alpha
+// test on or off, and the state it left is kept.
+TEST_F(SkyDrawing, TheSunsPixelCountDoesNotDependOnTheAlphaTestLeftBehind)
+{
+    constexpr UINT W = 320, H = 240;
+    StartSky(W, H);
+    if (real == nullptr) return;
+    VZ_SkySettings settings;
+    VZ_Sky sky;
+    const VZ_Vector3 sun = SkyAt(sky, settings, 12.0f);
+    ASSERT_NE(sky.GetSunSprite(), nullptr);
+    LookTowardsTheSun({0.0f, 2.0f, 0.0f}, sun, W, H);
+    DWORD counted[2] = {};
+    for (const DWORD left : {TRUE, FALSE}) {
+        for (int frame = 0; frame < 3; ++frame) {  // the result arrives a frame late
+            VZ_Rendering::SetAlphaTest(left);
+            sky.RenderSun(true);
+            EXPECT_EQ(VZ_Rendering::SetAlphaTest(left), left);
+            device->Present(nullptr, nullptr, nullptr, nullptr);
+        }
+        counted[left] = sky.GetTotalPixels();
+    }
+    EXPECT_GT(counted[TRUE], 0u);
+    EXPECT_EQ(counted[FALSE], counted[TRUE]);
     sky.Release();
 }
 

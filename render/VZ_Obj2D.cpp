@@ -138,7 +138,8 @@ VZ_Obj2D::~VZ_Obj2D()
 
 void VZ_Obj2D::CollectResources(VZ_ResourceList* list)
 {
-    if (list != nullptr && m_szTexturePath[0] != 0) list->AddTexture(m_szTexturePath, 0);
+    // The texture's own file: a search by its name alone could find another of the same name.
+    if (list != nullptr && m_pxTexture != nullptr) list->AddTexture(m_pxTexture->GetPath(), m_pxTexture->GetKind());
 }
 
 void VZ_Obj2D::CopyTexturePath()

@@ -10,6 +10,8 @@
 
 #include "foundation/VZ_FileStream.h"
 #include "foundation/VZ_FileUtils.h"
+#include "foundation/VZ_ResourceList.h"
+#include "platform/VZPlatformText.h"
 #include "render/JXMObj2D.h"
 #include "render/VZ_Obj2D.h"
 #include "render/VZ_RenderTestSupport.h"
@@ -123,6 +125,41 @@ TEST_F(Obj2DTest, ACopySharesTheTextureUntilItGoes)
         EXPECT_EQ(original.GetTexture()->GetReferenceCount(), 2);
     }
     EXPECT_EQ(original.GetTexture()->GetReferenceCount(), 1);
+}
+
+TEST_F(Obj2DTest, PicturesOfOneNameInTwoFoldersBothTravelWithTheCourse)
+{
+    if (real == nullptr) return;
+    // A second picture called Board.png in another folder: a name search finds one for both.
+    CreateFolder((folder + u"/Trees").c_str());
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(real->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    ASSERT_EQ(D3DXSaveTextureToFileW((folder + u"/Trees/Board.png").c_str(), D3DXIFF_PNG, texture, nullptr), D3D_OK);
+    texture->Release();
+    VZ_ResourceFolders folders;
+    Platform::WideCopy(folders.szResourceBase, MAX_PATH, folder.c_str());
+    Platform::WideCopy(folders.szTextures, MAX_PATH, folder.c_str());
+    VZ_ResourceList::SetFolders(folders);
+
+    VZ_Obj2D sign(nullptr, VZ_Vector3(0.0f, 0.0f, 0.0f), Board());
+    VZ_Obj2D tree(nullptr, VZ_Vector3(5.0f, 0.0f, 0.0f), manager.GetInFolder(u"Trees\\Board.png", nullptr, 0));
+    ASSERT_NE(tree.GetTexture(), nullptr);
+    VZ_ResourceList list;
+    sign.CollectResources(&list);
+    tree.CollectResources(&list);
+    VZ_ResourceList::SetFolders(VZ_ResourceFolders());
+
+    const std::vector<ResourceListEntry>& entries = list.Entries(VZ_ResourceList::kTextures);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(Platform::WideCompareNoCase(entries[0].path, u"Signs\\Board.png"), 0);
+    EXPECT_EQ(Platform::WideCompareNoCase(entries[1].path, u"Trees\\Board.png"), 0);
+    EXPECT_EQ(entries[1].value, tree.GetTexture()->GetKind());
+
+    // An object without a picture adds nothing.
+    VZ_Obj2D marker(nullptr, VZ_Vector3(0.0f, 0.0f, 0.0f), nullptr);
+    VZ_ResourceList none;
+    marker.CollectResources(&none);
+    EXPECT_TRUE(none.Entries(VZ_ResourceList::kTextures).empty());
 }
 
 TEST_F(Obj2DTest, BoundsAndQuadsStandOnTheBaseAndFaceTheViewer)

@@ -173,6 +173,8 @@ void VZ_Border::Rebuild(INT iFlag)
     const VZ_Line* pxSource = m_pxBorderSource;
     if (!pxSource || pxSource->GetPointCount() < 2) {
         VZ_Line::Rebuild(iFlag);
+        // Lines that follow this one drop the outline it no longer has.
+        NotifyDependents(LINE_NOTIFY_REBUILT, this, nullptr);
         m_bRebuilding = false;
         return;
     }

@@ -131,6 +131,22 @@ TEST(Border, PickingScalingAndLinksAfterLoading)
     EXPECT_EQ(xOrphan.GetPointCount(), 0u);
 }
 
+TEST(Border, ABorderThatEmptiesTellsItsOwnBorder)
+{
+    // A border of a border: when the first loses its source's outline, the second follows.
+    VZ_Line xSource(nullptr, 0, 0);
+    AddPoints(xSource, {{0, 0}, {10, 0}});
+    VZ_Border xInner(nullptr, &xSource, 1.0f);
+    VZ_Border xOuter(nullptr, &xInner, 1.0f);
+    ASSERT_EQ(xInner.GetPointCount(), 4u);
+    ASSERT_GT(xOuter.GetPointCount(), 0u);
+
+    xSource.RemovePoint(xSource.GetLastPoint());
+    xSource.NotifyDependents(LINE_NOTIFY_REBUILT, &xSource, nullptr);
+    EXPECT_EQ(xInner.GetPointCount(), 0u);
+    EXPECT_EQ(xOuter.GetPointCount(), 0u);
+}
+
 TEST(Border, LinksThatFormARingDoNotRecurse)
 {
     VZ_Border a(nullptr), b(nullptr);

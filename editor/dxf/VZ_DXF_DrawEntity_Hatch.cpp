@@ -153,7 +153,11 @@ bool VZ_DXF_DrawEntity_Hatch::ReadEdgePath(VZ_DXF_GroupReader& reader)
     const int edges = DXFToInt(group.m_szValue);
     for (int e = 0; e < edges; ++e) {
         if (!reader.ReadValue(group)) return false;
-        if (group.m_iCode != 72) return false;
+        if (group.m_iCode != 72) {
+            // The path holds fewer edges than it announced: its edges end here, the paths go on.
+            reader.GiveBack();
+            return true;
+        }
         if (!ReadEdge(DXFToInt(group.m_szValue), reader)) return false;
     }
     return true;

@@ -245,6 +245,20 @@ TEST_F(DXFEntitiesTest, HatchBoundaryEdgesGiveItsSegments)
     EXPECT_EQ(hatch.m_iSeedCount, 1);
 }
 
+TEST_F(DXFEntitiesTest, AnEdgePathWithFewerEdgesThanItsCountEndsOnlyThatPath)
+{
+    // The first path announces two edges but holds one; the second path is read all the same.
+    auto document = ImportEntities("0\nHATCH\n91\n2\n"
+                                   "92\n1\n93\n2\n72\n1\n10\n0\n20\n0\n11\n1\n21\n0\n97\n0\n"
+                                   "92\n1\n93\n1\n72\n1\n10\n0\n20\n5\n11\n1\n21\n5\n97\n0\n"
+                                   "75\n1\n");
+    ASSERT_EQ(document->m_xEntities.size(), 1u);
+    const auto& hatch = static_cast<const VZ_DXF_DrawEntity_Hatch&>(*document->m_xEntities[0]);
+    ASSERT_EQ(hatch.m_xEdges.size(), 2u);
+    EXPECT_EQ(hatch.VGetVertexCount(), 2u);
+    EXPECT_EQ(hatch.m_iStyle, 1);
+}
+
 TEST_F(DXFEntitiesTest, DamagedHatchNeverSwallowsTheNextRecords)
 {
     // A polyline path announcing no vertices never ends by its count; the next record does.

@@ -1,7 +1,8 @@
 // The scripted person at the screen, shared by the scripted runs: a queue of steps run from
 // the frames' message pump (so they reach the modal questions too), the clicks through the
-// fly-bys to a human's address, and the two-click meter's swing as a person times it by eye.
-// Everything acts only through input events at the platform boundary.
+// fly-bys to a human's address, the round's dialogs answered, and the editor's steps (the swing
+// itself is in VZ_ScriptedSwingSupport.h, which the benchmarks share). Everything acts only
+// through input events at the platform boundary.
 #pragma once
 #include <sys/wait.h>
 
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "app/VZ_AppTestSupport.h"
+#include "app/VZ_ScriptedSwingSupport.h"
 #include "app/VZ_CustomPlaySetting.h"
 #include "app/Zorvik2GameApplication.h"
 #include "courseeditor/shell/VZ_GameStateCreate.h"
@@ -238,17 +240,6 @@ inline const VZ_UI_FileRequester* FileRequester()
     return modal.empty() ? nullptr : dynamic_cast<const VZ_UI_FileRequester*>(modal.front());
 }
 
-// A click over the middle of a button as it stands, pressed and released in one frame (the
-// answers given from inside a modal dialog's frames).
-inline void ClickButton(const VZ_UI_Item* button)
-{
-    if (button == nullptr) return;
-    const int x = static_cast<int>(button->x + button->w / 2.0f), y = static_cast<int>(button->y + button->h / 2.0f);
-    Platform::SendSyntheticMouseMotion(x, y, 0, 0);
-    Platform::SendSyntheticMouseButton(0, true, x, y);
-    Platform::SendSyntheticMouseButton(0, false, x, y);
-}
-
 // The dialog's button that reads this text, null when none does.
 inline const VZ_UI_Button* ButtonReading(const VZ_UI_Item& dialog, const WCHAR* text)
 {
@@ -337,15 +328,6 @@ private:
     int m_iSettle = 0;
 };
 
-// The round's human golfer stands at address.
-inline bool HumanAtAddress(Zorvik2GameApplication& game)
-{
-    Zorvik2GameModeController& round = game.GetRoundController();
-    const VZ_Golfer* golfer = round.IsBegun() ? round.GetCurrentGolfer() : nullptr;
-    return golfer != nullptr && round.GetPhase() == RoundPhase::LineUpShot &&
-           golfer->GetType() == VZ_Golfer::kTypeHuman;
-}
-
 // Clicks in the middle of the screen through the fly-bys, overheads and the looks at the ball
 // at rest until a human golfer stands at address.
 inline void ClickThroughToAddress(Person& person, Zorvik2GameApplication*& game)
@@ -408,170 +390,6 @@ inline std::string AddressPoseFault(const VZ_Golfer& golfer)
     if (figure->IsFrozenAtImpact()) fault << " frozen at impact;";
     if (figure->IsHidden()) fault << " hidden;";
     return fault.str();
-}
-
-// Where the golfer's waist is drawn: where a player puts the cursor to start a swing.
-inline bool WaistOnScreen(const VZ_Golfer& golfer, int* x, int* y)
-{
-    const VZ_Vector3 waist = VZ_Character::Of(golfer)->GetBounds().GetCentre();
-    VZ_Vector3 onScreen{};
-    if (!VZ_Camera::GetCurrent()->WorldToScreen(waist, &onScreen)) return false;
-    *x = static_cast<int>(onScreen.x);
-    *y = static_cast<int>(onScreen.y);
-    return true;
-}
-
-// The player at the screen with the two-click meter: the swing button pressed on the golfer's
-// waist and held, let go the moment the fill reaches the power guide's mark, pressed again the
-// moment it comes down into the middle of the sweet spot. A person clicks at a moment, not in a
-// frame: each click is stamped with the time of the input clock at which the meter puts it on
-// its mark (the meter's forecast from where the last frame left it), once that moment is within
-// about three frames' time (the frames' own pace), so the same swing is played at any frame rate.
-// Only a frame far longer than the three before it can pass the mark unclicked; the player then
-// clicks at once, late, as a person would.
-class Player {
-public:
-    explicit Player(Zorvik2GameApplication& app) : m_xApp(app) {}
-
-    void Click(int x, int y, bool down)
-    {
-        Platform::SendSyntheticMouseMotion(x, y, 0, 0);
-        Platform::SendSyntheticMouseButton(0, down, x, y);
-    }
-
-    // One frame of a human's turn at address, before the frame runs; true when the power click
-    // is made (the top of the swing).
-    bool Swing(const VZ_Golfer& golfer)
-    {
-        auto* hud = dynamic_cast<VZ_HUD*>(m_xApp.GetHUD());
-        if (hud == nullptr) return false;
-        const VZ_ShotMeter& meter = hud->GetMeter();
-        const DWORD now = Platform::GetInputTime();
-        const DWORD frame = m_dwLastSeen != 0 ? now - m_dwLastSeen : 0;
-        m_dwLastSeen = now;
-        // About three frames ahead at the frames' own pace, the slowest of late (a slow frame
-        // may follow a quick one).
-        m_dwReach = std::max<DWORD>({3 * frame, m_dwReach - m_dwReach / 4, 17});
-        bool top = false;
-        switch (m_eStep) {
-        case Step::Address: {
-            if (!WaistOnScreen(golfer, &m_iX, &m_iY)) return false;
-            if (++m_iSettle < 30) return false;  // a moment to look
-            Platform::SendSyntheticMouseMotion(m_iX, m_iY, 0, 0);
-            Button(true);
-            m_eStep = Step::Backswing;
-            break;
-        }
-        case Step::Backswing: {
-            if (meter.GetState() != VZ_ShotMeter::kBackswing) break;
-            // The guide's mark on the band (or the power asked for), as the meter draws it.
-            const float x = m_fPower >= 0.0f ? m_fPower : meter.GetGuidePower();
-            const int mark = VZ_ShotMeter::kPowerTop + static_cast<int>(205.0f * (1.0f - x));
-            // A fill already past the mark (a frame far slower than those before it) is let go
-            // at once, late.
-            const float at = meter.ForecastClickTime(mark);
-            if (at < 0.0f) m_fPowerClick = -1.0f;
-            else if (!Due(*hud, at, now, &m_fPowerClick)) break;
-            Button(false);
-            m_eStep = Step::Downswing;
-            top = true;
-            [[fallthrough]];  // the sweet spot may come within the same frames
-        }
-        case Step::Downswing: {
-            const int sweet = VZ_ShotMeter::kPowerBottom - meter.GetSweetSpotWidth() / 2;
-            // Before the swing has read the power click, from the power click's time; after a
-            // late one, once the swing has read it.
-            if (m_fPowerClick < 0.0f && meter.GetState() == VZ_ShotMeter::kBackswing) break;
-            const float at = meter.GetState() == VZ_ShotMeter::kBackswing
-                                 ? meter.ForecastClickTime(sweet, m_fPowerClick)
-                             : meter.GetState() == VZ_ShotMeter::kDownswing ? meter.ForecastClickTime(sweet)
-                                                                            : -1.0f;
-            if (!Due(*hud, at, now, nullptr)) break;
-            Button(true);
-            m_eStep = Step::LetGo;
-            break;
-        }
-        case Step::LetGo:
-            // A moment after the press was made.
-            if (static_cast<int>(now - m_dwPressed) <= 0) break;
-            Button(false);
-            m_eStep = Step::Done;
-            break;
-        case Step::Done:
-            break;
-        }
-        return top;
-    }
-
-    // The swings' power from now on, 0 to 1; below 0 the meter's guide.
-    void SetPower(float power) { m_fPower = power; }
-
-    void Reset()
-    {
-        if (m_bHeld) Button(false);
-        m_eStep = Step::Address;
-        m_iSettle = 0;
-    }
-
-private:
-    enum class Step { Address, Backswing, Downswing, LetGo, Done };
-
-    // Whether the moment (seconds of the swing input's clock; negative: none) is close enough to
-    // click at: then the next click is timed at it. The forecast starts where the swing has
-    // read its input to, so a moment already passed on the input clock is still ahead of the
-    // swing, which reads the click at its own time. The moment as the swing reads the click's
-    // stamp goes to clickAt.
-    bool Due(VZ_HUD& hud, float moment, DWORD now, float* clickAt)
-    {
-        if (moment < 0.0f) return false;
-        const DWORD start = now - static_cast<DWORD>(std::lround(hud.VGetInput().VNow() * 1000.0f));
-        // Whole milliseconds of the input clock, not before the moment.
-        const auto offset = static_cast<DWORD>(std::ceil(moment * 1000.0f - 0.001f));
-        const DWORD made = start + offset;
-        if (static_cast<int>(made - now) > static_cast<int>(m_dwReach)) return false;
-        if (clickAt != nullptr) *clickAt = static_cast<float>(offset) / 1000.0f;
-        m_dwPressed = made;
-        Platform::SetNextSyntheticEventTime(made);
-        return true;
-    }
-
-    void Button(bool down)
-    {
-        const INT binding = GetGameOptions().m_xKeyBindings.m_aiKeys[kActionStartSwing];
-        if ((binding & 0xFF) == VZ_KeyBindings::kMouseButtonMark)
-            Platform::SendSyntheticMouseButton((binding >> 16) - 1, down, m_iX, m_iY);
-        else Platform::SendSyntheticKey(static_cast<BYTE>(binding), down);
-        m_bHeld = down;
-    }
-
-    Zorvik2GameApplication& m_xApp;
-    Step m_eStep = Step::Address;
-    bool m_bHeld = false;
-    int m_iSettle = 0;
-    int m_iX = 0, m_iY = 0;
-    float m_fPower = -1.0f;
-    float m_fPowerClick = -1.0f;  // the power click's moment on the swing input's clock
-    DWORD m_dwLastSeen = 0;       // the input clock when the player last looked
-    DWORD m_dwReach = 17;         // how far ahead a click is made (milliseconds)
-    DWORD m_dwPressed = 0;        // when the last timed click was made
-};
-
-// A human of the custom rounds ("Player 1", "Player 2", ...), with the swing type (0 the two-click meter, 2 the
-// horizontal mouse), saved in the folder's players.
-inline bool SavePlayer(const std::string& folder, const char16_t* name, int swingType)
-{
-    VZ_PlayerProfile player;
-    Platform::WideCopy(player.Personal.Name, 16, name);
-    player.Personal.SwingType = swingType;
-    std::filesystem::create_directories(std::filesystem::path(folder) / "Sys" / "Players");
-    const std::string path = folder + "/Sys/Players/" + Platform::ToUtf8(name) + ".PLR";
-    Platform::WideCopy(player.FilePath, MAX_PATH, Platform::ToUtf16(path).c_str());
-    return player.Save();
-}
-
-inline bool SavePlayerOne(const std::string& folder, int swingType)
-{
-    return SavePlayer(folder, u"Player 1", swingType);
 }
 
 // ---- The editing runs ------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,12 +36,26 @@ template <typename Report> [[noreturn]] void SendReportAndExit(const Report& rep
     ::_exit(sent ? 0 : 2);
 }
 
+// How a role's process ended: its wait status and the CPU it used (user and system, seconds).
+struct RoleEnd {
+    int status = 0;
+    double cpuSeconds = 0.0;
+
+    // "exit code 4", "signal 11", for a failure's message.
+    std::string Describe() const
+    {
+        if (WIFEXITED(status)) return "exit code " + std::to_string(WEXITSTATUS(status));
+        if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
+        return "status " + std::to_string(status);
+    }
+};
+
 // Starts this program with roleVariable=role in the folder and waits for it; true when it sent
 // a whole report and ended with exit code 0. forkedNs, when given, takes the steady clock just
-// before the fork.
+// before the fork; end, when given, how the process ended.
 template <typename Report>
 bool RunRole(const char* roleVariable, const std::string& role, const std::string& folder,
-             std::vector<std::string> environment, Report& out, int64_t* forkedNs = nullptr)
+             std::vector<std::string> environment, Report& out, int64_t* forkedNs = nullptr, RoleEnd* end = nullptr)
 {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) return false;
@@ -66,8 +81,14 @@ bool RunRole(const char* roleVariable, const std::string& role, const std::strin
     const bool read = pid > 0 && ::read(pipeEnds[0], &out, sizeof out) == sizeof out;
     ::close(pipeEnds[0]);
     int status = 0;
-    const bool ended = pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return read && ended;
+    rusage usage{};
+    const bool waited = pid > 0 && ::wait4(pid, &status, 0, &usage) == pid;
+    if (end != nullptr) {
+        end->status = waited ? status : -1;
+        end->cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    }
+    return read && waited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace VZR::Bench

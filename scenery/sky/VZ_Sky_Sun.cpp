@@ -148,11 +148,15 @@ void VZ_Sky::RenderLensFlares(bool issue)
         }
         if (m_bVisiblePending && FetchQuery(query, m_dwVisiblePixels)) m_bVisiblePending = false;
         if (!m_bVisiblePending) {
+            // Counted with the alpha test on, as the total is: the sprite's disc, not its square,
+            // whatever the draw before left.
+            const DWORD oldAlphaTest = VZ_Rendering::SetAlphaTest(TRUE);
             query->Issue(D3DISSUE_BEGIN);
             VZ_Rendering::SetZWrite(FALSE);
             RenderSunSprite();
             VZ_Rendering::SetZWrite(TRUE);
             query->Issue(D3DISSUE_END);
+            VZ_Rendering::SetAlphaTest(oldAlphaTest);
             m_bVisiblePending = true;
         } else {
             VZ_Rendering::SetZWrite(FALSE);

@@ -359,9 +359,10 @@ TEST_F(SkyDrawing, TheGlowSurroundsTheSunSeenFromHighUp)
     sky.Release();
 }
 
-// The sun's total pixel count is its sprite's shape, whether the draw before it left the alpha
-// test on or off, and the state it left is kept.
-TEST_F(SkyDrawing, TheSunsPixelCountDoesNotDependOnTheAlphaTestLeftBehind)
+// The sun's total and visible pixel counts are its sprite's shape, whether the draw before each
+// left the alpha test on or off, and the state it left is kept: an unclouded sun in full view
+// shows all of it.
+TEST_F(SkyDrawing, TheSunsPixelCountsDoNotDependOnTheAlphaTestLeftBehind)
 {
     constexpr UINT W = 320, H = 240;
     StartSky(W, H);
@@ -371,18 +372,25 @@ TEST_F(SkyDrawing, TheSunsPixelCountDoesNotDependOnTheAlphaTestLeftBehind)
     const VZ_Vector3 sun = SkyAt(sky, settings, 12.0f);
     ASSERT_NE(sky.GetSunSprite(), nullptr);
     LookTowardsTheSun({0.0f, 2.0f, 0.0f}, sun, W, H);
-    DWORD counted[2] = {};
+    DWORD total[2] = {}, visible[2] = {};
     for (const DWORD left : {TRUE, FALSE}) {
-        for (int frame = 0; frame < 3; ++frame) {  // the result arrives a frame late
+        for (int frame = 0; frame < 3; ++frame) {  // the results arrive a frame late
+            device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
             VZ_Rendering::SetAlphaTest(left);
             sky.RenderSun(true);
             EXPECT_EQ(VZ_Rendering::SetAlphaTest(left), left);
+            sky.RenderLensFlares(true);
+            EXPECT_EQ(VZ_Rendering::SetAlphaTest(left), left);
+            VZ_Rendering::FlushQuads();
             device->Present(nullptr, nullptr, nullptr, nullptr);
         }
-        counted[left] = sky.GetTotalPixels();
+        total[left] = sky.GetTotalPixels();
+        visible[left] = sky.GetVisiblePixels();
     }
-    EXPECT_GT(counted[TRUE], 0u);
-    EXPECT_EQ(counted[FALSE], counted[TRUE]);
+    EXPECT_GT(total[TRUE], 0u);
+    EXPECT_EQ(total[FALSE], total[TRUE]);
+    EXPECT_EQ(visible[TRUE], total[TRUE]);
+    EXPECT_EQ(visible[FALSE], visible[TRUE]);
     sky.Release();
 }
 

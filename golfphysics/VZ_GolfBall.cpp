@@ -123,7 +123,8 @@ VZ_GolfBallRound& VZ_GolfBall::GetRound()
 
 // --- Lifetime ---------------------------------------------------------------------------------
 
-VZ_GolfBall::VZ_GolfBall(VZ_EntityRegistry* pxRegistry, INT iTextureSize, INT iTextureLevels)
+VZ_GolfBall::VZ_GolfBall(VZ_EntityRegistry* pxRegistry, INT iTextureSize, INT iTextureLevels,
+                         const std::function<void()>& pause)
     : VZ_RigidBody(pxRegistry, "Golf Ball"), m_iTextureSize(iTextureSize), m_iTextureLevels(iTextureLevels)
 {
     SetRestitution(1.0f);
@@ -141,7 +142,10 @@ VZ_GolfBall::VZ_GolfBall(VZ_EntityRegistry* pxRegistry, INT iTextureSize, INT iT
     }
     VZ_Matrix xIdentity;
     Place(PLACE_ON_GROUND, VZ_Vector3(0.0f, 0.0f, 0.0f), VZ_Matrix::Identity(xIdentity), false);
-    SetLogoTextures(0xFFFFFFFF, kDefaultLogos[0], kDefaultLogos[1], kDefaultLogos[2]);
+    m_dwBallColour = 0xFFFFFFFF;
+    for (int i = 0; i < 3; ++i) CopyName(m_aszLogos[i], kDefaultLogos[i]);
+    CreateBallTexture();
+    PaintBallTexture(pause ? &pause : nullptr);
 }
 
 VZ_GolfBall::~VZ_GolfBall()

@@ -27,6 +27,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -80,8 +81,11 @@ public:
     };
 
     // "Golf Ball" in the registry; in the global world when there is one; lying on the ground
-    // at the origin.
-    VZ_GolfBall(VZ_EntityRegistry* pxRegistry, INT iTextureSize, INT iTextureLevels);
+    // at the origin. pause is called once inside the first painting of its texture, after the
+    // draws that make the device's programs for it and before the painting kept, outside any
+    // scene, so that a loading screen can show a frame there.
+    VZ_GolfBall(VZ_EntityRegistry* pxRegistry, INT iTextureSize, INT iTextureLevels,
+                const std::function<void()>& pause = {});
     ~VZ_GolfBall() override;
 
     // The links to the course in play and to the round (null: none).
@@ -292,7 +296,11 @@ private:
     void DropModels();
     // The render-target texture of the stored size and levels; painting fills every level.
     void CreateBallTexture();
-    void PaintBallTexture();
+    // With a pause, the square is painted once before it (see the constructor).
+    void PaintBallTexture(const std::function<void()>* pxPause = nullptr);
+    // The colour and the logos painted into the top-left square of render target 0 (its
+    // shorter side, returned; 0 when there is no target), which is returned too.
+    UINT PaintSquare(SurfaceRef& xTarget);
     // Objects between the camera and the ball fade while the golfer lines up.
     void UpdateViewFade();
     // The ground kick of a substep in contact; without bPush its numbers are drawn and nothing

@@ -11,6 +11,8 @@
 #include "golfphysics/VZ_PlayFrameSupport.h"
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
+#include "platform/d3d9/VZD3D9HeadlessDevice.h"
+#include "platform/d3d9/VZDeviceStateCache.h"
 #include "render/VZ_RenderTestSupport.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_SceneLighting.h"
@@ -119,6 +121,45 @@ TEST_F(BallFrame, TheBallCarriesItsLogosAndItsMarkerShadesTheGroundRoundIt)
     }
     EXPECT_GT(static_cast<float>(uBall), 0.85f * 3.14159f * fPixels * fPixels) << "ball radius " << fPixels << " px";
     EXPECT_LT(static_cast<float>(uBall), 1.3f * 3.14159f * fPixels * fPixels);
+}
+// A round's start makes the ball under the loading screen: its first painting makes the
+// device's programs for the painting's draws (long on a software renderer) before the turn it
+// gives, and the painting kept after it makes none and is the same, pixel for pixel, as one
+// painted without a turn, whatever the loading frame drawn in the turn left behind.
+TEST_F(BallFrame, TheFirstPaintingMakesItsProgramsBeforeItsTurn)
+{
+    Platform::VZDeviceStateCounters atTurn{}, after{};
+    int turns = 0;
+    VZ_GolfBall xTurned(nullptr, 256, 0, [&] {
+        ++turns;
+        Platform::GetDeviceStateCounters(real, atTurn);
+        real->BeginScene();
+        real->Clear(0, nullptr, D3DCLEAR_TARGET, 0xffff00ffu, 1.0f, 0);
+        VZ_Rendering::SetBlendMode(0);
+        VZ_Rendering::SetCullMode(D3DCULL_CW);
+        VZ_Rendering::SetZEnable(TRUE);
+        real->EndScene();
+    });
+    ASSERT_TRUE(Platform::GetDeviceStateCounters(real, after));
+    EXPECT_EQ(turns, 1);
+    // The device is the test program's: an earlier test may have made the programs already.
+    EXPECT_EQ(after.programsMade, atTurn.programsMade);
+    EXPECT_EQ(after.pipelinesMade, atTurn.pipelinesMade);
+    EXPECT_EQ(after.texturesMade, atTurn.texturesMade);
+
+    const auto picture = [&](const VZ_GolfBall& xBall) {
+        IDirect3DSurface9* pxLevel = nullptr;
+        std::vector<DWORD> pixels;
+        if (xBall.GetBallTexture() && SUCCEEDED(xBall.GetBallTexture()->GetSurfaceLevel(0, &pxLevel))) {
+            pixels = Platform::Test::ReadSurfacePixels(real, pxLevel);
+            pxLevel->Release();
+        }
+        return pixels;
+    };
+    const VZ_GolfBall xPlain(nullptr, 256, 0);
+    const std::vector<DWORD> xPlainPixels = picture(xPlain);
+    ASSERT_FALSE(xPlainPixels.empty());
+    EXPECT_EQ(picture(xTurned), xPlainPixels);
 }
 }  // namespace
 }  // namespace VZR

@@ -112,18 +112,45 @@ void VZ_GolfBall::CreateBallTexture()
     m_pxTexture.Reset(pxTexture);
 }
 
-void VZ_GolfBall::PaintBallTexture()
+void VZ_GolfBall::PaintBallTexture(const std::function<void()>* pxPause)
 {
     IDirect3DDevice9* pxDevice = VZ_Rendering::GetDevice();
     if (!pxDevice || !m_pxTexture.Get()) return;
+    // The painting's draws make the device's programs for them the first time, long on a
+    // software renderer: given a turn, the square is painted once for them, the turn taken, and
+    // painted again for the copy.
+    if (pxPause) {
+        SurfaceRef xFirst;
+        PaintSquare(xFirst);
+        (*pxPause)();
+    }
     SurfaceRef xTarget, xLevel0;
-    if (FAILED(pxDevice->GetRenderTarget(0, xTarget.Out())) || !xTarget.Get() ||
-        FAILED(m_pxTexture.Get()->GetSurfaceLevel(0, xLevel0.Out())))
+    const UINT n = PaintSquare(xTarget);
+    if (n == 0 || FAILED(m_pxTexture.Get()->GetSurfaceLevel(0, xLevel0.Out()))) return;
+    const RECT xSquare{0, 0, static_cast<LONG>(n), static_cast<LONG>(n)};
+    if (FAILED(pxDevice->StretchRect(xTarget.Get(), &xSquare, xLevel0.Get(), nullptr, D3DTEXF_LINEAR))) {
+        LogMessage(u"VZ_GolfBall: the ball texture could not be copied\n");
         return;
+    }
+    // The smaller levels, each filtered down from the one above.
+    SurfaceRef xAbove = std::move(xLevel0);
+    for (DWORD i = 1; i < m_pxTexture.Get()->GetLevelCount(); ++i) {
+        SurfaceRef xLevel;
+        if (FAILED(m_pxTexture.Get()->GetSurfaceLevel(i, xLevel.Out())) ||
+            FAILED(pxDevice->StretchRect(xAbove.Get(), nullptr, xLevel.Get(), nullptr, D3DTEXF_LINEAR)))
+            break;
+        xAbove = std::move(xLevel);
+    }
+}
+
+UINT VZ_GolfBall::PaintSquare(SurfaceRef& xTarget)
+{
+    IDirect3DDevice9* pxDevice = VZ_Rendering::GetDevice();
+    if (FAILED(pxDevice->GetRenderTarget(0, xTarget.Out())) || !xTarget.Get()) return 0;
     D3DSURFACE_DESC xDesc{};
     xTarget.Get()->GetDesc(&xDesc);
     const UINT n = xDesc.Height < xDesc.Width ? xDesc.Height : xDesc.Width;
-    if (n == 0) return;
+    if (n == 0) return 0;
 
     VZ_TextureManager* pxManager = TGlobal<VZ_TextureManager>::Get();
     VZ_Texture* apxLogos[3] = {};
@@ -132,7 +159,6 @@ void VZ_GolfBall::PaintBallTexture()
         if (m_aszLogos[i][0] != 0 && StoredName::IsBareRelative(m_aszLogos[i]))
             apxLogos[i] = pxManager->Get(m_aszLogos[i], 0);
 
-    const RECT xSquare{0, 0, static_cast<LONG>(n), static_cast<LONG>(n)};
     const D3DRECT xClear{0, 0, static_cast<LONG>(n), static_cast<LONG>(n)};
     pxDevice->Clear(1, &xClear, D3DCLEAR_TARGET, m_dwBallColour, 1.0f, 0);
     pxDevice->BeginScene();
@@ -159,19 +185,7 @@ void VZ_GolfBall::PaintBallTexture()
     VZ_Rendering::SetZWrite(TRUE);
     VZ_Rendering::SetTexture(0, nullptr);
     for (VZ_Texture*& pxLogo : apxLogos) ReleaseTextureRef(pxLogo);
-    if (FAILED(pxDevice->StretchRect(xTarget.Get(), &xSquare, xLevel0.Get(), nullptr, D3DTEXF_LINEAR))) {
-        LogMessage(u"VZ_GolfBall: the ball texture could not be copied\n");
-        return;
-    }
-    // The smaller levels, each filtered down from the one above.
-    SurfaceRef xAbove = std::move(xLevel0);
-    for (DWORD i = 1; i < m_pxTexture.Get()->GetLevelCount(); ++i) {
-        SurfaceRef xLevel;
-        if (FAILED(m_pxTexture.Get()->GetSurfaceLevel(i, xLevel.Out())) ||
-            FAILED(pxDevice->StretchRect(xAbove.Get(), nullptr, xLevel.Get(), nullptr, D3DTEXF_LINEAR)))
-            break;
-        xAbove = std::move(xLevel);
-    }
+    return n;
 }
 
 void VZ_GolfBall::InvalidateDeviceObjects()

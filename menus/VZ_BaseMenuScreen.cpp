@@ -9,28 +9,24 @@
 
 namespace VZR {
 
-namespace {
-
-VZ_Texture* Checked(VZ_Texture* texture)
+VZ_Texture* ShownMenuPicture(VZ_Texture* texture)
 {
     if (texture != nullptr && texture->GetTexture() == nullptr) ReleaseTextureRef(texture);
     return texture;
 }
 
-}  // namespace
-
 VZ_Texture* GetMenuPicture(const WCHAR* name, const WCHAR* folder)
 {
     VZ_TextureManager* textures = TGlobal<VZ_TextureManager>::Get();
     if (textures == nullptr || folder == nullptr) return nullptr;
-    return Checked(textures->GetInFolder(name, folder, VZ_BaseMenuScreen::kPictureFlags));
+    return ShownMenuPicture(textures->GetInFolder(name, folder, VZ_BaseMenuScreen::kPictureFlags));
 }
 
 VZ_Texture* GetMenuPictureFromArchive(const WCHAR* archive, const WCHAR* name)
 {
     VZ_TextureManager* textures = TGlobal<VZ_TextureManager>::Get();
     if (textures == nullptr || archive == nullptr) return nullptr;
-    return Checked(textures->GetFromArchive(archive, name, VZ_BaseMenuScreen::kPictureFlags));
+    return ShownMenuPicture(textures->GetFromArchive(archive, name, VZ_BaseMenuScreen::kPictureFlags));
 }
 
 VZ_BaseMenuScreen::VZ_BaseMenuScreen(const WCHAR* interfaceFolder)

@@ -77,6 +77,8 @@ private:
 // The menus' textures from a folder, one reference each; an entry whose picture could not be
 // decoded is given back at once, so null means "not shown".
 VZ_Texture* GetMenuPicture(const WCHAR* name, const WCHAR* folder);
+// An entry as GetMenuPicture gives it: given back (null) when its picture was not decoded.
+VZ_Texture* ShownMenuPicture(VZ_Texture* entry);
 VZ_Texture* GetMenuPictureFromArchive(const WCHAR* archive, const WCHAR* name);
 
 }  // namespace VZR

@@ -122,6 +122,7 @@ TEST_F(MenusFramesTest, LoadingScreenAtForty)
     VZ_UI_LoadingScreen screen(host.VGetInterfaceFolder());
     GetUIManager().Push(&screen);
     screen.SetProgress(0.4f);
+    EXPECT_NE(screen.WaitForPicture(), nullptr);
     EXPECT_FALSE(SaveFrame("menus_loading_40").empty());
     GetUIManager().Remove(&screen);
     // The fill shows over the bar's grey inside: dark at its left end, the grey past its end.

@@ -11,6 +11,8 @@
 #include "render/VZ_Rendering.h"
 #include "render/VZ_RenderingText.h"
 #include "render/VZ_Texture.h"
+#include "render/VZ_TextureLoad.h"
+#include "render/VZ_TextureManager.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/core/VZ_UI_Screen.h"
 #include "ui/core/VZ_UI_SkinDrawing.h"
@@ -20,7 +22,8 @@ namespace VZR {
 VZ_UI_LoadingScreen::VZ_UI_LoadingScreen(const WCHAR* interfaceFolder)
     : VZ_UI_BaseLoadingDlg(0.0f, 0.0f, UI::ScreenWidth(), UI::ScreenHeight(), u"", 0)
 {
-    m_pxPicture = GetMenuPicture(u"Loading.png", interfaceFolder);
+    if (VZ_TextureManager* textures = TGlobal<VZ_TextureManager>::Get(); textures && interfaceFolder)
+        m_xPictureLoad = textures->StartLoadInFolder(u"Loading.png", interfaceFolder, VZ_BaseMenuScreen::kPictureFlags);
     m_iFontId = GetUIManager().GetUIFont();
     m_pxLogo = GetMenuPicture(u"MainMenu\\Logo.PNG", interfaceFolder);
     m_pxCircle = GetMenuPicture(u"MainMenu\\Circle.PNG", interfaceFolder);
@@ -28,6 +31,7 @@ VZ_UI_LoadingScreen::VZ_UI_LoadingScreen(const WCHAR* interfaceFolder)
 
 VZ_UI_LoadingScreen::~VZ_UI_LoadingScreen()
 {
+    m_xPictureLoad.reset();  // a picture still decoded is waited for; nothing is made of it
     ReleaseTextureRef(m_pxPicture);
     ReleaseTextureRef(m_pxLogo);
     ReleaseTextureRef(m_pxCircle);
@@ -44,8 +48,23 @@ int VZ_UI_LoadingScreen::FillRightLevel(float value)
     return static_cast<int>(std::lround(255.0f * (0.2509804f + 0.7490196f * p)));
 }
 
+void VZ_UI_LoadingScreen::TakePicture(bool wait)
+{
+    if (!m_xPictureLoad || (!wait && !m_xPictureLoad->IsDone())) return;
+    if (VZ_TextureManager* textures = TGlobal<VZ_TextureManager>::Get())
+        m_pxPicture = ShownMenuPicture(textures->FinishLoad(*m_xPictureLoad));
+    m_xPictureLoad.reset();
+}
+
+VZ_Texture* VZ_UI_LoadingScreen::WaitForPicture()
+{
+    TakePicture(true);
+    return m_pxPicture;
+}
+
 void VZ_UI_LoadingScreen::ShowNow()
 {
+    TakePicture(false);
     m_iLastPercent = GetShownPercent();
     m_iLastRedraw = VZ_GameClock::GetCounter();
     ++m_iRedraws;

@@ -14,8 +14,14 @@
 // hold the game still (VZ_UI_Manager::ProgressFrame): how many there are depends on the
 // machine's speed, and a round whose phases ran in one would start before it was set up.
 //
+// The loading picture, the screen's largest, is read and decoded on a worker thread: the first
+// frame comes at once with the header, the panel and the bar, and the picture shows from the
+// first frame after it is ready.
+//
 // Owned by the play state that shows it. Sizes are pixels of the back buffer. Main thread.
 #pragma once
+
+#include <memory>
 
 #include "terrain/VZ_LoadProgress.h"
 #include "ui/requesters/VZ_UI_BaseLoadingDlg.h"
@@ -23,6 +29,7 @@
 namespace VZR {
 
 class VZ_Texture;
+class VZ_TextureLoad;
 
 class VZ_UI_LoadingScreen : public VZ_UI_BaseLoadingDlg, public VZ_LoadProgress {
 public:
@@ -48,8 +55,10 @@ public:
     // One modal frame when kStillRedrawSeconds have passed since the last one.
     void KeepShowing() override;
 
-    // One modal frame now (the screen appears).
+    // One modal frame now (the screen appears), with the loading picture once it is decoded.
     void ShowNow();
+    // The loading picture, waiting for its decoding (tests); null when there is none.
+    VZ_Texture* WaitForPicture();
     // For tests: the progress as if the stages had reached it.
     void SetProgress(float value) { progress = value; }
     // The percentage the screen shows: trunc(progress x 100).
@@ -67,7 +76,11 @@ public:
     float GetStillRedrawSeconds() const { return m_fStillRedrawSeconds; }
 
 private:
+    // The loading picture's entry once its decoding is done (or waited for).
+    void TakePicture(bool wait);
+
     VZ_Texture* m_pxPicture = nullptr;
+    std::unique_ptr<VZ_TextureLoad> m_xPictureLoad;  // while it is decoded
     int m_iFontId = 0;
     VZ_Texture* m_pxLogo = nullptr;
     VZ_Texture* m_pxCircle = nullptr;

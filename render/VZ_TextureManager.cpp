@@ -1,6 +1,8 @@
 #include "render/VZ_TextureManager.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 
 #include "foundation/VZ_Checksum.h"
 #include "foundation/VZ_Log.h"
@@ -8,6 +10,7 @@
 #include "foundation/VZ_PellweaveFile.h"
 #include "platform/VZPlatformText.h"
 #include "render/VZ_Rendering.h"
+#include "render/VZ_TextureLoad.h"
 
 namespace VZR {
 
@@ -152,13 +155,92 @@ VZ_Texture* VZ_TextureManager::Get(const WCHAR* path, DWORD flags)
     return entry;
 }
 
-VZ_Texture* VZ_TextureManager::GetInFolder(const WCHAR* name, const WCHAR* folder, DWORD flags)
+void VZ_TextureManager::JoinInFolder(WCHAR* path, const WCHAR* name, const WCHAR* folder, const WCHAR* texturesFolder)
 {
-    WCHAR joined[MAX_PATH], path[MAX_PATH];
-    FormatWideBuffer(joined, MAX_PATH, u"%s\\%s", folder != nullptr ? folder : m_szTexturesFolder,
+    WCHAR joined[MAX_PATH];
+    FormatWideBuffer(joined, MAX_PATH, u"%s\\%s", folder != nullptr ? folder : texturesFolder,
                      name != nullptr ? name : u"");
     CollapseBackslashes(path, joined);
+}
+
+VZ_Texture* VZ_TextureManager::GetInFolder(const WCHAR* name, const WCHAR* folder, DWORD flags)
+{
+    WCHAR path[MAX_PATH];
+    JoinInFolder(path, name, folder, m_szTexturesFolder);
     return Get(path, flags);
+}
+
+namespace {
+std::mutex s_xHoldLock;
+std::condition_variable s_xHoldChanged;
+bool s_bHeld = false;
+}  // namespace
+
+void VZ_TextureManager::HoldLoadsForTests(bool hold)
+{
+    {
+        const std::lock_guard<std::mutex> guard(s_xHoldLock);
+        s_bHeld = hold;
+    }
+    s_xHoldChanged.notify_all();
+}
+
+VZ_TextureLoad::~VZ_TextureLoad()
+{
+    if (m_xWorker.joinable()) m_xWorker.join();
+}
+
+std::unique_ptr<VZ_TextureLoad> VZ_TextureManager::StartLoadInFolder(const WCHAR* name, const WCHAR* folder,
+                                                                     DWORD flags)
+{
+    auto load = std::make_unique<VZ_TextureLoad>();
+    JoinInFolder(load->m_szPath, name, folder, m_szTexturesFolder);
+    load->m_dwFlags = flags;
+    load->m_bDone = true;
+    // The size, levels and format settled here as Load and the texture's creation settle them.
+    IDirect3DDevice9* device = VZ_Rendering::GetDevice();
+    D3DXIMAGE_INFO info{};
+    if (device == nullptr || FindByPath(load->m_szPath) != nullptr || !FileExists(load->m_szPath) ||
+        FAILED(D3DXGetImageInfoFromFileW(load->m_szPath, &info)) || info.ImageFileFormat == D3DXIFF_DDS)
+        return load;
+    D3DFORMAT format = info.Format;
+    VZ_Rendering::FitTextureFormat(format);
+    const Fit fit = FitSizeAndFormat(info.Width, info.Height, flags);
+    UINT width = fit.width, height = fit.height, levels = fit.levels;
+    if (FAILED(D3DXCheckTextureRequirements(device, &width, &height, &levels, 0, &format, fit.pool))) return load;
+    load->m_uWidth = fit.width;
+    load->m_uHeight = fit.height;
+    load->m_uLevels = fit.levels;
+    load->m_eFormat = format;
+    load->m_ePool = fit.pool;
+    load->m_bDone = false;
+    VZ_TextureLoad* pending = load.get();
+    load->m_xWorker = std::thread([pending, width, height, levels] {
+        {
+            std::unique_lock<std::mutex> guard(s_xHoldLock);
+            s_xHoldChanged.wait(guard, [] { return !s_bHeld; });
+        }
+        pending->m_bPrepared =
+            Platform::PrepareTextureLevels(pending->m_szPath, width, height, levels, pending->m_xPrepared);
+        pending->m_bDone = true;
+    });
+    return load;
+}
+
+VZ_Texture* VZ_TextureManager::FinishLoad(VZ_TextureLoad& load)
+{
+    if (load.m_xWorker.joinable()) load.m_xWorker.join();
+    IDirect3DTexture9* texture = nullptr;
+    if (!load.m_bPrepared || FindByPath(load.m_szPath) != nullptr ||
+        FAILED(Platform::CreatePreparedTexture(VZ_Rendering::GetDevice(), load.m_xPrepared, load.m_eFormat,
+                                               load.m_ePool, &texture)))
+        return Get(load.m_szPath, load.m_dwFlags);
+    load.m_bPrepared = false;
+    load.m_xPrepared.levels.clear();
+    const Fit fit{load.m_uWidth, load.m_uHeight, load.m_uLevels, load.m_ePool};
+    VZ_Texture* entry = AddEntry(texture, load.m_szPath, fit, static_cast<INT>(load.m_dwFlags), load.m_dwFlags);
+    ++entry->m_iReferences;
+    return entry;
 }
 
 VZ_Texture* VZ_TextureManager::GetFromArchive(const WCHAR* archivePath, const WCHAR* name, DWORD flags)

@@ -13,7 +13,8 @@
 // manager's maximum size); 0x10 no average colour; 0x20 SYSTEMMEM; 0x40 round the size up to
 // powers of two; 0x80 four times the maximum size.
 //
-// Main thread only.
+// Main thread only; the worker of StartLoadInFolder reads and decodes its file and touches
+// nothing of the manager.
 #pragma once
 
 #include <array>
@@ -26,6 +27,8 @@
 #include "render/VZ_Texture.h"
 
 namespace VZR {
+
+class VZ_TextureLoad;
 
 class VZ_TextureManager : public TGlobal<VZ_TextureManager> {
 public:
@@ -58,6 +61,15 @@ public:
     VZ_Texture* GetInFolder(const WCHAR* name, const WCHAR* folder, DWORD flags);
     // A member of a packed archive (the archive is opened on every call that misses).
     VZ_Texture* GetFromArchive(const WCHAR* archivePath, const WCHAR* name, DWORD flags);
+    // GetInFolder with the file's reading, decoding and scaling on a worker thread. An entry
+    // already loaded, a missing file or one the worker does not prepare (DDS) is taken at
+    // FinishLoad as GetInFolder takes it.
+    std::unique_ptr<VZ_TextureLoad> StartLoadInFolder(const WCHAR* name, const WCHAR* folder, DWORD flags);
+    // The entry, one reference added, waiting for the worker when it has not finished; the same
+    // texture GetInFolder would have made. Null when there is none.
+    VZ_Texture* FinishLoad(VZ_TextureLoad& load);
+    // Tests: the workers started wait while held.
+    static void HoldLoadsForTests(bool hold);
     VZ_Texture* CreateFromMemory(const WCHAR* name, const void* data, UINT size, DWORD flags);
     // An entry wrapping a texture made elsewhere (kind 8); the entry takes over the caller's
     // reference to it.
@@ -87,6 +99,7 @@ private:
     };
 
     VZ_Texture* Load(const WCHAR* path, DWORD flags);
+    static void JoinInFolder(WCHAR* path, const WCHAR* name, const WCHAR* folder, const WCHAR* texturesFolder);
     VZ_Texture* FindKey(DWORD key) const;
     Fit FitSizeAndFormat(UINT width, UINT height, DWORD flags) const;
     VZ_Texture* AddEntry(IDirect3DTexture9* texture, const WCHAR* path, const Fit& fit, INT kind, DWORD flags);

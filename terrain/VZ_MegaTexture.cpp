@@ -81,6 +81,20 @@ private:
     VZ_TriMeshVertex* m_pxData = nullptr;
     int m_iWritten = 0;
 };
+// A render target's picture in a system-memory surface of its size and format; null when it
+// cannot be made.
+IDirect3DSurface9* ReadBack(IDirect3DDevice9* pxDevice, IDirect3DSurface9* pxTarget)
+{
+    D3DSURFACE_DESC xDesc{};
+    IDirect3DSurface9* pxCopy = nullptr;
+    if (FAILED(pxTarget->GetDesc(&xDesc)) ||
+        FAILED(pxDevice->CreateOffscreenPlainSurface(xDesc.Width, xDesc.Height, xDesc.Format, D3DPOOL_SYSTEMMEM,
+                                                     &pxCopy, nullptr)))
+        return nullptr;
+    if (SUCCEEDED(pxDevice->GetRenderTargetData(pxTarget, pxCopy))) return pxCopy;
+    pxCopy->Release();
+    return nullptr;
+}
 }  // namespace
 
 VZ_MegaTexture::VZ_MegaTexture(VZ_MegaTextureCourse& xCourse, int iLevelCount, const float* pfExtents, int iOverlay,
@@ -241,11 +255,16 @@ void VZ_MegaTexture::CreateWorldTexture()
                                            &pxManaged, nullptr)))
             continue;
         m_xCourse.KeepShowingProgress();
+        // Read back first, filled in after a turn: each half takes a while.
+        IDirect3DSurface9* pxCopy = ReadBack(pxDevice, pxSurface);
+        if (pxCopy) m_xCourse.KeepShowingProgress();
         IDirect3DSurface9* pxLevel = nullptr;
         if (SUCCEEDED(pxManaged->GetSurfaceLevel(0, &pxLevel))) {
-            D3DXLoadSurfaceFromSurface(pxLevel, nullptr, nullptr, pxSurface, nullptr, nullptr, D3DX_FILTER_NONE, 0);
+            D3DXLoadSurfaceFromSurface(pxLevel, nullptr, nullptr, pxCopy ? pxCopy : pxSurface, nullptr, nullptr,
+                                       D3DX_FILTER_NONE, 0);
             pxLevel->Release();
         }
+        if (pxCopy) pxCopy->Release();
         m_pxWorldTexture = pxManaged;
         break;
     }

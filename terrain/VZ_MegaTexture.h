@@ -50,8 +50,9 @@ public:
     // the node's fan; texture coordinates run over the terrain square. None by default.
     virtual void DrawBatches(const VZ_QTNode* pxNode, const VZ_AABB& xTerrainSquare, VZ_TerrainVertexSink& xSink) {}
     // Called between the long parts of the texture's making (the world picture painted, its
-    // managed copy made, filled, the levels' targets made), outside any scene and with the back
-    // buffer as the render target, so that a load's progress display can draw. Nothing by default.
+    // managed copy made, the picture read back, the copy filled, the levels' targets made),
+    // outside any scene and with the back buffer as the render target, so that a load's progress
+    // display can draw. Nothing by default.
     virtual void KeepShowingProgress() {}
 };
 

@@ -688,7 +688,10 @@ TEST_F(TerrainFrame, TheTextureLetsTheLoadProgressDrawBetweenItsLongParts)
             pxDevice->GetRenderTarget(0, &pxTarget);
             pxDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &pxBack);
             const bool bSceneFree = SUCCEEDED(pxDevice->BeginScene());
-            if (bSceneFree) pxDevice->EndScene();
+            if (bSceneFree) {
+                pxDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xffff00ffu, 1.0f, 0);
+                pxDevice->EndScene();
+            }
             if (pxTarget == pxBack && pxTarget != nullptr && bSceneFree) ++iDrawable;
             ++iCalls;
             if (pxTarget) pxTarget->Release();
@@ -696,16 +699,38 @@ TEST_F(TerrainFrame, TheTextureLetsTheLoadProgressDrawBetweenItsLongParts)
         }
         int iCalls = 0, iDrawable = 0;
     };
+    // The world picture made with a loading frame at each turn (the back buffer cleared) is the
+    // one made without.
+    const auto worldPicture = [&](HoleCourse& xCourse) {
+        std::vector<DWORD> pixels;
+        VZ_QTNode* pxRoot = nullptr;
+        if (!MakeHole(xCourse, pxRoot)) return pixels;
+        {
+            VZ_MegaTexture xTexture(xCourse, VZ_MegaTexture::kMaxLevels, VZ_MegaTexture::kLevelExtents, 0, 0.0f);
+            IDirect3DTexture9* pxWorld = xTexture.GetWorldTexture();
+            D3DSURFACE_DESC xDesc{};
+            D3DLOCKED_RECT xLocked{};
+            if (pxWorld && SUCCEEDED(pxWorld->GetLevelDesc(0, &xDesc)) &&
+                SUCCEEDED(pxWorld->LockRect(0, &xLocked, nullptr, D3DLOCK_READONLY))) {
+                for (UINT y = 0; y < xDesc.Height; ++y) {
+                    const DWORD* pdwRow = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(xLocked.pBits) +
+                                                                         static_cast<size_t>(y) * xLocked.Pitch);
+                    pixels.insert(pixels.end(), pdwRow, pdwRow + xDesc.Width);
+                }
+                pxWorld->UnlockRect(0);
+            }
+        }
+        FreeHole(pxRoot);
+        return pixels;
+    };
     ShowingCourse xCourse;
-    VZ_QTNode* pxRoot = nullptr;
-    if (!MakeHole(xCourse, pxRoot)) return;
-    {
-        VZ_MegaTexture xTexture(xCourse, VZ_MegaTexture::kMaxLevels, VZ_MegaTexture::kLevelExtents, 0, 0.0f);
-        EXPECT_NE(xTexture.GetWorldTexture(), nullptr);
-    }
-    FreeHole(pxRoot);
-    EXPECT_GE(xCourse.iCalls, 4);
+    const std::vector<DWORD> xShowing = worldPicture(xCourse);
+    ASSERT_FALSE(xShowing.empty());
+    // The picture painted, the copy made, read back, filled, the levels' targets made.
+    EXPECT_GE(xCourse.iCalls, 5);
     EXPECT_EQ(xCourse.iDrawable, xCourse.iCalls) << "asked inside a scene or with another target";
+    HoleCourse xPlain;
+    EXPECT_EQ(worldPicture(xPlain), xShowing);
 }
 
 TEST_F(TerrainFrame, GroundBeyondEveryLineTakesTheCoursesGroundColour)

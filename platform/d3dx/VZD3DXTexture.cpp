@@ -11,6 +11,7 @@
 #include "platform/d3dx/VZD3DXSurfaceIO.h"
 #include "platform/d3dx/VZImageFile.h"
 #include "platform/d3dx/VZPixelCodec.h"
+#include "platform/d3dx/VZPreparedTexture.h"
 
 using namespace VZR::Platform;
 
@@ -303,3 +304,60 @@ HRESULT D3DXSaveTextureToFileW(LPCWSTR pDestFile, D3DXIMAGE_FILEFORMAT DestForma
     buffer->Release();
     return written ? D3D_OK : D3DERR_INVALIDCALL;
 }
+
+namespace VZR::Platform {
+
+bool PrepareTextureLevels(const WCHAR* path, UINT width, UINT height, UINT levels, VZPreparedTexture& prepared)
+{
+    prepared.levels.clear();
+    std::vector<BYTE> bytes;
+    VZImageFile file;
+    if (path == nullptr || width == 0 || height == 0 || levels == 0 || !ReadFileBytes(path, bytes) ||
+        !ReadImageFile(bytes.data(), bytes.size(), file) || file.info.ImageFileFormat == D3DXIFF_DDS)
+        return false;
+    // As LoadTextureLevels scales them: level 0 from the file, each next from the one before.
+    const VZFilter how = FilterFromD3DX(D3DX_DEFAULT, VZFilter::Box);
+    prepared.levels.resize(levels);
+    for (UINT level = 0; level < levels; ++level) {
+        const VZImage& from = level == 0 ? file.top : prepared.levels[level - 1];
+        if (!ResampleImage(from, std::max(1u, width >> level), std::max(1u, height >> level), how,
+                           prepared.levels[level])) {
+            prepared.levels.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+HRESULT CreatePreparedTexture(IDirect3DDevice9* device, const VZPreparedTexture& prepared, D3DFORMAT format,
+                              D3DPOOL pool, IDirect3DTexture9** texture)
+{
+    if (device == nullptr || texture == nullptr || prepared.levels.empty()) return D3DERR_INVALIDCALL;
+    *texture = nullptr;
+    const VZImage& top = prepared.levels.front();
+    IDirect3DTexture9* made = nullptr;
+    HRESULT result = device->CreateTexture(top.width, top.height, static_cast<UINT>(prepared.levels.size()), 0, format,
+                                           pool, &made, nullptr);
+    if (FAILED(result)) return result;
+    for (UINT level = 0; level < made->GetLevelCount() && SUCCEEDED(result); ++level) {
+        IDirect3DSurface9* surface = nullptr;
+        if (level >= prepared.levels.size() || FAILED(made->GetSurfaceLevel(level, &surface))) {
+            result = D3DXERR_INVALIDDATA;
+            break;
+        }
+        VZGLSurface* target = static_cast<VZGLSurface*>(surface);
+        const VZImage& image = prepared.levels[level];
+        if (target->Desc().Width != image.width || target->Desc().Height != image.height ||
+            !WriteSurfaceImage(*target, target->FullRect(), image))
+            result = D3DXERR_INVALIDDATA;
+        surface->Release();
+    }
+    if (FAILED(result)) {
+        made->Release();
+        return result;
+    }
+    *texture = made;
+    return D3D_OK;
+}
+
+}  // namespace VZR::Platform

@@ -448,10 +448,11 @@ TEST_F(HUDShowFrames, TheHolesStartTakesTheMiniMapRenderedAheadWhileItStillHolds
     }
 }
 
-// The mini map's picture rendered ahead takes long (shadows, ground, water, trees): it pauses
-// between its parts for the loading screen, each time outside any scene with the back buffer as
-// the target, and a loading frame drawn there (the back buffer cleared, the render states left
-// as a frame of the interface leaves them) does not change the picture.
+// The mini map's picture rendered ahead takes long (shadows, ground, water, trees, the shade
+// outside the hole, the copy): it pauses between its parts for the loading screen, each time
+// outside any scene with the back buffer as the target, and a loading frame drawn there (the back
+// buffer, its depth and stencil cleared, the render states left as a frame of the interface
+// leaves them) does not change the picture: the same, pixel for pixel, as drawn without pauses.
 TEST_F(HUDShowFrames, TheMiniMapRenderedAheadPausesForTheLoadingScreen)
 {
     VZ_UI_HudMiniMap& map = m_pxHUD->GetShow().miniMap;
@@ -477,7 +478,8 @@ TEST_F(HUDShowFrames, TheMiniMapRenderedAheadPausesForTheLoadingScreen)
         real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
         if (target != nullptr && target == back && SUCCEEDED(real->BeginScene())) {
             ++drawable;
-            real->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xffff00ffu, 1.0f, 0);
+            const DWORD stencil = VZ_Rendering::GetDepthStencilDesc().Format == D3DFMT_D24S8 ? D3DCLEAR_STENCIL : 0;
+            real->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | stencil, 0xffff00ffu, 0.0f, 1);
             VZ_Rendering::SetZEnable(FALSE);
             VZ_Rendering::SetBlendMode(1);
             VZ_Rendering::SetCullMode(D3DCULL_NONE);
@@ -487,7 +489,9 @@ TEST_F(HUDShowFrames, TheMiniMapRenderedAheadPausesForTheLoadingScreen)
         if (back) back->Release();
     });
     ASSERT_NE(map.GetFlags() & VZ_UI_HudMiniMap::kBuilt, 0u);
-    EXPECT_GE(pauses, 2);
+    // Before the scene, after the shadow maps, before the trees, before the shade and before the
+    // copy.
+    EXPECT_EQ(pauses, VZ_Rendering::GetDepthStencilDesc().Format == D3DFMT_D24S8 ? 5 : 4);
     EXPECT_EQ(drawable, pauses) << "paused inside a scene or with another target";
     const std::vector<DWORD> paused = picture();
     ASSERT_EQ(paused.size(), plain.size());

@@ -23,6 +23,7 @@
 #include "play/camera/VZ_Camera.h"
 #include "play/hud/VZ_HUD.h"
 #include "play/hud/VZ_SwingFigure.h"
+#include "render/VZ_DeviceRef.h"
 #include "render/VZ_Quad2D.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_RenderingText.h"
@@ -55,6 +56,47 @@ VZ_Vector2 Turn(float a, const VZ_Vector2& v)
     const float c = std::cos(a), s = std::sin(a);
     return VZ_Vector2(v.x * c - v.y * s, v.x * s + v.y * c);
 }
+
+// The picture's own colour target and depth-stencil surface, of the back buffer's size and
+// formats (the picture is the same as drawn into the back buffer), while it is rendered ahead
+// in bands. Without them (not rendering ahead, or not made) the back buffer is drawn into.
+class AheadTarget {
+public:
+    void Create(IDirect3DDevice9* device, IDirect3DSurface9* backBuffer)
+    {
+        D3DSURFACE_DESC colour{};
+        if (backBuffer == nullptr || FAILED(backBuffer->GetDesc(&colour))) return;
+        const D3DSURFACE_DESC& depth = VZ_Rendering::GetDepthStencilDesc();
+        if (FAILED(device->GetDepthStencilSurface(m_xDeviceDepth.Out())) ||
+            FAILED(device->CreateRenderTarget(colour.Width, colour.Height, colour.Format, D3DMULTISAMPLE_NONE, 0, FALSE,
+                                              m_xColour.Out(), nullptr)) ||
+            FAILED(device->CreateDepthStencilSurface(colour.Width, colour.Height, depth.Format, D3DMULTISAMPLE_NONE, 0,
+                                                     FALSE, m_xDepth.Out(), nullptr))) {
+            m_xColour.Reset();
+            m_xDepth.Reset();
+        }
+    }
+    void Enter(IDirect3DDevice9* device) const
+    {
+        if (m_xColour.Get() == nullptr) return;
+        device->SetRenderTarget(0, m_xColour.Get());
+        device->SetDepthStencilSurface(m_xDepth.Get());
+    }
+    // Back to the back buffer and the device's depth-stencil surface.
+    void Leave(IDirect3DDevice9* device, IDirect3DSurface9* backBuffer) const
+    {
+        device->SetRenderTarget(0, backBuffer);
+        if (m_xColour.Get() != nullptr) device->SetDepthStencilSurface(m_xDeviceDepth.Get());
+    }
+    bool IsMade() const { return m_xColour.Get() != nullptr; }
+    IDirect3DSurface9* Picture(IDirect3DSurface9* backBuffer) const
+    {
+        return m_xColour.Get() != nullptr ? m_xColour.Get() : backBuffer;
+    }
+
+private:
+    SurfaceRef m_xColour, m_xDepth, m_xDeviceDepth;
+};
 
 VZ_Vector3 MapUnit(VZ_Vector3 v)
 {
@@ -409,18 +451,26 @@ void VZ_UI_HudMiniMap::RenderMap()
         const float radius = 0.5f * std::sqrt(m_fExtentX * m_fExtentX + m_fExtentZ * m_fExtentZ) + 20.0f;
         GatherMapTrees(m_vViewCentre, radius);
         if (m_pxPause) (*m_pxPause)();
+        // Rendered ahead, the picture is drawn in bands into a target of its own, which the
+        // loading screen's frames between them leave alone.
+        AheadTarget ahead;
+        if (m_pxPause) ahead.Create(device, target);
+        // A pause inside the picture's drawing needs the target of its own.
+        const auto band = [&](bool inside) {
+            if (!m_pxPause || (inside && !ahead.IsMade())) return;
+            device->EndScene();
+            ahead.Leave(device, target);
+            (*m_pxPause)();
+            ahead.Enter(device);
+            device->BeginScene();
+        };
         if (SUCCEEDED(device->BeginScene())) {
             ShadowRenderRequest request;
             request.pxQuadTree = VZ_PlayLayer::GetDrawingTree();
             request.pxTrees = Zorvik2SpeedTreeEngine::Get();
             shadows->Render(request);
             // The shadow maps keep their pictures; the map's own is drawn after the pause.
-            if (m_pxPause) {
-                device->EndScene();
-                device->SetRenderTarget(0, target);
-                (*m_pxPause)();
-                device->BeginScene();
-            }
+            band(false);
             BuildMapView();
             const bool stencil = VZ_Rendering::GetDepthStencilDesc().Format == D3DFMT_D24S8;
             device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | (stencil ? D3DCLEAR_STENCIL : 0), 0x00000000,
@@ -433,6 +483,8 @@ void VZ_UI_HudMiniMap::RenderMap()
             BuildMapView();
             DrawWaterAreas();
             if (Zorvik2SpeedTreeEngine* trees = Zorvik2SpeedTreeEngine::Get()) {
+                band(true);
+                VZ_Rendering::SetZEnable(TRUE);
                 trees->GetEffect().SelectTechniqueSet(1);
                 trees->m_pxViewProjection = &GetSceneCamera().xViewProjection;
                 VZ_Rendering::SetCullMode(D3DCULL_NONE);
@@ -442,6 +494,7 @@ void VZ_UI_HudMiniMap::RenderMap()
             }
             // Outside the hole's band the world is darkened by half.
             if (stencil) {
+                band(true);
                 device->Clear(0, nullptr, D3DCLEAR_STENCIL, 0, 1.0f, 0);
                 BuildMapView();
                 MarkFocusArea();
@@ -457,8 +510,14 @@ void VZ_UI_HudMiniMap::RenderMap()
                 VZ_Rendering::SetBlendMode(0);
             }
             device->EndScene();
-            device->StretchRect(target, nullptr, surface, nullptr, D3DTEXF_LINEAR);
+            // The copy waits for the whole picture's drawing.
+            if (m_pxPause && ahead.IsMade()) {
+                ahead.Leave(device, target);
+                (*m_pxPause)();
+            }
+            device->StretchRect(ahead.Picture(target), nullptr, surface, nullptr, D3DTEXF_LINEAR);
         }
+        ahead.Leave(device, target);
     }
     UseCamera(saved);
     SetSceneLightDirection(MapUnit(light));

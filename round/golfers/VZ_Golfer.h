@@ -144,7 +144,8 @@ public:
     // --- Ball and tee ---
     // A new ball in the course world's registry (256-texel texture, all levels), its first
     // entity flag set and painted from the profile's ball record; replaces any earlier one.
-    // between is called between the two paintings of its texture (the ball's own, then the
+    // between is called inside the ball's own painting (after the draws that make the device's
+    // programs for it) and between the two paintings of its texture (the ball's own, then the
     // profile's), outside any scene, so that a loading screen can show a frame there.
     VZ_GolfBall* CreateBall(VZ_EntityRegistry* registry, const std::function<void()>& between = {});
     VZ_GolfBall* GetBall() const { return Ball.get(); }

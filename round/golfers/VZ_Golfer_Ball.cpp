@@ -12,7 +12,7 @@ constexpr DWORD kBallEntityFlag = 1;
 
 VZ_GolfBall* VZ_Golfer::CreateBall(VZ_EntityRegistry* registry, const std::function<void()>& between)
 {
-    Ball = std::make_unique<VZ_GolfBall>(registry, kBallTextureSize, 0);
+    Ball = std::make_unique<VZ_GolfBall>(registry, kBallTextureSize, 0, between);
     Ball->AddFlags(kBallEntityFlag);
     if (between) between();
     const VZ_PlayerDataBall& look = Profile.BallData;

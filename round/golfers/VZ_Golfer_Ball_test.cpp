@@ -53,8 +53,8 @@ TEST(GolferBall, CreateBallPaintsItFromTheProfileAndSavesIt)
     golfer.Profile.BallData.BallColour = static_cast<INT>(0xFFFF8000);
     golfer.Profile.BallData.LogoTextures[1][0] = u'Q';
     golfer.Profile.BallData.LogoTextures[1][1] = 0;
-    // A round's start makes it under the loading screen: the caller is given one turn, between
-    // the ball's own painting and the profile's.
+    // A round's start makes it under the loading screen: the caller is given a turn between the
+    // ball's own painting and the profile's (and, with a device, one inside the first).
     std::vector<DWORD> coloursAtTurns;
     VZ_GolfBall* ball = golfer.CreateBall(
         nullptr, [&] { coloursAtTurns.push_back(golfer.GetBall() ? golfer.GetBall()->GetBallColour() : 0u); });

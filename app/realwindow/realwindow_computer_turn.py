@@ -83,7 +83,7 @@ def player_tee_shot(game, after):
     """The player's short tee shot: a small mouse swing over the golfer, at once after the look
     (saved after the click: the golfer's idles move him)."""
     picture = rw.settled(game)
-    rw.mouse_swing(game, GOLFER, 48)
+    rw.mouse_swing(game, GOLFER, 48, tee_look=True)
     game.keep("c01_player_first", picture)
     return game.wait_log("->Zorvik2GameModeBase::VBeginTakeShot", 60.0, after)
 

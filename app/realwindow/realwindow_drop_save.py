@@ -87,7 +87,7 @@ def drop_save(game):
     # About half a swing: the ball comes down in the middle of the pond.
     step("tee shot")
     size = game.log_size()
-    rw.mouse_swing(game, GOLFER, 250)
+    rw.mouse_swing(game, GOLFER, 250, tee_look=True)
     game.wait_log("->Zorvik2GameModeBase::VBeginTakeShot", 30.0, size)
     game.move(0.9, 0.5)
     wait_for("the penalty question", lambda: rw.penalty_question(game.capture()), rw.STEP_TIMEOUT, interval=1.0)

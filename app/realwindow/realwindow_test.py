@@ -36,6 +36,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import zlib
 
@@ -222,6 +223,9 @@ class Game:
         self.process = None
         self.window = None
         self.kept = 0
+        # When each line-up began, as the game's log showed it (read every 0.1 s).
+        self.line_up_at = None
+        self._watching = False
 
     def start(self, settings=None):
         env = dict(self.env, **(settings or {}))
@@ -235,6 +239,30 @@ class Game:
             return ids[-1] if ids else None
 
         self.window = wait_for("the game's window", window, START_TIMEOUT)
+        if not self._watching:
+            self._watching = True
+            threading.Thread(target=self._watch_line_ups, daemon=True).start()
+
+    def _watch_line_ups(self):
+        """Notes the time of each new line-up in the log, read from where the last read ended
+        (from the start again when a new start removed the log)."""
+        marker = b"->Zorvik2GameModeBase::VBeginLineUpShot"
+        offset, tail = 0, b""
+        while self._watching:
+            try:
+                with open(self.log_path, "rb") as f:
+                    f.seek(0, os.SEEK_END)
+                    if f.tell() < offset:
+                        offset, tail = 0, b""
+                    f.seek(offset)
+                    data = f.read()
+                    offset += len(data)
+            except OSError:
+                data = b""
+            if marker in tail + data:
+                self.line_up_at = time.monotonic()
+            tail = (tail + data)[-len(marker):]
+            time.sleep(0.1)
 
     def check_running(self):
         if self.process.poll() is not None:
@@ -312,6 +340,7 @@ class Game:
         self.desktop.xdotool("type", "--delay", "120", text)
 
     def quit(self):
+        self._watching = False
         if self.process and self.process.poll() is None:
             self.process.send_signal(signal.SIGTERM)
             try:
@@ -885,13 +914,50 @@ def new_pictures(game, count, timeout=STEP_TIMEOUT):
         wait_for("a new picture", shown, timeout, interval=0.05)
 
 
-def mouse_swing(game, golfer, backswing):
+# Where the golfer's shirt shows in the line-up view of a tee shot as he stands at the ball.
+GOLFER_AT_BALL = (0.383, 0.459)
+
+
+def stands_at_ball(picture):
+    """The golfer's blue shirt where he stands at the ball (a practice swing beside it, his idle,
+    leaves grass there)."""
+    fx, fy = GOLFER_AT_BALL
+    cx, cy = int(fx * picture.width), int(fy * picture.height)
+    dx, dy = max(1, picture.width // 64), max(1, picture.height // 50)
+    shirt = total = 0
+    for y in range(cy - dy, cy + dy + 1, max(1, dy // 5)):
+        for x in range(cx - dx, cx + dx + 1, max(1, dx // 5)):
+            r, g, b = picture.pixel(x, y)
+            total += 1
+            shirt += b > 140 and b > r + 50
+    return shirt >= 0.15 * total
+
+
+def at_ball_for_a_while(game):
+    """Waits for a moment at which the golfer stands at the ball and will for some seconds: his
+    idle comes 5 to 10 s of game time after he settles at address, and again after each idle.
+    Within 2 s of the line-up's start, or as he comes back to the ball from stepping in or from
+    an idle, a click reaches the game well before the next one; otherwise the next idle is
+    waited out. A click looks first, as a person clicks the golfer where he stands."""
+    fresh = game.line_up_at is not None and time.monotonic() - game.line_up_at < 2.0
+    if stands_at_ball(game.capture()):
+        if fresh:
+            return
+        wait_for("the golfer's idle", lambda: not stands_at_ball(game.capture()), 2 * STEP_TIMEOUT, interval=0.2)
+    wait_for("the golfer back at the ball", lambda: stands_at_ball(game.capture()), STEP_TIMEOUT, interval=0.2)
+
+
+def mouse_swing(game, golfer, backswing, tee_look=False):
     """A swing of the mouse's kind: the button released over the golfer takes the club, the
     mouse moved right by the backswing (in mouse counts, 512 the full swing) and back through
     the ball in one quick stroke (one command, so that a busy machine cannot slow it). A
     downswing quicker than the game's reference time gives the backswing's own fraction as the
     power, whatever the frame rate. The swing begins once the golfer has taken the club, in
-    the frame that reads the release: a person sees him take it before he swings."""
+    the frame that reads the release: a person sees him take it before he swings. With
+    tee_look (a tee shot's line-up view, GOLFER_AT_BALL) the click waits for the golfer to stand
+    at the ball: a click made late into his address can land as his idle takes him away."""
+    if tee_look:
+        at_ball_for_a_while(game)
     game.click(*golfer)
     new_pictures(game, 2)
     game.desktop.xdotool(*(["mousemove_relative", "--", backswing // 8, 0] * 8))
@@ -954,7 +1020,7 @@ def water_drop_and_screen(game):
     # the click: the golfer's idles move him, and a click follows the look at once.
     step("tee shot")
     size = game.log_size()
-    mouse_swing(game, GOLFER_PLACES[0], 240)
+    mouse_swing(game, GOLFER_PLACES[0], 240, tee_look=True)
     game.keep("w01_address", address)
     game.wait_log("->Zorvik2GameModeBase::VBeginTakeShot", STEP_TIMEOUT, size)
     game.wait_log("->Zorvik2GameModeBase::VBeginShotOver", STEP_TIMEOUT, size)
@@ -1102,9 +1168,18 @@ def hole_to_cup(game):
             picture = settled(game)
             game.keep("h_end_leaderboard", picture)
             game.click(0.5, 0.862)
-            picture = settled(game, STEP_TIMEOUT, signature(picture))
+            # The scorecard as it comes: a slow frame can hold a look between the two dialogs
+            # still for as long as settling takes.
+            leaderboard = signature(picture)
+
+            def scorecard():
+                shown = game.capture()
+                return score_dialog(shown) and difference(signature(shown), leaderboard) > 4.0
+
+            wait_for("the scorecard after the leaderboard", scorecard, STEP_TIMEOUT, interval=0.5)
+            picture = settled(game)
             if not score_dialog(picture):
-                raise Failure("no scorecard after the leaderboard")
+                raise Failure("the scorecard did not stay")
             game.keep("h_end_scorecard", picture)
             game.click(0.5, 0.862)
             wait_for("the main menu after the round", lambda: light(game.capture(), (0.50, 0.62, 0.58, 0.65)),
@@ -1197,6 +1272,10 @@ def main(argv):
                 print("the window as it stood: %s" % os.path.join(frames, "realwindow_%s.png" % name))
             except Exception:  # the capture is only a help
                 pass
+        if game is not None:
+            tail = game.log().splitlines()[-80:]
+            print("the game's log, its last %d lines:" % len(tail))
+            print("\n".join("  " + line for line in tail))
         return 1
     finally:
         if game is not None:

@@ -92,7 +92,10 @@ public:
         // About three frames ahead at the frames' own pace, the slowest of late (a slow frame
         // may follow a quick one).
         m_dwReach = std::max<DWORD>({3 * frame, m_dwReach - m_dwReach / 4, 17});
-        if (!VZ_GameClock::IsFixedStep()) return SwingOnScreen(golfer, *hud, frame);
+        // A swing whose meter is not drawn (a run that only reads it) places its clicks by
+        // their moments, as on fixed steps.
+        if (!VZ_GameClock::IsFixedStep() && (m_eStep == Step::Address || meter.IsFollowingScreen()))
+            return SwingOnScreen(golfer, *hud, frame);
         bool top = false;
         switch (m_eStep) {
         case Step::Address: {

@@ -144,6 +144,9 @@ public:
     // down the band. Negative when the swing ends first or none is under way. What a player
     // watching the fill anticipates: a test's player times its clicks by it.
     float ForecastClickTime(int position, float powerClick = -1.0f) const;
+    // Whether the swing's clicks are placed where the screen showed the fill: the meter was drawn
+    // since the swing began, on the game's own clock.
+    bool IsFollowingScreen() const { return m_bFollowScreen; }
 
     // --- Lookups (pure).
     static int SweetSpotWidth(float strength, float powerScale);

@@ -148,13 +148,7 @@ TEST_F(BallFrame, TheFirstPaintingMakesItsProgramsBeforeItsTurn)
     EXPECT_EQ(after.texturesMade, atTurn.texturesMade);
 
     const auto picture = [&](const VZ_GolfBall& xBall) {
-        IDirect3DSurface9* pxLevel = nullptr;
-        std::vector<DWORD> pixels;
-        if (xBall.GetBallTexture() && SUCCEEDED(xBall.GetBallTexture()->GetSurfaceLevel(0, &pxLevel))) {
-            pixels = Platform::Test::ReadSurfacePixels(real, pxLevel);
-            pxLevel->Release();
-        }
-        return pixels;
+        return Platform::Test::ReadTexturePixels(real, xBall.GetBallTexture());
     };
     const VZ_GolfBall xPlain(nullptr, 256, 0);
     const std::vector<DWORD> xPlainPixels = picture(xPlain);

@@ -74,6 +74,16 @@ inline std::vector<DWORD> ReadSurfacePixels(IDirect3DDevice9* device, IDirect3DS
     return pixels;
 }
 
+// The pixels of a texture's top level, as ReadSurfacePixels; empty without a texture.
+inline std::vector<DWORD> ReadTexturePixels(IDirect3DDevice9* device, IDirect3DTexture9* texture)
+{
+    IDirect3DSurface9* level = nullptr;
+    if (texture == nullptr || FAILED(texture->GetSurfaceLevel(0, &level))) return {};
+    std::vector<DWORD> pixels = ReadSurfacePixels(device, level);
+    level->Release();
+    return pixels;
+}
+
 // The back buffer's pixels, as ReadSurfacePixels.
 inline std::vector<DWORD> ReadBackBufferPixels(IDirect3DDevice9* device)
 {

@@ -456,15 +456,7 @@ TEST_F(HUDShowFrames, TheHolesStartTakesTheMiniMapRenderedAheadWhileItStillHolds
 TEST_F(HUDShowFrames, TheMiniMapRenderedAheadPausesForTheLoadingScreen)
 {
     VZ_UI_HudMiniMap& map = m_pxHUD->GetShow().miniMap;
-    const auto picture = [&] {
-        IDirect3DSurface9* level = nullptr;
-        std::vector<DWORD> pixels;
-        if (map.GetTexture() && SUCCEEDED(map.GetTexture()->GetSurfaceLevel(0, &level))) {
-            pixels = Platform::Test::ReadSurfacePixels(real, level);
-            level->Release();
-        }
-        return pixels;
-    };
+    const auto picture = [&] { return Platform::Test::ReadTexturePixels(real, map.GetTexture()); };
     m_pxHUD->RenderMiniMapAhead();
     ASSERT_NE(map.GetFlags() & VZ_UI_HudMiniMap::kBuilt, 0u);
     const std::vector<DWORD> plain = picture();

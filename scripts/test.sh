@@ -70,15 +70,20 @@ run_fuzz() {
 run_job() {
   start=$SECONDS
   if [ "$1" = test ]; then
-    # llvmpipe draws on the calling thread: its workers, still alive at exit, now and then crash
-    # the leak checker's thread tracer, and two cores gain nothing from them.
-    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LP_NUM_THREADS=0 \
+    # llvmpipe draws on the calling thread: two cores gain nothing from its workers.
+    ASAN_OPTIONS=detect_leaks=1:$ASAN_OPTIONS UBSAN_OPTIONS=print_stacktrace=1 LP_NUM_THREADS=0 \
       LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" run_sanitized "$2" || return 1
   else
     run_fuzz "$2" || return 1
   fi
   echo "$(basename "$2") $((SECONDS - start))" >> build-fuzz/job-times.new
 }
+# This compiler's sanitizers guess a dynamic TLS block's bounds from the 16 bytes before it when
+# the block starts 16 bytes into a page; under AddressSanitizer those bytes are the allocator's
+# chunk header, and the leak checker's thread tracer dies reading the "block" they name (one run
+# in some hundreds, as the heap falls). Without the interception the blocks are still found, as
+# heap blocks reachable from the thread's block table.
+export ASAN_OPTIONS=intercept_tls_get_addr=0
 export -f run_sanitized run_fuzz run_job
 export FUZZ_SECONDS
 

@@ -355,8 +355,9 @@ TEST_F(FrontEndInGameTest, RoundSetUpKeepsTheLoadingScreenDrawingAndDrawsTheGolf
     EXPECT_EQ(s_worldRenders, 1) << "loading-screen frames that drew the world";
     EXPECT_GE(s_framesInWorldRender, 10) << "the loading screen shown between the steps of the world's render";
     EXPECT_EQ(s_pinDraws - pinDrawsBefore, 1) << "flagstick and flag drawn behind the loading screen";
-    if (VZ_PlayLayer::GetShadowMaps() != nullptr && VZ_PlayLayer::GetShadowMaps()->GetSliceCount() > 0)
+    if (VZ_PlayLayer::GetShadowMaps() != nullptr && VZ_PlayLayer::GetShadowMaps()->GetSliceCount() > 0) {
         EXPECT_GE(s_pinCasts - pinCastsBefore, 1) << "the flagstick's shadow cast behind the loading screen";
+    }
     EXPECT_EQ(s_markerDraws - markerDrawsBefore, 1) << "aim marker drawn behind the loading screen";
     EXPECT_GE(s_columnDraws - columnDrawsBefore, 1) << "ball's marker column drawn behind the loading screen";
     const VZ_UI_HudMiniMap& map = TGlobal<VZ_HUD>::Get()->GetShow().miniMap;

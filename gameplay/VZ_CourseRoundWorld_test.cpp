@@ -300,8 +300,9 @@ TEST_F(SampleRound, EveryDropFromTheFirstHolesWaterIsTakenOnDryGroundAtOnce)
         // The view: above the ground, and above the water when it stands over a pond.
         VZ_WaterMarker* pxUnder = nullptr;
         EXPECT_GT(vStand.y, m_pxWorld->VTerrainHeight(vStand.x, vStand.z)) << where;
-        if (VZ_GolfBall::IsInWater(vStand, &pxUnder) && pxUnder != nullptr)
+        if (VZ_GolfBall::IsInWater(vStand, &pxUnder) && pxUnder != nullptr) {
             EXPECT_GT(vStand.y, pxUnder->m_fLevel) << where;
+        }
         // Taken at once.
         m_xView.leftClicked = true;
         Frame(dt);

@@ -471,8 +471,9 @@ TEST_F(HUDTest, AClickSwingPuttsAtThreeQuartersAndTheSpinSignFollowsTheSwing)
     }
 }
 
-// The swing panel shows the meter's power after the shot type's share, whichever swing putts:
-// a click swing's putt launches at three quarters of it, but the player stopped the meter there.
+// The swing panel shows the meter's power after the shot type's share, whichever swing putts and
+// whichever way the launch goes: a click swing's putt launches at three quarters of it, but the
+// player stopped the meter there.
 TEST_F(HUDTest, TheSwingPanelShowsTheMetersPowerOfEveryPutt)
 {
     SelectClub(VZ_Golfer::kClubPutter);
@@ -486,6 +487,11 @@ TEST_F(HUDTest, TheSwingPanelShowsTheMetersPowerOfEveryPutt)
         EXPECT_FLOAT_EQ(hud.GetSwingPower(), 0.8f * factor) << swingType;
         EXPECT_FLOAT_EQ(hud.GetLastShotPower(), 0.8f * factor) << swingType;
     }
+    // The shot itself, struck with its spread, records the same.
+    golfer.Profile.Personal.SwingType = 0;
+    hud.GetMeter().SetResult(0.6f, 0.0f, 0.0f);
+    hud.StrikeShot();
+    EXPECT_FLOAT_EQ(hud.GetSwingPower(), 0.6f * factor);
 }
 
 TEST_F(HUDTest, APuttAlignedToTheGroundKeepsItsSpeed)

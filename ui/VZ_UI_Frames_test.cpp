@@ -1,13 +1,16 @@
 // Whole frames of the toolkit in the game's look, drawn on the headless device over a course
 // backdrop and saved as PNG for eyes (ui_*.png in the build's frames folder): a dialog with
-// text, buttons, tick boxes and a scroll bar; a menu with a submenu open; a message box.
+// text, buttons, tick boxes and a scroll bar; a menu with a submenu open; a message box; a list
+// dialog with more rows than it shows.
 #include <gtest/gtest.h>
 
 #include "ui/VZ_UITestSupport.h"
 #include "ui/core/VZ_UI_DialogTemplate.h"
 #include "ui/widgets/VZ_UI_DlgOkCancel.h"
+#include "ui/requesters/VZ_UI_ListBoxDlg.h"
 #include "ui/requesters/VZ_UI_MessageBox.h"
 #include "ui/widgets/VZ_UI_Button.h"
+#include "ui/widgets/VZ_UI_ListBox.h"
 #include "ui/widgets/VZ_UI_Menu.h"
 #include "ui/widgets/VZ_UI_MenuDescription.h"
 #include "ui/widgets/VZ_UI_ScrollBar.h"
@@ -122,6 +125,34 @@ TEST_F(Frames, MessageBox)
     MoveTo(0.2f * ScreenW(), 0.8f * ScreenH());
     EXPECT_FALSE(DrawAndSave("message_box").empty());
     GetUIManager().Remove(&box);
+}
+
+// In the game's widget metrics (its start-up values): the list, sized to sixteen rows, shows its
+// vertical bar to its right at the list's own width across, inside the dialog.
+TEST_F(Frames, ListDialogWithMoreRowsThanItShows)
+{
+    VZ_UI_Metrics& metrics = GetUIMetrics();
+    metrics = {0.0078125f, 0.0104167f, 1.0f, 0.5f, 0.0078125f, 0.0f, 0.0286458f};
+    VZ_UI_ListBoxDlg dialog(u"Choose A Spline Type");
+    for (const WCHAR* kind :
+         {u"Selection",   u"Closed Shape",  u"Open Shape", u"Cart Path", u"Overlay",   u"Water",
+          u"Forest",      u"Hybrid",        u"Fence",      u"Wall",      u"Bridge",    u"Path Edge",
+          u"Stream",      u"Out Of Bounds", u"Hazard",     u"Drop Zone", u"Tee Box",   u"Green Edge",
+          u"Grass Patch", u"Flower Bed",    u"Rock Line",  u"Hedge",     u"Boardwalk", u"Ditch"})
+        dialog.AddRow(kind, 0);
+    dialog.FitToRows(16);
+    dialog.VMove((ScreenW() - dialog.w) / 2.0f - dialog.x, (ScreenH() - dialog.h) / 2.0f - dialog.y);
+    VZ_UI_ListBox* list = dialog.GetList();
+    list->SelectRowAt(3);
+    ASSERT_EQ(list->needV, 1);
+    ASSERT_NE(list->vBar, nullptr);
+    EXPECT_FLOAT_EQ(list->vBar->w, ScreenW() * 20.0f / 1024.0f);
+    EXPECT_FLOAT_EQ(list->vBar->x, list->x + list->w + 1.0f);
+    EXPECT_LE(list->vBar->x + list->vBar->w, dialog.x + dialog.w) << "the bar lies inside the dialog";
+    GetUIManager().Push(&dialog);
+    MoveTo(list->x + 30.0f, list->y + list->h * 0.5f);
+    EXPECT_FALSE(DrawAndSave("list_dialog").empty());
+    GetUIManager().Remove(&dialog);
 }
 
 }  // namespace

@@ -167,9 +167,10 @@ void VZ_HUD::NoteLaunch(const VZ_LaunchResult& launch, bool players)
 {
     m_fLastShotPower = launch.Power;
     // The trials behind the marker and the suggested power give their own power; only the
-    // meter's swing is the player's.
+    // meter's swing is the player's. Its power is the shot type's share of the meter's, before
+    // a click swing's putt takes three quarters of it.
     if (CurrentGolfer() != nullptr && players)
-        SetLastSwing(launch.SwingPower, launch.Swing.HeadSpeed, launch.Swing.BallSpeed);
+        SetLastSwing(launch.Power, launch.Swing.HeadSpeed, launch.Swing.BallSpeed);
     DebugVelocity(u"HUD::GetVel - VZ_Clubs::GetInitialVelocity = %f, %f, %f\n", launch.ClubVelocity);
     DebugVelocity(u"HUD::GetVel - ApplyShotDir = %f, %f, %f\n", launch.AimedVelocity);
     DebugVelocity(u"HUD::GetVel - PwrVsAcc = %f, %f, %f\n", launch.Velocity);

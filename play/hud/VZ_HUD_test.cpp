@@ -471,6 +471,29 @@ TEST_F(HUDTest, AClickSwingPuttsAtThreeQuartersAndTheSpinSignFollowsTheSwing)
     }
 }
 
+// The swing panel shows the meter's power after the shot type's share, whichever swing putts and
+// whichever way the launch goes: a click swing's putt launches at three quarters of it, but the
+// player stopped the meter there.
+TEST_F(HUDTest, TheSwingPanelShowsTheMetersPowerOfEveryPutt)
+{
+    SelectClub(VZ_Golfer::kClubPutter);
+    const float factor = VZ_Clubs::GetShotPowerFactor(hud.GetShotType(), CLUB_PUTTER, hud.GetPowerScale());
+    for (const int swingType : {0, 1, 2, 3}) {
+        golfer.Profile.Personal.SwingType = swingType;
+        hud.GetMeter().SetResult(0.8f, 0.0f, 0.0f);
+        float spin = 0.0f;
+        VZ_Vector3 v;
+        hud.GetVel(&spin, nullptr, &v, false, nullptr, true);
+        EXPECT_FLOAT_EQ(hud.GetSwingPower(), 0.8f * factor) << swingType;
+        EXPECT_FLOAT_EQ(hud.GetLastShotPower(), 0.8f * factor) << swingType;
+    }
+    // The shot itself, struck with its spread, records the same.
+    golfer.Profile.Personal.SwingType = 0;
+    hud.GetMeter().SetResult(0.6f, 0.0f, 0.0f);
+    hud.StrikeShot();
+    EXPECT_FLOAT_EQ(hud.GetSwingPower(), 0.6f * factor);
+}
+
 TEST_F(HUDTest, APuttAlignedToTheGroundKeepsItsSpeed)
 {
     Course sloped(0.0f, false, 0.1f);  // rises 0.1 m a metre eastwards

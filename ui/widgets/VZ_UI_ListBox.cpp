@@ -22,15 +22,22 @@ namespace VZR {
 
 namespace {
 
-WCHAR Upper(WCHAR c)
+// The bars' sizes across, as made and as placed again: a placed bar keeps this size, not the
+// thickness the bar gives itself when made.
+float HBarHeight()
 {
-    return c >= u'a' && c <= u'z' ? static_cast<WCHAR>(c - 32) : c;
+    return UI::ScreenHeight() * 20.0f / 768.0f;
+}
+float VBarWidth()
+{
+    return UI::ScreenWidth() * 20.0f / 1024.0f;
 }
 
+// Ordered by the upper-case letters, accented and Cyrillic ones too.
 int CompareNoCase(const WCHAR* a, const WCHAR* b)
 {
     for (;; ++a, ++b) {
-        const WCHAR ca = Upper(*a), cb = Upper(*b);
+        const WCHAR ca = Platform::WideToUpper(*a), cb = Platform::WideToUpper(*b);
         if (ca != cb) return ca < cb ? -1 : 1;
         if (ca == 0) return 0;
     }
@@ -83,9 +90,8 @@ void VZ_UI_ListBox::VCreateScrollBars()
     delete hBar;
     delete vBar;
     const float gap = GetUIMetrics().scrollBarGap;
-    hBar = new VZ_UI_ScrollBar(x, y + h + gap, w, UI::ScreenHeight() * 20.0f / 768.0f, &hModel,
-                               VZ_UI_ScrollBar::kHorizontal);
-    vBar = new VZ_UI_ScrollBar(x + w + gap, y, UI::ScreenWidth() * 20.0f / 1024.0f, h, &vModel, 0);
+    hBar = new VZ_UI_ScrollBar(x, y + h + gap, w, HBarHeight(), &hModel, VZ_UI_ScrollBar::kHorizontal);
+    vBar = new VZ_UI_ScrollBar(x + w + gap, y, VBarWidth(), h, &vModel, 0);
 }
 
 void VZ_UI_ListBox::PlaceBars(float gap)
@@ -94,10 +100,12 @@ void VZ_UI_ListBox::PlaceBars(float gap)
         hBar->x = x;
         hBar->y = y + h + gap;
         hBar->w = w;
+        hBar->h = HBarHeight();
     }
     if (vBar != nullptr) {
         vBar->x = x + w + gap;
         vBar->y = y;
+        vBar->w = VBarWidth();
         vBar->h = h;
     }
 }
@@ -183,7 +191,7 @@ VZ_UI_ListBoxElement* VZ_UI_ListBox::AddElement(VZ_UI_ListBoxElement* row)
 {
     if (row == nullptr) return nullptr;
     if ((style & kUpperCase) != 0)
-        for (WCHAR* c = row->text; *c != 0; ++c) *c = Upper(*c);
+        for (WCHAR* c = row->text; *c != 0; ++c) *c = Platform::WideToUpper(*c);
     row->owner = this;
     row->index = static_cast<int>(rows.size());
     rows.push_back(row);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,53 @@ TEST_F(ListBoxTest, SelectionRules)
     list.RemoveRow(nullptr);
     const std::u16string longText(400, u'x');
     EXPECT_EQ(std::u16string(list.AddRow(longText.c_str())->GetText()).size(), 255u);
+}
+
+// Letters beyond ASCII have capitals too: upper-cased rows and the case-blind look-up take them.
+TEST_F(ListBoxTest, AccentedAndCyrillicLettersTakeTheirCapitals)
+{
+    VZ_UI_ListBox upper(100, 100, 300, 200, nullptr, 0x4, nullptr);
+    EXPECT_EQ(std::u16string(upper.AddRow(u"\u00e7\u00e0 et l\u00e0")->GetText()), u"\u00c7\u00c0 ET L\u00c0");
+    EXPECT_EQ(std::u16string(upper.AddRow(u"\u0433\u043e\u043b\u044c\u0444")->GetText()),
+              u"\u0413\u041e\u041b\u042c\u0424");
+    VZ_UI_ListBox list(100, 100, 300, 200, nullptr, 0, nullptr);
+    list.AddRow(u"Muller");
+    VZ_UI_ListBoxElement* accented = list.AddRow(u"M\u00fcller");
+    EXPECT_EQ(list.FindRow(u"M\u00dcLLER"), accented);
+    EXPECT_EQ(list.GetSelected(), accented);
+}
+
+// The bars made with a list take the widget metrics' thickness; placed again with the list's
+// size they are 20/768 of the screen's height (across a horizontal bar) and 20/1024 of its width
+// (across a vertical one), below and to the right of the list, with the gap only from SetSize.
+TEST_F(ListBoxTest, BarsPlacedAgainTakeTheListsSizesAcross)
+{
+    GetUIMetrics().scrollBarThickness = 0.0286458f;
+    GetUIMetrics().scrollBarGap = 1.0f;
+    VZ_UI_ListBox list(100, 100, 300, 200, nullptr, 0, nullptr);
+    ASSERT_NE(list.hBar, nullptr);
+    ASSERT_NE(list.vBar, nullptr);
+    EXPECT_FLOAT_EQ(list.hBar->h, 0.0286458f * 768.0f);
+    EXPECT_FLOAT_EQ(list.vBar->w, 0.0286458f * 768.0f);
+
+    // Below the list and to its right, the gap as given, 20 pixels across at 1024 x 768.
+    auto ExpectPlaced = [&list](float gap) {
+        const float at[][2] = {{list.hBar->x, list.x},
+                               {list.hBar->y, list.y + list.h + gap},
+                               {list.hBar->w, list.w},
+                               {list.hBar->h, 20.0f},
+                               {list.vBar->x, list.x + list.w + gap},
+                               {list.vBar->y, list.y},
+                               {list.vBar->w, 20.0f},
+                               {list.vBar->h, list.h}};
+        for (size_t i = 0; i < std::size(at); ++i) EXPECT_FLOAT_EQ(at[i][0], at[i][1]) << "value " << i;
+    };
+    list.SetSize(320, 180);
+    ExpectPlaced(1.0f);
+    const float grow[2] = {10.0f, 20.0f};
+    list.VResizeByHandle(VZ_UI_Item::kBottomRight, grow);
+    EXPECT_FLOAT_EQ(list.w, 330.0f);
+    ExpectPlaced(0.0f);
 }
 
 TEST_F(ListBoxTest, SortIsStableAndCaseInsensitive)

@@ -17,6 +17,7 @@
 #include "physics/VZ_PhysicsWorld.h"
 #include "physics/VZ_SphereShape.h"
 #include "golfphysics/VZ_GolfBall.h"
+#include "play/camera/VZ_Camera.h"
 #include "terrain/VZ_QTNode.h"
 
 namespace VZR {
@@ -289,8 +290,10 @@ void VZ_FirstPerson::PlaySound(VZ_SoundWrapper* sound, const VZ_Vector3& at, flo
 {
     VZ_SoundManager* sounds = TGlobal<VZ_SoundManager>::Get();
     if (sound == nullptr || sounds == nullptr) return;
-    VZ_Vector3 ear;
-    GetEyePosition(ear);
+    // Heard from the camera. Asking for the eye here would move its lowering on a step of its
+    // own, beside the camera's one a frame.
+    VZ_Vector3 ear(m_vPosition.x, m_vPosition.y + m_fEyeHeight - kRadius, m_vPosition.z);
+    if (const VZ_Camera* camera = VZ_Camera::GetCurrent()) ear = camera->GetPosition();
     const LONG frequency = static_cast<LONG>(static_cast<float>(sound->GetSampleRate()) * frequencyFactor);
     if (IDirectSoundBuffer8* buffer = sound->Play3D(at, ear, 1.0f, 100.0f, 0, 0, frequency))
         sounds->SetBufferVolume(buffer, VolumeOf(volume), false);

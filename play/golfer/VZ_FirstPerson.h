@@ -96,7 +96,7 @@ public:
 
 protected:
     // The sound of the surface (or other body's surface) played as a 3D sound at the point,
-    // heard from the eye: volume as a share (1 full), frequency scaled by the factor. The
+    // heard from the camera (the eye without one): volume as a share (1 full), frequency scaled by the factor. The
     // default looks nothing up without a sound manager; tests listen here.
     virtual void PlaySound(VZ_SoundWrapper* sound, const VZ_Vector3& at, float volume, float frequencyFactor);
     // The surface sound under the point of the ground (x, z), or null: the course area there.

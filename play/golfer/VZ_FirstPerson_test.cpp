@@ -12,6 +12,7 @@
 #include "course/VZ_Course2.h"
 #include "course/VZ_CourseTestSupport.h"
 #include "features/VZ_PlacedEntity.h"
+#include "foundation/VZ_SoundManager.h"
 #include "foundation/VZ_SoundWrapper.h"
 #include "physics/VZ_ContactPoint.h"
 #include "platform/input/VZPlatformKeyCodes.h"
@@ -39,12 +40,14 @@ public:
     std::vector<Heard> heard;
     float clock = 0.0f;
     VZ_SoundWrapper sound{nullptr, nullptr};
+    bool playToo = false;  // also through the walker's own player
 
 protected:
     // Where each sound was heard, from the walker.
-    void PlaySound(VZ_SoundWrapper*, const VZ_Vector3& at, float volume, float) override
+    void PlaySound(VZ_SoundWrapper* played, const VZ_Vector3& at, float volume, float frequencyFactor) override
     {
         heard.push_back({clock, at - GetPosition(), volume});
+        if (playToo) VZ_FirstPerson::PlaySound(played, at, volume, frequencyFactor);
     }
     VZ_SoundWrapper* SurfaceSoundAt(const VZ_Vector3&) override { return &sound; }
 };
@@ -55,6 +58,20 @@ public:
     SoundingBody() : VZ_RigidBody(nullptr, "Tree") {}
     VZ_SoundWrapper* GetSurfaceSound(const VZ_Vector3&) override { return &sound; }
     VZ_SoundWrapper sound{nullptr, nullptr};
+};
+
+// A tree's ground plane that sounds, and a contact on it from above.
+struct TreeGround {
+    TreeGround()
+    {
+        tree.SetKind(PLACED_TREE);
+        body.SetShape(new VZ_PlaneShape(VZ_Vector3(0, 0, 0), VZ_Vector3(0, 1, 0)));
+        body.SetOwner(&tree);
+        point.m_vNormal = VZ_Vector3(0, 1, 0);
+    }
+    VZ_PlacedEntity tree{nullptr, {0, 0, 0}};
+    SoundingBody body;
+    VZ_ContactPoint point{};
 };
 
 float Horizontal(const VZ_Vector3& v)
@@ -231,13 +248,10 @@ TEST_F(Walker, JumpsOnlyFromAContactAtRest)
 
 TEST_F(Walker, LandingSoundsAtMostOncePerSecond)
 {
-    VZ_PlacedEntity tree(nullptr, {0, 0, 0});
-    tree.SetKind(PLACED_TREE);
-    SoundingBody body;
-    body.SetShape(new VZ_PlaneShape(VZ_Vector3(0, 0, 0), VZ_Vector3(0, 1, 0)));
-    body.SetOwner(&tree);
-    VZ_ContactPoint point{};
-    point.m_vNormal = VZ_Vector3(0, 1, 0);
+    TreeGround landing;
+    VZ_PlacedEntity& tree = landing.tree;
+    SoundingBody& body = landing.body;
+    const VZ_ContactPoint& point = landing.point;
 
     walker->heard.clear();
     walker->Step(1.5f);
@@ -255,6 +269,44 @@ TEST_F(Walker, LandingSoundsAtMostOncePerSecond)
     walker->Step(2.0f);
     walker->OnCollision(&body, point, 1);
     EXPECT_EQ(walker->heard.size(), 2u);
+}
+
+// A footstep, a landing and a knock on the ground are heard where the camera is (at the eyes
+// without one); playing them leaves the eyes' lowering to a crouch to the camera's frames, half
+// the gap each.
+TEST_F(Walker, SoundsLeaveTheEyesLoweringToTheCamera)
+{
+    VZ_SoundManager sounds;  // never started: a sound goes as far as where it is heard from
+    walker->playToo = true;
+    TreeGround landing;
+    VZ_GolfCam camera(nullptr, {0.0f, 600.0f, 0.0f});
+
+    for (VZ_Camera* current : {static_cast<VZ_Camera*>(nullptr), static_cast<VZ_Camera*>(&camera)}) {
+        SCOPED_TRACE(current != nullptr ? "with a camera" : "without a camera");
+        VZ_Camera::SetCurrent(current);
+        VZ_Vector3 eye;
+        walker->SetCrouching(false);
+        for (int i = 0; i < 10; ++i) walker->GetEyePosition(eye);
+        ASSERT_EQ(walker->GetEyeHeight(), VZ_FirstPerson::kEyeHeight);
+        walker->SetCrouching(true);
+        walker->heard.clear();
+
+        walker->SetMotionType(VZ_MOTION_ACTIVE);
+        walker->SetLinearVelocity({2.0f * kScale, 0, 0});
+        walker->Step(1.0f);  // past the footstep timer, whatever it holds
+        walker->SetLinearVelocity({0, 0, 0});
+        walker->Step(1.5f);
+        walker->OnCollision(&landing.body, landing.point, 1);
+        walker->SetLinearVelocity({0, -100.0f, 0});
+        walker->OnCollision(ground.m_pxBody.get(), landing.point, 1);
+        walker->SetLinearVelocity({0, 0, 0});
+        ASSERT_EQ(walker->heard.size(), 3u) << "a footstep, a landing and a knock";
+
+        EXPECT_EQ(walker->GetEyeHeight(), VZ_FirstPerson::kEyeHeight);
+        walker->GetEyePosition(eye);
+        EXPECT_FLOAT_EQ(walker->GetEyeHeight(), 0.5f * (VZ_FirstPerson::kEyeHeight + VZ_FirstPerson::kCrouchEyeHeight));
+    }
+    VZ_Camera::SetCurrent(nullptr);
 }
 
 TEST_F(Walker, StopsAtTheCourseBoundary)

@@ -59,13 +59,75 @@ D3DFORMAT DepthFormat()
     return VZ_Rendering::GetDepthStencilDesc().Format;
 }
 
-// One quad darkens every pixel marked in the stencil; the marks are then cleared.
-void ShadeStencilMarks()
+// The pixels the stencil marks of a pass can reach: the screen rectangle round the corners of
+// the boxes the marks lie in, or the whole target when a mark's extent is unknown or a corner
+// lies at or behind the eye.
+class MarkedArea {
+public:
+    void AddBox(const VZ_Vector3 (&avCorners)[8])
+    {
+        const D3DXMATRIX& m = GetSceneCamera().xViewProjection;
+        for (const VZ_Vector3& v : avCorners) {
+            const float w = v.x * m._14 + v.y * m._24 + v.z * m._34 + m._44;
+            if (!(w > 1e-4f)) {
+                m_bWhole = true;
+                return;
+            }
+            const float x = (v.x * m._11 + v.y * m._21 + v.z * m._31 + m._41) / w;
+            const float y = (v.x * m._12 + v.y * m._22 + v.z * m._32 + m._42) / w;
+            m_fLeft = std::min(m_fLeft, x);
+            m_fRight = std::max(m_fRight, x);
+            m_fBottom = std::min(m_fBottom, y);
+            m_fTop = std::max(m_fTop, y);
+        }
+    }
+    void AddWhole() { m_bWhole = true; }
+
+    // The scissor rectangle in the viewport's pixels, two pixels wider all round than the
+    // corners; false for the whole target.
+    bool GetRect(RECT& xRect) const
+    {
+        IDirect3DDevice9* pxDevice = VZ_Rendering::GetDevice();
+        D3DVIEWPORT9 xViewport{};
+        if (m_bWhole || pxDevice == nullptr || FAILED(pxDevice->GetViewport(&xViewport))) return false;
+        const float fW = static_cast<float>(xViewport.Width), fH = static_cast<float>(xViewport.Height);
+        const auto pixel = [](float f, float lo, float hi) { return static_cast<LONG>(std::clamp(f, lo, hi)); };
+        const float fX = static_cast<float>(xViewport.X), fY = static_cast<float>(xViewport.Y);
+        xRect.left = pixel(std::floor(fX + (m_fLeft + 1.0f) * 0.5f * fW) - 2.0f, fX, fX + fW);
+        xRect.right = pixel(std::ceil(fX + (m_fRight + 1.0f) * 0.5f * fW) + 2.0f, fX, fX + fW);
+        xRect.top = pixel(std::floor(fY + (1.0f - m_fTop) * 0.5f * fH) - 2.0f, fY, fY + fH);
+        xRect.bottom = pixel(std::ceil(fY + (1.0f - m_fBottom) * 0.5f * fH) + 2.0f, fY, fY + fH);
+        if (xRect.right < xRect.left) xRect.right = xRect.left;
+        if (xRect.bottom < xRect.top) xRect.bottom = xRect.top;
+        return true;
+    }
+
+private:
+    bool m_bWhole = false;
+    float m_fLeft = 1e30f, m_fRight = -1e30f, m_fBottom = 1e30f, m_fTop = -1e30f;
+};
+
+// One quad darkens every pixel marked in the stencil; the marks are then cleared. Both keep to
+// the marked area: elsewhere the stencil holds 0, and a full-screen pass there changes nothing
+// but costs a software rasteriser a pass over every pixel.
+void ShadeStencilMarks(const MarkedArea& xArea)
 {
+    IDirect3DDevice9* pxDevice = VZ_Rendering::GetDevice();
+    RECT xRect{}, xSaved{};
+    const bool bScissor = pxDevice != nullptr && xArea.GetRect(xRect) && SUCCEEDED(pxDevice->GetScissorRect(&xSaved));
+    DWORD dwScissorTest = FALSE;
+    if (bScissor) {
+        dwScissorTest = VZ_Rendering::SetScissorTest(TRUE);
+        pxDevice->SetScissorRect(&xRect);
+    }
     VZ_Rendering::SetWorldIdentity();
     VZ_Rendering::DrawStencilShadowQuad();
     VZ_Rendering::SetBlendMode(0);
     ClearDevice(D3DCLEAR_STENCIL, 0, 1.0f, 0);
+    if (bScissor) {
+        pxDevice->SetScissorRect(&xSaved);
+        VZ_Rendering::SetScissorTest(dwScissorTest);
+    }
 }
 
 // Draws the first placed object of each model among the entities, wherever it stands.
@@ -241,6 +303,7 @@ int Zorvik2GameModeController::RenderBallShadows()
     // down to the ground, covers visible ground; one quad then darkens what was marked.
     const VZ_Vector3 vSun = GetSceneLightDirection();  // from the sun towards the ground
     int iCast = 0;
+    MarkedArea xArea;
     for (const auto& pxGolfer : m_pxData->Players) {
         VZ_GolfBall* pxBall = pxGolfer->GetBall();
         if (!pxBall || !ShadowsBallOf(*pxGolfer)) continue;
@@ -268,6 +331,11 @@ int Zorvik2GameModeController::RenderBallShadows()
         const float r = VZ_GolfBall::kRadius * pxBall->GetDistanceScale(p);
         VZ_Rendering::SetWorldTransform(vOnGround, VZ_Vector3(0.0f, 0.0f, 0.0f), VZ_Vector3(r, kShadowThickness, r));
         VZ_Rendering::DrawSphere();
+        VZ_Vector3 avCorners[8];  // of the unit sphere's box, scaled as drawn
+        for (int i = 0; i < 8; ++i)
+            avCorners[i] = vOnGround + VZ_Vector3((i & 1) ? r : -r, (i & 2) ? kShadowThickness : -kShadowThickness,
+                                                  (i & 4) ? r : -r);
+        xArea.AddBox(avCorners);
         ++iCast;
     }
     if (iCast == 0) return 0;
@@ -275,7 +343,7 @@ int Zorvik2GameModeController::RenderBallShadows()
                                  D3DCOLORWRITEENABLE_ALPHA);
     VZ_Rendering::SetZWrite(TRUE);
     VZ_Rendering::SetCullMode(D3DCULL_CCW);
-    ShadeStencilMarks();
+    ShadeStencilMarks(xArea);
     return iCast;
 }
 
@@ -286,11 +354,17 @@ void Zorvik2GameModeController::RenderGolfBalls()
     // shaded before any ball is drawn, so the ball itself stays bright. The draw of everything
     // (behind the loading screen, no golfer current yet) marks round every ball.
     if (CastsBallShadows(DepthFormat())) {
+        MarkedArea xArea;
         for (const auto& pxGolfer : m_pxData->Players) {
             VZ_GolfBall* pxBall = pxGolfer->GetBall();
-            if (pxBall && DrawsBallOf(*pxGolfer)) pxBall->RenderBall(m_bDrawEverything);
+            if (!pxBall || !DrawsBallOf(*pxGolfer)) continue;
+            VZ_Vector3 avCorners[8];
+            const VZ_GolfBall::MarkerReach eReach = pxBall->GetMarkerCorners(m_bDrawEverything, avCorners);
+            if (eReach == VZ_GolfBall::kMarksWithin) xArea.AddBox(avCorners);
+            else if (eReach == VZ_GolfBall::kMarksUnbounded) xArea.AddWhole();
+            pxBall->RenderBall(m_bDrawEverything);
         }
-        ShadeStencilMarks();
+        ShadeStencilMarks(xArea);
     }
     for (const auto& pxGolfer : m_pxData->Players) {
         VZ_GolfBall* pxBall = pxGolfer->GetBall();

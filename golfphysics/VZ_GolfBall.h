@@ -119,6 +119,11 @@ public:
     // bAnyBall: for this ball though it is not the current one (the round's warm-up draw behind
     // the loading screen, before any golfer is current).
     void RenderBall(bool bAnyBall = false);
+    // Where RenderBall(bAnyBall) marks: kMarksNothing, or kMarksWithin the eight world-space
+    // corners given (a box round the column), or kMarksUnbounded where the column's extent is
+    // not known.
+    enum MarkerReach { kMarksNothing, kMarksWithin, kMarksUnbounded };
+    MarkerReach GetMarkerCorners(bool bAnyBall, VZ_Vector3 (&avCorners)[8]) const;
     // How many marker columns have been drawn.
     static int GetMarkerColumnDraws() { return s_iMarkerColumnDraws; }
 
@@ -378,6 +383,9 @@ private:
     INT m_iCollisionLogged = 0;
     VZ_Model* m_pxModel = nullptr;        // shared, one reference held
     VZ_Model* m_pxMarkerModel = nullptr;  // shared, one reference held
+    bool DrawsMarker(bool bAnyBall) const;
+    // The marker column's world matrix for the current camera.
+    VZ_Matrix MarkerWorld(const VZ_Vector3& p, float k) const;
     static inline int s_iMarkerColumnDraws = 0;
     TextureRef m_pxTexture;  // the painted ball; null while the device is lost
     INT m_iTextureLost = 0;

@@ -203,12 +203,29 @@ void VZ_GolfBall::RestoreDeviceObjects()
     m_iTextureLost = 0;
 }
 
-void VZ_GolfBall::RenderBall(bool bAnyBall)
+bool VZ_GolfBall::DrawsMarker(bool bAnyBall) const
 {
-    if (!m_pxMarkerModel || (!bAnyBall && !GetRound().IsCurrentBall(this)) || !VZ_Rendering::GetDevice()) return;
-    const VZ_Vector3 p = GetRenderPosition();
-    const float k = GetDistanceScale(p) * kMarkerRadius;
+    return m_pxMarkerModel && (bAnyBall || GetRound().IsCurrentBall(this)) && VZ_Rendering::GetDevice();
+}
 
+VZ_GolfBall::MarkerReach VZ_GolfBall::GetMarkerCorners(bool bAnyBall, VZ_Vector3 (&avCorners)[8]) const
+{
+    if (!DrawsMarker(bAnyBall)) return kMarksNothing;
+    const VZ_AABB& xBounds = m_pxMarkerModel->m_xBounds;
+    // The bounds are those of the first mesh.
+    if (m_pxMarkerModel->m_apxMeshes.size() != 1 || xBounds.m_vMin.x > xBounds.m_vMax.x) return kMarksUnbounded;
+    const VZ_Vector3 p = GetRenderPosition();
+    const VZ_Matrix xWorld = MarkerWorld(p, GetDistanceScale(p) * kMarkerRadius);
+    for (int i = 0; i < 8; ++i) {
+        const VZ_Vector3 v((i & 1) ? xBounds.m_vMax.x : xBounds.m_vMin.x, (i & 2) ? xBounds.m_vMax.y : xBounds.m_vMin.y,
+                           (i & 4) ? xBounds.m_vMax.z : xBounds.m_vMin.z);
+        VZ_Vector3::TransformCoord(avCorners[i], v, xWorld);
+    }
+    return kMarksWithin;
+}
+
+VZ_Matrix VZ_GolfBall::MarkerWorld(const VZ_Vector3& p, float k) const
+{
     // The column stands across the view direction c, through the ball (the unit column runs
     // from 0 to 1 along its axis, so it is moved down by half first).
     const VZ_SceneCamera& xCamera = GetSceneCamera();
@@ -223,9 +240,17 @@ void VZ_GolfBall::RenderBall(bool bAnyBall)
     VZ_Matrix::Translation(xCentre, 0.0f, -0.5f, 0.0f);
     VZ_Matrix::Scaling(xScale, k, kMarkerLength, k);
     VZ_Matrix::Translation(xMove, p.x, p.y, p.z);
+    return xCentre * xScale * xTurn * xMove;
+}
+
+void VZ_GolfBall::RenderBall(bool bAnyBall)
+{
+    if (!DrawsMarker(bAnyBall)) return;
+    const VZ_Vector3 p = GetRenderPosition();
+    const float k = GetDistanceScale(p) * kMarkerRadius;
 
     VZ_RenderInstance xInstance;
-    xInstance.xWorld = xCentre * xScale * xTurn * xMove;
+    xInstance.xWorld = MarkerWorld(p, k);
     xInstance.xPosition = p;
     xInstance.xScale = VZ_Vector3(k, kMarkerLength, k);
     xInstance.dwFlags = kInstanceExplicitMatrix;

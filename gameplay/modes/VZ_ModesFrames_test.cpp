@@ -258,7 +258,14 @@ TEST_F(ModesFrame, TheRoundShadesTheGroundRoundTheCurrentBallOnly)
         VZ_SceneCamera::LookAt(vBall + VZ_Vector3(0.0f, 8.0f, -80.0f), vBall, 0.04f, Aspect(), 1.0f, 500.0f);
     VZ_Matrix xViewProjection;
     std::memcpy(&xViewProjection, &xCamera.xViewProjection, sizeof(xViewProjection));
-    auto draw = [&](bool bThroughRound) {
+    // The shading pass over the whole screen, as the marks' own pass would be without its bounds.
+    const auto shadeWholeScreen = [] {
+        VZ_Rendering::SetWorldIdentity();
+        VZ_Rendering::DrawStencilShadowQuad();
+        VZ_Rendering::SetBlendMode(0);
+    };
+    enum Way { kPlain, kThroughRound, kWholeScreenShade, kThroughRoundThenWholeScreenShade };
+    auto draw = [&](Way eWay) {
         UseCamera(xCamera);
         real->BeginScene();
         ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF86B4E4, 1.0f, 0);
@@ -266,16 +273,32 @@ TEST_F(ModesFrame, TheRoundShadesTheGroundRoundTheCurrentBallOnly)
         VZ_Rendering::SetZWrite(TRUE);
         DrawGreen(xViewProjection, 120.0f);
         VZ_Rendering::SetCullMode(D3DCULL_CCW);
-        if (bThroughRound) ctl.RenderGolfBalls();
-        else
+        if (eWay == kThroughRound || eWay == kThroughRoundThenWholeScreenShade) {
+            ctl.RenderGolfBalls();
+            if (eWay == kThroughRoundThenWholeScreenShade) shadeWholeScreen();
+        } else {
+            if (eWay == kWholeScreenShade) {
+                apxGolfers[0]->GetBall()->RenderBall();
+                shadeWholeScreen();
+            }
             for (VZ_Golfer* g : apxGolfers) g->GetBall()->Render(VZ_GolfBall::kRenderBall);
+        }
         real->EndScene();
         return RenderTest::ReadBackBuffer(real);
     };
-    draw(false);  // the green's states settle after a first frame
-    const std::vector<DWORD> xPlain = draw(false);
-    const std::vector<DWORD> xRound = draw(true);
+    draw(kPlain);  // the green's states settle after a first frame
+    const std::vector<DWORD> xPlain = draw(kPlain);
+    const std::vector<DWORD> xRound = draw(kThroughRound);
     SaveFrame("round_current_ball_marker.png");
+    // The round's pass keeps to the marks' part of the screen: the same pixels as a pass over
+    // the whole screen, and no mark is left for a later pass.
+    const auto differing = [&xRound](const std::vector<DWORD>& xOther) {
+        size_t n = 0;
+        for (size_t i = 0; i < xRound.size() && i < xOther.size(); ++i) n += xRound[i] != xOther[i];
+        return n + (xRound.size() > xOther.size() ? xRound.size() - xOther.size() : xOther.size() - xRound.size());
+    };
+    EXPECT_EQ(differing(draw(kWholeScreenShade)), 0u) << "the whole screen's shade is the same";
+    EXPECT_EQ(differing(draw(kThroughRoundThenWholeScreenShade)), 0u) << "no mark is left";
     ASSERT_EQ(xPlain.size(), xRound.size());
     size_t uDarker = 0, uElsewhere = 0;
     for (size_t i = 0; i < xPlain.size(); ++i) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <string>
@@ -157,6 +158,27 @@ public:
 
 private:
     IDirect3DDevice9* m_device;
+};
+
+// What the whole process (every thread, the driver's too) asked of the kernel over a benchmark's
+// timed loop, per iteration: minor page faults, system CPU milliseconds and voluntary context
+// switches. Made before the loop; Report after it.
+class ProcessCost {
+public:
+    ProcessCost() { ::getrusage(RUSAGE_SELF, &m_start); }
+    void Report(benchmark::State& state) const
+    {
+        rusage end{};
+        ::getrusage(RUSAGE_SELF, &end);
+        const double n = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1.0;
+        const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec * 1e-3; };
+        state.counters["faults"] = static_cast<double>(end.ru_minflt - m_start.ru_minflt) / n;
+        state.counters["sys_ms"] = (ms(end.ru_stime) - ms(m_start.ru_stime)) / n;
+        state.counters["switches"] = static_cast<double>(end.ru_nvcsw - m_start.ru_nvcsw) / n;
+    }
+
+private:
+    rusage m_start{};
 };
 
 }  // namespace VZR::Bench

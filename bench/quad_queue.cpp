@@ -1,6 +1,6 @@
 // The 2D quad queue: a full queue (8192 quads) flushed per frame on the headless device, with
 // all quads of one texture (four full vertex blocks, few draws) and with the state changing on
-// every quad (a draw per quad).
+// every quad (a draw per quad). Each counts what the process asks of the kernel per frame.
 #include <benchmark/benchmark.h>
 
 #include "bench/VZBenchSupport.h"
@@ -75,6 +75,7 @@ void FlushFrame(benchmark::State& state, bool alternate)
         state.SkipWithError("no headless device");
         return;
     }
+    const VZR::Bench::ProcessCost cost;
     for (auto _ : state) {
         QueueFull(module, alternate);
         VZ_Rendering::BeginFrame();
@@ -83,6 +84,7 @@ void FlushFrame(benchmark::State& state, bool alternate)
         module.Device()->Present(nullptr, nullptr, nullptr, nullptr);
     }
     state.SetItemsProcessed(state.iterations() * kQuads);
+    cost.Report(state);
 }
 
 void BM_FlushFullQueueOneTexture(benchmark::State& state)

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/VZBenchRound.h"
+#include "bench/VZBenchSupport.h"
 #include "render/VZ_Rendering.h"
 
 namespace {
@@ -22,11 +23,13 @@ void BM_RoundFrameAtAddress(benchmark::State& state)
         state.SkipWithError("the round did not reach the first address");
         return;
     }
+    const VZR::Bench::ProcessCost cost;
     for (auto _ : state)
         if (!app->RunFrame()) {
             state.SkipWithError("the loop ended");
             break;
         }
+    cost.Report(state);
 }
 BENCHMARK(BM_RoundFrameAtAddress)->Unit(benchmark::kMillisecond);
 

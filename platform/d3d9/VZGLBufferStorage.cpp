@@ -76,12 +76,13 @@ void VZGLBufferStorage::Upload()
 {
     glBindBuffer(GL_COPY_WRITE_BUFFER, m_name);
     const UINT size = m_dirtyEnd - m_dirtyBegin;
-    if (m_discard) {
-        // Fresh storage: draws already queued keep reading the old one.
-        glBufferData(GL_COPY_WRITE_BUFFER, Size(), nullptr, GL_DYNAMIC_DRAW);
-    }
-    GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT;
-    if (m_noOverwrite || m_discard) access |= GL_MAP_UNSYNCHRONIZED_BIT;
+    // DISCARD invalidates the whole store: draws already queued keep the old contents and the
+    // CPU does not wait for them. Re-specifying the store instead (glBufferData) would have the
+    // driver allocate and clear new memory, its pages faulted in afresh, on every such lock.
+    GLbitfield access = GL_MAP_WRITE_BIT;
+    if (m_discard) access |= GL_MAP_INVALIDATE_BUFFER_BIT;
+    else if (m_noOverwrite) access |= GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT;
+    else access |= GL_MAP_INVALIDATE_RANGE_BIT;
     void* target = glMapBufferRange(GL_COPY_WRITE_BUFFER, m_dirtyBegin, size, access);
     if (target != nullptr) {
         std::memcpy(target, m_bytes.data() + m_dirtyBegin, size);

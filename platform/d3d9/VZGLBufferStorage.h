@@ -2,8 +2,9 @@
 //
 // Every buffer keeps its bytes in memory as well as in GL: locks hand out the memory copy,
 // Unlock uploads the range written. That makes READONLY locks and partial ranges trivial and
-// lets MANAGED buffers survive a device reset with their contents. DISCARD gives GL fresh
-// storage (earlier draws keep theirs); NOOVERWRITE uploads without waiting for the GPU.
+// lets MANAGED buffers survive a device reset with their contents. DISCARD invalidates the GL
+// store (earlier draws keep the old contents, nothing waits, and no store is allocated anew);
+// NOOVERWRITE uploads without waiting for the GPU.
 // Owned by its buffer object; main thread, with the device's context current.
 #pragma once
 

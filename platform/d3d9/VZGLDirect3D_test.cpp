@@ -2,7 +2,9 @@
 // formats, multisampling, buffer lock ranges, the skinned vertex layout, depth range and bias.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/VZDirectX.h"
 #include "platform/d3d9/VZD3D9TestDevice.h"
@@ -137,6 +139,93 @@ TEST_F(Direct3DTest, BufferLocksHonourRangesAndFlags)
     device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
     EXPECT_EQ(Pixel(8, 8), 0xFFFF0000u);
     device->SetStreamSource(0, nullptr, 0, 0);
+}
+
+// Draws queued before a buffer's contents are thrown away (a DISCARD lock, the user-pointer
+// stream starting over) keep the vertices they were given: one frame, no read-back in between,
+// each draw a 2-pixel column of its own colour.
+TEST_F(Direct3DTest, QueuedDrawsKeepTheirVerticesWhenTheBufferIsDiscarded)
+{
+    constexpr int kColumns = 8;
+    const auto colour = [](int column) { return 0xFF000000u | (0x1F3F5Fu * static_cast<DWORD>(column + 1)); };
+    const auto column = [&](int i, RhwVertex* v) {
+        const float left = static_cast<float>(2 * i) - 0.5f, right = left + 2.0f;
+        v[0] = {left, -0.5f, 0, 1, colour(i), 0, 0};
+        v[1] = {right, -0.5f, 0, 1, colour(i), 0, 0};
+        v[2] = {left, 15.5f, 0, 1, colour(i), 0, 0};
+        v[3] = {right, 15.5f, 0, 1, colour(i), 0, 0};
+    };
+    device->SetFVF(kRhwFvf);
+    const auto expectColumns = [&](const char* path) {
+        const std::vector<DWORD> pixels = ReadBackBuffer(device);
+        for (int i = 0; i < kColumns; ++i)
+            for (const int x : {2 * i, 2 * i + 1})
+                EXPECT_EQ(pixels[static_cast<size_t>(8) * 16 + x], colour(i)) << path << ", column " << i;
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+    };
+
+    // A dynamic vertex buffer, written whole with DISCARD before every draw.
+    Held<IDirect3DVertexBuffer9> vertices;
+    ASSERT_EQ(device->CreateVertexBuffer(4 * sizeof(RhwVertex), D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, kRhwFvf,
+                                         D3DPOOL_DEFAULT, vertices.Out(), nullptr),
+              D3D_OK);
+    device->SetStreamSource(0, vertices.Get(), 0, sizeof(RhwVertex));
+    for (int i = 0; i < kColumns; ++i) {
+        RhwVertex* v = nullptr;
+        ASSERT_EQ(vertices->Lock(0, 0, reinterpret_cast<void**>(&v), D3DLOCK_DISCARD), D3D_OK);
+        column(i, v);
+        vertices->Unlock();
+        ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+    }
+    expectColumns("vertex buffer");
+
+    // A static vertex buffer with every column, chosen by a dynamic index buffer under DISCARD.
+    Held<IDirect3DVertexBuffer9> all;
+    ASSERT_EQ(device->CreateVertexBuffer(4 * kColumns * sizeof(RhwVertex), D3DUSAGE_WRITEONLY, kRhwFvf, D3DPOOL_MANAGED,
+                                         all.Out(), nullptr),
+              D3D_OK);
+    RhwVertex* v = nullptr;
+    ASSERT_EQ(all->Lock(0, 0, reinterpret_cast<void**>(&v), 0), D3D_OK);
+    for (int i = 0; i < kColumns; ++i) column(i, v + 4 * i);
+    all->Unlock();
+    Held<IDirect3DIndexBuffer9> indices;
+    ASSERT_EQ(device->CreateIndexBuffer(6 * sizeof(WORD), D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, D3DFMT_INDEX16,
+                                        D3DPOOL_DEFAULT, indices.Out(), nullptr),
+              D3D_OK);
+    device->SetStreamSource(0, all.Get(), 0, sizeof(RhwVertex));
+    device->SetIndices(indices.Get());
+    for (int i = 0; i < kColumns; ++i) {
+        WORD* index = nullptr;
+        ASSERT_EQ(indices->Lock(0, 0, reinterpret_cast<void**>(&index), D3DLOCK_DISCARD), D3D_OK);
+        const WORD first = static_cast<WORD>(4 * i);
+        const WORD quad[6] = {first,
+                              static_cast<WORD>(first + 1),
+                              static_cast<WORD>(first + 2),
+                              static_cast<WORD>(first + 2),
+                              static_cast<WORD>(first + 1),
+                              static_cast<WORD>(first + 3)};
+        std::memcpy(index, quad, sizeof(quad));
+        indices->Unlock();
+        ASSERT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4 * kColumns, 0, 2), D3D_OK);
+    }
+    device->SetIndices(nullptr);
+    device->SetStreamSource(0, nullptr, 0, 0);
+    expectColumns("index buffer");
+
+    // Vertices from memory, 1 MB a draw: the device's stream buffer runs out and starts over
+    // several times in the frame. The column's two triangles come first, the rest are empty.
+    std::vector<RhwVertex> list(37449);
+    for (int i = 0; i < kColumns; ++i) {
+        RhwVertex quad[4];
+        column(i, quad);
+        const RhwVertex triangles[6] = {quad[0], quad[1], quad[2], quad[2], quad[1], quad[3]};
+        std::copy(std::begin(triangles), std::end(triangles), list.begin());
+        std::fill(list.begin() + 6, list.end(), quad[0]);
+        ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<UINT>(list.size() / 3), list.data(),
+                                          sizeof(RhwVertex)),
+                  D3D_OK);
+    }
+    expectColumns("user pointer");
 }
 
 TEST_F(Direct3DTest, SkinnedVertexLayoutDrawsItsPositions)

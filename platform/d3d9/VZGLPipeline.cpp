@@ -517,17 +517,19 @@ UINT VZGLPipeline::Stream(const void* data, UINT size, GLuint& buffer, UINT rese
 {
     glBindBuffer(GL_ARRAY_BUFFER, m_streamBuffer);
     const uint64_t needed = static_cast<uint64_t>(size) + reserve + 16;
+    // Past the end the buffer starts again at 0 with its whole contents invalidated: draws
+    // already queued keep theirs without a wait, and the store is not allocated anew.
+    GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT;
     if (needed > m_streamSize) {
         m_streamSize = static_cast<UINT>(needed * 2);
         glBufferData(GL_ARRAY_BUFFER, m_streamSize, nullptr, GL_STREAM_DRAW);
         m_streamOffset = 0;
     } else if (m_streamOffset + needed > m_streamSize) {
-        glBufferData(GL_ARRAY_BUFFER, m_streamSize, nullptr, GL_STREAM_DRAW);  // fresh storage
+        access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT;
         m_streamOffset = 0;
     }
     const UINT offset = m_streamOffset;
-    void* target = glMapBufferRange(GL_ARRAY_BUFFER, offset, size,
-                                    GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+    void* target = glMapBufferRange(GL_ARRAY_BUFFER, offset, size, access);
     if (target != nullptr) {
         std::memcpy(target, data, size);
         glUnmapBuffer(GL_ARRAY_BUFFER);

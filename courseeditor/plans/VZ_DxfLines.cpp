@@ -16,9 +16,12 @@ using Entity = VZ_DXF_BaseDrawingEntity;
 using Surface = VZ_CreateStateSurfaceHeight;
 constexpr float kOpenLineWidth = 0.1f;
 
+// Made with the editor's line settings, then given the role of a drawn shape, so that the
+// imported line is a painted area, picked and edited like one the user drew.
 VZ_Line* AddHybrid(VZ_Course2& xCourse, VZ_Hybrid* pxLine)
 {
     xCourse.AddEntity(pxLine);
+    pxLine->m_iRole = LINE_ROLE_DERIVED_SHAPE;
     return pxLine;
 }
 

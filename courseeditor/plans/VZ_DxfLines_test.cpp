@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "course/VZ_Course2.h"
 #include "course/VZ_GolfTemplate.h"
+#include "features/VZ_AreaMeshBuilder.h"
 #include "features/VZ_Line.h"
 #include "editor/dxf/VZ_DXF_TestSupport.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
@@ -115,6 +118,35 @@ TEST_F(DxfLines, BlocksWithinBlocksMakeTheirLines)
     EXPECT_NEAR(xBox.m_vMin.x, 5.0f, 1.5f);
     EXPECT_NEAR(xBox.m_vMax.x, 15.0f, 1.5f);
     EXPECT_NEAR(xBox.m_vMin.z, 0.0f, 1.5f);
+}
+
+// Imported lines are areas of the course like the ones the user draws: painted and meshed,
+// and picked by their body when the editor skips locked and helper lines.
+TEST_F(DxfLines, ImportedLinesArePaintedAreasTheEditorPicks)
+{
+    auto pxDrawing = Import(Routing(false));
+    pxDrawing->m_fClosingDistance = 5.0f;
+    pxDrawing->m_fPointSpacing = 5.0f;
+    const std::vector<VZ_Line*> xMade =
+        MakeLinesFromLayer(*m_pxCourse, *pxDrawing, &m_xTemplate, Layer(*pxDrawing, "FAIRWAY"));
+    ASSERT_EQ(xMade.size(), 3u);
+    for (VZ_Line* pxLine : xMade) EXPECT_EQ(pxLine->m_iRole, LINE_ROLE_DERIVED_SHAPE);
+
+    std::vector<VZ_AreaPolygon> xAreas;
+    m_pxCourse->CollectAreaPolygons(xAreas);
+    std::vector<const VZ_Entity*> xOwners;
+    for (const VZ_AreaPolygon& xArea : xAreas) xOwners.push_back(xArea.pxOwner);
+    for (VZ_Line* pxLine : xMade) EXPECT_NE(std::find(xOwners.begin(), xOwners.end(), pxLine), xOwners.end());
+
+    // Straight down onto the middle of the circle's area and of the closed border.
+    const struct {
+        float x, z;
+        size_t uLine;
+    } axPicks[] = {{60.0f, 60.0f, 1}, {20.0f, 15.0f, 0}};
+    for (const auto& p : axPicks) {
+        float t = 1e30f;
+        EXPECT_EQ(m_pxCourse->RayIntersect({p.x, 50.0f, p.z}, {0.0f, -1.0f, 0.0f}, &t, 1), xMade[p.uLine]) << p.x;
+    }
 }
 
 TEST_F(DxfLines, NoLayerOrNoTemplateMakesNothing)

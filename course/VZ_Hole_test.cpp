@@ -25,6 +25,18 @@ VZ_HybridParams TeeBoxAtOrigin()
     params.m_iClosed = 1;
     return params;
 }
+
+// A 300 m hole straight along z from a tee box round the origin, with one shot marker.
+struct OneMarkerHole {
+    explicit OneMarkerHole(const VZ_Vector3& marker)
+    {
+        hole.AddTee(&tee);
+        hole.AddPin({0.0f, 0.0f, 300.0f});
+        hole.AddShotMarker(marker);
+    }
+    VZ_Hybrid tee{nullptr, TeeBoxAtOrigin()};
+    VZ_Hole hole;
+};
 }  // namespace
 
 TEST(Hole, ParFromLength)
@@ -124,11 +136,8 @@ TEST(Hole, ParFollowsTheFlatGuideLineToThePins)
 // guide line, the length from the tee and a route.
 TEST(Hole, AGentleBendKeepsItsShotMarker)
 {
-    VZ_Hybrid tee(nullptr, TeeBoxAtOrigin());
-    VZ_Hole hole;
-    hole.AddTee(&tee);
-    hole.AddPin({0.0f, 0.0f, 300.0f});
-    hole.AddShotMarker({20.0f, 0.0f, 150.0f});
+    OneMarkerHole bent({20.0f, 0.0f, 150.0f});
+    VZ_Hole& hole = bent.hole;
     ASSERT_NE(hole.GetGuideLine(), nullptr);
     EXPECT_EQ(hole.GetGuideLine()->GetControlPointCount(), 3u);
     EXPECT_GT(hole.GetGuideLength(), 302.0f);
@@ -401,11 +410,8 @@ TEST(Hole, RouteRunsThroughTheShotMarkersStillAhead)
 // than the marker: following the guide line it plays straight to the pin.
 TEST(Hole, RouteAlongTheGuideLineSkipsMarkersBehind)
 {
-    VZ_Hybrid tee(nullptr, TeeBoxAtOrigin());
-    VZ_Hole hole;
-    hole.AddTee(&tee);
-    hole.AddPin({0.0f, 0.0f, 300.0f});
-    hole.AddShotMarker({0.0f, 0.0f, 100.0f});
+    OneMarkerHole straightOn({0.0f, 0.0f, 100.0f});
+    VZ_Hole& hole = straightOn.hole;
     const VZ_Vector3 ball(120.0f, 0.0f, 130.0f);
     const auto straight = hole.BuildRouteFrom(ball, true);
     ASSERT_NE(straight, nullptr);

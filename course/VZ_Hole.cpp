@@ -8,6 +8,7 @@
 #include "course/VZ_Cup.h"
 #include "features/VZ_Hybrid.h"
 #include "features/VZ_Line.h"
+#include "features/VZ_LineControlPt.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_FileStream.h"
@@ -202,18 +203,31 @@ std::vector<VZ_Vector3> VZ_Hole::GetGuidePoints(const TeeRecord* pxTee) const
     return xPoints;
 }
 
-namespace {
-float LengthThrough(const std::vector<VZ_Vector3>& xPoints)
+// Every point is a control point: a line reduced from the points, as a stroke is, would drop a
+// shot marker that bends the hole by less than its turn threshold.
+std::unique_ptr<VZ_Hybrid> VZ_Hole::OpenLineThrough(const std::vector<VZ_Vector3>& xPoints)
 {
-    if (xPoints.size() < 2) return 0.0f;
     VZ_HybridParams xParams;
+    xParams.m_uControlPointCount = static_cast<UINT>(xPoints.size());
     xParams.m_iClosed = 0;
     xParams.m_iFilled = 0;
     xParams.m_uSegmentSteps = 8;
+    xParams.m_iCanAddRemove = 0;
+    xParams.m_iCanMove = 0;
+    // Kept for the hole's life: no device buffers that a device reset would find held.
     xParams.m_iDrawable = 0;
-    VZ_Hybrid xLine(nullptr, xPoints.data(), static_cast<UINT>(xPoints.size()), xParams);
-    xLine.Rebuild(1);
-    return xLine.GetLength();
+    auto pxLine = std::make_unique<VZ_Hybrid>(nullptr, xParams);
+    VZ_LineControlPt* pxPoint = pxLine->GetFirstControlPoint();
+    for (UINT i = 0; i < pxLine->GetControlPointCount() && pxPoint; ++i, pxPoint = pxPoint->m_pxNext)
+        pxPoint->SetPosition(xPoints[i]);
+    pxLine->Rebuild(1);
+    return pxLine;
+}
+
+namespace {
+float LengthThrough(const std::vector<VZ_Vector3>& xPoints)
+{
+    return xPoints.size() < 2 ? 0.0f : VZ_Hole::OpenLineThrough(xPoints)->GetLength();
 }
 }  // namespace
 
@@ -223,32 +237,34 @@ float VZ_Hole::GetLength(INT iTeeNumber) const
     return pxTee ? LengthThrough(GetGuidePoints(pxTee)) : 0.0f;
 }
 
-std::unique_ptr<VZ_Hybrid> VZ_Hole::BuildRouteFrom(const VZ_Vector3& vPosition, bool) const
+std::unique_ptr<VZ_Hybrid> VZ_Hole::BuildRouteFrom(const VZ_Vector3& vPosition, bool bFollowGuide) const
 {
     if (m_xPins.empty() && !m_pxGreen) return nullptr;
     const VZ_Vector3 vEnd = (!m_xPins.empty() || !m_pxGreen) ? AveragePinPosition() : m_pxGreen->GetCentroid();
     const float fReach = std::hypot(vEnd.x - vPosition.x, vEnd.z - vPosition.z);
+    // Along the guide line a marker is ahead when it lies further along the curve than the
+    // position, however near the pin it stands; otherwise when it is nearer the end.
+    const VZ_Hybrid* pxGuide = bFollowGuide ? GetGuideLine() : nullptr;
+    const auto AlongGuide = [pxGuide](const VZ_Vector3& v) {
+        return pxGuide->NearestPointOnCurve(v, nullptr, nullptr, nullptr, nullptr);
+    };
+    const float fFrom = pxGuide ? AlongGuide(vPosition) : 0.0f;
     std::vector<VZ_Vector3> xPoints{vPosition};
     for (INT i = 0; i < static_cast<INT>(m_xShotMarkers.size()); ++i)
         for (const ShotMarkerRecord& m : m_xShotMarkers)
             if (m.iIndex == i) {
-                if (std::hypot(vEnd.x - m.vPosition.x, vEnd.z - m.vPosition.z) < fReach) xPoints.push_back(m.vPosition);
+                const bool bAhead = pxGuide ? AlongGuide(m.vPosition) > fFrom
+                                            : std::hypot(vEnd.x - m.vPosition.x, vEnd.z - m.vPosition.z) < fReach;
+                if (bAhead) xPoints.push_back(m.vPosition);
                 break;
             }
     xPoints.push_back(vEnd);
-    VZ_HybridParams xParams;
-    xParams.m_iClosed = 0;
-    xParams.m_iFilled = 0;
-    xParams.m_uSegmentSteps = 8;
-    xParams.m_iDrawable = 0;
-    auto pxLine = std::make_unique<VZ_Hybrid>(nullptr, xPoints.data(), static_cast<UINT>(xPoints.size()), xParams);
-    pxLine->Rebuild(1);
-    return pxLine;
+    return OpenLineThrough(xPoints);
 }
 
 float VZ_Hole::GetGuideLength() const
 {
-    return m_xTees.empty() ? 0.0f : LengthThrough(GetGuidePoints(&m_xTees.front()));
+    return GetGuideLine() ? m_fGuideLength : 0.0f;
 }
 
 float VZ_Hole::MarkerSizeForLength(float fLength, float fCourseRadius)

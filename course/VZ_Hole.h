@@ -1,8 +1,9 @@
 // VZ_Hole: one hole of the course: its tees (tee-box lines of the course), its green, its pin
 // positions (one chosen per round), its shot markers (aim points that bend the hole's guide
 // line), its fly-by paths, name, description, number and par, the look of its flagsticks and
-// flags. Length and par follow from the guide line from a tee through the shot markers to the
-// green (or the pins).
+// flags. The par follows from the guide line, drawn flat from the tees' middle through the shot
+// markers to the pins (or the green); the length from a tee runs from that tee through the
+// markers to the green (or the pins).
 //
 // In a course file a hole is a HOL2 record followed by a nested section container: TEED per
 // tee, PIND per pin, a fly-by section per path, PNDS, FGDS, SHTD per shot marker.
@@ -95,16 +96,20 @@ public:
     static INT ParFromLength(double dLength);
     // Along the guide points from the tee with that number; 0 without such a tee.
     float GetLength(INT iTeeNumber) const;
-    // Length of the guide line (first tee in list order); 0 without tee or end.
+    // Length of the guide line (see RebuildGuideLine), from which the par and the marker size
+    // follow; 0 without a tee or an end.
     float GetGuideLength() const;
-    // A new open line from the position through the shot markers still ahead of it (nearer the
-    // end than the position) to the end: the mean pin position when the hole has pins or no
-    // green, else the green's centroid. Owned by the caller; null without pins and green.
-    // bFollowGuide is accepted for the editor's guide line, which holes do not keep: the
-    // markers are then chosen the same way.
+    // A new open line from the position through the shot markers still ahead of it to the end:
+    // the mean pin position when the hole has pins or no green, else the green's centroid. A
+    // marker is ahead when it lies further along the guide line than the position (bFollowGuide,
+    // with a guide line), else when it is nearer the end than the position. Owned by the caller;
+    // null without pins and green.
     std::unique_ptr<VZ_Hybrid> BuildRouteFrom(const VZ_Vector3& vPosition, bool bFollowGuide) const;
     // Tee centroid, markers by index, green centroid (or mean pin): empty without a tee.
     std::vector<VZ_Vector3> GetGuidePoints(const TeeRecord* pxTee) const;
+    // A new open spline (8 steps, not drawable, its points fixed) with one control point per
+    // point, in order; owned by the caller.
+    static std::unique_ptr<VZ_Hybrid> OpenLineThrough(const std::vector<VZ_Vector3>& xPoints);
     // The marker size for a hole of this length (metres); fCourseRadius serves holes
     // without length.
     static float MarkerSizeForLength(float fLength, float fCourseRadius);

@@ -81,16 +81,7 @@ void VZ_Hole::RebuildGuideLine() const
         std::equal(xPoints.begin(), xPoints.end(), m_xGuideLinePoints.begin(),
                    [](const VZ_Vector3& a, const VZ_Vector3& b) { return a.x == b.x && a.z == b.z; }))
         return;
-    VZ_HybridParams xParams;
-    xParams.m_iClosed = 0;
-    xParams.m_iFilled = 0;
-    xParams.m_uSegmentSteps = 8;
-    xParams.m_iCanAddRemove = 0;
-    xParams.m_iCanMove = 0;
-    // Kept for the hole's life: no device buffers that a device reset would find held.
-    xParams.m_iDrawable = 0;
-    m_pxGuideLine = std::make_unique<VZ_Hybrid>(nullptr, xPoints.data(), static_cast<UINT>(xPoints.size()), xParams);
-    m_pxGuideLine->Rebuild(1);
+    m_pxGuideLine = OpenLineThrough(xPoints);
     m_xGuideLinePoints = xPoints;
     m_fGuideLength = m_pxGuideLine->GetLength();
     m_vGuideMidpoint = m_pxGuideLine->PointAtDistance(m_fGuideLength * 0.5f);

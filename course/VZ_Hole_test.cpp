@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "course/VZ_CourseTestSupport.h"
@@ -24,6 +25,18 @@ VZ_HybridParams TeeBoxAtOrigin()
     params.m_iClosed = 1;
     return params;
 }
+
+// A 300 m hole straight along z from a tee box round the origin, with one shot marker.
+struct OneMarkerHole {
+    explicit OneMarkerHole(const VZ_Vector3& marker)
+    {
+        hole.AddTee(&tee);
+        hole.AddPin({0.0f, 0.0f, 300.0f});
+        hole.AddShotMarker(marker);
+    }
+    VZ_Hybrid tee{nullptr, TeeBoxAtOrigin()};
+    VZ_Hole hole;
+};
 }  // namespace
 
 TEST(Hole, ParFromLength)
@@ -85,6 +98,53 @@ TEST(Hole, LengthRunsThroughTheShotMarkers)
     hole.AddShotMarker({150.0f, 0.0f, 100.0f});
     EXPECT_GT(hole.GetLength(1), 300.0f);
     EXPECT_EQ(hole.GetLength(2), 0.0f);
+}
+
+// The par follows the guide line: flat, from the middle of all tees through the markers to the
+// pins (the green only without pins); the length from one tee still ends at the green.
+TEST(Hole, ParFollowsTheFlatGuideLineToThePins)
+{
+    VZ_Hybrid tee(nullptr, TeeBoxAtOrigin());
+    VZ_HybridParams greenParams = TeeBoxAtOrigin();
+    greenParams.m_vCornerA = {-5.0f, 0.0f, 235.0f};
+    greenParams.m_vCornerB = {5.0f, 0.0f, 245.0f};
+    VZ_Hybrid green(nullptr, greenParams);
+    VZ_Hole hole;
+    hole.AddTee(&tee);
+    hole.m_pxGreen = &green;
+    hole.AddPin({0.0f, 0.0f, 220.0f});
+    EXPECT_NEAR(hole.GetLength(1), 240.0f, 0.5f);
+    EXPECT_NEAR(hole.GetGuideLength(), 220.0f, 0.5f);
+    EXPECT_EQ(hole.GetPar(), 3);
+
+    // A pin high above the tee: the climb does not count.
+    hole.m_xPins.front().vPosition.y = 100.0f;
+    EXPECT_NEAR(hole.GetGuideLength(), 220.0f, 0.5f);
+    EXPECT_EQ(hole.GetPar(), 3);
+
+    // A back tee 40 m behind: the line starts between the two tees.
+    VZ_HybridParams backParams = TeeBoxAtOrigin();
+    backParams.m_vCornerA = {-1.0f, 0.0f, -41.0f};
+    backParams.m_vCornerB = {1.0f, 0.0f, -39.0f};
+    VZ_Hybrid backTee(nullptr, backParams);
+    hole.AddTee(&backTee);
+    EXPECT_NEAR(hole.GetGuideLength(), 240.0f, 0.5f);
+    EXPECT_EQ(hole.GetPar(), 4);
+}
+
+// A marker that bends the hole by only some 15 degrees is a point of every line through it: the
+// guide line, the length from the tee and a route.
+TEST(Hole, AGentleBendKeepsItsShotMarker)
+{
+    OneMarkerHole bent({20.0f, 0.0f, 150.0f});
+    VZ_Hole& hole = bent.hole;
+    ASSERT_NE(hole.GetGuideLine(), nullptr);
+    EXPECT_EQ(hole.GetGuideLine()->GetControlPointCount(), 3u);
+    EXPECT_GT(hole.GetGuideLength(), 302.0f);
+    EXPECT_GT(hole.GetLength(1), 302.0f);
+    const auto route = hole.BuildRouteFrom({0.0f, 0.0f, 10.0f}, false);
+    ASSERT_NE(route, nullptr);
+    EXPECT_EQ(route->GetControlPointCount(), 3u);
 }
 
 TEST(Hole, FocusBandHalfWidthCoversTeesAndGreen)
@@ -344,4 +404,24 @@ TEST(Hole, RouteRunsThroughTheShotMarkersStillAhead)
     route = hole.BuildRouteFrom({0.0f, 0.0f, 150.0f}, false);
     ASSERT_NE(route, nullptr);
     EXPECT_NEAR(route->GetLength(), 150.0f, 0.5f);
+}
+
+// A ball in the rough beside the hole's line, past the marker along it but farther from the pin
+// than the marker: following the guide line it plays straight to the pin.
+TEST(Hole, RouteAlongTheGuideLineSkipsMarkersBehind)
+{
+    OneMarkerHole straightOn({0.0f, 0.0f, 100.0f});
+    VZ_Hole& hole = straightOn.hole;
+    const VZ_Vector3 ball(120.0f, 0.0f, 130.0f);
+    const auto straight = hole.BuildRouteFrom(ball, true);
+    ASSERT_NE(straight, nullptr);
+    EXPECT_EQ(straight->GetControlPointCount(), 2u);
+    EXPECT_NEAR(straight->GetLength(), std::hypot(120.0f, 170.0f), 0.5f);
+    const auto byMarker = hole.BuildRouteFrom(ball, false);
+    ASSERT_NE(byMarker, nullptr);
+    EXPECT_EQ(byMarker->GetControlPointCount(), 3u);
+    // From behind the marker both ways pass it.
+    const auto fromTee = hole.BuildRouteFrom({20.0f, 0.0f, 20.0f}, true);
+    ASSERT_NE(fromTee, nullptr);
+    EXPECT_EQ(fromTee->GetControlPointCount(), 3u);
 }

@@ -7,6 +7,10 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh build
 
 export VZ_HEADLESS=1
+# CTest runs a test a core, so the software renderer draws on each test's own thread: its worker
+# threads would only add hand-offs (a whole round's drawing takes about a quarter more CPU time
+# with them) on cores the other tests need.
+export LP_NUM_THREADS=0
 # Each test runs once: a test that fails fails the run.
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600 | tee build/ctest.log
 # A test program's tests run in groups (a suite in one process): the count is of the tests each
@@ -70,8 +74,7 @@ run_fuzz() {
 run_job() {
   start=$SECONDS
   if [ "$1" = test ]; then
-    # llvmpipe draws on the calling thread: two cores gain nothing from its workers.
-    ASAN_OPTIONS=detect_leaks=1:$ASAN_OPTIONS UBSAN_OPTIONS=print_stacktrace=1 LP_NUM_THREADS=0 \
+    ASAN_OPTIONS=detect_leaks=1:$ASAN_OPTIONS UBSAN_OPTIONS=print_stacktrace=1 \
       LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" run_sanitized "$2" || return 1
   else
     run_fuzz "$2" || return 1

@@ -122,7 +122,11 @@ bool VZ_Course2::ReadTriMesh(VZ_FileStream* pxStream, DWORD dwEnd)
     m_pxTerrain->GetBounds(xBox);
     VZ_AreaMeshBuilder xReader(xLinks, xBox);
     int iRemaining = static_cast<int>(dwCount);
+    // The meshes step a stage of their own: one step each on the sections' stage would run the
+    // load's bar to its end as soon as this section starts.
+    if (m_pxProgress) m_pxProgress->BeginStage(static_cast<int>(dwCount));
     const bool bOk = xReader.ReadNodeMeshes(*m_pxTerrain, *pxStream, iRemaining, xRecord, uBytesLeft, m_pxProgress);
+    if (m_pxProgress) m_pxProgress->EndStage();
     // A record that matches no node leaves meshes unread: the section does not fit this terrain.
     if (!bOk || iRemaining != 0) {
         m_pxTerrain->FreeTriMeshes();

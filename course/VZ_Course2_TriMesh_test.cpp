@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_CourseTestSupport.h"
@@ -18,6 +20,7 @@
 #include "features/VZ_LineServices.h"
 #include "features/VZ_OutlinePolygon.h"
 #include "features/VZ_SimpleLine.h"
+#include "terrain/VZ_LoadProgress.h"
 #include "terrain/VZ_QTNode.h"
 #include "terrain/VZ_TriMesh.h"
 #include "terrain/VZ_TriMesh_SaveData.h"
@@ -260,6 +263,34 @@ TEST_F(CourseTriMesh, DamagedMeshSectionsFailTheLoadAndAnEmptyOneReadsAsNone)
         EXPECT_EQ(loaded.LoadFile(WidePath("d.VJP").c_str(), COURSE_KIND_PUBLISHED, false), c.result) << c.what;
         EXPECT_FALSE(loaded.m_bTriMeshesRead) << c.what;
     }
+}
+
+// The meshes step a stage of their own, one step a mesh, inside the step of their section: on
+// the sections' stage they would run the load's bar to its end.
+TEST_F(CourseTriMesh, TheLoadReadsTheMeshesInAProgressStageOfTheirOwn)
+{
+    struct Log : VZ_LoadProgress {
+        std::vector<std::string> events;
+        void BeginStage(int iSteps) override { events.push_back("begin " + std::to_string(iSteps)); }
+        void SetMessage(const char* text) override { events.emplace_back(text); }
+        void EndStage() override { events.emplace_back("end"); }
+    } progress;
+    ASSERT_TRUE(course.PublishFile(WidePath("staged.VJP").c_str(), 512, 0));
+    const std::vector<BYTE> bytes = ReadBytes(Path("staged.VJP"));
+    const DWORD count = GetWord(bytes, MeshSection(bytes).dwOffset + 12);
+    ASSERT_GT(count, 1u);
+    VZ_Course2 loaded;
+    loaded.SetLoadProgress(&progress);
+    ASSERT_EQ(loaded.LoadFile(WidePath("staged.VJP").c_str(), COURSE_KIND_PUBLISHED, false), CourseLoadResult::Ok);
+    loaded.SetLoadProgress(nullptr);
+    const std::vector<std::string>& e = progress.events;
+    const size_t first = std::find(e.begin(), e.end(), "Tri Mesh") - e.begin();
+    ASSERT_GE(first, 2u);
+    ASSERT_LT(first + count, e.size());
+    EXPECT_EQ(e[first - 2], "Chunk");
+    EXPECT_EQ(e[first - 1], "begin " + std::to_string(count));
+    EXPECT_EQ(std::count(e.begin() + first, e.begin() + first + count, "Tri Mesh"), static_cast<std::ptrdiff_t>(count));
+    EXPECT_EQ(e[first + count], "end");
 }
 }  // namespace
 }  // namespace VZR

@@ -58,7 +58,7 @@ void VZ_UI_TextureRotScale::VDraw(int active, int layer)
     if (!m_pxTexture) return;
     VZ_Quad2D xQuad = BuildPreview();
     xQuad.SetTexture(m_pxTexture);
-    xQuad.iLayer = layer - 1;
+    xQuad.iLayer = layer + 1;
     VZ_Rendering::AddOpaqueQuad(xQuad, 2);
     const float f = VZ_UI_Skin::Get().inset * UI::ScreenHeight();
     if (f <= 0.0f) return;
@@ -67,7 +67,7 @@ void VZ_UI_TextureRotScale::VDraw(int active, int layer)
     xFrame.SetCorners(xQuad.axCorners[0].x - f, xQuad.axCorners[0].y - f, xQuad.axCorners[2].x + f,
                       xQuad.axCorners[2].y + f);
     xFrame.SetColour(0xff000000u);
-    xFrame.iLayer = layer;
+    xFrame.iLayer = layer + 2;  // behind the picture it frames
     VZ_Rendering::AddOpaqueQuad(xFrame, 0);
 }
 

@@ -5,8 +5,10 @@
 #include "features/VZ_Line.h"
 #include "features/VZ_LineTestSupport.h"
 #include "foundation/VZ_EntityRegistry.h"
+#include "render/VZ_Rendering.h"
 #include "ui/VZ_UITestSupport.h"
 #include "ui/core/VZ_UI_Manager.h"
+#include "ui/core/VZ_UI_Skin.h"
 
 namespace VZR {
 namespace {
@@ -49,6 +51,38 @@ TEST_F(TextureRotScale, PreviewCoordinatesFollowScaleAndTurn)
     EXPECT_EQ(xTurned.m_xRotation.maximum, 360.0f);
     EXPECT_EQ(xTurned.m_xScale.minimum, 0.1f);
     EXPECT_EQ(xTurned.m_xScale.maximum, 10.0f);
+}
+
+// The picture lies on the layer of the dialog's texts, its black frame one layer further back;
+// both in front of the dialog's panel.
+TEST_F(TextureRotScale, PreviewLiesWithTheTextsAndItsFrameJustBehind)
+{
+    textures.Initialise(nullptr);
+    IDirect3DTexture9* pxRaw = nullptr;
+    ASSERT_EQ(real->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pxRaw, nullptr), D3D_OK);
+    VZ_Texture* pxTexture = textures.AddExisting(pxRaw);
+    ASSERT_NE(pxTexture, nullptr);
+    VZ_UI_Skin::Get().inset = 2.0f / 768.0f;
+    const float afValues[2] = {0.0f, 1.0f};
+    VZ_UI_TextureRotScale xDialog(afValues, pxTexture);
+    const VZ_Quad2D xPreview = xDialog.BuildPreview();
+    const int iLayer = 40;
+    const int iBefore = VZ_Rendering::GetQueuedQuadCount();
+    xDialog.VDraw(1, iLayer);
+    const VZ_Quad2D* pxPicture = nullptr;
+    const VZ_Quad2D* pxFrame = nullptr;
+    for (int i = iBefore; i < VZ_Rendering::GetQueuedQuadCount(); ++i) {
+        const VZ_Quad2D* q = VZ_Rendering::GetQueuedQuad(i);
+        if (q->pxTexture == pxRaw) pxPicture = q;
+        if (q->axCorners[0].x < xPreview.axCorners[0].x && q->axCorners[0].x > xPreview.axCorners[0].x - 4.0f &&
+            q->axCorners[2].y > xPreview.axCorners[2].y && q->axCorners[2].y < xPreview.axCorners[2].y + 4.0f)
+            pxFrame = q;
+    }
+    ASSERT_NE(pxPicture, nullptr);
+    ASSERT_NE(pxFrame, nullptr);
+    EXPECT_EQ(pxPicture->iLayer, iLayer + 1);
+    EXPECT_EQ(pxFrame->iLayer, iLayer + 2);
+    EXPECT_EQ(pxFrame->adwColours[0], 0xff000000u);
 }
 }  // namespace
 }  // namespace VZR

@@ -85,7 +85,9 @@ void VZ_UI_HotKeyAssignments::VDraw(int active, int)
 
 int VZ_UI_HotKeyAssignments::VUpdate()
 {
-    return IsVisible() ? VZ_UI_Dialog::VUpdate() : 0;
+    // Only the title's drag: the panel lies over the plan, and the mouse over its panes and
+    // labels stays the editor's.
+    return IsVisible() ? VDragByTitle() : 0;
 }
 
 void SyncHotKeyPanel(VZ_HotKeyContext& xKeys, bool bShow)

@@ -19,6 +19,7 @@
 #include "features/VZ_WaterMarker.h"
 #include "courseeditor/commands/VZ_PlacingTestSupport.h"
 #include "courseeditor/heighttools/VZ_CreateHeightMenuCommands.h"
+#include "courseeditor/hotkeys/VZ_UI_HotKeyAssignments.h"
 #include "courseeditor/file/VZ_EditorCourseCommands.h"
 #include "courseeditor/holes/VZ_HoleTestSupport.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
@@ -832,6 +833,55 @@ TEST_F(EditorStateTest, ReleasedHotKeysPlaceTheirObjectsAndTheKeysOutliveTheEdit
     // The objects go before their models do.
     m_xStack.ClearAll();
     for (VZ_Entity* p : std::vector<VZ_Entity*>(Placed())) delete p;
+}
+
+// The hot-key panel lies over the top of the plan: only its title takes the mouse (to drag it),
+// so the editor keeps the mouse over the panes and their labels.
+TEST_F(EditorStateTest, TheHotKeyPanelTakesTheMouseOnlyOnItsTitle)
+{
+    const EditorTest::SyntheticUser xUser = PlanViewUser();
+    m_xEditor.m_uFlags |= EDITOR_HOT_KEY_PANEL;
+    Frame();
+    VZ_UI_HotKeyAssignments* pxPanel = m_xEditor.GetHotKeys().m_pxPanel;
+    ASSERT_NE(pxPanel, nullptr);
+    const VZ_PreviewPane xPane = pxPanel->GetPane(4);
+    const VZ_UI_Item* pxLabel = pxPanel->GetChild(4);
+    ASSERT_NE(pxLabel, nullptr);
+    const struct {
+        const char* what;
+        int x, y;
+    } kSpots[] = {
+        {"a pane", static_cast<int>(xPane.x + xPane.w / 2), static_cast<int>(xPane.y + xPane.h / 2)},
+        {"a label", static_cast<int>(pxLabel->x + pxLabel->w / 2), static_cast<int>(pxLabel->y + pxLabel->h / 2)},
+        {"between panes", static_cast<int>(xPane.x + xPane.w + 2), static_cast<int>(xPane.y + xPane.h / 2)},
+    };
+    for (const auto& s : kSpots) {
+        xUser.Move(s.x, s.y);
+        EXPECT_FALSE(GetMouse().DoesInterfaceHoldMouse()) << "hovering " << s.what;
+        xUser.Button(0, true, s.x, s.y);
+        EXPECT_FALSE(GetMouse().DoesInterfaceHoldMouse()) << "pressing on " << s.what;
+        xUser.Button(0, false, s.x, s.y);
+    }
+    // An area of the plan seen through pane 4: a right click there opens its popup.
+    const std::pair<int, int> xSpot(kSpots[0].x, kSpots[0].y);
+    const VZ_Vector3 vGround = GroundOf(xSpot);
+    EditorTest::AddArea(*m_pxCourse, vGround.x - 5.0f, vGround.z - 5.0f, vGround.x + 5.0f, vGround.z + 5.0f);
+    xUser.Click(1, xSpot.first, xSpot.second);
+    VZ_UI_Menu* pxPopup = GetUIManager().GetPopup();
+    ASSERT_NE(pxPopup, nullptr) << "the area under the pane has its popup";
+    EXPECT_NEAR(pxPopup->x, static_cast<float>(xSpot.first), 1.0f);
+    GetUIManager().SetPopup(nullptr);
+    // Its title still drags it.
+    const float fX = pxPanel->x, fY = pxPanel->y;
+    const int tx = static_cast<int>(pxPanel->x + pxPanel->w * 0.8f);
+    const int ty = static_cast<int>(pxPanel->y - pxPanel->GetTitleBarHeight() / 2);
+    xUser.Move(tx, ty);
+    xUser.Button(0, true, tx, ty);
+    EXPECT_TRUE(GetMouse().DoesInterfaceHoldMouse()) << "a press on the title";
+    xUser.Move(tx + 20, ty + 30);
+    xUser.Button(0, false, tx + 20, ty + 30);
+    EXPECT_FLOAT_EQ(pxPanel->x, fX + 20.0f);
+    EXPECT_FLOAT_EQ(pxPanel->y, fY + 30.0f);
 }
 
 TEST_F(EditorStateTest, AnEmptyCourseInTheSkyMode)

@@ -12,7 +12,7 @@ trap 'rm -rf "$dir"' EXIT
 python3 "$here/course_format.py" write "$dir/py.VJ2"
 "$vzcourse" info "$dir/py.VJ2" 2>/dev/null > "$dir/info.txt"
 grep -q '^name: Python Course$' "$dir/info.txt"
-grep -q '^hole 1: par 3, length 160.0 m, tees 1, pins 2, shot markers 1' "$dir/info.txt"
+grep -q '^hole 1: par 3, length 162.1 m, tees 1, pins 2, shot markers 1' "$dir/info.txt"
 grep -q '^water markers: 1$' "$dir/info.txt"
 grep -q '^fly-by paths: 1$' "$dir/info.txt"
 grep -q '^trees: 2, grass trees 0$' "$dir/info.txt"

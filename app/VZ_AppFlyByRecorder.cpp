@@ -1,10 +1,8 @@
 #include "app/VZ_AppFlyByRecorder.h"
 
 #include "app/Zorvik2GameApplication.h"
-#include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_KeyBindings.h"
-#include "golfphysics/VZ_PlayLayer.h"
 #include "render/VZ_MovieRecorder.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/requesters/VZ_UI_RecordVideoDlg.h"
@@ -38,10 +36,7 @@ bool VZ_AppFlyByRecorder::StartRecording(const WCHAR* szPath, int iSize, int iRa
 
 void VZ_AppFlyByRecorder::StopRecording()
 {
-    g_xMovieRecorder.StopRecording();
-    g_xMovieRecorder.Close();
-    VZ_GameClock::SetFixedStep(0.0f);
-    if (VZ_PlayLayer::IsActive()) VZ_PlayLayer::UpdateVegetationFocus();
+    Zorvik2GameApplication::StopMovieRecording();
 }
 
 bool VZ_AppFlyByRecorder::RecordKeyReleased()

@@ -322,6 +322,8 @@ public:
     // second; quality kind 0 lowest, 1 middle, else best. An existing file is not replaced: the
     // first free "name_NN.WMV" beside it is taken. The game clock runs in fixed movie steps.
     void StartMovieRecording(int sizeKind, int rateKind, int qualityKind, const WCHAR* filePath);
+    // Ends the recording: the file is closed and the game clock runs free again.
+    static void StopMovieRecording();
     INT64 GetRecordingStart() const { return m_iRecordingStart; }
     static void ComputeMovieSize(int windowWidth, int windowHeight, int sizeKind, int& width, int& height);
     static float MovieFrameRate(int rateKind);

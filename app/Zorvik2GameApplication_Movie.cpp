@@ -9,6 +9,7 @@
 #include "foundation/VZ_KeyBindings.h"
 #include "foundation/VZ_Log.h"
 #include "foundation/VZ_PathUtils.h"
+#include "golfphysics/VZ_PlayLayer.h"
 #include "platform/VZPlatformText.h"
 #include "render/VZ_MovieRecorder.h"
 #include "render/VZ_Rendering.h"
@@ -114,6 +115,14 @@ void Zorvik2GameApplication::StartMovieRecording(int sizeKind, int rateKind, int
     LogMessage(u"   Starting recording\n");
     g_xMovieRecorder.StartRecording();
     m_iRecordingStart = VZ_GameClock::GetCounter();
+}
+
+void Zorvik2GameApplication::StopMovieRecording()
+{
+    g_xMovieRecorder.StopRecording();
+    g_xMovieRecorder.Close();
+    VZ_GameClock::SetFixedStep(0.0f);
+    if (VZ_PlayLayer::IsActive()) VZ_PlayLayer::UpdateVegetationFocus();
 }
 
 void Zorvik2GameApplication::TakeScreenshotOnKey()

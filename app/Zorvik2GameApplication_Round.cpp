@@ -127,6 +127,7 @@ IVZ_RoundView* Zorvik2GameApplication::VGetView()
             StartMovieRecording(iSize, iRate, iQuality, pszPath);
             return true;  // the recorder reports its own failures
         };
+        screen.stopMovie = [] { StopMovieRecording(); };
         screen.skyTime = [this] { return m_xSky.GetTimeOfDay(); };
         screen.runOptions = [this] { return RunOptionsDialog(); };
         screen.applyOptions = [this] { ApplyOptionsInPlay(); };

@@ -153,6 +153,8 @@ public:
     virtual bool VIsActionHeld(VZ_RoundAction eAction) const = 0;
     virtual void VSetTimeScale(float fScale) = 0;
     virtual void VSkipNextRender() = 0;
+    // Stops the movie being recorded and closes its file; nothing when none is recorded.
+    virtual void VStopMovie() {}
     // The see-through-character toggle of the line-up phase (the application's line-up view
     // flag, which the golfer model reads while the round lines up).
     virtual void VClearLineUpView() = 0;

@@ -745,6 +745,11 @@ void VZ_PlayRoundView::VSkipNextRender()
     if (m_xScreen.skipNextRender) m_xScreen.skipNextRender();
 }
 
+void VZ_PlayRoundView::VStopMovie()
+{
+    if (m_xScreen.stopMovie) m_xScreen.stopMovie();
+}
+
 void VZ_PlayRoundView::VClearLineUpView()
 {
     if (m_xScreen.clearLineUpView) m_xScreen.clearLineUpView();

@@ -60,6 +60,8 @@ public:
         // The movie recorder (path, resolution, frame rate and data rate choices); none: a
         // replay cannot be saved.
         std::function<bool(const WCHAR*, int, int, int)> startMovie;
+        // Stops the recording and closes its file; the game clock runs free again.
+        std::function<void()> stopMovie;
         // The sky's present hour for a saved game; none: the set-up's start time.
         std::function<float()> skyTime;
         // The options dialog run modally (true on OK), and the record handed to the program
@@ -133,6 +135,7 @@ public:
     bool VIsActionHeld(VZ_RoundAction eAction) const override;
     void VSetTimeScale(float fScale) override;
     void VSkipNextRender() override;
+    void VStopMovie() override;
     void VClearLineUpView() override;
     void VToggleLineUpView() override;
     void VCycleLineUpView() override;

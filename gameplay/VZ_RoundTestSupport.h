@@ -364,6 +364,8 @@ public:
         return it != actions.end() && it->second;
     }
     void VSetTimeScale(float s) override { timeScale = s; }
+    int moviesStopped = 0;
+    void VStopMovie() override { ++moviesStopped; }
     void VSkipNextRender() override {}
     void VClearLineUpView() override { lineUpView = false; }
     void VToggleLineUpView() override { lineUpView = !lineUpView; }

@@ -306,6 +306,8 @@ void Zorvik2GameModeController::Shutdown()
         m_xFsm.ExitTopState();
     }
     while (m_xFsm.GetTopState()) m_xFsm.ExitTopState();
+    // A round left while its replay is recorded leaves no movie recording on.
+    if (m_pxView) StopReplayMovie();
     ReleaseCourseLogo();
     ReleaseRoundEntities();
     m_xMarkers.clear();
@@ -368,13 +370,18 @@ void Zorvik2GameModeController::StartShotReplay(VZ_Golfer* pxGolfer)
     m_pxMode->VReplaceBall();
 }
 
+void Zorvik2GameModeController::StopReplayMovie()
+{
+    if (!m_iRecordingMovie) return;
+    LogMessage(u"   Stopping recording replay\n");
+    m_pxView->VStopMovie();
+    m_iRecordingMovie = 0;
+    m_pxView->VShowCursor(true);
+}
+
 void Zorvik2GameModeController::RestartShotReplay(int iRecordMovie)
 {
-    if (m_iRecordingMovie) {
-        LogMessage(u"   Stopping recording replay\n");
-        m_iRecordingMovie = 0;
-        m_pxView->VShowCursor(true);
-    }
+    StopReplayMovie();
     m_iRecordingMovie = iRecordMovie;
     m_pxView->VSetTimeScale(1.0f);
     if (iRecordMovie == 1) m_pxView->VShowCursor(false);
@@ -383,11 +390,7 @@ void Zorvik2GameModeController::RestartShotReplay(int iRecordMovie)
 
 void Zorvik2GameModeController::EndShotReplay()
 {
-    if (m_iRecordingMovie) {
-        LogMessage(u"   Stopping recording replay\n");
-        m_iRecordingMovie = 0;
-        m_pxView->VShowCursor(true);
-    }
+    StopReplayMovie();
     m_pxView->VSetTimeScale(1.0f);
     m_pxMode->VRestoreBallAfterReplay();
     m_iReplaying = 0;

@@ -227,6 +227,8 @@ private:
     static void ForgetRoundEntity(VZ_Entity* pxEntity, void* pContext);
     void TakeCourseLogo();
     void ReleaseCourseLogo();
+    // Ends a replay's movie: its file is closed and the cursor shown again.
+    void StopReplayMovie();
 
     mutable Zorvik2GameModeFSM m_xFsm;                             // its stack reads take the machine's lock
     std::vector<std::unique_ptr<Zorvik2GameStateBase>> m_xPhases;  // one per phase, by number

@@ -1261,6 +1261,42 @@ TEST_F(Round, AReplayHidesTheNewestMarkerAndPutsBallAndPinBack)
     EXPECT_FLOAT_EQ(world.BallOf(*g).pos.z, 180.0f);
 }
 
+// A replay saved as a movie ends its recording (the file closed) when the replayed ball has come
+// to rest and the replay starts over, when the replay is ended, and when the round is left.
+TEST_F(Round, AReplayMovieIsClosedWhenTheReplayRestartsEndsOrTheRoundEnds)
+{
+    VZ_Golfer* g = AddGolfer(VZ_Golfer::kTypeComputer);
+    Begin();
+    Stroke(RestAt(180.0f));
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    ctl.StartShotReplay(g);
+    ASSERT_TRUE(ctl.IsReplaying());
+    ctl.RestartShotReplay(1);
+    EXPECT_TRUE(ctl.IsRecordingMovie());
+    EXPECT_FALSE(view.cursor);
+    EXPECT_EQ(view.moviesStopped, 0);
+    // The replayed ball rests, 3 seconds pass and the replay starts again, not recorded.
+    world.outcomes.push_back(RestAt(180.0f));
+    for (int i = 0; i < 400 && ctl.IsRecordingMovie(); ++i) Frame();
+    EXPECT_FALSE(ctl.IsRecordingMovie());
+    EXPECT_EQ(view.moviesStopped, 1);
+    EXPECT_TRUE(view.cursor);
+    EXPECT_TRUE(ctl.IsReplaying());
+
+    ctl.RestartShotReplay(1);
+    ctl.EndShotReplay();
+    EXPECT_EQ(view.moviesStopped, 2);
+    EXPECT_FALSE(ctl.IsRecordingMovie());
+    ctl.EndShotReplay();  // nothing recorded: nothing to stop
+    EXPECT_EQ(view.moviesStopped, 2);
+
+    ctl.StartShotReplay(g);
+    ctl.RestartShotReplay(1);
+    ctl.Shutdown();
+    EXPECT_EQ(view.moviesStopped, 3);
+    EXPECT_FALSE(ctl.IsRecordingMovie());
+}
+
 // Ball shadows need a stencil: only a D24S8 depth buffer has one; after the reflections only
 // the depth is cleared otherwise.
 TEST(RoundRender, BallShadowsAndTheStencilClearOnlyWithD24S8)

@@ -29,6 +29,8 @@ using Platform::Test::ResetHeadlessDevice;
 
 // A device that passes every call on to the real one and records the state and draw calls.
 IDirect3DDevice9* CreateRecordingDevice(IDirect3DDevice9* real, std::vector<RecordedCall>* calls);
+// Makes every later texture creation of a recording device fail with result (S_OK: pass on again).
+void FailTextureCreation(IDirect3DDevice9* recording, HRESULT result);
 
 // Hands the rendering module the headless device, or a recording device over it.
 class TestDeviceSource final : public VZ_DeviceSource {

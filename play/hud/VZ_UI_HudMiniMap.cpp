@@ -367,14 +367,9 @@ bool VZ_UI_HudMiniMap::BuildMapView()
 
 void VZ_UI_HudMiniMap::CreateMapTexture()
 {
-    IDirect3DDevice9* device = VZ_Rendering::GetDevice();
-    if (device == nullptr) return;
-    const HRESULT hr = device->CreateTexture(kTextureSize, kTextureSize, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8,
-                                             D3DPOOL_DEFAULT, &m_pxTexture, nullptr);
-    if (FAILED(hr)) {
-        LogMessage(u"CreateTexture failed: %s\n", hr == E_OUTOFMEMORY ? u"E_OUTOFMEMORY" : u"D3DERR_INVALIDCALL");
-        m_pxTexture = nullptr;
-    }
+    // Sized and formatted as the device allows; a failure is logged under its own name.
+    m_pxTexture =
+        CreateTextureChecked(kTextureSize, kTextureSize, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT);
 }
 
 void VZ_UI_HudMiniMap::MarkFocusArea()

@@ -5,12 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
 
+#include "foundation/VZ_Log.h"
 #include "foundation/VZ_Matrix.h"
 #include "golfphysics/VZ_GolfBall.h"
 #include "golfphysics/VZ_GolfBallTestSupport.h"
 #include "play/hud/VZ_HUD2010.h"
 #include "play/hud/VZ_HUDShow.h"
+#include "platform/VZPlatformText.h"
+#include "render/VZ_RenderTestSupport.h"
 #include "round/golfers/VZ_Golfer.h"
 
 namespace VZR {
@@ -166,6 +172,48 @@ TEST(MiniMapLabels, ADistanceLineStopsAtThePanelsEdge)
         EXPECT_NEAR(enter, c.enter, 1e-5f) << c.a.x << "," << c.a.y;
         EXPECT_NEAR(leave, c.leave, 1e-5f) << c.a.x << "," << c.a.y;
     }
+}
+
+// The map's render target comes from the rendering engine's checked creation: a failure is logged
+// under its own name, leaves the map unbuilt, and the next picture tries again.
+class MiniMapTextureTest : public RenderTest::RenderingFixture {
+protected:
+    void SetUp() override { SetUpModule(true); }
+    MapRound round;
+    VZ_HUD2010 hud{round};
+    VZ_UI_HudMiniMap& map = hud.GetShow().miniMap;
+};
+
+TEST_F(MiniMapTextureTest, AFailedRenderTargetIsLoggedByNameAndTriedAgain)
+{
+    const std::u16string folder = RenderTest::MakeTestFolder("minimap_log");
+    struct Case {
+        HRESULT result;
+        const char* line;
+    };
+    for (const Case& c : {Case{E_OUTOFMEMORY, "CreateTexture failed: E_OUTOFMEMORY"},
+                          Case{D3DERR_OUTOFVIDEOMEMORY, "CreateTexture failed: D3DERR_OUTOFVIDEOMEMORY"},
+                          Case{D3DERR_NOTAVAILABLE, "CreateTexture failed: D3DERR_NOTAVAILABLE"},
+                          Case{D3DERR_INVALIDCALL, "CreateTexture failed: D3DERR_INVALIDCALL"}}) {
+        RenderTest::FailTextureCreation(device, c.result);
+        ASSERT_TRUE(OpenLogFile(u"test\n", folder.c_str()));
+        map.RenderMap();
+        CloseLogFile();
+        std::ifstream in(Platform::ToUtf8(folder) + "/LOGFILES/LOGFILE.TXT", std::ios::binary);
+        const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        EXPECT_EQ(map.GetTexture(), nullptr);
+        EXPECT_EQ(map.GetFlags() & 8u, 0u);  // not built: not drawn
+    }
+    RenderTest::FailTextureCreation(device, S_OK);
+    map.RenderMap();
+    ASSERT_NE(map.GetTexture(), nullptr);
+    D3DSURFACE_DESC desc{};
+    ASSERT_EQ(map.GetTexture()->GetLevelDesc(0, &desc), D3D_OK);
+    EXPECT_EQ(desc.Width, VZ_UI_HudMiniMap::kTextureSize);
+    EXPECT_EQ(desc.Height, VZ_UI_HudMiniMap::kTextureSize);
+    EXPECT_EQ(desc.Usage & D3DUSAGE_RENDERTARGET, static_cast<DWORD>(D3DUSAGE_RENDERTARGET));
+    map.InvalidateDeviceObjects();  // the texture goes before the device
 }
 
 }  // namespace

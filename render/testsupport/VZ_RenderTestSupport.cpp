@@ -23,6 +23,8 @@ class RecordingDevice final : public IDirect3DDevice9 {
 public:
     RecordingDevice(IDirect3DDevice9* real, std::vector<RecordedCall>* calls) : m_real(real), m_calls(calls) {}
 
+    HRESULT createTextureResult = S_OK;  // a failure every texture creation reports instead
+
     ULONG AddRef() override { return ++m_refs; }
     ULONG Release() override
     {
@@ -61,6 +63,10 @@ public:
     HRESULT CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
                           IDirect3DTexture9** ppTexture, HANDLE* pSharedHandle) override
     {
+        if (FAILED(createTextureResult)) {
+            if (ppTexture != nullptr) *ppTexture = nullptr;
+            return createTextureResult;
+        }
         return m_real->CreateTexture(Width, Height, Levels, Usage, Format, Pool, ppTexture, pSharedHandle);
     }
     HRESULT CreateVertexBuffer(UINT Length, DWORD Usage, DWORD FVF, D3DPOOL Pool,
@@ -247,6 +253,11 @@ private:
 IDirect3DDevice9* CreateRecordingDevice(IDirect3DDevice9* real, std::vector<RecordedCall>* calls)
 {
     return new RecordingDevice(real, calls);
+}
+
+void FailTextureCreation(IDirect3DDevice9* recording, HRESULT result)
+{
+    static_cast<RecordingDevice*>(recording)->createTextureResult = result;
 }
 
 D3DSURFACE_DESC TestDeviceSource::GetBackBufferDesc()

@@ -929,6 +929,11 @@ void VZ_PlayRoundView::EndShotReplay()
     m_xController.EndShotReplay();
 }
 
+bool VZ_PlayRoundView::IsRecordingMovie() const
+{
+    return m_xController.IsRecordingMovie();
+}
+
 DWORD VZ_PlayRoundView::GetModeFlags() const
 {
     return m_xController.GetModeData() ? m_xController.GetModeData()->Flags : 0;

@@ -167,6 +167,7 @@ public:
     VZ_SwingFigure* GetFigure(const VZ_Golfer* pxGolfer) const override;
     bool IsReplayPlaying() const override;
     void EndShotReplay() override;
+    bool IsRecordingMovie() const override;
     DWORD GetModeFlags() const override;
     VZ_Texture* GetCourseLogo() const override;
     bool IsPracticePlay() const override { return m_iPracticeType >= 0; }

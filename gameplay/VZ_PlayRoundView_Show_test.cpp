@@ -187,6 +187,19 @@ TEST_F(RoundViewShows, TheLeaderboardFollowsTheModeAndMarksTheOwnPlayer)
     EXPECT_TRUE(view.IsLocalPlayer(data.Players[0].get()));
 }
 
+// A replay recorded as a movie is filmed without its replay bar: the HUD reads the recording
+// from the round.
+TEST_F(RoundViewShows, AReplayRecordedAsAMovieIsKnownToTheHud)
+{
+    Zorvik2GameModeTarvenn custom;
+    Begin(custom);
+    EXPECT_FALSE(view.IsRecordingMovie());
+    ctl.RestartShotReplay(1);
+    EXPECT_TRUE(view.IsRecordingMovie());
+    ctl.EndShotReplay();
+    EXPECT_FALSE(view.IsRecordingMovie());
+}
+
 // The scorecard shows the golfer's picture as the leaderboard does: both read it through the
 // view, decoded once per golfer.
 TEST_F(RoundViewShows, TheScorecardShowsTheGolfersPictureAsTheLeaderboardDoes)

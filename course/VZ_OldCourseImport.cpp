@@ -18,6 +18,7 @@
 #include "features/VZ_LineControlPt.h"
 #include "features/VZ_Obj3D.h"
 #include "features/VZ_PlacedServices.h"
+#include "features/VZ_SimpleLine.h"
 #include "features/VZ_WaterMarker.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_FileStream.h"
@@ -939,6 +940,18 @@ bool CastAcross(const VZ_Line& xLine, const VZ_Vector2& vFrom, const VZ_Vector2&
     return xLine.IntersectSegment(vFrom, vDirection, &fLimit, vHit);
 }
 
+// Whether part of the island lies in the water, from the two outlines as rings in millimetres:
+// an area beside the water is no island. Outlines too tangled to cut count as meeting.
+bool StandsInWater(const VZ_Line& xIsland, const VZ_Line& xWater)
+{
+    VZ_SimpleLine xPart(xIsland), xWaterRing(xWater);
+    if (xPart.GetCount() < 3 || xWaterRing.GetCount() < 3) return false;
+    if (xPart.GetWinding() == 2) xPart.Reverse();
+    if (xWaterRing.GetWinding() == 2) xWaterRing.Reverse();
+    if (!xPart.Intersect(xWaterRing)) return true;
+    return xPart.GetCount() >= 3 || xPart.GetPieceCount() > 0;
+}
+
 // The kinds that can stand in water as islands, in the order they are raised.
 constexpr INT kIslandKinds[] = {43, 7, 8, 32, 31, 20, 19, 24, 23, 42, 17, 18, 15, 16, 13, 14, 11, 12, 9, 10};
 constexpr float kIslandRise = 1.0f;
@@ -1065,7 +1078,7 @@ void Importer::ConvertWater()
                 if (LineKind(pxIsland) != iKind) continue;
                 const VZ_AABB xIslandBox = GroundBox(*pxIsland, 0.0f);
                 for (Placed& p : xPlaced) {
-                    if (!OverlapXZ(p.xBankBox, xIslandBox)) continue;
+                    if (!OverlapXZ(p.xBankBox, xIslandBox) || !StandsInWater(*pxIsland, *p.pxWater)) continue;
                     RaiseIsland(*pxIsland, *p.pxWater, xIslandBox, p.pxMarker->m_fLevel + kIslandRise);
                     MoveMarkerOut(*pxIsland, *p.pxWater, *p.pxMarker);
                 }

@@ -468,3 +468,20 @@ TEST_F(OldCourseImport, WaterBecomesMarkersOverBasinsWithIslandsAndBunkersSunk)
     EXPECT_NEAR(pxTerrain->GetHeight(240.0f, 240.0f), -0.8f, 0.05f);
     EXPECT_NEAR(pxTerrain->GetHeight(280.0f, 240.0f), 0.0f, 0.05f);
 }
+
+// A green hugging a lake's corner without reaching into the water is no island: the lake's
+// bed beside it keeps its depth.
+TEST_F(OldCourseImport, AnAreaBesideTheWaterRaisesNoIsland)
+{
+    F::Course xWater = F::WaterCourse();
+    xWater.splines.push_back(
+        F::Area(7, 70, 0, {{401, 0, 120}, {460, 0, 120}, {460, 0, 260}, {320, 0, 260}, {320, 0, 201}, {401, 0, 201}}));
+    VZ_Course2 c;
+    ASSERT_TRUE(Import(F::Write(xWater), c));
+    ASSERT_NE(FirstOfKind(c, 7), nullptr);
+    const VZ_QTNode* pxTerrain = c.GetTerrain();
+    ASSERT_NE(pxTerrain, nullptr);
+    for (const auto& p : {std::pair{394.0f, 198.0f}, std::pair{398.0f, 198.0f}, std::pair{360.0f, 198.0f}})
+        EXPECT_NEAR(pxTerrain->GetHeight(p.first, p.second), -1.65f, 0.05f) << p.first << ", " << p.second;
+    EXPECT_NEAR(pxTerrain->GetHeight(350.0f, 150.0f), -0.65f + 1.0f, 0.05f) << "the island in the lake";
+}

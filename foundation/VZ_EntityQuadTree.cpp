@@ -245,7 +245,9 @@ VZ_Entity* VZ_EntityQuadTree::FindSurfaceAt(const VZ_Vector3& vPoint, bool bIncl
 BYTE VZ_EntityQuadTree::BeginQuery(MarkSlot eSlot, BYTE uStamp)
 {
     MarkState& xState = m_axMarks[eSlot];
-    if (xState.m_bStarted && xState.m_uLastStamp == uStamp) return xState.m_uGeneration;  // the caller's query goes on
+    // The caller's query goes on under its stamp; stamp 0 is a query of its own (the mini map's,
+    // between the frames), which starts afresh every time.
+    if (uStamp != 0 && xState.m_bStarted && xState.m_uLastStamp == uStamp) return xState.m_uGeneration;
     xState.m_bStarted = true;
     xState.m_uLastStamp = uStamp;
     return NextGeneration(eSlot);

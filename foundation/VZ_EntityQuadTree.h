@@ -48,7 +48,7 @@ public:
     struct RadiusQuery {
         VZ_EntityList* m_pxOutput = nullptr;  // ordinary objects
         VZ_EntityList* m_pxFading = nullptr;  // objects whose GetViewFade is non-zero
-        BYTE m_uMark = 0;
+        BYTE m_uMark = 0;  // the frame's stamp: the same again goes on (nothing twice); 0 starts afresh
         const VZ_PlaneList* m_pxPlanes = nullptr;         // null: the camera frustum below
         const VZ_PlaneList* m_pxCameraFrustum = nullptr;  // null as well: nothing is culled
         VZ_Vector3 m_vCentre{};

@@ -285,6 +285,13 @@ TEST_F(QuadTreeTest, AStraddlingEntityComesOnceFromEachQuery)
     xOut.Reset();
     m_pxRoot->QueryBox(VZ_AABB(VZ_Vector3(0, -1, 0), VZ_Vector3(64, 1, 64)), &xOut, 1);
     EXPECT_EQ(ToVector(xOut), (std::vector<VZ_Entity*>{pxFar}));
+    // Stamp 0 is a query of its own: the second finds what the first found.
+    xRadius.m_uMark = 0;
+    for (int i = 0; i < 2; ++i) {
+        xOrdinary.Reset();
+        m_pxRoot->QueryRadius(xRadius, 3);
+        EXPECT_EQ(ToVector(xOrdinary), (std::vector<VZ_Entity*>{pxWide})) << "query " << i;
+    }
 
     VZ_EntityList xVisible;
     VZ_EntityQuadTree::View xView;

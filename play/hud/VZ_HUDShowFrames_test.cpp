@@ -2,9 +2,11 @@
 // HUD on the first tee (the bar with its widgets and the wind arrow, the player panel with a
 // picture, the hole caption, the spinning aim marker with its distance), a putt on the green
 // with its slope grid, an approach with both grids, the swing panel after a drive and a result
-// message. The frames go to hud_show_*.png in the frames folder.
+// message; the mini map with a building placed beside the hole. The frames go to hud_show_*.png
+// in the frames folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "course/VZ_CourseTestSupport.h"
 #include "course/VZ_Cup.h"
 #include "features/VZ_Line.h"
+#include "features/VZ_Obj3D.h"
 #include "features/VZ_PlacedServices.h"
 #include "features/VZ_WaterMarker.h"
 #include "foundation/VZ_GameOptions.h"
@@ -145,6 +148,7 @@ protected:
         VZ_GolfBall::SetSharedModels(Object(u"BALL.VQ2"), nullptr);
         const std::u16string course = Platform::ToUtf16(VZ_SAMPLE_COURSE);
         ASSERT_EQ(m_xCourse.LoadFile(course.c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
+        ASSERT_NO_FATAL_FAILURE(PlaceObjects());
         ASSERT_TRUE(m_xSky.Initialise(m_xTextures, m_xModels, 10.5f));
         ASSERT_TRUE(m_xTrees.Initialise((std::string(VZ_GAME_DIR) + "/Sys/Objects").c_str()));
         ASSERT_NO_FATAL_FAILURE(SetUpWater());
@@ -229,6 +233,9 @@ protected:
         m_xCourse.Reset();
         PlayTest::FrameFixture::TearDown();
     }
+
+    // What a test adds to the course before the round's start files the course's objects.
+    virtual void PlaceObjects() {}
 
     static void LoadLanguage()
     {
@@ -571,6 +578,109 @@ TEST_F(HUDShowFrames, TheFirstTeeAPuttAnApproachTheSwingPanelAndAResult)
     m_pxHUD->BuildResultMessage();
     EXPECT_NE(std::u16string(m_pxHUD->GetMessageLine1()).find(u"To Go"), std::u16string::npos);
     Draw("swing_panel_result");
+}
+
+// A building beside the first hole's approach: the hut three times its size, turned to the hole.
+class HUDMiniMapObjects : public HUDShowFrames {
+protected:
+    void PlaceObjects() override
+    {
+        const VZ_Hole* hole = m_xCourse.FindHole(1);
+        ASSERT_NE(hole, nullptr);
+        const VZ_Vector3 tee = hole->AverageTeePosition(), pin = hole->AveragePinPosition();
+        VZ_Vector3 along = pin - tee;
+        along.y = 0.0f;
+        along.Normalise();
+        VZ_Vector3 at = tee + (pin - tee) * 0.75f + VZ_Vector3(along.z, 0.0f, -along.x) * 25.0f;
+        at.y = m_xCourse.GetTerrain()->GetHeight(at.x, at.z) - 0.2f;
+        const std::u16string folder = Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Objects");
+        VZ_Model* model = m_xModels.GetInFolder(u"Hut.VQ2", folder.c_str(), 0);
+        ASSERT_NE(model, nullptr);
+        m_pxBuilding = new VZ_Obj3D(m_xCourse.GetRegistry(), at, model, u"Hut.VQ2");
+        m_pxBuilding->SetUniformScale(3.0f);
+        m_pxBuilding->SetRotation(VZ_Vector3(0.0f, std::atan2(along.x, along.z), 0.0f));
+        // The objects' draw distance of a short setting: the map's eye, a kilometre up, is
+        // farther than that from everything.
+        m_fDrawDistance = PlacedServices().GetObjectDrawDistance();
+        PlacedServices().SetObjectDrawDistance(250.0f);
+    }
+
+    void TearDown() override
+    {
+        PlacedServices().SetObjectDrawDistance(m_fDrawDistance);
+        HUDShowFrames::TearDown();
+    }
+
+    VZ_Obj3D* m_pxBuilding = nullptr;  // the course's
+    float m_fDrawDistance = PlacedServices().GetObjectDrawDistance();
+};
+
+// The placed objects stand on the mini map over the ground, however far its eye a kilometre up
+// is from them: the building's place in the picture has pixels brighter than the ground there
+// without it (its shadow alone could only darken the ground). The picture is kept for eyes, and
+// the HUD showing it.
+TEST_F(HUDMiniMapObjects, TheMiniMapShowsAPlacedBuildingOverTheGround)
+{
+    VZ_UI_HudMiniMap& map = m_pxHUD->GetShow().miniMap;
+    const auto picture = [&] {
+        m_pxHUD->RenderMiniMap();
+        EXPECT_NE(map.GetFlags() & VZ_UI_HudMiniMap::kBuilt, 0u);
+        return Platform::Test::ReadTexturePixels(real, map.GetTexture());
+    };
+    m_pxBuilding->AddFlags(VZ_ENTITY_HIDDEN);
+    const std::vector<DWORD> ground = picture();
+    m_pxBuilding->ClearFlags(VZ_ENTITY_HIDDEN);
+    const std::vector<DWORD> built = picture();
+    ASSERT_EQ(ground.size(), static_cast<size_t>(VZ_UI_HudMiniMap::kTextureSize * VZ_UI_HudMiniMap::kTextureSize));
+    ASSERT_EQ(built.size(), ground.size());
+    EXPECT_EQ(D3DXSaveTextureToFileW(
+                  Platform::ToUtf16(TestSupport::FramesFolder() + "/hud_show_minimap_building_picture.png").c_str(),
+                  D3DXIFF_PNG, map.GetTexture(), nullptr),
+              D3D_OK);
+
+    // The building's box in the picture, through the map's view.
+    ASSERT_TRUE(map.BuildMapView());
+    const VZ_AABB& box = m_pxBuilding->GetBounds();
+    const float size = static_cast<float>(VZ_UI_HudMiniMap::kTextureSize);
+    float left = size, right = 0.0f, top = size, bottom = 0.0f;
+    for (int i = 0; i < 8; ++i) {
+        const D3DXVECTOR3 corner((i & 1) ? box.m_vMax.x : box.m_vMin.x, (i & 2) ? box.m_vMax.y : box.m_vMin.y,
+                                 (i & 4) ? box.m_vMax.z : box.m_vMin.z);
+        D3DXVECTOR4 clip;
+        D3DXVec3Transform(&clip, &corner, &GetSceneCamera().xViewProjection);
+        const float u = (clip.x / clip.w + 1.0f) * 0.5f * size, v = (1.0f - clip.y / clip.w) * 0.5f * size;
+        left = std::min(left, u), right = std::max(right, u), top = std::min(top, v), bottom = std::max(bottom, v);
+    }
+    ASSERT_GT(left, 0.0f);
+    ASSERT_LT(right, size);
+    ASSERT_GT(top, 0.0f);
+    ASSERT_LT(bottom, size);
+    const int n = static_cast<int>(VZ_UI_HudMiniMap::kTextureSize);
+    int inside = 0, brighter = 0;
+    for (int y = static_cast<int>(top); y <= static_cast<int>(bottom); ++y)
+        for (int x = static_cast<int>(left); x <= static_cast<int>(right); ++x) {
+            const size_t i = static_cast<size_t>(y * n) + static_cast<size_t>(x);
+            ++inside;
+            for (int shift = 0; shift < 24; shift += 8)
+                if (static_cast<int>((built[i] >> shift) & 0xFF) > static_cast<int>((ground[i] >> shift) & 0xFF) + 24) {
+                    ++brighter;
+                    break;
+                }
+        }
+    EXPECT_GT(brighter, inside / 4) << "of " << inside << " pixels round the building";
+    // Nowhere else does the picture change but in the building's shadow, beside it.
+    int elsewhere = 0;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const bool near = x > left - 40 && x < right + 40 && y > top - 40 && y < bottom + 40;
+            const size_t i = static_cast<size_t>(y * n) + static_cast<size_t>(x);
+            elsewhere += !near && (built[i] & 0xFFFFFFu) != (ground[i] & 0xFFFFFFu);
+        }
+    EXPECT_EQ(elsewhere, 0);
+
+    LineUp(m_vTee, m_vTee + m_vDir * 100.0f, true, 3.5f, 1.7f);
+    SelectClub(VZ_Golfer::kClubDriver);
+    Draw("minimap_building");
 }
 
 }  // namespace

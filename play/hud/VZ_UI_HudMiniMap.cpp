@@ -222,24 +222,35 @@ void DrawWaterAreas()
     VZ_Rendering::SetCullMode(D3DCULL_CCW);
 }
 
-// The hole's trees under the map into the near list at full detail.
-void GatherMapTrees(const VZ_Vector3& centre, float radius)
+// The hole's trees under the map into the near list at full detail, its other placed objects
+// (buildings, fences, ...) into the list given.
+void GatherMapView(const VZ_Vector3& centre, float radius, VZ_EntityList& objects)
 {
+    objects.Reset();
     Zorvik2SpeedTreeEngine* trees = Zorvik2SpeedTreeEngine::Get();
     VZ_EntityQuadTree* tree = VZ_PlayLayer::GetDrawingTree();
     if (trees == nullptr || tree == nullptr) return;
     trees->ClearInstanceList(kMapTreeList);
-    VZ_EntityList found;
     VZ_EntityQuadTree::RadiusQuery query;
     query.m_vCentre = centre;
     query.m_fRadius = radius;
     query.m_uMark = 0;  // the round's frames stamp 1..255: this query starts its own generation
-    query.m_pxOutput = &found;
-    query.m_pxFading = &found;
+    query.m_pxOutput = &objects;
+    query.m_pxFading = &objects;
     tree->QueryRadius(query, kMapTreeList);
     const float eye[3] = {centre.x, centre.y + kEyeHeight, centre.z};
     trees->Update(0.0f, eye);
     trees->SetAllInstancesLod(1.0f);
+}
+
+// The placed objects in their pass for a view from afar: at any distance from the eye, which
+// stands a kilometre above the ground; each still keeps to the map's view.
+void DrawMapObjects(const VZ_EntityList& objects)
+{
+    constexpr DWORD kAnyDistancePass = 3;
+    for (VZ_Entity* object : objects)
+        if (!object->IsHidden()) object->Render(kAnyDistancePass);
+    VZ_Rendering::SetCullMode(D3DCULL_CCW);
 }
 
 }  // namespace
@@ -444,7 +455,8 @@ void VZ_UI_HudMiniMap::RenderMap()
         const bool whole = true;
         VZ_PlayLayer::RenderScene(&whole);
         const float radius = 0.5f * std::sqrt(m_fExtentX * m_fExtentX + m_fExtentZ * m_fExtentZ) + 20.0f;
-        GatherMapTrees(m_vViewCentre, radius);
+        VZ_EntityList objects;
+        GatherMapView(m_vViewCentre, radius, objects);
         if (m_pxPause) (*m_pxPause)();
         // Rendered ahead, the picture is drawn in bands into a target of its own, which the
         // loading screen's frames between them leave alone.
@@ -477,6 +489,8 @@ void VZ_UI_HudMiniMap::RenderMap()
             VZ_PlayLayer::RenderTerrain(0, 1, 0.0f);
             BuildMapView();
             DrawWaterAreas();
+            shadows->SetEffectTextures();
+            DrawMapObjects(objects);
             if (Zorvik2SpeedTreeEngine* trees = Zorvik2SpeedTreeEngine::Get()) {
                 band(true);
                 VZ_Rendering::SetZEnable(TRUE);

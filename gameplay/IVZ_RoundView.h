@@ -136,6 +136,8 @@ public:
     virtual int VAskDropOrRehit(const VZ_Golfer& xGolfer, bool bWater, bool bMulliganOffered) = 0;
     // The round's end panels (leaderboard, then scorecard), each run until the player closes it.
     virtual void VShowRoundEndPanels() {}
+    // The leaderboard, run until the player closes it.
+    virtual void VShowLeaderboard() {}
     // A left click (release) outside the interface this frame.
     virtual bool VLeftClicked() const = 0;
     // A left or right press outside the interface this frame.

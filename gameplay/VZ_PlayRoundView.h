@@ -231,6 +231,7 @@ public:
     VZ_ScorecardView GetScorecardView() const override;
     // The leaderboard, then the scorecard, each until the player closes it (a round's end).
     void VShowRoundEndPanels() override;
+    void VShowLeaderboard() override;
     // The round saved through the save requester, when the player wants it.
     void OfferToSaveGame();
 

@@ -214,6 +214,11 @@ void VZ_PlayRoundView::VShowRoundEndPanels()
     xMenus.ShowScores(VZ_UI_HudScoresDlg::kNoTimeOut);
 }
 
+void VZ_PlayRoundView::VShowLeaderboard()
+{
+    if (auto* pxHud = m_pxHud.get()) VZ_HUDMenus(*pxHud, this).ShowLeaderboard();
+}
+
 void VZ_PlayRoundView::ConfirmQuit()
 {
     const bool bCursorWasShown = IsMouseCursorShown();

@@ -396,6 +396,8 @@ public:
     std::function<bool()> chooseHole;
     int holeChoices = 0;
     bool VShowSelectHoleDialog() override { return ++holeChoices > 0 && chooseHole && chooseHole(); }
+    int leaderboards = 0;
+    void VShowLeaderboard() override { ++leaderboards; }
     bool VIsKeyDown(int k) const override
     {
         auto it = keys.find(k);

@@ -69,7 +69,12 @@ void Zorvik2GameModeChallenge::VBeginHoleFinished()
     const int iHole = xWorld.VGetCurrentHoleNumber();
     xData.ScoreHole(iHole, xWorld.VGetCurrentHolePar());
     if (iHole >= 0) xWorld.VSetPinOut(false);
-    if (xData.Players.size() != 1) View().VShowCursor(true);
+    // Between rivals the standings come up after each round of tee shots; alone there is no one
+    // to rank against.
+    if (xData.Players.size() != 1) {
+        View().VShowCursor(true);
+        View().VShowLeaderboard();
+    }
     SetPending(RoundPhase::InitHole);
 }
 

@@ -40,6 +40,7 @@ TEST_F(NearestPin, AlonePlayerNeverFinishesTheHoleAndKeepsOnlyTheBest)
     ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
     Stroke(RestAt(3.0f, 146.0f));  // 5 m
     EXPECT_EQ(mode.begun.back(), RoundPhase::Mulligan);
+    EXPECT_EQ(view.leaderboards, 0);  // alone: no standings to show
     ASSERT_NE(Best(g), nullptr);
     EXPECT_FLOAT_EQ(Best(g)->Distance, 5.0f);
     // The marker stands at the best ball once it reads the list.
@@ -150,6 +151,7 @@ TEST_F(NearestPin, TwoGolfersReplayTheHoleAfterBothHit)
     Stroke(RestAt(0.0f, 145.0f));
     ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
     EXPECT_EQ(mode.Count(RoundPhase::HoleFinished), 1);
+    EXPECT_EQ(view.leaderboards, 1);  // the standings after both tee shots
     EXPECT_EQ(mode.Count(RoundPhase::InitHole), 2);
     EXPECT_EQ(world.VGetCurrentHoleNumber(), 3);
     EXPECT_FLOAT_EQ(Best(a)->Distance + Best(b)->Distance, 15.0f);

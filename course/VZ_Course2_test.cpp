@@ -460,6 +460,13 @@ TEST_F(CourseFileTest, PasswordIsKeptRemovedOrSetThroughTheSaveField)
     loaded.SetEditPassword(PasswordChange::Set, u"ABC");
     loaded.m_xSettings.m_xData.iUpperCasePassword = 1;
     EXPECT_TRUE(loaded.CheckEditPassword(u"abc"));
+
+    // Upper-casing reaches letters beyond ASCII, as the older format's digests were made.
+    loaded.SetEditPassword(PasswordChange::Set, u"CAF\u00C9 \u0416");
+    EXPECT_FALSE(loaded.CheckEditPassword(u"caf\u00E9 \u0436"));
+    loaded.m_xSettings.m_xData.iUpperCasePassword = 1;
+    EXPECT_TRUE(loaded.CheckEditPassword(u"caf\u00E9 \u0436"));
+    EXPECT_FALSE(loaded.CheckEditPassword(u"cafe \u0436"));
 }
 
 TEST(EditPassword, DigestVectors)

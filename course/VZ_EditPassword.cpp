@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/VZPlatformText.h"
+
 namespace VZR {
 namespace {
 DWORD Rotl(DWORD x, int n)
@@ -83,7 +85,8 @@ bool VZ_EditPassword::Matches(const WCHAR* pszEntered, bool bUpperCase, const BY
     size_t n = 0;
     for (; n < 256 && pszEntered && pszEntered[n]; ++n) {
         WCHAR c = pszEntered[n];
-        if (bUpperCase && c >= u'a' && c <= u'z') c = static_cast<WCHAR>(c - u'a' + u'A');
+        // The older format upper-cased letters beyond ASCII too (accented Latin, Cyrillic).
+        if (bUpperCase) c = Platform::WideToUpper(c);
         acText[n] = c;
     }
     BYTE abyDigest[kDigestSize];

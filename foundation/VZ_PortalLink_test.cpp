@@ -80,6 +80,9 @@ protected:
     {
         CloseLogFile();
         m_scratch.reset();
+        // The lock file outlives its lock by design: the test's own goes with the test.
+        ::unlink(
+            (Platform::GetRuntimeFolder() + "/Glenvarra_2011_test-" + std::to_string(::getpid()) + ".lock").c_str());
     }
 
     std::string ReadLog() const

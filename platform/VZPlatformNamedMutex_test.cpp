@@ -18,8 +18,18 @@ std::u16string UniqueName()
     return ToUtf16("VZ Test Mutex " + std::to_string(getpid()));
 }
 
+// The lock file outlives its lock by design (removing it would race a new holder): the test's
+// own goes when the test ends.
+struct LockFileRemoved {
+    ~LockFileRemoved()
+    {
+        ::unlink((GetRuntimeFolder() + "/VZ_Test_Mutex_" + std::to_string(getpid()) + ".lock").c_str());
+    }
+};
+
 TEST(NamedMutex, SecondHolderSeesItAlreadyExists)
 {
+    const LockFileRemoved removed;
     const std::u16string name = UniqueName();
     NamedMutex first;
     NamedMutex second;

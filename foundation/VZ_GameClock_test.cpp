@@ -31,19 +31,31 @@ protected:
     INT64 m_now = 0;
 };
 
+// The running clock in milliseconds; each field is checked to have carried into the next.
+double RunningMilliseconds()
+{
+    const auto& c = VZ_GameClock::GetRunningClock();
+    EXPECT_LT(c.milliseconds, 1000u);
+    EXPECT_LT(c.seconds, 60u);
+    EXPECT_LT(c.minutes, 60u);
+    EXPECT_LT(c.hours, 24u);
+    return ((((c.days * 24.0 + c.hours) * 60.0 + c.minutes) * 60.0 + c.seconds) * 1000.0) + c.milliseconds;
+}
+
 TEST_F(GameClockTest, LongFrameIsClampedButTheRunningClockKeepsIt)
 {
     const float totalRawBefore = VZ_GameClock::GetTotalRawTime();
     const UINT framesBefore = VZ_GameClock::GetFrameCount();
+    // The set-up's tick ran the clock by the real time since Initialise: a busy machine makes
+    // that milliseconds.
+    const double runningBefore = RunningMilliseconds();
     VZ_GameClock::SetTimeScale(0.5f);
     TickAfter(3.2);
     EXPECT_FLOAT_EQ(VZ_GameClock::GetRawFrameTime(), 1.0f);
     EXPECT_FLOAT_EQ(VZ_GameClock::GetFrameTime(), 0.5f);
     EXPECT_NEAR(VZ_GameClock::GetTotalRawTime() - totalRawBefore, 3.2f, 1e-5f);
     EXPECT_EQ(VZ_GameClock::GetFrameCount(), framesBefore + 1);
-    const auto& clock = VZ_GameClock::GetRunningClock();
-    EXPECT_EQ(clock.seconds, 3u);
-    EXPECT_NEAR(static_cast<double>(clock.milliseconds), 200.0, 1.0);
+    EXPECT_NEAR(RunningMilliseconds() - runningBefore, 3200.0, 1.0);
     EXPECT_NEAR(VZ_GameClock::GetFramesPerSecond(), 1.0f / 3.2f, 1e-4f);
 }
 
@@ -78,18 +90,15 @@ TEST_F(GameClockTest, FixedStepIgnoresRealTimeAndScale)
 
 TEST_F(GameClockTest, AdvanceClampsTheFrameAndCarriesTheRunningClock)
 {
+    const double runningBefore = RunningMilliseconds();  // the set-up's tick, as above
     VZ_GameClock::SetTimeScale(2.0f);
     VZ_GameClock::Advance(0.25f);
     EXPECT_FLOAT_EQ(VZ_GameClock::GetFrameTime(), 0.5f);
     VZ_GameClock::Advance(25.0f * 3600.0f + 61.5f);
     EXPECT_FLOAT_EQ(VZ_GameClock::GetRawFrameTime(), 1.0f);
     EXPECT_FLOAT_EQ(VZ_GameClock::GetFrameTime(), 2.0f);
-    const auto& clock = VZ_GameClock::GetRunningClock();
-    EXPECT_EQ(clock.days, 1u);
-    EXPECT_EQ(clock.hours, 1u);
-    EXPECT_EQ(clock.minutes, 1u);
-    EXPECT_EQ(clock.seconds, 1u);
-    EXPECT_EQ(clock.milliseconds, 750u);
+    EXPECT_NEAR(RunningMilliseconds() - runningBefore, (25.0 * 3600.0 + 61.75) * 1000.0, 1.0);
+    EXPECT_EQ(VZ_GameClock::GetRunningClock().days, 1u);
 }
 
 TEST(GameClockStopwatch, SecondsSinceAStamp)
